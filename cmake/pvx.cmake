@@ -1,0 +1,26 @@
+# pvx_library(NAME DEPS dep...): one library target per source folder, from
+# every .cpp file in it.
+function(pvx_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(pvx_${name} STATIC ${_src})
+  target_include_directories(pvx_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(pvx_${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# pvx_test(NAME DEPS dep...): one GoogleTest executable per test folder, from
+# every *_test.cpp in it; each test case becomes its own ctest test.
+function(pvx_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(test_${name} ${_src})
+  target_link_libraries(test_${name} PRIVATE pvx_testsupport ${ARG_DEPS})
+  target_compile_definitions(test_${name} PRIVATE PVX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(test_${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PVX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    TEST_PREFIX "${name}.")
+endfunction()

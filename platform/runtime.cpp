@@ -1,0 +1,45 @@
+#include "platform/runtime.h"
+
+#include <QCoreApplication>
+#include <cmath>
+#include <limits>
+
+namespace platform {
+namespace {
+char gDecimalSeparator = '.';
+std::function<void()> gPump;
+}  // namespace
+
+char decimalSeparator() { return gDecimalSeparator; }
+void setDecimalSeparator(char c) { gDecimalSeparator = c; }
+
+void pumpMessages() {
+    if (gPump) {
+        gPump();
+        return;
+    }
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+void setMessagePump(std::function<void()> pump) { gPump = std::move(pump); }
+
+}  // namespace platform
+
+namespace {
+uint32_t gFError = 0;
+}
+
+uint32_t FError() { return gFError; }
+void setFError(uint32_t code) { gFError = code; }
+
+int32_t R(double value) {
+    if (std::isnan(value))
+        return 0;
+    double r = value < 0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5);
+    if (r >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (r <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(r);
+}

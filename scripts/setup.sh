@@ -1,0 +1,36 @@
+# Sourced by scripts/run and scripts/test: installs the Debian packages the
+# build needs when any is missing, then offers the configure/build helper.
+set -euo pipefail
+
+PVX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+PVX_PACKAGES=(
+  cmake ninja-build g++ ccache pkg-config
+  qt6-base-dev qt6-serialport-dev
+  libproj-dev proj-data proj-bin libshp-dev
+  libgtest-dev libgmock-dev
+  gdal-bin fonts-liberation2 xvfb xauth
+)
+
+pvx_install_packages() {
+  local missing=()
+  local p
+  for p in "${PVX_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# pvx_build BUILD_DIR BUILD_TYPE [extra cmake args...]
+pvx_build() {
+  local dir=$1 type=$2
+  shift 2
+  export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+  cmake -S "$PVX_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)"
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# start_test.sh PROGRAM MODE: starts the program, lets it run for a moment,
+# asks it to end and checks that it ended cleanly.
+set -u
+prog=$1 mode=$2
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME=$home
+case $mode in
+  none)
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prog" 2>&1)
+    rc=$?
+    [ $rc -ne 0 ] || { echo "expected a failure without a display"; exit 1; }
+    [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || { echo "expected one line, got: $out"; exit 1; }
+    exit 0 ;;
+  offscreen)
+    QT_QPA_PLATFORM=offscreen "$prog" & pid=$! ;;
+  xvfb)
+    command -v xvfb-run >/dev/null || { echo "xvfb-run missing"; exit 1; }
+    env -u QT_QPA_PLATFORM xvfb-run -a "$prog" & pid=$! ;;
+esac
+sleep 3
+kill -0 $pid 2>/dev/null || { wait $pid; echo "program ended early ($?)"; exit 1; }
+if [ "$mode" = xvfb ]; then
+  # xvfb-run passes the signal on to the program through its own shutdown
+  pkill -TERM -P $pid -x planovex 2>/dev/null || kill -TERM $pid
+else
+  kill -TERM $pid
+fi
+for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && { kill -KILL $pid; echo "program did not end"; exit 1; }
+wait $pid
+rc=$?
+[ $rc -eq 0 ] || { echo "exit code $rc"; exit 1; }
+echo ok
