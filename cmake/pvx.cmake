@@ -2,8 +2,16 @@
 # every .cpp file in it.
 function(pvx_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(pvx_${name} STATIC ${_src})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT _src)
+    # A folder whose code has not landed yet: a header-only target.
+    add_library(pvx_${name} INTERFACE)
+    target_include_directories(pvx_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(pvx_${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(pvx_${name} STATIC ${_src} ${_hdr})
   target_include_directories(pvx_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(pvx_${name} PUBLIC ${ARG_DEPS})
 endfunction()
