@@ -1,0 +1,94 @@
+#include "foundation/inifiles.h"
+
+#include <vector>
+
+#include "platform/profile.h"
+
+namespace {
+
+std::string trimBlanks(const std::string& s) {
+    std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos)
+        return std::string();
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// Splits at runs of one separator byte, without empty pieces, into at most
+// nMax pieces. A piece that reaches 2048 bytes with text after it ends the
+// split; the pieces before it are kept.
+std::vector<std::string> splitRuns(const std::string& text, char sep, std::size_t nMax) {
+    constexpr std::size_t kTokenLimit = 2048;
+    std::vector<std::string> out;
+    std::size_t i = 0, n = text.size();
+    while (out.size() < nMax) {
+        while (i < n && text[i] == sep) ++i;
+        if (i >= n)
+            break;
+        std::size_t start = i;
+        while (i < n && text[i] != sep) ++i;
+        if (i - start > kTokenLimit || (i - start == kTokenLimit && i < n))
+            return out;
+        out.push_back(text.substr(start, i - start));
+    }
+    return out;
+}
+
+// Case-insensitive search of a name in the NUL-separated list of section
+// names; a part of a longer name counts as found.
+bool listMentions(const std::string& list, const std::string& name) {
+    auto fold = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
+    if (name.size() > list.size())
+        return false;
+    for (std::size_t i = 0; i + name.size() <= list.size(); ++i) {
+        std::size_t k = 0;
+        while (k < name.size() && fold(list[i + k]) == fold(name[k])) ++k;
+        if (k == name.size())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string GETINISTRING(const std::string& cSection, const std::string& cKey, const std::string& cFile,
+                         std::size_t nBufLen) {
+    std::string value = platform::readProfileString(cSection, cKey, "", nBufLen, cFile);
+    std::size_t nul = value.find('\0');
+    if (nul != std::string::npos)
+        value.resize(nul);
+    return trimBlanks(value);
+}
+
+bool WRITEINISTRING(const std::string& cSection, const std::string& cKey, const std::string& cValue,
+                    const std::string& cFile) {
+    std::string names = platform::readProfileString(std::nullopt, std::nullopt, "", 2048, cFile);
+    bool isNew = !names.empty() && !listMentions(names, cSection);
+    return platform::writeProfileString(cSection, cKey, cValue, cFile, isNew);
+}
+
+ARRAY GETINISECTION(const std::string& cSection, const std::string& cFile, std::size_t nBufLen) {
+    std::string buf = platform::readProfileSection(cSection, nBufLen, cFile);
+    std::size_t count = buf.size();
+    if (count == 0 || nBufLen < 2 || count >= nBufLen - 2)
+        return nullptr;
+    // Entries separated by 0x7F instead of NUL; a 0x7F of their own
+    // becomes "?". The last entry's closing NUL ends the text.
+    std::string text = buf.substr(0, count - 1);
+    for (char& c : text) {
+        if (c == '\x7F')
+            c = '?';
+        else if (c == '\0')
+            c = '\x7F';
+    }
+    ARRAY result;
+    for (const std::string& piece : splitRuns(text, '\x7F', 100)) {
+        std::size_t eq = piece.find('=');
+        if (eq == std::string::npos)
+            continue;
+        if (!result)
+            result = makeArray();
+        result->push_back(
+            USUAL(makeArrayOf({trimBlanks(piece.substr(eq + 1)), trimBlanks(piece.substr(0, eq))})));
+    }
+    return result;
+}

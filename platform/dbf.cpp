@@ -1,0 +1,554 @@
+#include "platform/dbf.h"
+
+#include <fcntl.h>
+#include <shapefil.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <mutex>
+
+#include "platform/ansi.h"
+
+namespace platform::dbf {
+
+FieldValue FieldValue::ofText(std::string s) {
+    FieldValue v;
+    v.kind = Kind::text;
+    v.text = std::move(s);
+    return v;
+}
+FieldValue FieldValue::ofNumber(double d) {
+    FieldValue v;
+    v.kind = Kind::number;
+    v.number = d;
+    return v;
+}
+FieldValue FieldValue::ofLogic(bool b) {
+    FieldValue v;
+    v.kind = Kind::logic;
+    v.logic = b;
+    v.text = b ? "T" : "F";
+    return v;
+}
+FieldValue FieldValue::ofDate(std::string yyyymmdd) {
+    FieldValue v;
+    v.kind = Kind::date;
+    v.text = std::move(yyyymmdd);
+    return v;
+}
+
+namespace {
+
+struct Area {
+    DBFHandle h = nullptr;
+    int lockFd = -1;
+    bool readOnly = false;
+    long cur = 0;                // 0-based; h->nRecords at the end of the table
+    int oemCodePageOfTable = 0;  // 0 for an ANSI table
+};
+
+std::recursive_mutex gMutex;
+std::map<std::string, Area> gAreas;
+std::string gDefaultDriver = "DBFMDX";
+bool gAnsi = true;
+bool gDeletedHidden = true;
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+    return s;
+}
+
+Area* area(const std::string& alias) {
+    auto it = gAreas.find(upper(alias));
+    return it == gAreas.end() ? nullptr : &it->second;
+}
+
+// The OEM code page that a language driver byte names, or 0 for ANSI.
+int oemCodePageOf(int ldid) {
+    switch (ldid) {
+        case 0x01:
+            return 437;
+        case 0x02:
+            return 850;
+        case 0x64:
+            return 852;
+        case 0x65:
+            return 866;
+        default:
+            return 0;
+    }
+}
+
+const char* ldidForNewTables() {
+    if (gAnsi)
+        return "LDID/87";
+    switch (platform::oemCodePage()) {
+        case 437:
+            return "LDID/1";
+        case 852:
+            return "LDID/100";
+        case 866:
+            return "LDID/101";
+        default:
+            return "LDID/2";
+    }
+}
+
+// A quick look at the header: a known version byte and lengths that fit
+// the file, so that other files are refused before the driver reads them.
+bool looksLikeDbf(const std::string& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    unsigned char hdr[32];
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::read(fd, hdr, 32) == 32;
+    ::close(fd);
+    if (!ok)
+        return false;
+    static const unsigned char versions[] = {0x02, 0x03, 0x04, 0x05, 0x07, 0x30, 0x31, 0x32, 0x43,
+                                             0x63, 0x83, 0x87, 0x8B, 0x8E, 0xCB, 0xE5, 0xF5, 0xFB};
+    if (std::memchr(versions, hdr[0], sizeof versions) == nullptr)
+        return false;
+    std::uint64_t records = hdr[4] | hdr[5] << 8 | hdr[6] << 16 | static_cast<std::uint64_t>(hdr[7]) << 24;
+    unsigned headerLen = hdr[8] | hdr[9] << 8;
+    unsigned recordLen = hdr[10] | hdr[11] << 8;
+    if (headerLen < 33 || recordLen < 1)
+        return false;
+    return static_cast<std::uint64_t>(st.st_size) >= headerLen + records * recordLen;
+}
+
+// Tables carry the date of their last change in the header.
+void stampToday(DBFHandle h) {
+    time_t now = time(nullptr);
+    struct tm t;
+    localtime_r(&now, &t);
+    DBFSetLastModifiedDate(h, t.tm_year, t.tm_mon + 1, t.tm_mday);
+}
+
+bool hidden(Area& a, long rec) {
+    return gDeletedHidden && DBFIsRecordDeleted(a.h, static_cast<int>(rec));
+}
+
+void toVisible(Area& a) {
+    while (a.cur < a.h->nRecords && hidden(a, a.cur)) ++a.cur;
+}
+
+bool validField(const FieldSpec& f) {
+    if (f.name.empty() || f.name.size() > 10)
+        return false;
+    for (char c : f.name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    switch (f.type) {
+        case 'C':
+            return f.width >= 1 && f.width <= 254 && f.decimals == 0;
+        case 'N':
+        case 'F':
+            return f.width >= 1 && f.width <= 254 && f.decimals >= 0 &&
+                   (f.decimals == 0 || f.decimals <= f.width - 2);
+        case 'L':
+            return f.width == 1 && f.decimals == 0;
+        case 'D':
+            return f.width == 8 && f.decimals == 0;
+        default:
+            return false;
+    }
+}
+
+std::string trimBlanks(const std::string& s) {
+    std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos)
+        return std::string();
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+bool parseNumber(const std::string& text, double& out) {
+    std::string t = trimBlanks(text);
+    out = 0;
+    if (t.empty())
+        return true;
+    const char* b = t.data();
+    if (*b == '+')
+        ++b;
+    auto r = std::from_chars(b, t.data() + t.size(), out);
+    return r.ec == std::errc() && r.ptr == t.data() + t.size();
+}
+
+std::string formatNumber(double d, int width, int decimals) {
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc())
+        return std::string(width, '*');
+    std::string s(buf, r.ptr);
+    if (static_cast<int>(s.size()) > width)
+        return std::string(width, '*');
+    return std::string(width - s.size(), ' ') + s;
+}
+
+// The raw bytes of a field of the current record.
+std::string rawField(Area& a, int i) {
+    int width = a.h->panFieldSize[i];
+    if (a.cur >= a.h->nRecords)
+        return std::string(width, ' ');
+    const char* rec = DBFReadTuple(a.h, static_cast<int>(a.cur));
+    if (!rec)
+        return std::string(width, ' ');
+    return std::string(rec + a.h->panFieldOffset[i], width);
+}
+
+}  // namespace
+
+bool isKnownDriver(const std::string& driver) {
+    std::string d = upper(driver);
+    return d == "CAVODBF" || d == "DBFNTX" || d == "DBFMDX";
+}
+
+void setDefaultDriver(const std::string& driver) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    gDefaultDriver = upper(driver);
+}
+std::string defaultDriver() {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    return gDefaultDriver;
+}
+void setAnsi(bool on) {
+    gAnsi = on;
+}
+bool ansi() {
+    return gAnsi;
+}
+void setDeletedHidden(bool on) {
+    gDeletedHidden = on;
+}
+bool deletedHidden() {
+    return gDeletedHidden;
+}
+
+bool useArea(const std::string& file, const std::string& alias, const std::vector<std::string>& drivers,
+             bool shared, bool readOnly) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::string key = upper(alias);
+    if (key.empty() || gAreas.count(key))
+        return false;
+    bool known = false;
+    for (const std::string& d : drivers) known = known || isKnownDriver(d);
+    if (!known || !looksLikeDbf(file))
+        return false;
+    int lockFd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lockFd < 0)
+        return false;
+    if (flock(lockFd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+        ::close(lockFd);
+        return false;
+    }
+    DBFHandle h = DBFOpen(file.c_str(), readOnly ? "rb" : "rb+");
+    if (!h) {
+        ::close(lockFd);
+        return false;
+    }
+    if (!readOnly)
+        stampToday(h);
+    Area a;
+    a.h = h;
+    a.lockFd = lockFd;
+    a.readOnly = readOnly;
+    a.oemCodePageOfTable = oemCodePageOf(h->iLanguageDriver);
+    toVisible(a);
+    gAreas.emplace(key, a);
+    return true;
+}
+
+bool createTable(const std::string& file, const std::vector<FieldSpec>& fields, const std::string& driver) {
+    std::string d = driver.empty() ? defaultDriver() : driver;
+    if (!isKnownDriver(d) || fields.empty())
+        return false;
+    for (const FieldSpec& f : fields)
+        if (!validField(f))
+            return false;
+    DBFHandle h = DBFCreateEx(file.c_str(), ldidForNewTables());
+    if (!h)
+        return false;
+    stampToday(h);
+    bool ok = true;
+    for (const FieldSpec& f : fields)
+        ok = ok && DBFAddNativeFieldType(h, upper(f.name).c_str(), f.type, f.width, f.decimals) >= 0;
+    DBFClose(h);
+    if (!ok)
+        ::unlink(file.c_str());
+    return ok;
+}
+
+bool closeArea(const std::string& alias) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    auto it = gAreas.find(upper(alias));
+    if (it == gAreas.end())
+        return false;
+    DBFClose(it->second.h);
+    ::close(it->second.lockFd);
+    gAreas.erase(it);
+    return true;
+}
+
+void closeAllAreas() {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    while (!gAreas.empty()) closeArea(gAreas.begin()->first);
+}
+
+bool areaExists(const std::string& alias) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    return area(alias) != nullptr;
+}
+
+std::vector<FieldSpec> structure(const std::string& alias) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::vector<FieldSpec> out;
+    for (int i = 1, n = fieldCount(alias); i <= n; ++i) out.push_back(*fieldSpec(alias, i));
+    return out;
+}
+
+int fieldCount(const std::string& alias) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Area* a = area(alias);
+    return a ? DBFGetFieldCount(a->h) : 0;
+}
+
+std::optional<FieldSpec> fieldSpec(const std::string& alias, int field) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Area* a = area(alias);
+    if (!a || field < 1 || field > DBFGetFieldCount(a->h))
+        return std::nullopt;
+    char name[XBASE_FLDNAME_LEN_READ + 1] = {0};
+    FieldSpec f;
+    DBFGetFieldInfo(a->h, field - 1, name, &f.width, &f.decimals);
+    f.name = name;
+    f.type = DBFGetNativeFieldType(a->h, field - 1);
+    return f;
+}
+
+bool tableIsAnsi(const std::string& alias) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Area* a = area(alias);
+    return a && a->oemCodePageOfTable == 0;
+}
+
+long recordCount(const std::string& alias) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Area* a = area(alias);
+    return a ? DBFGetRecordCount(a->h) : 0;
+}
+
+long recordNumber(const std::string& alias) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Area* a = area(alias);
+    return a ? a->cur + 1 : 0;
+}
+
+bool goTop(const std::string& alias) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Area* a = area(alias);
+    if (!a)
+        return false;
+    a->cur = 0;
+    toVisible(*a);
+    return true;
+}
+
+bool skip(const std::string& alias, long n) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Area* a = area(alias);
+    if (!a)
+        return false;
+    for (; n > 0 && a->cur < a->h->nRecords; --n) {
+        ++a->cur;
+        toVisible(*a);
+    }
+    for (; n < 0; ++n) {
+        long r = a->cur - 1;
+        while (r >= 0 && hidden(*a, r)) --r;
+        if (r < 0)
+            break;
+        a->cur = r;
+    }
+    return true;
+}
+
+bool eof(const std::string& alias) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Area* a = area(alias);
+    return !a || a->cur >= a->h->nRecords;
+}
+
+bool isDeleted(const std::string& alias) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Area* a = area(alias);
+    return a && a->cur < a->h->nRecords && DBFIsRecordDeleted(a->h, static_cast<int>(a->cur));
+}
+
+bool deleteRecord(const std::string& alias) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Area* a = area(alias);
+    if (!a || a->readOnly || a->cur >= a->h->nRecords)
+        return false;
+    return DBFMarkRecordDeleted(a->h, static_cast<int>(a->cur), 1) != 0;
+}
+
+FieldValue fieldGet(const std::string& alias, int field) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Area* a = area(alias);
+    FieldValue v;
+    if (!a || field < 1 || field > DBFGetFieldCount(a->h))
+        return v;
+    std::string raw = rawField(*a, field - 1);
+    switch (DBFGetNativeFieldType(a->h, field - 1)) {
+        case 'N':
+        case 'F':
+            v.kind = FieldValue::Kind::number;
+            v.text = trimBlanks(raw);
+            if (!parseNumber(v.text, v.number))
+                v.number = 0;
+            break;
+        case 'L': {
+            v.kind = FieldValue::Kind::logic;
+            char c = raw.empty() ? ' ' : raw[0];
+            v.logic = c == 'T' || c == 't' || c == 'Y' || c == 'y';
+            v.text = (c == ' ' || c == '?') ? "" : (v.logic ? "T" : "F");
+            break;
+        }
+        case 'D':
+            v.kind = FieldValue::Kind::date;
+            v.text = trimBlanks(raw);
+            break;
+        default:
+            v.kind = FieldValue::Kind::text;
+            v.text = raw;
+            if (!gAnsi && a->oemCodePageOfTable) {
+                std::string conv;
+                if (convertCodePage(raw, a->oemCodePageOfTable, ansiCodePage(), conv))
+                    v.text = conv;
+            }
+            break;
+    }
+    return v;
+}
+
+bool fieldPut(const std::string& alias, int field, const FieldValue& value) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Area* a = area(alias);
+    if (!a || a->readOnly || field < 1 || field > DBFGetFieldCount(a->h) || a->cur >= a->h->nRecords ||
+        value.kind == FieldValue::Kind::none)
+        return false;
+    int i = field - 1;
+    int width = a->h->panFieldSize[i];
+    std::string bytes;
+    switch (DBFGetNativeFieldType(a->h, i)) {
+        case 'C': {
+            if (value.kind != FieldValue::Kind::text)
+                return false;
+            std::string text = value.text;
+            if (!gAnsi && a->oemCodePageOfTable) {
+                std::string conv;
+                if (convertCodePage(text, ansiCodePage(), a->oemCodePageOfTable, conv))
+                    text = conv;
+            }
+            bytes = text.substr(0, width);
+            bytes.resize(width, ' ');
+            break;
+        }
+        case 'N':
+        case 'F': {
+            double d = value.number;
+            if (value.kind == FieldValue::Kind::text) {
+                if (trimBlanks(value.text).empty()) {
+                    bytes.assign(width, ' ');
+                    break;
+                }
+                if (!parseNumber(value.text, d))
+                    return false;
+            } else if (value.kind != FieldValue::Kind::number) {
+                return false;
+            }
+            bytes = formatNumber(d, width, a->h->panFieldDecimals[i]);
+            break;
+        }
+        case 'L': {
+            bool b = value.logic;
+            if (value.kind == FieldValue::Kind::text) {
+                char c = value.text.empty() ? ' ' : value.text[0];
+                if (c == ' ') {
+                    bytes = " ";
+                    break;
+                }
+                if (!std::strchr("TtYyFfNn", c))
+                    return false;
+                b = std::strchr("TtYy", c) != nullptr;
+            } else if (value.kind != FieldValue::Kind::logic) {
+                return false;
+            }
+            bytes = b ? "T" : "F";
+            break;
+        }
+        case 'D': {
+            if (value.kind != FieldValue::Kind::date && value.kind != FieldValue::Kind::text)
+                return false;
+            std::string t = trimBlanks(value.text);
+            if (!t.empty() && (t.size() != 8 || t.find_first_not_of("0123456789") != std::string::npos))
+                return false;
+            bytes = t.empty() ? std::string(8, ' ') : t;
+            break;
+        }
+        default:
+            return false;
+    }
+    const char* rec = DBFReadTuple(a->h, static_cast<int>(a->cur));
+    if (!rec)
+        return false;
+    std::string tuple(rec, a->h->nRecordLength);
+    tuple.replace(a->h->panFieldOffset[i], width, bytes);
+    return DBFWriteTuple(a->h, static_cast<int>(a->cur), tuple.data()) != 0;
+}
+
+bool appendBlank(const std::string& alias) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Area* a = area(alias);
+    if (!a || a->readOnly)
+        return false;
+    std::string tuple(a->h->nRecordLength, ' ');
+    int rec = a->h->nRecords;
+    if (!DBFWriteTuple(a->h, rec, tuple.data()))
+        return false;
+    a->cur = rec;
+    return true;
+}
+
+bool copyRecords(const std::string& alias, const std::string& file, long maxRecords) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Area* a = area(alias);
+    if (!a)
+        return false;
+    DBFHandle out = DBFCloneEmpty(a->h, file.c_str());
+    if (!out)
+        return false;
+    stampToday(out);
+    bool ok = true;
+    int written = 0;
+    for (long r = 0; ok && r < a->h->nRecords && written < maxRecords; ++r) {
+        if (hidden(*a, r))
+            continue;
+        const char* rec = DBFReadTuple(a->h, static_cast<int>(r));
+        std::string tuple = rec ? std::string(rec, a->h->nRecordLength) : std::string();
+        ok = rec && DBFWriteTuple(out, written, tuple.data());
+        ++written;
+    }
+    DBFClose(out);
+    return ok;
+}
+
+}  // namespace platform::dbf
