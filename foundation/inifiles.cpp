@@ -1,5 +1,7 @@
 #include "foundation/inifiles.h"
 
+#include "foundation/strings.h"
+
 #include <vector>
 
 #include "platform/profile.h"
@@ -11,26 +13,6 @@ std::string trimBlanks(const std::string& s) {
     if (a == std::string::npos)
         return std::string();
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-// Splits at runs of one separator byte, without empty pieces, into at most
-// nMax pieces. A piece that reaches 2048 bytes with text after it ends the
-// split; the pieces before it are kept.
-std::vector<std::string> splitRuns(const std::string& text, char sep, std::size_t nMax) {
-    constexpr std::size_t kTokenLimit = 2048;
-    std::vector<std::string> out;
-    std::size_t i = 0, n = text.size();
-    while (out.size() < nMax) {
-        while (i < n && text[i] == sep) ++i;
-        if (i >= n)
-            break;
-        std::size_t start = i;
-        while (i < n && text[i] != sep) ++i;
-        if (i - start > kTokenLimit || (i - start == kTokenLimit && i < n))
-            return out;
-        out.push_back(text.substr(start, i - start));
-    }
-    return out;
 }
 
 // Case-insensitive search of a name in the NUL-separated list of section
@@ -81,7 +63,9 @@ ARRAY GETINISECTION(const std::string& cSection, const std::string& cFile, std::
             c = '\x7F';
     }
     ARRAY result;
-    for (const std::string& piece : splitRuns(text, '\x7F', 100)) {
+    std::vector<std::string> pieces;
+    splitTokenRuns(text, "\x7F", 100, pieces);
+    for (const std::string& piece : pieces) {
         std::size_t eq = piece.find('=');
         if (eq == std::string::npos)
             continue;

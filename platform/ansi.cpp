@@ -103,6 +103,44 @@ bool convertCodePage(const std::string& in, int fromCodePage, int toCodePage, st
     return runIconv(in, iconvName(fromCodePage), iconvName(toCodePage), out, false);
 }
 
+CodePageConverter::CodePageConverter(int fromCodePage, int toCodePage) {
+    std::string from = iconvName(fromCodePage);
+    std::string to = iconvName(toCodePage);
+    if (from.empty() || to.empty())
+        return;
+    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    if (cd != reinterpret_cast<iconv_t>(-1))
+        handle_ = cd;
+}
+
+CodePageConverter::~CodePageConverter() {
+    if (handle_)
+        iconv_close(static_cast<iconv_t>(handle_));
+}
+
+std::size_t CodePageConverter::convertPrefix(std::string_view in, std::string& out) {
+    if (!handle_)
+        return 0;
+    iconv_t cd = static_cast<iconv_t>(handle_);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);  // fresh shift state
+    char buf[4096];
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    while (srcLeft > 0) {
+        char* dst = buf;
+        size_t dstLeft = sizeof buf;
+        size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buf, dst - buf);
+        if (rc == static_cast<size_t>(-1) && errno != E2BIG)
+            break;  // EILSEQ or EINVAL: stop before the sequence
+    }
+    char* dst = buf;
+    size_t dstLeft = sizeof buf;
+    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+    out.append(buf, dst - buf);
+    return in.size() - srcLeft;
+}
+
 QString toQString(const std::string& ansi) {
     std::string utf8;
     if (!runIconv(ansi, iconvName(gAnsi), "UTF-8", utf8, true))

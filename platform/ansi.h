@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -23,6 +25,26 @@ std::string iconvName(int codePage);
 // Converts bytes from one code page to another. False when a code page is
 // unknown or a byte cannot be converted; out is then left empty.
 bool convertCodePage(const std::string& in, int fromCodePage, int toCodePage, std::string& out);
+
+// One open conversion from one code page to another, for converting piece by
+// piece: convertPrefix converts from the start of in up to its end or up to
+// the first byte sequence that is invalid or incomplete in the source, or
+// that the target cannot hold; it appends the result to out and returns the
+// number of input bytes used (in.size() when everything converted).
+class CodePageConverter {
+public:
+    CodePageConverter(int fromCodePage, int toCodePage);
+    ~CodePageConverter();
+    CodePageConverter(const CodePageConverter&) = delete;
+    CodePageConverter& operator=(const CodePageConverter&) = delete;
+
+    // False when iconv does not know one of the code pages.
+    bool isOpen() const { return handle_ != nullptr; }
+    std::size_t convertPrefix(std::string_view in, std::string& out);
+
+private:
+    void* handle_ = nullptr;
+};
 
 // ANSI bytes of the system code page to and from Qt's text. Characters that
 // the code page cannot hold become "?".

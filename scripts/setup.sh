@@ -8,7 +8,7 @@ PVX_PACKAGES=(
   qt6-base-dev qt6-serialport-dev
   libproj-dev proj-data proj-bin libshp-dev
   libgtest-dev libgmock-dev
-  gdal-bin fonts-liberation2 xvfb xauth
+  gdal-bin fonts-liberation2 xvfb xauth locales
 )
 
 pvx_install_packages() {
@@ -24,6 +24,15 @@ pvx_install_packages() {
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# The tests check that number formatting ignores a German decimal comma in
+# the process locale, so that locale must exist.
+pvx_german_locale() {
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1 || echo "warning: could not create the de_DE.UTF-8 locale"
 }
 
 # pvx_build BUILD_DIR BUILD_TYPE [extra cmake args...]
