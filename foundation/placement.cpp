@@ -1,0 +1,104 @@
+#include "foundation/placement.h"
+
+#include <algorithm>
+
+namespace {
+
+void switchControls(WINDOW& oWindow, const std::vector<CONTROL*>& aExcept, bool enable) {
+    // Copy first: switching a control may not change the list, but the
+    // caller's exceptions might be the list itself.
+    const std::vector<CONTROL*> children = oWindow.GETALLCHILDREN();
+    for (CONTROL* c : children) {
+        if (dynamic_cast<FIXEDTEXT*>(c) || dynamic_cast<GROUPBOX*>(c))
+            continue;
+        if (std::find(aExcept.begin(), aExcept.end(), c) != aExcept.end())
+            continue;
+        if (enable)
+            c->ENABLE();
+        else
+            c->DISABLE();
+    }
+}
+
+}  // namespace
+
+void FENAUFFENZENTRIEREN(WINDOW& oWindow) {
+    const DIMENSION size = oWindow.SIZE();
+    const int w2 = size.WIDTH / 2;
+    const int h2 = size.HEIGHT / 2;
+    const platform::ScreenInfo screen = platform::screenInfo();
+    int cx, cy;
+    if (WINDOW* owner = oWindow.OWNER()) {
+        const DIMENSION o = owner->SIZE();
+        cx = o.WIDTH / 2;
+        cy = (o.HEIGHT - screen.captionHeight) / 2;
+    } else {
+        cx = screen.primaryWidth / 2;
+        cy = (screen.primaryHeight - screen.captionHeight) / 2;
+    }
+    oWindow.ORIGIN({cx - w2, cy - h2});
+}
+
+void FENZENTRIEREN(WINDOW& oWindow) {
+    const DIMENSION size = oWindow.SIZE();
+    const platform::ScreenInfo screen = platform::screenInfo();
+    const int cx = screen.primaryWidth / 2;
+    const int cy = screen.primaryHeight / 2;
+    oWindow.SETWINDOWPOS(cx - (size.WIDTH >> 1), cy - (size.HEIGHT >> 1), size.WIDTH, size.HEIGHT,
+                         platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
+}
+
+void FENAUFFENPOSITIONIEREN(WINDOW& oWindow, int nX, int nY, std::optional<int> nWidth, std::optional<int> nHeight,
+                            std::optional<bool> lFromTop) {
+    const DIMENSION current = oWindow.SIZE();
+    int width = nWidth.value_or(current.WIDTH);
+    int height = nHeight.value_or(current.HEIGHT);
+    int W, H;
+    if (WINDOW* owner = oWindow.OWNER()) {
+        const BOUNDINGBOX area = owner->CANVASAREA();
+        W = area.WIDTH;
+        H = area.HEIGHT;
+    } else {
+        W = foundation::GETMONITORWIDTH();
+        H = foundation::GETMONITORHEIGHT();
+    }
+    if (lFromTop.value_or(false))
+        nY = H - height - nY;
+    // The limits in this order: an area smaller than 100 wins over the
+    // minimum, and the origin may then go below 0 no further than to 0.
+    width = std::min(std::max(width, 100), W);
+    height = std::min(std::max(height, 100), H);
+    nX = std::min(std::max(nX, 0), W - width);
+    nY = std::min(std::max(nY, 0), H - height);
+    oWindow.SIZE({width, height});
+    oWindow.ORIGIN({nX, nY});
+}
+
+int GETFIRSTMONITORWIDTH() { return platform::screenInfo().primaryWidth; }
+int GETFIRSTMONITORHEIGHT() { return platform::screenInfo().primaryHeight; }
+
+namespace foundation {
+int GETMONITORWIDTH() {
+    const platform::ScreenInfo s = platform::screenInfo();
+    return s.monitorCount > 1 ? s.virtualWidth : s.primaryWidth;
+}
+int GETMONITORHEIGHT() {
+    const platform::ScreenInfo s = platform::screenInfo();
+    return s.monitorCount > 1 ? s.virtualHeight : s.primaryHeight;
+}
+}  // namespace foundation
+
+void ENABLECAPTIONEXIT(WINDOW& oWindow) { oWindow.SETSTYLE(platform::WS_SYSMENU, true); }
+void DISABLECAPTIONEXIT(WINDOW& oWindow) { oWindow.SETSTYLE(platform::WS_SYSMENU, false); }
+
+void ENABLEALLACTIVCONTROLS(WINDOW& oWindow, const std::vector<CONTROL*>& aExcept) {
+    switchControls(oWindow, aExcept, true);
+}
+
+void DISABLEALLACTIVCONTROLS(WINDOW& oWindow, const std::vector<CONTROL*>& aExcept) {
+    switchControls(oWindow, aExcept, false);
+}
+
+DIMENSION GETTEXTSIZE(const CONTROL& oControl, const std::string& cText) {
+    return platform::measureText(oControl.GETFONT(), cText);
+}

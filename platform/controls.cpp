@@ -1,0 +1,667 @@
+#include "platform/controls.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVariant>
+#include <algorithm>
+
+#include "platform/ansi.h"
+
+namespace {
+
+const char* const kControlProperty = "pvxControl";
+
+// Receives the widget's signals and watched events on behalf of a control;
+// deleting it cuts them all.
+class ControlContext : public QObject {
+public:
+    explicit ControlContext(QObject* parent, std::function<void(bool)> focus)
+        : QObject(parent), focus_(std::move(focus)) {}
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (focus_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
+            focus_(e->type() == QEvent::FocusIn);
+        return false;
+    }
+
+private:
+    std::function<void(bool)> focus_;
+};
+
+std::string lfToCrLf(const std::string& s) {
+    std::string r;
+    r.reserve(s.size() + s.size() / 16);
+    for (char c : s) {
+        if (c == '\n')
+            r.push_back('\r');
+        r.push_back(c);
+    }
+    return r;
+}
+
+std::string crLfToLf(const std::string& s) {
+    std::string r;
+    r.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
+            continue;
+        r.push_back(s[i]);
+    }
+    return r;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- CONTROL
+
+CONTROL::CONTROL(WINDOW* owner, int id, QWidget* widget, uint32_t style, POINT origin, DIMENSION size)
+    : owner_(owner), widget_(widget), id_(id), style_(style) {
+    using namespace platform;
+    if (owner_ && owner_->canvas() && widget->parentWidget() != owner_->canvas())
+        widget->setParent(owner_->canvas());
+    widget->setProperty(kControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+    context_ = new ControlContext(widget, nullptr);
+    if (style & WS_DISABLED)
+        widget->setEnabled(false);
+    if (widget->focusPolicy() != Qt::NoFocus)
+        widget->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    if (size.WIDTH > 0 || size.HEIGHT > 0)
+        SIZE(size);
+    if (origin.X != 0 || origin.Y != 0)
+        ORIGIN(origin);
+    widget->setVisible((style & WS_VISIBLE) != 0);
+    if (owner_) {
+        owner_->registerChild(this);
+        if (!qobject_cast<QRadioButton*>(widget))
+            owner_->noteGroupStyle(style);
+    }
+}
+
+CONTROL::~CONTROL() {
+    if (owner_)
+        owner_->unregisterChild(this);
+    detach();
+    if (widget_) {
+        // The widget may be inside one of its own handlers: it goes later,
+        // and with its window at the latest.
+        widget_->hide();
+        widget_->deleteLater();
+    }
+}
+
+void CONTROL::detach() {
+    if (widget_) {
+        widget_->setProperty(kControlProperty, QVariant());
+        widget_->disconnect();
+    }
+    delete context_.data();
+}
+
+CONTROL* CONTROL::fromHandle(const QWidget* widget) {
+    if (!widget)
+        return nullptr;
+    const QVariant v = widget->property(kControlProperty);
+    return v.isValid() ? reinterpret_cast<CONTROL*>(v.value<quintptr>()) : nullptr;
+}
+
+void CONTROL::watchFocus() {
+    if (!widget_ || !context_)
+        return;
+    delete context_.data();
+    context_ = new ControlContext(widget_.data(), [this](bool gained) { notifyFocus(gained); });
+    widget_->installEventFilter(context_.data());
+}
+
+QButtonGroup* CONTROL::radioGroup(uint32_t style) { return owner_ ? owner_->radioGroupFor(style) : nullptr; }
+
+void CONTROL::SETHYPERLABEL(const HYPERLABEL& label) {
+    label_ = label;
+    hasLabel_ = true;
+    if (!label.CAPTION.empty())
+        CAPTION(label.CAPTION);
+    USEHLFORTOOLTIP(toolTip_);
+}
+
+void CONTROL::USEHLFORTOOLTIP(bool on) {
+    toolTip_ = on;
+    if (widget_)
+        widget_->setToolTip(on ? platform::toQString(label_.DESCRIPTION) : QString());
+}
+
+std::string CONTROL::CAPTION() const { return caption_; }
+
+void CONTROL::CAPTION(const std::string& caption) {
+    caption_ = caption;
+    if (widget_)
+        applyCaption(platform::toQString(caption));
+}
+
+void CONTROL::SETFONT(const FONT& font) {
+    font_ = font;
+    if (widget_)
+        widget_->setFont(font.toQFont());
+}
+
+void CONTROL::BACKGROUND(const BRUSH& brush) {
+    if (!widget_)
+        return;
+    if (brush.ISHOLLOW()) {
+        widget_->setAutoFillBackground(false);
+        return;
+    }
+    QPalette pal = widget_->palette();
+    pal.setColor(QPalette::Window, brush.color().toQColor());
+    widget_->setPalette(pal);
+    widget_->setAutoFillBackground(true);
+}
+
+namespace {
+int parentHeight(const QWidget* w) { return w->parentWidget() ? w->parentWidget()->height() : 0; }
+}  // namespace
+
+POINT CONTROL::ORIGIN() const {
+    if (!widget_)
+        return {};
+    const QRect g = widget_->geometry();
+    return {g.x(), parentHeight(widget_) - (g.y() + g.height())};
+}
+
+void CONTROL::ORIGIN(POINT origin) {
+    if (widget_)
+        widget_->move(origin.X, parentHeight(widget_) - origin.Y - widget_->height());
+}
+
+DIMENSION CONTROL::SIZE() const {
+    if (!widget_)
+        return {};
+    return {widget_->width(), widget_->height()};
+}
+
+void CONTROL::SIZE(DIMENSION size) {
+    if (widget_)
+        widget_->resize(std::max(0, size.WIDTH), std::max(0, size.HEIGHT));
+}
+
+void CONTROL::setBoundsFromTop(int x, int yFromTop, int width, int height) {
+    if (widget_)
+        widget_->setGeometry(x, yFromTop, std::max(0, width), std::max(0, height));
+}
+
+BOUNDINGBOX CONTROL::boundsFromTop() const {
+    if (!widget_)
+        return {};
+    const QRect g = widget_->geometry();
+    return BOUNDINGBOX(g.x(), g.y(), g.width(), g.height());
+}
+
+void CONTROL::SHOW() {
+    if (widget_)
+        widget_->show();
+}
+
+void CONTROL::HIDE() {
+    if (widget_)
+        widget_->hide();
+}
+
+bool CONTROL::ISVISIBLE() const { return widget_ && !widget_->isHidden(); }
+
+void CONTROL::ENABLE() {
+    if (widget_)
+        widget_->setEnabled(true);
+}
+
+void CONTROL::DISABLE() {
+    if (widget_)
+        widget_->setEnabled(false);
+}
+
+bool CONTROL::ISENABLED() const { return widget_ && widget_->isEnabled(); }
+
+void CONTROL::SETFOCUS() {
+    if (widget_)
+        widget_->setFocus(Qt::OtherFocusReason);
+}
+
+void CONTROL::clicked(bool isPushButton) {
+    if (owner_)
+        owner_->controlClicked(this, isPushButton);
+}
+
+void CONTROL::notifySelect() {
+    if (owner_ && !owner_->isDestroyed()) {
+        CONTROLEVENT ev{this, NAME(), false};
+        owner_->LISTBOXSELECT(ev);
+    }
+}
+
+void CONTROL::notifyDoubleClick() {
+    if (owner_ && !owner_->isDestroyed()) {
+        CONTROLEVENT ev{this, NAME(), false};
+        owner_->LISTBOXDOUBLECLICK(ev);
+    }
+}
+
+void CONTROL::notifyEditChange() {
+    if (owner_ && !owner_->isDestroyed()) {
+        CONTROLEVENT ev{this, NAME(), false};
+        owner_->EDITCHANGE(ev);
+    }
+}
+
+void CONTROL::notifyFocus(bool gained) {
+    if (owner_ && !owner_->isDestroyed()) {
+        CONTROLEVENT ev{this, NAME(), gained};
+        owner_->EDITFOCUSCHANGE(ev);
+    }
+}
+
+// ---------------------------------------------------------------- buttons
+
+PUSHBUTTON::PUSHBUTTON(WINDOW* owner, int id, POINT origin, DIMENSION size, const std::string& text, uint32_t style)
+    : CONTROL(owner, id, new QPushButton(owner ? owner->canvas() : nullptr), style, origin, size) {
+    auto* b = static_cast<QPushButton*>(HANDLE());
+    b->setAutoDefault(false);
+    b->setDefault((style & 0xF) == platform::BS_DEFPUSHBUTTON);
+    QObject::connect(b, &QPushButton::clicked, signalContext(), [this] { clicked(true); });
+    CAPTION(text);
+}
+
+void PUSHBUTTON::applyCaption(const QString& caption) { static_cast<QPushButton*>(HANDLE())->setText(caption); }
+
+void PUSHBUTTON::SETIMAGE(const BITMAP& bitmap) {
+    if (auto* b = static_cast<QPushButton*>(HANDLE())) {
+        b->setIcon(QIcon(bitmap.pixmap()));
+        b->setIconSize(bitmap.pixmap().size());
+    }
+}
+
+void PUSHBUTTON::SETIMAGE(const ICON& icon) {
+    if (auto* b = static_cast<QPushButton*>(HANDLE())) {
+        b->setIcon(QIcon(icon.pixmap()));
+        b->setIconSize(icon.pixmap().size());
+    }
+}
+
+void PUSHBUTTON::click() {
+    if (auto* b = static_cast<QPushButton*>(HANDLE()))
+        b->click();
+}
+
+CHECKBOX::CHECKBOX(WINDOW* owner, int id, POINT origin, DIMENSION size, const std::string& text, uint32_t style)
+    : CONTROL(owner, id, new QCheckBox(owner ? owner->canvas() : nullptr), style, origin, size) {
+    auto* b = static_cast<QCheckBox*>(HANDLE());
+    QObject::connect(b, &QCheckBox::clicked, signalContext(), [this] { clicked(false); });
+    CAPTION(text);
+}
+
+void CHECKBOX::applyCaption(const QString& caption) { static_cast<QCheckBox*>(HANDLE())->setText(caption); }
+
+bool CHECKBOX::CHECKED() const {
+    auto* b = static_cast<QCheckBox*>(HANDLE());
+    return b && b->isChecked();
+}
+
+void CHECKBOX::CHECKED(bool on) {
+    if (auto* b = static_cast<QCheckBox*>(HANDLE()))
+        b->setChecked(on);
+}
+
+void CHECKBOX::click() {
+    if (auto* b = static_cast<QCheckBox*>(HANDLE()))
+        b->click();
+}
+
+RADIOBUTTON::RADIOBUTTON(WINDOW* owner, int id, POINT origin, DIMENSION size, const std::string& text, uint32_t style)
+    : CONTROL(owner, id, new QRadioButton(owner ? owner->canvas() : nullptr), style, origin, size) {
+    auto* b = static_cast<QRadioButton*>(HANDLE());
+    b->setAutoExclusive(false);
+    if (QButtonGroup* group = radioGroup(style))
+        group->addButton(b);
+    QObject::connect(b, &QRadioButton::clicked, signalContext(), [this] { clicked(false); });
+    CAPTION(text);
+}
+
+void RADIOBUTTON::applyCaption(const QString& caption) { static_cast<QRadioButton*>(HANDLE())->setText(caption); }
+
+bool RADIOBUTTON::PRESSED() const {
+    auto* b = static_cast<QRadioButton*>(HANDLE());
+    return b && b->isChecked();
+}
+
+void RADIOBUTTON::PRESSED(bool on) {
+    if (auto* b = static_cast<QRadioButton*>(HANDLE())) {
+        if (!on && b->group() && b->group()->exclusive() && b->isChecked()) {
+            // An exclusive group keeps one button checked; let this one go.
+            QButtonGroup* g = b->group();
+            g->setExclusive(false);
+            b->setChecked(false);
+            g->setExclusive(true);
+            return;
+        }
+        b->setChecked(on);
+    }
+}
+
+void RADIOBUTTON::click() {
+    if (auto* b = static_cast<QRadioButton*>(HANDLE()))
+        b->click();
+}
+
+// ---------------------------------------------------------------- texts
+
+namespace {
+void applyStaticStyle(QLabel* l, uint32_t style, uint32_t drawStyle) {
+    const uint32_t kind = style & 0x1F;
+    Qt::Alignment a = Qt::AlignTop;
+    if (kind == platform::SS_CENTER)
+        a |= Qt::AlignHCenter;
+    else if (kind == platform::SS_RIGHT)
+        a |= Qt::AlignRight;
+    else
+        a |= Qt::AlignLeft;
+    l->setAlignment(a);
+    l->setWordWrap(kind != platform::SS_LEFTNOWORDWRAP && !(drawStyle & platform::DT_NOCLIP));
+}
+}  // namespace
+
+FIXEDTEXT::FIXEDTEXT(WINDOW* owner, int id, POINT origin, DIMENSION size, const std::string& text, uint32_t style)
+    : CONTROL(owner, id, new QLabel(owner ? owner->canvas() : nullptr), style, origin, size) {
+    auto* l = static_cast<QLabel*>(HANDLE());
+    l->setTextFormat(Qt::PlainText);
+    applyStaticStyle(l, style, drawStyle_);
+    CAPTION(text);
+}
+
+void FIXEDTEXT::applyCaption(const QString& caption) { static_cast<QLabel*>(HANDLE())->setText(caption); }
+
+void FIXEDTEXT::SETDRAWSTYLE(uint32_t flags, bool on) {
+    drawStyle_ = on ? (drawStyle_ | flags) : (drawStyle_ & ~flags);
+    if (auto* l = static_cast<QLabel*>(HANDLE()))
+        applyStaticStyle(l, STYLE(), drawStyle_);
+}
+
+GROUPBOX::GROUPBOX(WINDOW* owner, int id, POINT origin, DIMENSION size, const std::string& text, uint32_t style)
+    : CONTROL(owner, id, new QGroupBox(owner ? owner->canvas() : nullptr), style, origin, size) {
+    HANDLE()->setFocusPolicy(Qt::NoFocus);
+    CAPTION(text);
+}
+
+void GROUPBOX::applyCaption(const QString& caption) { static_cast<QGroupBox*>(HANDLE())->setTitle(caption); }
+
+// ---------------------------------------------------------------- edits
+
+namespace {
+Qt::Alignment editAlignment(uint32_t style) {
+    switch (style & 0x3) {
+    case platform::ES_CENTER: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case platform::ES_RIGHT: return Qt::AlignRight | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+}  // namespace
+
+SINGLELINEEDIT::SINGLELINEEDIT(WINDOW* owner, int id, POINT origin, DIMENSION size, const std::string& text,
+                               uint32_t style)
+    : CONTROL(owner, id, new QLineEdit(owner ? owner->canvas() : nullptr), style, origin, size) {
+    auto* e = static_cast<QLineEdit*>(HANDLE());
+    e->setAlignment(editAlignment(style));
+    e->setReadOnly((style & platform::ES_READONLY) != 0);
+    e->setFrame((style & platform::WS_BORDER) != 0);
+    if (style & platform::ES_PASSWORD)
+        e->setEchoMode(QLineEdit::Password);
+    e->setText(platform::toQString(text));
+    watchFocus();
+    QObject::connect(e, &QLineEdit::textChanged, signalContext(), [this] { notifyEditChange(); });
+}
+
+std::string SINGLELINEEDIT::TEXTVALUE() const {
+    auto* e = static_cast<QLineEdit*>(HANDLE());
+    return e ? platform::fromQString(e->text()) : std::string();
+}
+
+void SINGLELINEEDIT::TEXTVALUE(const std::string& text) {
+    if (auto* e = static_cast<QLineEdit*>(HANDLE()))
+        e->setText(platform::toQString(text));
+}
+
+bool SINGLELINEEDIT::READONLY() const {
+    auto* e = static_cast<QLineEdit*>(HANDLE());
+    return e && e->isReadOnly();
+}
+
+void SINGLELINEEDIT::READONLY(bool on) {
+    if (auto* e = static_cast<QLineEdit*>(HANDLE()))
+        e->setReadOnly(on);
+}
+
+MULTILINEEDIT::MULTILINEEDIT(WINDOW* owner, int id, POINT origin, DIMENSION size, const std::string& text,
+                             uint32_t style)
+    : CONTROL(owner, id, new QPlainTextEdit(owner ? owner->canvas() : nullptr), style, origin, size) {
+    auto* e = static_cast<QPlainTextEdit*>(HANDLE());
+    e->setReadOnly((style & platform::ES_READONLY) != 0);
+    e->setVerticalScrollBarPolicy((style & platform::WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    e->setHorizontalScrollBarPolicy((style & platform::WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    e->setLineWrapMode((style & (platform::WS_HSCROLL | platform::ES_AUTOHSCROLL)) ? QPlainTextEdit::NoWrap
+                                                                                  : QPlainTextEdit::WidgetWidth);
+    e->setPlainText(platform::toQString(crLfToLf(text)));
+    watchFocus();
+    QObject::connect(e, &QPlainTextEdit::textChanged, signalContext(), [this] { notifyEditChange(); });
+}
+
+std::string MULTILINEEDIT::TEXTVALUE() const {
+    auto* e = static_cast<QPlainTextEdit*>(HANDLE());
+    return e ? lfToCrLf(platform::fromQString(e->toPlainText())) : std::string();
+}
+
+void MULTILINEEDIT::TEXTVALUE(const std::string& text) {
+    if (auto* e = static_cast<QPlainTextEdit*>(HANDLE()))
+        e->setPlainText(platform::toQString(crLfToLf(text)));
+}
+
+bool MULTILINEEDIT::READONLY() const {
+    auto* e = static_cast<QPlainTextEdit*>(HANDLE());
+    return e && e->isReadOnly();
+}
+
+void MULTILINEEDIT::READONLY(bool on) {
+    if (auto* e = static_cast<QPlainTextEdit*>(HANDLE()))
+        e->setReadOnly(on);
+}
+
+// ---------------------------------------------------------------- lists
+
+LISTBOX::LISTBOX(WINDOW* owner, int id, POINT origin, DIMENSION size, uint32_t style)
+    : LISTBOX(owner, id, new QListWidget(owner ? owner->canvas() : nullptr), style, origin, size) {
+    auto* l = static_cast<QListWidget*>(HANDLE());
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->setVerticalScrollBarPolicy((style & platform::LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn
+                                  : (style & platform::WS_VSCROLL)       ? Qt::ScrollBarAsNeeded
+                                                                         : Qt::ScrollBarAlwaysOff);
+    if (!(style & platform::WS_BORDER))
+        l->setFrameShape(QFrame::NoFrame);
+    QObject::connect(l, &QListWidget::itemSelectionChanged, signalContext(), [this] { notifySelect(); });
+    QObject::connect(l, &QListWidget::itemDoubleClicked, signalContext(), [this] { notifyDoubleClick(); });
+}
+
+LISTBOX::LISTBOX(WINDOW* owner, int id, QWidget* widget, uint32_t style, POINT origin, DIMENSION size)
+    : CONTROL(owner, id, widget, style, origin, size) {}
+
+bool LISTBOX::sorted() const {
+    if (qobject_cast<QComboBox*>(HANDLE()))
+        return (STYLE() & platform::CBS_SORT) != 0;
+    return (STYLE() & platform::LBS_SORT) != 0;
+}
+
+int LISTBOX::ITEMCOUNT() const {
+    if (auto* l = qobject_cast<QListWidget*>(HANDLE()))
+        return l->count();
+    if (auto* c = qobject_cast<QComboBox*>(HANDLE()))
+        return c->count();
+    return 0;
+}
+
+int LISTBOX::ADDITEM(const std::string& text, const USUAL& value) {
+    QWidget* w = HANDLE();
+    if (!w)
+        return 0;
+    const QString qt = platform::toQString(text);
+    int pos = ITEMCOUNT();
+    if (sorted()) {
+        for (int i = 0; i < ITEMCOUNT(); ++i)
+            if (platform::toQString(GETITEM(i + 1)).compare(qt, Qt::CaseInsensitive) > 0) {
+                pos = i;
+                break;
+            }
+    }
+    QSignalBlocker block(w);
+    if (auto* l = qobject_cast<QListWidget*>(w))
+        l->insertItem(pos, qt);
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->insertItem(pos, qt);
+    values_.insert(values_.begin() + pos, value);
+    return pos + 1;
+}
+
+void LISTBOX::FILLUSING(const std::vector<std::pair<std::string, USUAL>>& rows) {
+    CLEAR();
+    for (const auto& row : rows)
+        ADDITEM(row.first, row.second);
+}
+
+void LISTBOX::CLEAR() {
+    QWidget* w = HANDLE();
+    values_.clear();
+    if (!w)
+        return;
+    QSignalBlocker block(w);
+    if (auto* l = qobject_cast<QListWidget*>(w))
+        l->clear();
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->clear();
+}
+
+std::string LISTBOX::GETITEM(int row) const {
+    if (row < 1 || row > ITEMCOUNT())
+        return "";
+    if (auto* l = qobject_cast<QListWidget*>(HANDLE()))
+        return platform::fromQString(l->item(row - 1)->text());
+    if (auto* c = qobject_cast<QComboBox*>(HANDLE()))
+        return platform::fromQString(c->itemText(row - 1));
+    return "";
+}
+
+USUAL LISTBOX::GETITEMVALUE(int row) const {
+    if (row < 1 || row > static_cast<int>(values_.size()))
+        return USUAL();
+    return values_[row - 1];
+}
+
+int LISTBOX::CURRENTITEMNO() const {
+    if (auto* l = qobject_cast<QListWidget*>(HANDLE())) {
+        const auto sel = l->selectedItems();
+        return sel.isEmpty() ? 0 : l->row(sel.first()) + 1;
+    }
+    if (auto* c = qobject_cast<QComboBox*>(HANDLE()))
+        return c->currentIndex() + 1;
+    return 0;
+}
+
+void LISTBOX::SELECTITEM(int row) {
+    QWidget* w = HANDLE();
+    if (!w)
+        return;
+    if (row < 0 || row > ITEMCOUNT())
+        return;
+    QSignalBlocker block(w);
+    if (auto* l = qobject_cast<QListWidget*>(w)) {
+        if (row == 0) {
+            l->clearSelection();
+            l->setCurrentItem(nullptr);
+        } else {
+            l->setCurrentRow(row - 1, QItemSelectionModel::ClearAndSelect);
+        }
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        c->setCurrentIndex(row - 1);
+    }
+}
+
+USUAL LISTBOX::VALUE() const { return GETITEMVALUE(CURRENTITEMNO()); }
+
+std::string LISTBOX::CURRENTTEXT() const { return GETITEM(CURRENTITEMNO()); }
+
+void LISTBOX::userSelect(int row) {
+    SELECTITEM(row);
+    notifySelect();
+}
+
+void LISTBOX::userDoubleClick(int row) {
+    userSelect(row);
+    notifyDoubleClick();
+}
+
+COMBOBOX::COMBOBOX(WINDOW* owner, int id, POINT origin, DIMENSION size, uint32_t style)
+    : LISTBOX(owner, id, new QComboBox(owner ? owner->canvas() : nullptr), style, origin, size) {
+    auto* c = static_cast<QComboBox*>(HANDLE());
+    const uint32_t kind = style & 0x3;
+    c->setEditable(kind == platform::CBS_DROPDOWN || kind == platform::CBS_SIMPLE);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(c, QOverload<int>::of(&QComboBox::activated), signalContext(), [this] { notifySelect(); });
+    if (c->isEditable())
+        QObject::connect(c, &QComboBox::editTextChanged, signalContext(), [this] { notifyEditChange(); });
+}
+
+std::string COMBOBOX::CURRENTTEXT() const {
+    auto* c = static_cast<QComboBox*>(HANDLE());
+    if (c && c->isEditable())
+        return platform::fromQString(c->currentText());
+    return LISTBOX::CURRENTTEXT();
+}
+
+void COMBOBOX::TEXTVALUE(const std::string& text) {
+    auto* c = static_cast<QComboBox*>(HANDLE());
+    if (c && c->isEditable())
+        c->setEditText(platform::toQString(text));
+}
+
+// ---------------------------------------------------------------- pictures
+
+FIXEDICON::FIXEDICON(WINDOW* owner, int id, POINT origin, DIMENSION size, const ICON& icon, uint32_t style)
+    : CONTROL(owner, id, new QLabel(owner ? owner->canvas() : nullptr), style, origin, size) {
+    if (icon.isValid())
+        SETICON(icon);
+}
+
+void FIXEDICON::SETICON(const ICON& icon) {
+    icon_ = icon;
+    if (auto* l = static_cast<QLabel*>(HANDLE())) {
+        l->setPixmap(icon.pixmap());
+        if (icon.isValid())
+            l->resize(icon.pixmap().size());
+    }
+}
+
+FIXEDBITMAP::FIXEDBITMAP(WINDOW* owner, int id, POINT origin, DIMENSION size, const BITMAP& bitmap, uint32_t style)
+    : CONTROL(owner, id, new QLabel(owner ? owner->canvas() : nullptr), style, origin, size) {
+    if (bitmap.isValid())
+        SETBITMAP(bitmap);
+}
+
+void FIXEDBITMAP::SETBITMAP(const BITMAP& bitmap) {
+    bitmap_ = bitmap;
+    if (auto* l = static_cast<QLabel*>(HANDLE())) {
+        l->setPixmap(bitmap.pixmap());
+        if (bitmap.isValid())
+            l->resize(bitmap.pixmap().size());
+    }
+}

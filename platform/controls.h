@@ -1,0 +1,306 @@
+// The controls of the GUI layer. Each wraps one Qt widget on its owner
+// window's canvas. Controls are made by the window (WINDOW::createControl, or
+// the dialog-template builder of dialogtemplate.h), which owns them.
+//
+// Every control may carry a HYPERLABEL: its name (the NAME by which windows
+// and language files know it), caption, description and help context.
+// Assigning a hyperlabel shows its caption on controls that have one
+// (buttons, check boxes, radio buttons, fixed texts, group boxes); with
+// USEHLFORTOOLTIP the description becomes the control's tool tip.
+//
+// Events go to the owner window: clicks (push buttons run the command bound
+// to their name, other clicks reach BUTTONCLICK), user selection changes and
+// double clicks of lists, edit changes and focus changes.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/guitypes.h"
+#include "platform/usual.h"
+#include "platform/window.h"
+
+class QObject;
+
+namespace platform {
+
+// Control style bits, as Windows numbers them.
+constexpr uint32_t BS_PUSHBUTTON = 0x0;
+constexpr uint32_t BS_DEFPUSHBUTTON = 0x1;
+constexpr uint32_t BS_CHECKBOX = 0x2;
+constexpr uint32_t BS_AUTOCHECKBOX = 0x3;
+constexpr uint32_t BS_RADIOBUTTON = 0x4;
+constexpr uint32_t BS_GROUPBOX = 0x7;
+constexpr uint32_t BS_AUTORADIOBUTTON = 0x9;
+constexpr uint32_t LBS_NOTIFY = 0x1;
+constexpr uint32_t LBS_SORT = 0x2;
+constexpr uint32_t LBS_NOINTEGRALHEIGHT = 0x100;
+constexpr uint32_t LBS_DISABLENOSCROLL = 0x1000;
+constexpr uint32_t CBS_SIMPLE = 0x1;
+constexpr uint32_t CBS_DROPDOWN = 0x2;
+constexpr uint32_t CBS_DROPDOWNLIST = 0x3;
+constexpr uint32_t CBS_SORT = 0x100;
+constexpr uint32_t ES_LEFT = 0x0;
+constexpr uint32_t ES_CENTER = 0x1;
+constexpr uint32_t ES_RIGHT = 0x2;
+constexpr uint32_t ES_MULTILINE = 0x4;
+constexpr uint32_t ES_PASSWORD = 0x20;
+constexpr uint32_t ES_AUTOVSCROLL = 0x40;
+constexpr uint32_t ES_AUTOHSCROLL = 0x80;
+constexpr uint32_t ES_READONLY = 0x800;
+constexpr uint32_t ES_WANTRETURN = 0x1000;
+constexpr uint32_t SS_LEFT = 0x0;
+constexpr uint32_t SS_CENTER = 0x1;
+constexpr uint32_t SS_RIGHT = 0x2;
+constexpr uint32_t SS_ICON = 0x3;
+constexpr uint32_t SS_LEFTNOWORDWRAP = 0xC;
+constexpr uint32_t SS_BITMAP = 0xE;
+constexpr uint32_t SS_NOPREFIX = 0x80;
+
+// Draw styles of a fixed text (DrawText flags).
+constexpr uint32_t DT_NOCLIP = 0x100;  // the text stands on its own lines, never wrapped
+
+}  // namespace platform
+
+class CONTROL {
+public:
+    CONTROL(const CONTROL&) = delete;
+    CONTROL& operator=(const CONTROL&) = delete;
+    virtual ~CONTROL();
+
+    WINDOW* OWNER() const { return owner_; }
+    QWidget* HANDLE() const { return widget_.data(); }
+    int CONTROLID() const { return id_; }
+    uint32_t STYLE() const { return style_; }
+    // The hyperlabel's name; empty for a control without hyperlabel.
+    const std::string& NAME() const { return label_.NAME; }
+    // The control object of a Qt widget, or null.
+    static CONTROL* fromHandle(const QWidget* widget);
+
+    bool HASHYPERLABEL() const { return hasLabel_; }
+    const HYPERLABEL& GETHYPERLABEL() const { return label_; }
+    void SETHYPERLABEL(const HYPERLABEL& label);
+    void USEHLFORTOOLTIP(bool on);
+    bool USEHLFORTOOLTIP() const { return toolTip_; }
+
+    // The visible caption (buttons, fixed texts, group boxes) ...
+    virtual std::string CAPTION() const;
+    virtual void CAPTION(const std::string& caption);
+    // ... and the text value (the caption, or an edit's text).
+    virtual std::string TEXTVALUE() const { return CAPTION(); }
+    virtual void TEXTVALUE(const std::string& text) { CAPTION(text); }
+
+    const FONT& GETFONT() const { return font_; }
+    void SETFONT(const FONT& font);
+    void BACKGROUND(const BRUSH& brush);
+
+    // Place in the owner's canvas, y upward (see window.h).
+    POINT ORIGIN() const;
+    void ORIGIN(POINT origin);
+    DIMENSION SIZE() const;
+    void SIZE(DIMENSION size);
+    // Place measured from the canvas's top-left corner, y downward.
+    void setBoundsFromTop(int x, int yFromTop, int width, int height);
+    BOUNDINGBOX boundsFromTop() const;
+
+    void SHOW();
+    void HIDE();
+    bool ISVISIBLE() const;  // not hidden (its window may be)
+    void ENABLE();
+    void DISABLE();
+    bool ISENABLED() const;
+    void SETFOCUS();
+
+protected:
+    // The widget is made by the subclass and parented to the owner's canvas.
+    CONTROL(WINDOW* owner, int id, QWidget* widget, uint32_t style, POINT origin, DIMENSION size);
+    // Shows a new caption on the widget; controls without a visible caption
+    // only keep it.
+    virtual void applyCaption(const QString& caption) {}
+    void clicked(bool isPushButton);
+    void notifySelect();
+    void notifyDoubleClick();
+    void notifyEditChange();
+    void notifyFocus(bool gained);
+    // Receiver of the widget's signals and events; detach() cuts them.
+    QObject* signalContext() const { return context_.data(); }
+    // Reports focus changes of the widget to EDITFOCUSCHANGE.
+    void watchFocus();
+    // The owner's radio group that a new radio button joins.
+    QButtonGroup* radioGroup(uint32_t style);
+
+private:
+    friend class WINDOW;
+    void detach();
+
+    WINDOW* owner_;
+    QPointer<QWidget> widget_;
+    QPointer<QObject> context_;
+    std::string caption_;
+    int id_;
+    uint32_t style_;
+    bool hasLabel_ = false;
+    bool toolTip_ = false;
+    HYPERLABEL label_;
+    FONT font_;
+};
+
+class PUSHBUTTON : public CONTROL {
+public:
+    PUSHBUTTON(WINDOW* owner, int id, POINT origin = {}, DIMENSION size = {}, const std::string& text = "",
+               uint32_t style = platform::WS_TABSTOP | platform::WS_VISIBLE);
+    // A picture on the button face.
+    void SETIMAGE(const BITMAP& bitmap);
+    void SETIMAGE(const ICON& icon);
+    // Clicks the button as the user would.
+    void click();
+
+protected:
+    void applyCaption(const QString& caption) override;
+};
+
+class CHECKBOX : public CONTROL {
+public:
+    CHECKBOX(WINDOW* owner, int id, POINT origin = {}, DIMENSION size = {}, const std::string& text = "",
+             uint32_t style = platform::BS_AUTOCHECKBOX | platform::WS_TABSTOP | platform::WS_VISIBLE);
+    bool CHECKED() const;
+    void CHECKED(bool on);
+    void click();
+
+protected:
+    void applyCaption(const QString& caption) override;
+};
+
+class RADIOBUTTON : public CONTROL {
+public:
+    RADIOBUTTON(WINDOW* owner, int id, POINT origin = {}, DIMENSION size = {}, const std::string& text = "",
+                uint32_t style = platform::BS_AUTORADIOBUTTON | platform::WS_VISIBLE);
+    bool PRESSED() const;
+    void PRESSED(bool on);
+    void click();
+
+protected:
+    void applyCaption(const QString& caption) override;
+};
+
+class FIXEDTEXT : public CONTROL {
+public:
+    FIXEDTEXT(WINDOW* owner, int id, POINT origin = {}, DIMENSION size = {}, const std::string& text = "",
+              uint32_t style = platform::SS_LEFT | platform::WS_VISIBLE);
+    // Switches DrawText flags on or off; DT_NOCLIP keeps the text on the
+    // lines it is given.
+    void SETDRAWSTYLE(uint32_t flags, bool on = true);
+    uint32_t DRAWSTYLE() const { return drawStyle_; }
+
+protected:
+    void applyCaption(const QString& caption) override;
+
+private:
+    uint32_t drawStyle_ = 0;
+};
+
+class GROUPBOX : public CONTROL {
+public:
+    GROUPBOX(WINDOW* owner, int id, POINT origin = {}, DIMENSION size = {}, const std::string& text = "",
+             uint32_t style = platform::BS_GROUPBOX | platform::WS_VISIBLE);
+
+protected:
+    void applyCaption(const QString& caption) override;
+};
+
+// A one-line edit. TEXTVALUE is its text.
+class SINGLELINEEDIT : public CONTROL {
+public:
+    SINGLELINEEDIT(WINDOW* owner, int id, POINT origin = {}, DIMENSION size = {}, const std::string& text = "",
+                   uint32_t style = platform::ES_AUTOHSCROLL | platform::WS_BORDER | platform::WS_TABSTOP |
+                                    platform::WS_VISIBLE);
+    std::string TEXTVALUE() const override;
+    void TEXTVALUE(const std::string& text) override;
+    bool READONLY() const;
+    void READONLY(bool on);
+};
+
+// A multi-line edit. TEXTVALUE has CR LF line ends; LF alone is accepted.
+class MULTILINEEDIT : public CONTROL {
+public:
+    MULTILINEEDIT(WINDOW* owner, int id, POINT origin = {}, DIMENSION size = {}, const std::string& text = "",
+                  uint32_t style = platform::ES_MULTILINE | platform::ES_AUTOVSCROLL | platform::WS_VSCROLL |
+                                   platform::WS_BORDER | platform::WS_TABSTOP | platform::WS_VISIBLE);
+    std::string TEXTVALUE() const override;
+    void TEXTVALUE(const std::string& text) override;
+    bool READONLY() const;
+    void READONLY(bool on);
+};
+
+// A list of rows, each a shown text and a value. Row numbers count from 1;
+// 0 means no row. The combo box is a list with a drop-down.
+class LISTBOX : public CONTROL {
+public:
+    LISTBOX(WINDOW* owner, int id, POINT origin = {}, DIMENSION size = {},
+            uint32_t style = platform::LBS_NOTIFY | platform::WS_BORDER | platform::WS_VSCROLL | platform::WS_TABSTOP |
+                             platform::WS_VISIBLE);
+
+    // Adds a row (sorted into place when the list sorts); its number.
+    int ADDITEM(const std::string& text, const USUAL& value = USUAL());
+    // Replaces all rows by {text, value} pairs.
+    void FILLUSING(const std::vector<std::pair<std::string, USUAL>>& rows);
+    void CLEAR();
+    int ITEMCOUNT() const;
+    std::string GETITEM(int row) const;
+    USUAL GETITEMVALUE(int row) const;
+    // The selected row; 0 when none.
+    int CURRENTITEMNO() const;
+    // Selects a row (0 clears the selection); not reported as a user change.
+    void SELECTITEM(int row);
+    // The value and text of the selected row (NIL and "" when none).
+    USUAL VALUE() const;
+    virtual std::string CURRENTTEXT() const;
+    std::string TEXTVALUE() const override { return CURRENTTEXT(); }
+    void TEXTVALUE(const std::string&) override {}
+
+    // As the user would: select a row, double-click a row.
+    void userSelect(int row);
+    void userDoubleClick(int row);
+
+protected:
+    LISTBOX(WINDOW* owner, int id, QWidget* widget, uint32_t style, POINT origin, DIMENSION size);
+    bool sorted() const;
+    std::vector<USUAL> values_;
+};
+
+class COMBOBOX : public LISTBOX {
+public:
+    COMBOBOX(WINDOW* owner, int id, POINT origin = {}, DIMENSION size = {},
+             uint32_t style = platform::CBS_DROPDOWNLIST | platform::WS_VSCROLL | platform::WS_TABSTOP |
+                              platform::WS_VISIBLE);
+    // The edit text of an editable combo box, else the selected row's text.
+    std::string CURRENTTEXT() const override;
+    void TEXTVALUE(const std::string& text) override;
+};
+
+// A picture control that takes the size of its icon or bitmap.
+class FIXEDICON : public CONTROL {
+public:
+    FIXEDICON(WINDOW* owner, int id, POINT origin = {}, DIMENSION size = {}, const ICON& icon = ICON(),
+              uint32_t style = platform::SS_ICON | platform::WS_VISIBLE);
+    void SETICON(const ICON& icon);
+    const ICON& GETICON() const { return icon_; }
+
+private:
+    ICON icon_;
+};
+
+class FIXEDBITMAP : public CONTROL {
+public:
+    FIXEDBITMAP(WINDOW* owner, int id, POINT origin = {}, DIMENSION size = {}, const BITMAP& bitmap = BITMAP(),
+                uint32_t style = platform::SS_BITMAP | platform::WS_VISIBLE);
+    void SETBITMAP(const BITMAP& bitmap);
+    const BITMAP& GETBITMAP() const { return bitmap_; }
+
+private:
+    BITMAP bitmap_;
+};

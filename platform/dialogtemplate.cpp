@@ -1,0 +1,99 @@
+#include "platform/dialogtemplate.h"
+
+#include <QFontMetrics>
+
+#include "platform/ansi.h"
+
+namespace platform {
+
+namespace {
+int mulDiv(int a, int b, int c) {
+    if (c == 0)
+        return -1;
+    const long long p = static_cast<long long>(a) * b;
+    const long long half = c / 2;
+    return static_cast<int>(p >= 0 ? (p + half) / c : -((-p + half) / c));
+}
+}  // namespace
+
+DIMENSION dialogBaseUnits(const FONT& font) {
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const DIMENSION extent = measureText(font, kAlphabet);
+    return {(extent.WIDTH / 26 + 1) / 2, extent.HEIGHT};
+}
+
+int dialogUnitsToPixelsX(int units, const DIMENSION& baseUnits) { return mulDiv(units, baseUnits.WIDTH, 4); }
+int dialogUnitsToPixelsY(int units, const DIMENSION& baseUnits) { return mulDiv(units, baseUnits.HEIGHT, 8); }
+
+namespace {
+
+CONTROL* makeControl(WINDOW& w, const ControlTemplate& t) {
+    switch (t.kind) {
+    case ControlKind::PushButton: return w.createControl<PUSHBUTTON>(t.id, POINT{}, DIMENSION{}, t.text, t.style);
+    case ControlKind::CheckBox: return w.createControl<CHECKBOX>(t.id, POINT{}, DIMENSION{}, t.text, t.style);
+    case ControlKind::RadioButton: return w.createControl<RADIOBUTTON>(t.id, POINT{}, DIMENSION{}, t.text, t.style);
+    case ControlKind::FixedText: return w.createControl<FIXEDTEXT>(t.id, POINT{}, DIMENSION{}, t.text, t.style);
+    case ControlKind::GroupBox: return w.createControl<GROUPBOX>(t.id, POINT{}, DIMENSION{}, t.text, t.style);
+    case ControlKind::SingleLineEdit:
+        return w.createControl<SINGLELINEEDIT>(t.id, POINT{}, DIMENSION{}, t.text, t.style);
+    case ControlKind::MultiLineEdit:
+        return w.createControl<MULTILINEEDIT>(t.id, POINT{}, DIMENSION{}, t.text, t.style);
+    case ControlKind::ListBox: return w.createControl<LISTBOX>(t.id, POINT{}, DIMENSION{},
+                                        t.style | ((t.exStyle & WS_EX_CLIENTEDGE) ? WS_BORDER : 0u));
+    case ControlKind::ComboBox: return w.createControl<COMBOBOX>(t.id, POINT{}, DIMENSION{}, t.style);
+    case ControlKind::FixedIcon: return w.createControl<FIXEDICON>(t.id, POINT{}, DIMENSION{}, ICON(t.text), t.style);
+    case ControlKind::FixedBitmap:
+        return w.createControl<FIXEDBITMAP>(t.id, POINT{}, DIMENSION{}, BITMAP(t.text), t.style);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TemplateControls buildDialogTemplate(WINDOW& window, const DialogTemplate& dialog) {
+    TemplateControls made;
+    const FONT dialogFont(dialog.fontFace, dialog.fontPoints);
+    const DIMENSION base = dialogBaseUnits(dialogFont);
+    window.SETFONT(dialogFont);
+    window.CAPTION(dialog.caption);
+    window.SETHYPERLABEL(HYPERLABEL{dialog.name, dialog.caption, "", ""});
+    if (QWidget* w = window.HANDLE()) {
+        const int clientW = dialogUnitsToPixelsX(dialog.width, base);
+        const int clientH = dialogUnitsToPixelsY(dialog.height, base);
+        if (window.canvas() != w) {
+            // A frame window: size it so that its canvas gets the client size.
+            const QSize extra = w->size() - window.canvas()->size();
+            w->resize(clientW + std::max(0, extra.width()), clientH + std::max(0, extra.height()));
+        } else {
+            w->resize(clientW, clientH);
+        }
+        if (WINDOW* owner = window.OWNER(); owner && owner->canvas()) {
+            const QPoint p = owner->canvas()->mapToGlobal(QPoint(dialogUnitsToPixelsX(dialog.x, base),
+                                                                 dialogUnitsToPixelsY(dialog.y, base)));
+            w->move(p);
+        }
+    }
+    for (const ControlTemplate& t : dialog.controls) {
+        CONTROL* c = makeControl(window, t);
+        if (!c)
+            continue;
+        const bool picture = t.kind == ControlKind::FixedIcon || t.kind == ControlKind::FixedBitmap;
+        if (picture && t.width == 0 && t.height == 0) {
+            // A picture without a size takes its picture's.
+            const DIMENSION d = c->SIZE();
+            c->setBoundsFromTop(dialogUnitsToPixelsX(t.x, base), dialogUnitsToPixelsY(t.y, base), d.WIDTH, d.HEIGHT);
+        } else {
+            c->setBoundsFromTop(dialogUnitsToPixelsX(t.x, base), dialogUnitsToPixelsY(t.y, base),
+                                dialogUnitsToPixelsX(t.width, base), dialogUnitsToPixelsY(t.height, base));
+        }
+        if (t.font)
+            c->SETFONT(*t.font);
+        if (!t.name.empty()) {
+            c->SETHYPERLABEL(HYPERLABEL{t.name, t.text, t.description, ""});
+            made.add(t.name, c);
+        }
+    }
+    return made;
+}
+
+}  // namespace platform

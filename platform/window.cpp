@@ -1,0 +1,565 @@
+#include "platform/window.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QPaintEvent>
+#include <QResizeEvent>
+#include <QVariant>
+#include <algorithm>
+#include <cctype>
+#include <cxxabi.h>
+
+#include "platform/ansi.h"
+#include "platform/controls.h"
+#include "platform/guitimer.h"
+
+namespace platform {
+
+std::string runtimeClassName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled) ? demangled : type.name();
+    std::free(demangled);
+    const auto colon = name.rfind("::");
+    if (colon != std::string::npos)
+        name = name.substr(colon + 2);
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+}  // namespace platform
+
+namespace {
+
+const char* const kWindowProperty = "pvxWindow";
+
+// The Qt events that reach a window object: close requests, paint and
+// resize of the canvas.
+void forwardPaint(QWidget* canvas, QPaintEvent* e) {
+    if (WINDOW* w = WINDOW::fromHandle(canvas)) {
+        const QRect r = e->rect();
+        w->EXPOSE(BOUNDINGBOX(r.x(), canvas->height() - (r.y() + r.height()), r.width(), r.height()));
+    }
+}
+
+void forwardResize(QWidget* canvas, QResizeEvent* e) {
+    if (WINDOW* w = WINDOW::fromHandle(canvas))
+        w->RESIZE({e->size().width(), e->size().height()});
+}
+
+}  // namespace
+
+class WindowBridge {
+public:
+    static void closeRequested(QWidget* widget) {
+        if (WINDOW* w = WINDOW::fromHandle(widget))
+            w->closeRequested();
+    }
+
+};
+
+namespace {
+
+class PlainWindowWidget : public QWidget {
+public:
+    explicit PlainWindowWidget(QWidget* parent) : QWidget(parent, Qt::Window) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (!WINDOW::fromHandle(this)) {
+            e->accept();
+            return;
+        }
+        e->ignore();
+        WindowBridge::closeRequested(this);
+    }
+    void paintEvent(QPaintEvent* e) override { forwardPaint(this, e); }
+    void resizeEvent(QResizeEvent* e) override { forwardResize(this, e); }
+};
+
+class CanvasWidget : public QWidget {
+public:
+    explicit CanvasWidget(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override { forwardPaint(this, e); }
+    void resizeEvent(QResizeEvent* e) override { forwardResize(this, e); }
+};
+
+class MainWindowWidget : public QMainWindow {
+public:
+    explicit MainWindowWidget(QWidget* parent) : QMainWindow(parent) { setWindowFlag(Qt::Window); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (!WINDOW::fromHandle(this)) {
+            e->accept();
+            return;
+        }
+        e->ignore();
+        WindowBridge::closeRequested(this);
+    }
+};
+
+class DialogWidget : public QDialog {
+public:
+    explicit DialogWidget(QWidget* parent) : QDialog(parent) {}
+
+    void reject() override {
+        if (WINDOW::fromHandle(this))
+            WindowBridge::closeRequested(this);
+        else
+            QDialog::reject();
+    }
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (!WINDOW::fromHandle(this)) {
+            e->accept();
+            return;
+        }
+        e->ignore();
+        WindowBridge::closeRequested(this);
+    }
+    void paintEvent(QPaintEvent* e) override { forwardPaint(this, e); }
+    void resizeEvent(QResizeEvent* e) override { forwardResize(this, e); }
+};
+
+QWidget* ownerWidget(WINDOW* owner) { return owner ? owner->HANDLE() : nullptr; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- WINDOW
+
+WINDOW::WINDOW(WINDOW* owner) : owner_(owner) {}
+
+WINDOW::~WINDOW() {
+    if (!destroyed_)
+        WINDOW::DESTROY();
+    // Owned controls first: they may still hold their widgets.
+    owned_.clear();
+    for (CONTROL* c : children_)
+        c->owner_ = nullptr;
+    children_.clear();
+    idTimers_.clear();
+    timer_.reset();
+    delete window_.data();
+}
+
+void WINDOW::attach(QWidget* window, QWidget* canvas) {
+    window_ = window;
+    canvas_ = canvas ? canvas : window;
+    const QVariant self = QVariant::fromValue(reinterpret_cast<quintptr>(this));
+    window_->setProperty(kWindowProperty, self);
+    if (canvas_ != window_)
+        canvas_->setProperty(kWindowProperty, self);
+    style_ = platform::WS_CAPTION | platform::WS_SYSMENU;
+    applyFlags();
+    // The platform window exists from the start, so that its frame is known
+    // (as far as the window system tells it before the window is shown).
+    window_->winId();
+}
+
+std::string WINDOW::CLASSNAME() const { return platform::runtimeClassName(typeid(*this)); }
+
+WINDOW* WINDOW::fromHandle(const QWidget* widget) {
+    if (!widget)
+        return nullptr;
+    const QVariant v = widget->property(kWindowProperty);
+    return v.isValid() ? reinterpret_cast<WINDOW*>(v.value<quintptr>()) : nullptr;
+}
+
+std::string WINDOW::CAPTION() const { return window_ ? platform::fromQString(window_->windowTitle()) : ""; }
+
+void WINDOW::CAPTION(const std::string& caption) {
+    if (window_)
+        window_->setWindowTitle(platform::toQString(caption));
+}
+
+namespace {
+// The owner's canvas in screen coordinates: top-left corner and height.
+void ownerCanvasFrame(WINDOW* owner, int& left, int& top, int& height) {
+    if (owner && owner->canvas()) {
+        const QPoint p = owner->canvas()->mapToGlobal(QPoint(0, 0));
+        left = p.x();
+        top = p.y();
+        height = owner->canvas()->height();
+    } else {
+        left = 0;
+        top = 0;
+        height = platform::screenInfo().primaryHeight;
+    }
+}
+}  // namespace
+
+POINT WINDOW::ORIGIN() const {
+    if (!window_)
+        return {};
+    int left, top, height;
+    ownerCanvasFrame(owner_, left, top, height);
+    const QRect f = window_->frameGeometry();
+    return {f.x() - left, height - ((f.y() - top) + f.height())};
+}
+
+void WINDOW::ORIGIN(POINT origin) {
+    if (!window_)
+        return;
+
+    int left, top, height;
+    ownerCanvasFrame(owner_, left, top, height);
+    const QRect f = window_->frameGeometry();
+    moveFrameTo(left + origin.X, top + height - origin.Y - f.height());
+}
+
+void WINDOW::moveFrameTo(int x, int y) {
+    // Qt places a window by its frame or by its client area, depending on
+    // the window system and on whether the window was shown: correct it.
+    window_->move(x, y);
+    const QPoint actual = window_->frameGeometry().topLeft();
+    if (actual != QPoint(x, y))
+        window_->move(window_->pos() + (QPoint(x, y) - actual));
+}
+
+DIMENSION WINDOW::SIZE() const {
+    if (!window_)
+        return {};
+    const QRect f = window_->frameGeometry();
+    return {f.width(), f.height()};
+}
+
+void WINDOW::SIZE(DIMENSION size) {
+    if (!window_)
+        return;
+
+    const QRect f = window_->frameGeometry();
+    const QRect g = window_->geometry();
+    window_->resize(std::max(0, size.WIDTH - (f.width() - g.width())),
+                    std::max(0, size.HEIGHT - (f.height() - g.height())));
+}
+
+BOUNDINGBOX WINDOW::CANVASAREA() const {
+    if (!canvas_)
+        return {};
+    return BOUNDINGBOX(0, 0, canvas_->width(), canvas_->height());
+}
+
+BOUNDINGBOX WINDOW::WINDOWAREA() const { return BOUNDINGBOX(ORIGIN(), SIZE()); }
+
+POINT WINDOW::screenPosition() const {
+    if (!window_)
+        return {};
+    const QRect f = window_->frameGeometry();
+    return {f.x(), f.y()};
+}
+
+void WINDOW::SETWINDOWPOS(int x, int y, int width, int height, unsigned flags) {
+    if (!window_)
+        return;
+    if (flags & platform::SWP_HIDEWINDOW)
+        window_->hide();
+    if (!(flags & platform::SWP_NOSIZE))
+        SIZE({width, height});
+    if ((flags & platform::SWP_SHOWWINDOW) && !(flags & platform::SWP_HIDEWINDOW)) {
+        window_->setAttribute(Qt::WA_ShowWithoutActivating, (flags & platform::SWP_NOACTIVATE) != 0);
+        window_->show();
+    }
+    // Moved after showing: a window system may place a window as it maps it.
+    if (!(flags & platform::SWP_NOMOVE))
+        moveFrameTo(x, y);
+    if (flags & platform::SWP_HIDEWINDOW)
+        return;
+    if (!(flags & platform::SWP_NOZORDER))
+        window_->raise();
+}
+
+void WINDOW::SHOW(int showState) {
+    if (!window_)
+        return;
+    using namespace platform;
+    switch (showState) {
+    case SW_HIDE: window_->hide(); break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE: window_->showMinimized(); break;
+    case SW_SHOWMAXIMIZED: window_->showMaximized(); break;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+        window_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        window_->show();
+        break;
+    case SW_SHOW: window_->show(); break;
+    default: window_->showNormal(); break;
+    }
+}
+
+void WINDOW::HIDE() {
+    if (window_)
+        window_->hide();
+}
+
+bool WINDOW::ISVISIBLE() const { return window_ && window_->isVisible(); }
+bool WINDOW::ISICONIC() const { return window_ && window_->isMinimized(); }
+bool WINDOW::ISZOOMED() const { return window_ && window_->isMaximized(); }
+
+void WINDOW::REPAINT() {
+    if (canvas_)
+        canvas_->update();
+}
+
+void WINDOW::ENABLE() {
+    if (window_)
+        window_->setEnabled(true);
+}
+
+void WINDOW::DISABLE() {
+    if (window_)
+        window_->setEnabled(false);
+}
+
+bool WINDOW::ISENABLED() const { return window_ && window_->isEnabled(); }
+
+void WINDOW::SETFOCUS() {
+    if (window_) {
+        window_->activateWindow();
+        window_->setFocus();
+    }
+}
+
+void WINDOW::SETSTYLE(uint32_t style, bool on) {
+    if (on)
+        style_ |= style;
+    else
+        style_ &= ~style;
+    applyFlags();
+}
+
+void WINDOW::applyFlags() {
+    if (!window_)
+        return;
+    using namespace platform;
+    const bool visible = window_->isVisible();
+    Qt::WindowFlags f = window_->windowFlags();
+    f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    f.setFlag(Qt::WindowSystemMenuHint, (style_ & WS_SYSMENU) != 0);
+    f.setFlag(Qt::WindowCloseButtonHint, (style_ & WS_SYSMENU) != 0);
+    f.setFlag(Qt::WindowMinimizeButtonHint, (style_ & WS_MINIMIZEBOX) != 0);
+    f.setFlag(Qt::WindowMaximizeButtonHint, (style_ & WS_MAXIMIZEBOX) != 0);
+    if (f != window_->windowFlags()) {
+        window_->setWindowFlags(f);
+        window_->winId();  // the platform window again, so its frame stays known
+        if (visible)
+            window_->show();  // changing the flags hides a window
+    }
+}
+
+void WINDOW::SETFONT(const FONT& font) {
+    font_ = font;
+    if (window_)
+        window_->setFont(font.toQFont());
+}
+
+void WINDOW::BACKGROUND(const BRUSH& brush) {
+    background_ = brush;
+    if (!canvas_)
+        return;
+    if (brush.ISHOLLOW()) {
+        canvas_->setAutoFillBackground(false);
+        return;
+    }
+    QPalette pal = canvas_->palette();
+    pal.setColor(QPalette::Window, brush.color().toQColor());
+    canvas_->setPalette(pal);
+    canvas_->setAutoFillBackground(true);
+}
+
+void WINDOW::SETICON(const ICON& icon) {
+    icon_ = icon;
+    if (window_)
+        window_->setWindowIcon(QIcon(icon.pixmap()));
+}
+
+void WINDOW::SETICONSM(const ICON& icon) {
+    // One icon serves the caption and the task bar here.
+    SETICON(icon);
+}
+
+DIMENSION WINDOW::SIZETEXT(const std::string& text) const { return platform::measureText(font_, text); }
+
+CONTROL* WINDOW::controlByName(const std::string& name) const {
+    for (CONTROL* c : children_)
+        if (c->NAME() == name)
+            return c;
+    return nullptr;
+}
+
+CONTROL* WINDOW::controlById(int id) const {
+    for (CONTROL* c : children_)
+        if (c->CONTROLID() == id)
+            return c;
+    return nullptr;
+}
+
+void WINDOW::destroyControl(CONTROL* control) {
+    auto it = std::find_if(owned_.begin(), owned_.end(), [control](const auto& p) { return p.get() == control; });
+    if (it != owned_.end())
+        owned_.erase(it);  // the control's destructor unregisters it
+}
+
+void WINDOW::registerChild(CONTROL* c) { children_.push_back(c); }
+
+void WINDOW::unregisterChild(CONTROL* c) { children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end()); }
+
+QButtonGroup* WINDOW::radioGroupFor(uint32_t style) {
+    if ((style & platform::WS_GROUP) || !currentRadioGroup_) {
+        currentRadioGroup_ = new QButtonGroup(canvas_.data());
+        currentRadioGroup_->setExclusive(true);
+    }
+    return currentRadioGroup_.data();
+}
+
+void WINDOW::noteGroupStyle(uint32_t style) {
+    if (style & platform::WS_GROUP)
+        currentRadioGroup_ = nullptr;
+}
+
+void WINDOW::DESTROY() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    if (timer_)
+        timer_->stop();
+    for (auto& t : idTimers_)
+        t.second->stop();
+    if (window_) {
+        // Detach first, so that no event reaches the object any more. The
+        // widget may be inside one of its own handlers: it goes later.
+        window_->setProperty(kWindowProperty, QVariant());
+        if (canvas_)
+            canvas_->setProperty(kWindowProperty, QVariant());
+        for (CONTROL* c : children_)
+            c->detach();
+        window_->hide();
+        window_->deleteLater();
+    }
+}
+
+void WINDOW::closeRequested() {
+    if (destroyed_)
+        return;
+    if (!QUERYCLOSE())
+        return;
+    CLOSE();
+    finishClose();
+}
+
+void WINDOW::ENDWINDOW() { closeRequested(); }
+
+void WINDOW::REGISTERTIMER(int seconds, bool oneTime) {
+    if (seconds <= 0) {
+        if (timer_)
+            timer_->stop();
+        return;
+    }
+    if (destroyed_)
+        return;
+    if (!timer_)
+        timer_ = platform::makeTimer();
+    timer_->start(seconds * 1000, oneTime, [this] { TIMER(); });
+}
+
+void WINDOW::SETTIMERID(int id, int milliseconds) {
+    auto it = idTimers_.find(id);
+    if (milliseconds <= 0) {
+        if (it != idTimers_.end())
+            it->second->stop();
+        return;
+    }
+    if (destroyed_)
+        return;
+    if (it == idTimers_.end())
+        it = idTimers_.emplace(id, platform::makeTimer()).first;
+    it->second->start(milliseconds, false, [this, id] { TIMERTICK(id); });
+}
+
+void WINDOW::bindCommand(const std::string& name, std::function<void()> command) { commands_[name] = std::move(command); }
+
+bool WINDOW::hasCommand(const std::string& name) const { return commands_.count(name) != 0; }
+
+bool WINDOW::runCommand(const std::string& name) {
+    auto it = commands_.find(name);
+    if (it == commands_.end())
+        return false;
+    auto command = it->second;  // the command may rebind or end the window
+    command();
+    return true;
+}
+
+void WINDOW::controlClicked(CONTROL* c, bool isPushButton) {
+    if (destroyed_)
+        return;
+    if (isPushButton && runCommand(c->NAME()))
+        return;
+    CONTROLEVENT ev{c, c->NAME(), false};
+    BUTTONCLICK(ev);
+}
+
+// ---------------------------------------------------------------- window kinds
+
+CHILDAPPWINDOW::CHILDAPPWINDOW(WINDOW* owner, bool managed) : WINDOW(owner) {
+    attach(new PlainWindowWidget(ownerWidget(owner)), nullptr);
+    SETSTYLE(platform::WS_MINIMIZEBOX | platform::WS_MAXIMIZEBOX | platform::WS_THICKFRAME, true);
+}
+
+TOPAPPWINDOW::TOPAPPWINDOW(WINDOW* owner) : WINDOW(owner) {
+    auto* main = new MainWindowWidget(ownerWidget(owner));
+    auto* canvas = new CanvasWidget(main);
+    main->setCentralWidget(canvas);
+    attach(main, canvas);
+    SETSTYLE(platform::WS_MINIMIZEBOX | platform::WS_MAXIMIZEBOX | platform::WS_THICKFRAME, true);
+}
+
+DATAWINDOW::DATAWINDOW(WINDOW* owner) : WINDOW(owner) {
+    attach(new PlainWindowWidget(ownerWidget(owner)), nullptr);
+    SETSTYLE(platform::WS_MINIMIZEBOX | platform::WS_MAXIMIZEBOX | platform::WS_THICKFRAME, true);
+}
+
+DIALOGWINDOW::DIALOGWINDOW(WINDOW* owner, bool modal) : WINDOW(owner), modal_(modal) {
+    auto* dlg = new DialogWidget(ownerWidget(owner));
+    dlg->setModal(modal);
+    attach(dlg, nullptr);
+}
+
+void DIALOGWINDOW::SHOW(int showState) {
+    auto* dlg = qobject_cast<QDialog*>(HANDLE());
+    if (!dlg)
+        return;
+    if (!modal_ || running_) {
+        WINDOW::SHOW(showState);
+        return;
+    }
+    running_ = true;
+    dlg->exec();
+    running_ = false;
+    DESTROY();
+}
+
+void DIALOGWINDOW::ENDDIALOG(int result) {
+    result_ = result;
+    if (running_) {
+        if (auto* dlg = qobject_cast<QDialog*>(HANDLE()))
+            dlg->done(result);  // SHOW destroys the window when exec returns
+        return;
+    }
+    DESTROY();
+}
+
+void DIALOGWINDOW::finishClose() {
+    if (modal_)
+        ENDDIALOG(0);
+    else
+        DESTROY();
+}

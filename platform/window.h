@@ -1,0 +1,273 @@
+// The window classes of the GUI layer. Every window of the program derives
+// from one of them: CHILDAPPWINDOW, TOPAPPWINDOW, DATAWINDOW, DIALOGWINDOW,
+// all built on WINDOW. Each wraps one Qt window; its controls (controls.h)
+// sit on its canvas.
+//
+// Coordinates: ORIGIN is the lower-left corner of the window's outer frame,
+// measured from the lower-left corner of the owner's canvas (the primary
+// screen for a window without owner), y upward. SETWINDOWPOS works in screen
+// coordinates (top-left corner, y downward) as its Windows namesake does.
+//
+// Closing: a close request (caption close box, Esc in a dialog, ENDWINDOW)
+// asks QUERYCLOSE; when that agrees, CLOSE runs and the window is destroyed
+// (DESTROY), or a dialog ends with result 0. A destroyed window object stays
+// valid; only its Qt window is gone (HANDLE() is null). Delete a window
+// object outside its own event handlers; ENDWINDOW, ENDDIALOG and DESTROY
+// are safe anywhere.
+//
+// Timers: REGISTERTIMER(seconds) calls TIMER() every period; SETTIMERID(id,
+// milliseconds) calls TIMERTICK(id). Both run through platform::makeTimer,
+// which tests replace with platform::ManualTimers (guitimer.h).
+#pragma once
+
+#include <QButtonGroup>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/guitypes.h"
+
+class CONTROL;
+class WINDOW;
+
+namespace platform {
+
+class TimerDriver;
+
+// Window style bits, as Windows numbers them.
+constexpr uint32_t WS_POPUP = 0x80000000u;
+constexpr uint32_t WS_CHILD = 0x40000000u;
+constexpr uint32_t WS_VISIBLE = 0x10000000u;
+constexpr uint32_t WS_DISABLED = 0x08000000u;
+constexpr uint32_t WS_CAPTION = 0x00C00000u;
+constexpr uint32_t WS_BORDER = 0x00800000u;
+constexpr uint32_t WS_VSCROLL = 0x00200000u;
+constexpr uint32_t WS_HSCROLL = 0x00100000u;
+constexpr uint32_t WS_SYSMENU = 0x00080000u;
+constexpr uint32_t WS_THICKFRAME = 0x00040000u;
+constexpr uint32_t WS_GROUP = 0x00020000u;        // controls
+constexpr uint32_t WS_TABSTOP = 0x00010000u;      // controls
+constexpr uint32_t WS_MINIMIZEBOX = 0x00020000u;  // windows
+constexpr uint32_t WS_MAXIMIZEBOX = 0x00010000u;  // windows
+constexpr uint32_t WS_EX_CLIENTEDGE = 0x00000200u;
+
+// Show states (ShowWindow).
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMINIMIZED = 2;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_SHOWNOACTIVATE = 4;
+constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_SHOWMINNOACTIVE = 7;
+constexpr int SW_SHOWNA = 8;
+constexpr int SW_RESTORE = 9;
+
+// SETWINDOWPOS flags.
+constexpr unsigned SWP_NOSIZE = 0x0001;
+constexpr unsigned SWP_NOMOVE = 0x0002;
+constexpr unsigned SWP_NOZORDER = 0x0004;
+constexpr unsigned SWP_NOACTIVATE = 0x0010;
+constexpr unsigned SWP_SHOWWINDOW = 0x0040;
+constexpr unsigned SWP_HIDEWINDOW = 0x0080;
+
+// The name of a class as the program's class registry gives it: upper
+// case, without namespaces ("DLGSPRACHE").
+std::string runtimeClassName(const std::type_info& type);
+
+}  // namespace platform
+
+// What a control event hands to the window: the control, its name, and for
+// focus changes whether the focus was gained.
+struct CONTROLEVENT {
+    CONTROL* control = nullptr;
+    std::string NAMESYM;
+    bool GOTFOCUS = false;
+};
+
+class WINDOW {
+public:
+    WINDOW(const WINDOW&) = delete;
+    WINDOW& operator=(const WINDOW&) = delete;
+    virtual ~WINDOW();
+
+    // The window's class name for language sections and similar look-ups:
+    // the runtime class, upper case.
+    virtual std::string CLASSNAME() const;
+
+    // The Qt window (null once destroyed) and the widget that holds the
+    // controls and the painted content.
+    QWidget* HANDLE() const { return window_.data(); }
+    QWidget* canvas() const { return canvas_.data(); }
+    WINDOW* OWNER() const { return owner_; }
+    bool isDestroyed() const { return destroyed_; }
+    // The window object of a Qt window or canvas, or null.
+    static WINDOW* fromHandle(const QWidget* widget);
+
+    std::string CAPTION() const;
+    void CAPTION(const std::string& caption);
+    POINT ORIGIN() const;
+    void ORIGIN(POINT origin);
+    DIMENSION SIZE() const;  // outer size, frame included
+    void SIZE(DIMENSION size);
+    BOUNDINGBOX CANVASAREA() const;  // (0, 0, canvas width, canvas height)
+    BOUNDINGBOX WINDOWAREA() const;  // ORIGIN and SIZE
+    // The outer frame's top-left corner in screen coordinates.
+    POINT screenPosition() const;
+    void SETWINDOWPOS(int x, int y, int width, int height, unsigned flags);
+
+    virtual void SHOW(int showState = platform::SW_SHOWNORMAL);
+    void HIDE();
+    bool ISVISIBLE() const;
+    bool ISICONIC() const;
+    bool ISZOOMED() const;
+    void REPAINT();
+    void ENABLE();
+    void DISABLE();
+    bool ISENABLED() const;
+    void SETFOCUS();
+    // Switches the caption's system menu and close box (WS_SYSMENU), the
+    // minimise box (WS_MINIMIZEBOX), the maximise box (WS_MAXIMIZEBOX) and a
+    // sizable frame (WS_THICKFRAME).
+    void SETSTYLE(uint32_t style, bool on = true);
+    uint32_t GETSTYLE() const { return style_; }
+
+    const FONT& GETFONT() const { return font_; }
+    void SETFONT(const FONT& font);
+    const BRUSH& BACKGROUND() const { return background_; }
+    void BACKGROUND(const BRUSH& brush);
+    const ICON& GETICON() const { return icon_; }
+    void SETICON(const ICON& icon);
+    void SETICONSM(const ICON& icon);
+    const HYPERLABEL& GETHYPERLABEL() const { return hyperLabel_; }
+    void SETHYPERLABEL(const HYPERLABEL& label) { hyperLabel_ = label; }
+    // Width and line height of a one-line text in the window's font.
+    DIMENSION SIZETEXT(const std::string& text) const;
+
+    // The controls of the window in creation order (tab order).
+    const std::vector<CONTROL*>& GETALLCHILDREN() const { return children_; }
+    CONTROL* controlByName(const std::string& name) const;
+    CONTROL* controlById(int id) const;
+    // Creates a control that the window owns: new T(this, args...).
+    template <class T, class... Args>
+    T* createControl(Args&&... args) {
+        auto c = std::make_unique<T>(this, std::forward<Args>(args)...);
+        T* raw = c.get();
+        owned_.push_back(std::move(c));
+        return raw;
+    }
+    // Destroys a control the window owns (its Qt widget goes too).
+    void destroyControl(CONTROL* control);
+
+    // Close protocol.
+    virtual bool QUERYCLOSE() { return true; }
+    virtual void CLOSE() {}
+    virtual void DESTROY();
+    void ENDWINDOW();
+
+    // Timers: a period in seconds (0 stops it), and timers by id in
+    // milliseconds (0 stops that id).
+    void REGISTERTIMER(int seconds, bool oneTime = false);
+    virtual void TIMER() {}
+    void SETTIMERID(int id, int milliseconds);
+    virtual void TIMERTICK(int id) {}
+
+    // Events. EXPOSE runs inside the canvas's paint event (area in canvas
+    // coordinates); RESIZE after the canvas changed its size.
+    virtual void EXPOSE(const BOUNDINGBOX& area) {}
+    virtual void RESIZE(DIMENSION canvasSize) {}
+    // A click on a push button runs the command bound to the button's name
+    // when there is one; every other button click (push buttons without a
+    // command, check boxes, radio buttons) arrives in BUTTONCLICK.
+    virtual void BUTTONCLICK(CONTROLEVENT& event) {}
+    virtual void LISTBOXSELECT(CONTROLEVENT& event) {}       // selection changed by the user
+    virtual void LISTBOXDOUBLECLICK(CONTROLEVENT& event) {}  // a row double-clicked
+    virtual void EDITCHANGE(CONTROLEVENT& event) {}
+    virtual void EDITFOCUSCHANGE(CONTROLEVENT& event) {}
+    void bindCommand(const std::string& name, std::function<void()> command);
+    bool hasCommand(const std::string& name) const;
+    bool runCommand(const std::string& name);
+
+protected:
+    explicit WINDOW(WINDOW* owner);
+    // Subclasses hand over the Qt window they made and its canvas.
+    void attach(QWidget* window, QWidget* canvas);
+    // What a granted close request does; dialogs end instead.
+    virtual void finishClose() { DESTROY(); }
+
+private:
+    friend class CONTROL;
+    friend class WindowBridge;
+    void closeRequested();
+    void moveFrameTo(int x, int y);
+    void registerChild(CONTROL* c);
+    void unregisterChild(CONTROL* c);
+    void controlClicked(CONTROL* c, bool isPushButton);
+    void applyFlags();
+
+    WINDOW* owner_ = nullptr;
+    QPointer<QWidget> window_;
+    QPointer<QWidget> canvas_;
+    bool destroyed_ = false;
+    uint32_t style_ = 0;
+    FONT font_;
+    BRUSH background_;
+    ICON icon_;
+    HYPERLABEL hyperLabel_;
+    std::vector<CONTROL*> children_;
+    std::vector<std::unique_ptr<CONTROL>> owned_;
+    std::map<std::string, std::function<void()>> commands_;
+    std::unique_ptr<platform::TimerDriver> timer_;
+    std::map<int, std::unique_ptr<platform::TimerDriver>> idTimers_;
+    // Radio buttons group from a control with WS_GROUP to the next one.
+    QButtonGroup* radioGroupFor(uint32_t style);
+    void noteGroupStyle(uint32_t style);
+    QPointer<QButtonGroup> currentRadioGroup_;
+};
+
+// A window of the program's own (a tool window, a pop-up) without a menu.
+class CHILDAPPWINDOW : public WINDOW {
+public:
+    explicit CHILDAPPWINDOW(WINDOW* owner = nullptr, bool managed = false);
+};
+
+// The application's top window: menu bar, tool bar and status bar above
+// and below its canvas.
+class TOPAPPWINDOW : public WINDOW {
+public:
+    explicit TOPAPPWINDOW(WINDOW* owner = nullptr);
+};
+
+// A form window whose canvas holds controls.
+class DATAWINDOW : public WINDOW {
+public:
+    explicit DATAWINDOW(WINDOW* owner = nullptr);
+};
+
+// A dialog. A modal one runs its own event loop in SHOW until ENDDIALOG (or
+// a granted close request, result 0) ends it; it is then destroyed and its
+// RESULT stays readable.
+class DIALOGWINDOW : public WINDOW {
+public:
+    explicit DIALOGWINDOW(WINDOW* owner = nullptr, bool modal = true);
+
+    void SHOW(int showState = platform::SW_SHOWNORMAL) override;
+    void ENDDIALOG(int result = 0);
+    int RESULT() const { return result_; }
+    bool ISMODAL() const { return modal_; }
+    bool isRunning() const { return running_; }
+
+protected:
+    void finishClose() override;
+
+private:
+    bool modal_;
+    bool running_ = false;
+    int result_ = 0;
+};

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include "platform/controls.h"
+#include "platform/dialogtemplate.h"
+#include "platform/fonts.h"
+#include "platform/guitimer.h"
+#include "platform/messagebox.h"
+#include "platform/window.h"
+
+namespace {
+
+struct ScreenFixture : ::testing::Test {
+    void SetUp() override {
+        platform::setScreenProvider([] {
+            platform::ScreenInfo s;
+            s.primaryWidth = s.virtualWidth = 1600;
+            s.primaryHeight = s.virtualHeight = 1000;
+            s.captionHeight = 20;
+            return s;
+        });
+    }
+    void TearDown() override {
+        platform::setScreenProvider(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+struct SixPixelMeasurer : platform::TextMeasurer {
+    platform::TextExtent measure(const platform::Font&, const std::string& t) const override {
+        return {static_cast<int32_t>(t.size()) * 6, 13};
+    }
+};
+
+class Probe : public CHILDAPPWINDOW {
+public:
+    using CHILDAPPWINDOW::CHILDAPPWINDOW;
+    bool allowClose = true;
+    std::vector<std::string> log;
+    bool QUERYCLOSE() override {
+        log.push_back("query");
+        return allowClose;
+    }
+    void CLOSE() override { log.push_back("close"); }
+    void TIMER() override { log.push_back("timer"); }
+    void BUTTONCLICK(CONTROLEVENT& e) override { log.push_back("click " + e.NAMESYM); }
+    void LISTBOXSELECT(CONTROLEVENT& e) override { log.push_back("select " + e.NAMESYM); }
+    void LISTBOXDOUBLECLICK(CONTROLEVENT& e) override { log.push_back("double " + e.NAMESYM); }
+    void EDITCHANGE(CONTROLEVENT& e) override { log.push_back("edit " + e.NAMESYM); }
+};
+
+}  // namespace
+
+using GuiWindow = ScreenFixture;
+
+TEST_F(GuiWindow, OriginIsLowerLeftWithYUp) {
+    Probe w;
+    EXPECT_EQ(w.CLASSNAME(), "PROBE");
+    w.SIZE({200, 100});
+    w.ORIGIN({10, 20});
+    EXPECT_EQ(w.screenPosition(), (POINT{10, 1000 - 20 - 100}));
+    EXPECT_EQ(w.ORIGIN(), (POINT{10, 20}));
+    EXPECT_EQ(w.SIZE(), (DIMENSION{200, 100}));  // the frame included
+    EXPECT_EQ(w.CANVASAREA(), BOUNDINGBOX(0, 0, w.HANDLE()->width(), w.HANDLE()->height()));
+
+    // An owned window counts from its owner's canvas.
+    Probe owned(&w);
+    owned.SIZE({50, 40});
+    owned.ORIGIN({5, 7});
+    const QPoint canvasTop = w.canvas()->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(owned.screenPosition(), (POINT{canvasTop.x() + 5, canvasTop.y() + w.CANVASAREA().HEIGHT - 7 - 40}));
+    EXPECT_EQ(owned.ORIGIN(), (POINT{5, 7}));
+
+    w.SETWINDOWPOS(30, 40, 0, 0, platform::SWP_NOSIZE | platform::SWP_NOACTIVATE | platform::SWP_SHOWWINDOW);
+    EXPECT_TRUE(w.ISVISIBLE());
+    EXPECT_EQ(w.screenPosition(), (POINT{30, 40}));
+    EXPECT_EQ(w.SIZE(), (DIMENSION{200, 100}));
+}
+
+TEST_F(GuiWindow, CloseProtocolAsksQueryCloseThenClosesAndDestroys) {
+    Probe w;
+    w.SHOW();
+    w.allowClose = false;
+    w.HANDLE()->close();  // the caption's close box
+    EXPECT_EQ(w.log, (std::vector<std::string>{"query"}));
+    EXPECT_TRUE(w.ISVISIBLE());
+    w.allowClose = true;
+    w.ENDWINDOW();
+    EXPECT_EQ(w.log, (std::vector<std::string>{"query", "query", "close"}));
+    EXPECT_TRUE(w.isDestroyed());
+    EXPECT_FALSE(w.ISVISIBLE());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w.HANDLE(), nullptr);
+    w.ENDWINDOW();  // nothing more happens
+    EXPECT_EQ(w.log.size(), 3u);
+}
+
+TEST_F(GuiWindow, RegisteredTimerTicksEverySecondUntilDestroyed) {
+    platform::ManualTimers clock;
+    Probe w;
+    w.REGISTERTIMER(1);
+    clock.advance(3500);
+    EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "timer"), 3);
+    w.DESTROY();
+    clock.advance(5000);
+    EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "timer"), 3);
+}
+
+TEST_F(GuiWindow, ControlsKeepOrderPlaceAndHyperlabels) {
+    Probe w;
+    w.SIZE({300, 200});
+    auto* b = w.createControl<PUSHBUTTON>(1, POINT{10, 20}, DIMENSION{80, 25}, "Go");
+    auto* t = w.createControl<FIXEDTEXT>(2, POINT{}, DIMENSION{}, "Label");
+    auto* e = w.createControl<SINGLELINEEDIT>(3);
+    EXPECT_EQ(w.GETALLCHILDREN(), (std::vector<CONTROL*>{b, t, e}));
+    EXPECT_EQ(b->ORIGIN(), (POINT{10, 20}));
+    EXPECT_EQ(b->boundsFromTop(), BOUNDINGBOX(10, w.CANVASAREA().HEIGHT - 20 - 25, 80, 25));
+    EXPECT_FALSE(b->HASHYPERLABEL());
+
+    b->SETHYPERLABEL({"BUTGO", "Los", "Startet es", ""});
+    EXPECT_EQ(b->NAME(), "BUTGO");
+    EXPECT_EQ(b->CAPTION(), "Los");
+    EXPECT_EQ(w.controlByName("BUTGO"), b);
+    EXPECT_EQ(w.controlById(3), e);
+    EXPECT_TRUE(b->HANDLE()->toolTip().isEmpty());
+    b->USEHLFORTOOLTIP(true);
+    EXPECT_EQ(b->HANDLE()->toolTip().toStdString(), "Startet es");
+
+    // An edit keeps its text when a hyperlabel caption is assigned.
+    e->TEXTVALUE("12.5");
+    e->SETHYPERLABEL({"EDITX", "Rechtswert", "", ""});
+    EXPECT_EQ(e->TEXTVALUE(), "12.5");
+    EXPECT_EQ(e->CAPTION(), "Rechtswert");
+
+    w.destroyControl(t);
+    EXPECT_EQ(w.GETALLCHILDREN(), (std::vector<CONTROL*>{b, e}));
+}
+
+TEST_F(GuiWindow, ClicksRunNamedCommandsOrReachButtonClick) {
+    Probe w;
+    auto* b = w.createControl<PUSHBUTTON>(1);
+    b->SETHYPERLABEL({"BUTGO", "Go", "", ""});
+    auto* other = w.createControl<PUSHBUTTON>(2);
+    other->SETHYPERLABEL({"BUTOTHER", "Other", "", ""});
+    auto* check = w.createControl<CHECKBOX>(3);
+    check->SETHYPERLABEL({"CHECKA", "A", "", ""});
+    int ran = 0;
+    w.bindCommand("BUTGO", [&] { ++ran; });
+    b->click();
+    other->click();
+    check->click();
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"click BUTOTHER", "click CHECKA"}));
+    EXPECT_TRUE(check->CHECKED());
+}
+
+TEST_F(GuiWindow, ListSelectionEventsComeOnlyFromTheUser) {
+    Probe w;
+    auto* l = w.createControl<LISTBOX>(1, POINT{}, DIMENSION{100, 100},
+                                       platform::LBS_SORT | platform::LBS_NOTIFY | platform::WS_VISIBLE);
+    l->SETHYPERLABEL({"LIST", "", "", ""});
+    l->FILLUSING({{"beta", "b"}, {"Alpha", "a"}, {"gamma", 3}});
+    EXPECT_EQ(l->ITEMCOUNT(), 3);
+    EXPECT_EQ(l->GETITEM(1), "Alpha");  // sorted without regard to case
+    EXPECT_EQ(l->GETITEMVALUE(3).asNumber(), 3.0);
+    EXPECT_EQ(l->CURRENTITEMNO(), 0);
+    EXPECT_TRUE(l->VALUE().isNil());
+    l->SELECTITEM(2);
+    EXPECT_EQ(l->CURRENTITEMNO(), 2);
+    EXPECT_EQ(l->VALUE().asString(), "b");
+    EXPECT_TRUE(w.log.empty());
+    l->userDoubleClick(1);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"select LIST", "double LIST"}));
+    EXPECT_EQ(l->CURRENTTEXT(), "Alpha");
+
+    auto* c = w.createControl<COMBOBOX>(2);
+    c->ADDITEM("x", 1);
+    c->ADDITEM("y", 2);
+    c->SELECTITEM(2);
+    EXPECT_EQ(c->CURRENTTEXT(), "y");
+    EXPECT_EQ(c->VALUE().asNumber(), 2.0);
+}
+
+TEST_F(GuiWindow, RadioButtonsGroupFromOneWsGroupToTheNext) {
+    Probe w;
+    using namespace platform;
+    auto* r1 = w.createControl<RADIOBUTTON>(1, POINT{}, DIMENSION{}, "1", BS_AUTORADIOBUTTON | WS_GROUP | WS_VISIBLE);
+    auto* r2 = w.createControl<RADIOBUTTON>(2, POINT{}, DIMENSION{}, "2", BS_AUTORADIOBUTTON | WS_VISIBLE);
+    auto* r3 = w.createControl<RADIOBUTTON>(3, POINT{}, DIMENSION{}, "3", BS_AUTORADIOBUTTON | WS_GROUP | WS_VISIBLE);
+    r1->click();
+    r3->click();
+    EXPECT_TRUE(r1->PRESSED());
+    EXPECT_TRUE(r3->PRESSED());
+    r2->click();
+    EXPECT_FALSE(r1->PRESSED());
+    EXPECT_TRUE(r2->PRESSED());
+    EXPECT_TRUE(r3->PRESSED());
+    r3->PRESSED(false);
+    EXPECT_FALSE(r3->PRESSED());
+}
+
+TEST_F(GuiWindow, EditChangesReachEditChange) {
+    Probe w;
+    auto* e = w.createControl<SINGLELINEEDIT>(1);
+    e->SETHYPERLABEL({"EDIT", "", "", ""});
+    e->TEXTVALUE("abc");
+    EXPECT_EQ(w.log, (std::vector<std::string>{"edit EDIT"}));
+    auto* m = w.createControl<MULTILINEEDIT>(2, POINT{}, DIMENSION{}, "a\r\nb");
+    EXPECT_EQ(m->TEXTVALUE(), "a\r\nb");
+    m->TEXTVALUE("x\ny");
+    EXPECT_EQ(m->TEXTVALUE(), "x\r\ny");
+}
+
+namespace {
+class Dlg : public DIALOGWINDOW {
+public:
+    using DIALOGWINDOW::DIALOGWINDOW;
+    bool closed = false;
+    void CLOSE() override { closed = true; }
+};
+}  // namespace
+
+TEST_F(GuiWindow, ModalDialogEndsWithItsResult) {
+    {
+        Dlg d;
+        QTimer::singleShot(0, [&] { d.ENDDIALOG(5); });
+        d.SHOW();
+        EXPECT_EQ(d.RESULT(), 5);
+        EXPECT_TRUE(d.isDestroyed());
+        EXPECT_FALSE(d.closed);
+    }
+    {
+        Dlg d;
+        QTimer::singleShot(0, [&] { d.HANDLE()->close(); });  // the caption's close box
+        d.SHOW();
+        EXPECT_EQ(d.RESULT(), 0);
+        EXPECT_TRUE(d.closed);
+    }
+    {
+        Dlg d;  // never shown: ENDDIALOG ends it at once
+        d.ENDDIALOG(1);
+        EXPECT_EQ(d.RESULT(), 1);
+        EXPECT_TRUE(d.isDestroyed());
+    }
+}
+
+TEST_F(GuiWindow, MessageBoxHandlerReplacesTheRealBox) {
+    std::vector<platform::MessageBoxRequest> asked;
+    platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& r) {
+        asked.push_back(r);
+        return platform::IDNO;
+    });
+    Probe w;
+    EXPECT_FALSE(platform::askQuestion(&w, "PLANOVEXpro", "Sicher?"));
+    TEXTBOX box(&w, "Cap", "Text", platform::MB_YESNO | platform::MB_ICONQUESTION);
+    box.BEEP(true);
+    EXPECT_EQ(box.SHOW(), platform::IDNO);
+    platform::setMessageBoxHandler(nullptr);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].owner, &w);
+    EXPECT_EQ(asked[0].type, platform::MB_YESNO | platform::MB_ICONQUESTION);
+    EXPECT_TRUE(asked[0].beep);
+    EXPECT_EQ(asked[1].caption, "Cap");
+}
+
+TEST_F(GuiWindow, TemplateBuilderPlacesControlsInDialogUnits) {
+    platform::setTextMeasurer(std::make_shared<SixPixelMeasurer>());
+    using namespace platform;
+    DialogTemplate tpl;
+    tpl.name = "TESTDLG";
+    tpl.width = 100;
+    tpl.height = 40;
+    tpl.controls = {
+        {100, ControlKind::PushButton, "BUTA", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 2, 4, 30, 12, FONT("Arial", 8, true), "Hilfe", ""},
+        {101, ControlKind::ListBox, "LISTA", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, WS_EX_CLIENTEDGE, 0, 20, 100, 20, std::nullopt, "", "Die Liste"},
+        {102, ControlKind::FixedText, "", WS_CHILD, 0, 40, 4, 20, 8, std::nullopt, "hidden", ""},
+    };
+    Dlg d;
+    TemplateControls made = buildDialogTemplate(d, tpl);
+    setTextMeasurer(nullptr);
+    EXPECT_EQ(d.CANVASAREA(), BOUNDINGBOX(0, 0, 150, 65));
+    auto* a = made.get<PUSHBUTTON>("BUTA");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->boundsFromTop(), BOUNDINGBOX(3, 7, 45, 20));
+    EXPECT_EQ(a->CAPTION(), "Hilfe");
+    EXPECT_EQ(a->GETHYPERLABEL().CAPTION, "Hilfe");
+    EXPECT_TRUE(a->GETFONT().BOLD());
+    auto* l = made.get<LISTBOX>("LISTA");
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->GETHYPERLABEL().DESCRIPTION, "Die Liste");
+    EXPECT_EQ(made.get<PUSHBUTTON>("LISTA"), nullptr);
+    ASSERT_EQ(d.GETALLCHILDREN().size(), 3u);
+    EXPECT_FALSE(d.GETALLCHILDREN()[2]->ISVISIBLE());  // no WS_VISIBLE
+    EXPECT_FALSE(d.GETALLCHILDREN()[2]->HASHYPERLABEL());
+    EXPECT_EQ(d.GETHYPERLABEL().NAME, "TESTDLG");
+}
