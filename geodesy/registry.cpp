@@ -1,0 +1,560 @@
+#include "geodesy/registry.h"
+
+#include "geodesy/util.h"
+#include "platform/ansi.h"
+
+#include <QString>
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace geodesy {
+
+namespace {
+
+// One data file: a header line naming the columns, then one row per line.
+struct Table {
+    std::string file;  // name for messages
+    std::vector<std::string> columns;
+    struct Row {
+        int line;
+        std::vector<std::string> fields;
+    };
+    std::vector<Row> rows;
+};
+
+struct Fail {
+    Text2 text;
+};
+
+Text2 where(const std::string& file, int line, const std::string& de, const std::string& en) {
+    Text2 t;
+    t.de = "Fehler in der Datei " + file + ", Zeile " + intText(line) + ": " + de;
+    t.en = "Error in file " + file + ", line " + intText(line) + ": " + en;
+    return t;
+}
+
+// UTF-8 from the file to the program's ANSI code page.
+std::string toAnsi(const std::string& utf8) {
+    return platform::fromQString(QString::fromUtf8(utf8.data(), int(utf8.size())));
+}
+
+bool readTable(const std::string& folder, const std::string& name, Table& t, Text2& err) {
+    t.file = name;
+    std::ifstream in(folder + name, std::ios::binary);
+    if (!in) {
+        err.de = "Die Datendatei " + folder + name + " der Geodäsie-Bibliothek fehlt oder ist nicht lesbar.";
+        err.en = "The data file " + folder + name + " of the geodetic library is missing or cannot be read.";
+        return false;
+    }
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (n == 1 && line.size() >= 3 && (unsigned char)line[0] == 0xEF && (unsigned char)line[1] == 0xBB &&
+            (unsigned char)line[2] == 0xBF)
+            line.erase(0, 3);
+        std::string_view v = trimView(line);
+        if (v.empty() || v[0] == '#') continue;
+        std::vector<std::string> f = split(v, '|');
+        if (t.columns.empty()) {
+            t.columns = f;
+            continue;
+        }
+        if (f.size() != t.columns.size()) {
+            err = where(name, n,
+                        "die Zeile hat " + intText(long(f.size())) + " Felder statt " + intText(long(t.columns.size())) + ".",
+                        "the row has " + intText(long(f.size())) + " fields instead of " + intText(long(t.columns.size())) + ".");
+            return false;
+        }
+        for (auto& s : f) s = toAnsi(s);
+        t.rows.push_back({n, std::move(f)});
+    }
+    if (t.columns.empty()) {
+        err = where(name, n, "die Kopfzeile mit den Spaltennamen fehlt.", "the header line with the column names is missing.");
+        return false;
+    }
+    return true;
+}
+
+// Field access by column name, with errors that name file and line.
+class RowReader {
+public:
+    RowReader(const Table& t, const Table::Row& r) : t_(t), r_(r) {}
+    int line() const { return r_.line; }
+
+    bool has(const char* col) const { return index(col) >= 0; }
+    std::string text(const char* col, bool required = true) const {
+        int i = index(col);
+        if (i < 0) {
+            if (required) throw Fail{where(t_.file, r_.line, std::string("die Spalte \"") + col + "\" fehlt.",
+                                           std::string("the column \"") + col + "\" is missing.")};
+            return {};
+        }
+        const std::string& s = r_.fields[size_t(i)];
+        if (required && s.empty())
+            throw Fail{where(t_.file, r_.line, std::string("das Feld \"") + col + "\" ist leer.",
+                             std::string("the field \"") + col + "\" is empty.")};
+        return s;
+    }
+    double number(const char* col) const { return toNumber(text(col), col); }
+    double toNumber(const std::string& s, const char* what) const {
+        double v;
+        if (!parseDouble(s, v)) bad(what, s);
+        return v;
+    }
+    uint16_t u16(const char* col) const { return toU16(text(col), col); }
+    uint16_t toU16(const std::string& s, const char* what) const {
+        long long v;
+        if (!parseInt(s, v) || v < 0 || v > 65535) bad(what, s);
+        return uint16_t(v);
+    }
+    [[noreturn]] void bad(const char* what, const std::string& value) const {
+        throw Fail{where(t_.file, r_.line,
+                         std::string("der Wert \"") + value + "\" im Feld \"" + what + "\" ist ungültig.",
+                         std::string("the value \"") + value + "\" in the field \"" + what + "\" is not valid.")};
+    }
+    [[noreturn]] void fail(const std::string& de, const std::string& en) const {
+        throw Fail{where(t_.file, r_.line, de, en)};
+    }
+
+private:
+    int index(const char* col) const {
+        for (size_t i = 0; i < t_.columns.size(); ++i)
+            if (t_.columns[i] == col) return int(i);
+        return -1;
+    }
+    const Table& t_;
+    const Table::Row& r_;
+};
+
+void checkColumns(const Table& t, std::initializer_list<const char*> known) {
+    for (const auto& c : t.columns)
+        if (std::find_if(known.begin(), known.end(), [&](const char* k) { return c == k; }) == known.end())
+            throw Fail{where(t.file, 1, "unbekannte Spalte \"" + c + "\".", "unknown column \"" + c + "\".")};
+}
+
+void readArea(const RowReader& r, bool& has, double area[4]) {
+    std::string s = r.text("area", false);
+    if (s.empty()) return;
+    auto w = words(s);
+    if (w.size() != 4) r.bad("area", s);
+    for (int i = 0; i < 4; ++i) area[i] = r.toNumber(w[size_t(i)], "area");
+    if (area[0] < -180 || area[2] > 180 || area[1] < -90 || area[3] > 90 || area[1] >= area[3]) r.bad("area", s);
+    has = true;
+}
+
+Text2 readNames(const RowReader& r) {
+    Text2 t;
+    t.de = r.text("de");
+    t.en = r.text("en");
+    return t;
+}
+
+Text2 readNote(const RowReader& r) {
+    Text2 t;
+    t.de = r.text("note_de", false);
+    t.en = r.text("note_en", false);
+    return t;
+}
+
+void readEllipsoids(const Table& t, std::vector<Ellipsoid>& out) {
+    checkColumns(t, {"number", "short", "a", "rf", "b", "de", "en"});
+    for (const auto& row : t.rows) {
+        RowReader r(t, row);
+        Ellipsoid e;
+        e.line = r.line();
+        e.number = r.u16("number");
+        e.shortName = r.text("short");
+        if (e.shortName.find(' ') != std::string::npos) r.bad("short", e.shortName);
+        e.name = readNames(r);
+        e.a = r.number("a");
+        std::string rf = r.text("rf", false), b = r.text("b", false);
+        if (!rf.empty()) {
+            e.rf = r.toNumber(rf, "rf");
+            e.b = e.rf == 0 ? e.a : e.a * (1 - 1 / e.rf);
+        } else if (!b.empty()) {
+            e.b = r.toNumber(b, "b");
+            e.rf = e.b == e.a ? 0 : e.a / (e.a - e.b);
+        } else {
+            r.fail("rf oder b muss angegeben sein.", "rf or b must be given.");
+        }
+        if (e.a < 1e6 || e.a > 1e8 || e.b <= 0 || e.b > e.a || (e.rf != 0 && e.rf < 100))
+            r.fail("die Achsen des Ellipsoids sind nicht plausibel.", "the axes of the ellipsoid are not plausible.");
+        out.push_back(std::move(e));
+    }
+}
+
+void readUnits(const Table& t, std::vector<Unit>& out) {
+    checkColumns(t, {"number", "metres", "de", "en"});
+    for (const auto& row : t.rows) {
+        RowReader r(t, row);
+        Unit u;
+        u.line = r.line();
+        u.number = r.u16("number");
+        u.name = readNames(r);
+        u.toMetre = r.number("metres");
+        if (!(u.toMetre > 0)) r.bad("metres", r.text("metres"));
+        out.push_back(std::move(u));
+    }
+}
+
+void readRefs(const Table& t, std::vector<RefSystem>& out) {
+    checkColumns(t, {"number", "kind", "ellipsoid", "shift", "grid", "partner", "equivalent", "area", "de", "en",
+                     "note_de", "note_en"});
+    static const std::map<std::string, RefKind> kinds = {
+        {"hub", RefKind::Hub},         {"helmert", RefKind::Helmert}, {"ntv2", RefKind::Ntv2},
+        {"user", RefKind::User},       {"noshift", RefKind::NoShift}, {"ellonly", RefKind::EllOnly},
+        {"standard", RefKind::Standard}};
+    for (const auto& row : t.rows) {
+        RowReader r(t, row);
+        RefSystem s;
+        s.line = r.line();
+        s.number = r.u16("number");
+        std::string k = r.text("kind");
+        auto it = kinds.find(k);
+        if (it == kinds.end()) r.bad("kind", k);
+        s.kind = it->second;
+        s.name = readNames(r);
+        s.note = readNote(r);
+        readArea(r, s.hasArea, s.area);
+        bool needsEll = s.kind == RefKind::Hub || s.kind == RefKind::Helmert || s.kind == RefKind::Ntv2;
+        std::string ell = r.text("ellipsoid", needsEll);
+        if (!ell.empty()) s.ellipsoid = r.toU16(ell, "ellipsoid");
+        if (s.kind == RefKind::Helmert) {
+            auto w = words(r.text("shift"));
+            if (w.empty()) r.bad("shift", "");
+            if (w[0] == "t" && w.size() == 4) {
+                for (int i = 0; i < 3; ++i) s.helmert[i] = r.toNumber(w[size_t(i + 1)], "shift");
+            } else if ((w[0] == "pv" || w[0] == "cf") && w.size() == 8) {
+                s.positionVector = w[0] == "pv";
+                for (int i = 0; i < 7; ++i) s.helmert[i] = r.toNumber(w[size_t(i + 1)], "shift");
+            } else {
+                r.bad("shift", r.text("shift"));
+            }
+        }
+        if (s.kind == RefKind::Ntv2) {
+            auto w = words(r.text("grid"));
+            if (w.size() != 4 || (w[3] != "source" && w[3] != "target")) r.bad("grid", r.text("grid"));
+            s.gridPattern = w[0];
+            s.gridFrom = w[1];
+            s.gridTo = w[2];
+            s.gridSource = w[3] == "source";
+            s.partner = r.u16("partner");
+            s.equivalent = r.u16("equivalent");
+        } else {
+            std::string eq = r.text("equivalent", false);
+            if (!eq.empty()) s.equivalent = r.toU16(eq, "equivalent");
+        }
+        out.push_back(std::move(s));
+    }
+}
+
+void readZones(const RowReader& r, ZoneFamily& z) {
+    std::string s = r.text("zones", false);
+    if (s.empty()) return;
+    auto w = words(s);
+    if (w.size() < 2) r.bad("zones", s);
+    size_t dash = w[0].find('-');
+    long long a, b;
+    if (dash == std::string::npos) {
+        if (!parseInt(w[0], a)) r.bad("zones", s);
+        b = a;
+    } else if (!parseInt(w[0].substr(0, dash), a) || !parseInt(w[0].substr(dash + 1), b)) {
+        r.bad("zones", s);
+    }
+    if (a < 1 || b < a || b > 360) r.bad("zones", s);
+    z.first = int(a);
+    z.last = int(b);
+    const std::string& rule = w[1];
+    if (rule == "U" && w.size() == 2) z.rule = ZoneRule::U;
+    else if (rule == "G" && w.size() == 2) z.rule = ZoneRule::G;
+    else if (rule == "T" && w.size() == 2) z.rule = ZoneRule::T;
+    else if (rule == "TW" && w.size() == 2) z.rule = ZoneRule::TW;
+    else if (rule == "L" && w.size() == 4) {
+        z.rule = ZoneRule::Linear;
+        z.a = r.toNumber(w[2], "zones");
+        z.b = r.toNumber(w[3], "zones");
+    } else {
+        r.bad("zones", s);
+    }
+    std::string names = r.text("zone_names", false);
+    if (!names.empty()) {
+        z.names = split(names, ',');
+        if (int(z.names.size()) != z.last - z.first + 1) r.bad("zone_names", names);
+    }
+}
+
+void readCoordSystems(const Table& t, std::vector<CoordSystem>& out) {
+    checkColumns(t, {"number", "kind", "def", "zones", "zone_names", "ref", "unit", "axes_de", "axes_en", "form",
+                     "pattern", "area", "de", "en", "note_de", "note_en"});
+    static const std::map<std::string, CsKind> kinds = {
+        {"geo", CsKind::Geographic}, {"proj", CsKind::Projected},
+        {"geocent", CsKind::Geocentric}, {"mgrs", CsKind::Mgrs},  {"user1", CsKind::User1},
+        {"user2", CsKind::User2}};
+    static const std::map<std::string, GeoNotation> notations = {
+        {"deg", GeoNotation::Deg}, {"dms", GeoNotation::Dms}, {"dm", GeoNotation::Dm}, {"gon", GeoNotation::Gon},
+        {"latlon", GeoNotation::LatLon}};
+    for (const auto& row : t.rows) {
+        RowReader r(t, row);
+        CoordSystem c;
+        c.line = r.line();
+        c.number = r.u16("number");
+        std::string k = r.text("kind");
+        auto it = kinds.find(k);
+        if (it == kinds.end()) r.bad("kind", k);
+        c.kind = it->second;
+        c.name = readNames(r);
+        c.note = readNote(r);
+        std::string def = r.text("def", c.kind == CsKind::Geographic || c.kind == CsKind::Projected);
+        if (c.kind == CsKind::Geographic) {
+            auto n = notations.find(def);
+            if (n == notations.end()) r.bad("def", def);
+            c.notation = n->second;
+        } else if (c.kind == CsKind::Projected) {
+            for (auto& step : split(def, ';'))
+                if (!step.empty()) c.steps.push_back(step);
+            if (c.steps.empty()) r.bad("def", def);
+        }
+        readZones(r, c.zones);
+        bool needsCm = false;
+        for (auto& step : c.steps) needsCm = needsCm || step.find("{cm}") != std::string::npos ||
+                                                 step.find("{zone}") != std::string::npos;
+        if (needsCm && !c.zones.has())
+            r.fail("die Definition braucht eine Zone, das System hat aber keine Zonen.",
+                   "the definition needs a zone but the system has no zones.");
+        auto ref = words(r.text("ref"));
+        if (ref.empty() || ref.size() > 2 || (ref.size() == 2 && ref[1] != "fixed")) r.bad("ref", r.text("ref"));
+        c.stdRef = r.toU16(ref[0], "ref");
+        c.fixedRef = ref.size() == 2;
+        auto unit = words(r.text("unit"));
+        if (unit.size() == 1 && unit[0] == "-") {
+            c.noUnit = true;
+            c.stdUnit = 1000;
+        } else if (unit.size() == 1 || (unit.size() == 2 && unit[1] == "fixed")) {
+            c.stdUnit = r.toU16(unit[0], "unit");
+            c.unitFixed = unit.size() == 2;
+        } else {
+            r.bad("unit", r.text("unit"));
+        }
+        auto axDe = split(r.text("axes_de"), ';'), axEn = split(r.text("axes_en"), ';');
+        if (axDe.size() != 3) r.bad("axes_de", r.text("axes_de"));
+        if (axEn.size() != 3) r.bad("axes_en", r.text("axes_en"));
+        for (int i = 0; i < 3; ++i) c.axes[i] = {axDe[size_t(i)], axEn[size_t(i)]};
+        auto form = words(r.text("form"));
+        if (form.size() != 4) r.bad("form", r.text("form"));
+        c.type = r.toU16(form[0], "form");
+        for (int i = 0; i < 3; ++i) {
+            c.width[i] = r.toU16(form[size_t(i + 1)], "form");
+            if (c.width[i] > 16) r.bad("form", r.text("form"));
+        }
+        auto pat = split(r.text("pattern"), ';');
+        if (pat.size() != 3) r.bad("pattern", r.text("pattern"));
+        for (int i = 0; i < 3; ++i) c.pattern[i] = pat[size_t(i)];
+        if ((c.kind == CsKind::Mgrs) != (c.type != 0))
+            r.fail("der Notationstyp passt nicht zur Art des Systems.", "the notation type does not fit the kind of system.");
+        readArea(r, c.hasArea, c.area);
+        out.push_back(std::move(c));
+    }
+}
+
+bool yesNo(const RowReader& r, const char* col) {
+    std::string s = r.text(col);
+    if (s == "T") return true;
+    if (s == "F") return false;
+    r.bad(col, s);
+}
+
+void readEpsg(const Table& t, std::vector<EpsgEntry>& out) {
+    checkColumns(t, {"code", "system", "ref", "zone", "nozone", "3d", "unit", "continent", "country"});
+    for (const auto& row : t.rows) {
+        RowReader r(t, row);
+        EpsgEntry e;
+        e.line = r.line();
+        std::string code = r.text("code");
+        size_t dash = code.find('-');
+        if (dash == std::string::npos) {
+            e.first = e.last = r.toU16(code, "code");
+        } else {
+            e.first = r.toU16(code.substr(0, dash), "code");
+            e.last = r.toU16(code.substr(dash + 1), "code");
+            if (e.last < e.first) r.bad("code", code);
+        }
+        e.coordSystem = r.u16("system");
+        e.refSystem = r.u16("ref");
+        std::string zone = r.text("zone");
+        if (!zone.empty() && zone.back() == '+') {
+            e.zoneCounts = true;
+            zone.pop_back();
+        }
+        e.zone = r.toU16(zone, "zone");
+        e.noZoneNumber = yesNo(r, "nozone");
+        e.is3d = yesNo(r, "3d");
+        e.unit = r.u16("unit");
+        e.continent = r.text("continent");
+        if (e.continent == "-") e.continent.clear();
+        e.country = r.text("country");
+        out.push_back(std::move(e));
+    }
+}
+
+template <class T>
+bool buildIndex(const std::vector<T>& v, std::vector<int32_t>& index, const std::string& file, Text2& err) {
+    index.assign(65536, -1);
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (index[v[i].number] >= 0) {
+            err = where(file, v[i].line, "die Nummer " + intText(v[i].number) + " ist doppelt vergeben.",
+                        "the number " + intText(v[i].number) + " occurs twice.");
+            return false;
+        }
+        index[v[i].number] = int32_t(i);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Registry::load(const std::string& folderIn) {
+    std::string folder = folderIn;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    cs_.clear();
+    refs_.clear();
+    ells_.clear();
+    units_.clear();
+    epsg_.clear();
+    csIndex_.clear();
+    refIndex_.clear();
+    ellIndex_.clear();
+    unitIndex_.clear();
+    error_ = {};
+    Table te, tu, tr, tc, tp;
+    if (!readTable(folder, "ellipsoids.txt", te, error_) || !readTable(folder, "units.txt", tu, error_) ||
+        !readTable(folder, "refsystems.txt", tr, error_) || !readTable(folder, "coordsystems.txt", tc, error_) ||
+        !readTable(folder, "epsg.txt", tp, error_))
+        return false;
+    try {
+        readEllipsoids(te, ells_);
+        readUnits(tu, units_);
+        readRefs(tr, refs_);
+        readCoordSystems(tc, cs_);
+        readEpsg(tp, epsg_);
+    } catch (const Fail& f) {
+        error_ = f.text;
+        return false;
+    }
+    if (!buildIndex(ells_, ellIndex_, "ellipsoids.txt", error_) || !buildIndex(units_, unitIndex_, "units.txt", error_) ||
+        !buildIndex(refs_, refIndex_, "refsystems.txt", error_) ||
+        !buildIndex(cs_, csIndex_, "coordsystems.txt", error_))
+        return false;
+    if (!check()) {
+        cs_.clear();
+        csIndex_.clear();
+        return false;
+    }
+    return true;
+}
+
+bool Registry::check() {
+    // Units must run 1, 2, 3 ... without a gap: the program lists them until
+    // the first number that has no name.
+    for (size_t i = 0; i < units_.size(); ++i)
+        if (units_[i].number != i + 1) {
+            error_ = where("units.txt", units_[i].line, "die Einheiten müssen lückenlos ab 1 nummeriert sein.",
+                           "units must be numbered 1, 2, 3 ... without gaps.");
+            return false;
+        }
+    for (const auto& r : refs_) {
+        bool needsEll = r.kind == RefKind::Hub || r.kind == RefKind::Helmert || r.kind == RefKind::Ntv2;
+        if (needsEll && !ellipsoid(r.ellipsoid)) {
+            error_ = where("refsystems.txt", r.line, "das Ellipsoid " + intText(r.ellipsoid) + " ist unbekannt.",
+                           "the ellipsoid " + intText(r.ellipsoid) + " is unknown.");
+            return false;
+        }
+        if (r.kind == RefKind::Ntv2) {
+            const RefSystem* p = refSystem(r.partner);
+            const RefSystem* e = refSystem(r.equivalent);
+            if (!p || p->kind != RefKind::Ntv2 || p->partner != r.number || p->gridSource == r.gridSource ||
+                p->gridPattern != r.gridPattern) {
+                error_ = where("refsystems.txt", r.line,
+                               "der Partner " + intText(r.partner) + " ist kein passendes NTv2-Bezugssystem.",
+                               "the partner " + intText(r.partner) + " is not a matching NTv2 reference system.");
+                return false;
+            }
+            if (!e || (e->kind != RefKind::Helmert && e->kind != RefKind::Hub)) {
+                error_ = where("refsystems.txt", r.line,
+                               "das Äquivalent " + intText(r.equivalent) + " ist kein Helmert-Bezugssystem.",
+                               "the equivalent " + intText(r.equivalent) + " is not a Helmert reference system.");
+                return false;
+            }
+        }
+    }
+    for (const auto& c : cs_) {
+        const RefSystem* r = refSystem(c.stdRef);
+        if (!r) {
+            error_ = where("coordsystems.txt", c.line, "das Bezugssystem " + intText(c.stdRef) + " ist unbekannt.",
+                           "the reference system " + intText(c.stdRef) + " is unknown.");
+            return false;
+        }
+        if (!c.noUnit && !unit(c.stdUnit)) {
+            error_ = where("coordsystems.txt", c.line, "die Einheit " + intText(c.stdUnit) + " ist unbekannt.",
+                           "the unit " + intText(c.stdUnit) + " is unknown.");
+            return false;
+        }
+    }
+    for (const auto& e : epsg_) {
+        const CoordSystem* c = coordSystem(e.coordSystem);
+        if (!c || !refSystem(e.refSystem) || (e.unit != 1000 && !unit(e.unit))) {
+            error_ = where("epsg.txt", e.line, "System, Bezugssystem oder Einheit ist unbekannt.",
+                           "system, reference system or unit is unknown.");
+            return false;
+        }
+        int last = e.zoneCounts ? e.zone + (e.last - e.first) : e.zone;
+        bool ok = c->zones.has() ? (e.zone >= c->zones.first && last <= c->zones.last)
+                                 : (e.zone == 0 || e.zone == 1000) && !e.zoneCounts;
+        if (!ok) {
+            error_ = where("epsg.txt", e.line, "die Zonen passen nicht zum Koordinatensystem " + intText(e.coordSystem) + ".",
+                           "the zones do not fit coordinate system " + intText(e.coordSystem) + ".");
+            return false;
+        }
+    }
+    return true;
+}
+
+const EpsgEntry* Registry::epsg(uint16_t code) const {
+    for (const auto& e : epsg_)
+        if (code >= e.first && code <= e.last) return &e;
+    return nullptr;
+}
+
+double zoneMeridian(const ZoneFamily& f, int i) {
+    switch (f.rule) {
+    case ZoneRule::U: return i <= 30 ? -(183.0 - 6.0 * i) : 6.0 * i - 183.0;
+    case ZoneRule::G: return i <= 30 ? 6.0 * i - 3.0 : -(363.0 - 6.0 * i);
+    case ZoneRule::T: return 3.0 * i;
+    case ZoneRule::TW: return i <= 60 ? 3.0 * i : -(360.0 - 3.0 * i);
+    case ZoneRule::Linear: return f.a * i + f.b;
+    case ZoneRule::None: break;
+    }
+    return 0;
+}
+
+int zoneForLongitude(const ZoneFamily& f, double lon) {
+    int best = f.first;
+    double bestD = 1e9;
+    for (int i = f.first; i <= f.last; ++i) {
+        double d = std::fmod(lon - zoneMeridian(f, i), 360.0);
+        if (d > 180) d -= 360;
+        if (d <= -180) d += 360;
+        double ad = std::fabs(d);
+        // On a tie the zone east of the point (d < 0) wins: an edge belongs to
+        // the eastern zone.
+        if (ad < bestD - 1e-12 || (std::fabs(ad - bestD) <= 1e-12 && d < 0)) {
+            bestD = ad;
+            best = i;
+        }
+    }
+    return best;
+}
+
+}  // namespace geodesy

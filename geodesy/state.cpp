@@ -1,0 +1,63 @@
+#include "geodesy/state.h"
+
+#include "platform/ansi.h"
+
+#include <QString>
+
+namespace geodesy {
+
+Library& lib() {
+    static Library* l = new Library;  // lives until the process ends: threads may still use it
+    return *l;
+}
+
+ThreadState::ThreadState() {
+    ctx = proj_context_create();
+    // Our own messages say what went wrong; PROJ's log would only repeat it
+    // on stderr.
+    proj_log_level(ctx, PJ_LOG_NONE);
+}
+
+ThreadState::~ThreadState() {
+    clearCache();
+    proj_context_destroy(ctx);
+}
+
+void ThreadState::clearCache() {
+    for (auto& e : cache) proj_destroy(e.second);
+    cache.clear();
+    lastOp = nullptr;
+}
+
+void ThreadState::sync() {
+    Library& L = lib();
+    uint64_t g = L.generation.load(std::memory_order_acquire);
+    if (g == generation) return;
+    std::lock_guard<std::mutex> lock(L.mutex);
+    settings = L.settings;
+    generation = L.generation.load(std::memory_order_acquire);
+    clearCache();
+}
+
+ThreadState& ts() {
+    thread_local ThreadState state;
+    return state;
+}
+
+int32_t fail(const std::string& de, const std::string& en) {
+    ts().error = german() ? de : en;
+    return 0;
+}
+
+void settingsChanged() { lib().generation.fetch_add(1, std::memory_order_acq_rel); }
+
+std::string pathFromAnsi(const char* ansi) {
+    if (!ansi) return {};
+    return platform::toQString(ansi).toUtf8().toStdString();
+}
+
+std::string pathToAnsi(const std::string& utf8) {
+    return platform::fromQString(QString::fromUtf8(utf8.data(), int(utf8.size())));
+}
+
+}  // namespace geodesy
