@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/objpicture.h"
 #include "platform/dc.h"
 #include "platform/device.h"
 #include "platform/fonts.h"
@@ -287,6 +288,43 @@ public:
     GRAPHICS& PAINTSTRING(double x, double y, const std::string& text, double anchor = 0, double backgroundMode = 10);
     GRAPHICS& PAINTSTRINGSHADOW(double x, double y, const std::string& text, double anchor = 0);
     GRAPHICS& PAINTSTRING3D(double x, double y, const std::string& text, double anchor = 0);
+
+    // Curves: a spline through or near points whose x values increase (see
+    // OBJECTSPLINE for the smoothing value), Bezier segments (fill 1 fills
+    // the closed area).
+    GRAPHICS& PAINTSPLINE(const ARRAY& points, double smooth = 0.0);
+    GRAPHICS& PAINTBEZIER(const ARRAY& points, bool smooth = false, double fill = 0);
+    // Marker symbols with the marker settings, at a world point or at each
+    // point {x, y} or {x, y, colour} shifted by the offsets.
+    GRAPHICS& PAINTMARKER(double x, double y);
+    GRAPHICS& PAINTMARKERGROUP(const ARRAY& points, const USUAL& shiftX = {}, const USUAL& shiftY = {});
+    // A text around a circle of the world radius (OBJECTSTRINGRING); absent
+    // codes take align 2, direction 3, anchor 10 (the point is the centre).
+    GRAPHICS& PAINTSTRINGRING(double x, double y, double radius, double angle, std::optional<double> align,
+                              std::optional<double> direction, const std::string& text,
+                              std::optional<double> anchor = std::nullopt);
+
+    // Pictures (OBJECTSOURCEBMP): stretched over the drawing area, tiled over
+    // it, at its own size at the world origin, at its own size at (x, y)
+    // placed by the anchor, or stretched into a box (own size when a size is
+    // 0). A transparent flag that is not logical counts as false, a key
+    // colour that is not a number as 9999 (the picture's top-left pixel).
+    GRAPHICS& PAINTBMPCANVAS(const PictureSource& source, const USUAL& transparent = {}, const USUAL& keyColour = {},
+                             double rotation = 0);
+    GRAPHICS& PAINTBMPREPEAT(const PictureSource& source, const USUAL& transparent = {}, const USUAL& keyColour = {},
+                             double rotation = 0);
+    GRAPHICS& PAINTBMPRESTORE(const PictureSource& source, const USUAL& transparent = {},
+                              const USUAL& keyColour = {}, double rotation = 0);
+    GRAPHICS& PAINTBMPORIGINAL(double x, double y, const PictureSource& source, double anchor = 0,
+                               const USUAL& transparent = {}, const USUAL& keyColour = {}, double rotation = 0);
+    GRAPHICS& PAINTBMPSTRETCHED(double x, double y, double width, double height, const PictureSource& source,
+                                double anchor = 0, const USUAL& transparent = {}, const USUAL& keyColour = {},
+                                double rotation = 0);
+    // The drawing area, or a box of it, as a .bmp file (OBJECTBMPFILE); a
+    // width or height of 0 saves the whole area. Printers write nothing.
+    GRAPHICS& SETBMPCANVASTOFILE(const std::string& file);
+    GRAPHICS& SETBMPAREATOFILE(double x, double y, double width, double height, const std::string& file,
+                               double anchor = 0);
 
     // The fractal drawing object belongs to the charts and fractals; they
     // put its maker in place.

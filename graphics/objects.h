@@ -6,8 +6,11 @@
 // bitmap) and destroyed.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "graphics/objectshape.h"
 #include "platform/usual.h"
@@ -226,4 +229,123 @@ public:
 
     double _FINTENSITY = 0.0;
     uint16_t _NSPOTMODE = 0;
+};
+
+// A curve y = s(x) through or near points whose device x values increase,
+// evaluated at every device column between the first and the last point.
+// _FSMOOTH: exactly -1 stands for 10000; below -0.00001 straight segments;
+// -0.00001 to 0.00001 the natural cubic spline through all points; above
+// that the smoothing spline whose weighted sum of squares of the deviations
+// lies within 1 % of the value. Rows {x, y} or {x, y, w}: w (> 0, device
+// units) is the point's expected deviation, 30 when absent.
+class OBJECTSPLINE : public OBJECTSHAPE {
+public:
+    OBJECTSPLINE(GRAPHICS* oGraphics, ARRAY aPoints, double fSmooth = 0.0);
+    void DRAW() override;
+    void DESTROY() override;
+    // Builds and solves the band system for the weight q (0 to 1): the
+    // solution c in _ADERIV2, Q.c in _AVALUE.
+    OBJECTSPLINE& SUBSTITUTION(double q);
+    // The matrix columns and the right-hand side from the points.
+    OBJECTSPLINE& INITSPLINE();
+    // The coefficients a, b, c, d for the smoothing value.
+    OBJECTSPLINE& CALCULATESPLINE();
+    // The curve's device y at device x, rounded.
+    int32_t GETCOORDINATE(double x) const;
+
+    double _FSMOOTH = 0.0;
+    int32_t _NCOUNT = 0;
+    ARRAY _APOINTS;
+    // Element i - 1 belongs to point i.
+    std::vector<double> _AX, _AY, _AWEIGHT, _AVALUE, _ADERIV1, _ADERIV2, _ADERIV3;
+    std::vector<std::array<double, 7>> _AMATRIX;
+
+private:
+    void straightSegments();
+    bool sized() const;  // every array holds _NCOUNT elements
+    bool coefficientsFinite() const;
+};
+
+// A chain of cubic Bezier segments: a start point, then groups of first
+// control point, second control point and end point; optionally filled as
+// the area closed by the line from the last point back to the first.
+class OBJECTBEZIER : public OBJECTSHAPE {
+public:
+    OBJECTBEZIER(GRAPHICS* oGraphics, ARRAY aPoints, bool lSmooth = false, double nFill = 0);
+    void DRAW() override;
+    void DESTROY() override;
+
+    ARRAY _APOINTS;
+    uint16_t _NFILL = 0;
+    bool _LSMOOTH = false;
+};
+
+// One marker symbol of the surface's marker shape, size (points) and line
+// width at a world point.
+class OBJECTMARKER : public OBJECTSHAPE {
+public:
+    OBJECTMARKER(GRAPHICS* oGraphics, double nX, double nY);
+    void DRAW() override;
+
+    double _FX = 0.0, _FY = 0.0;
+};
+
+// One marker per point {x, y} or {x, y, colour}; a colour applies to its
+// point and the following ones. Arrows (shapes 11 to 14) are not drawn.
+class OBJECTMARKERGROUP : public OBJECTSHAPE {
+public:
+    OBJECTMARKERGROUP(GRAPHICS* oGraphics, ARRAY aPoints, const USUAL& dX = {}, const USUAL& dY = {});
+    void DRAW() override;
+    void DESTROY() override;
+
+    ARRAY _APOINTS;
+    double _FOFFSETX = 0.0, _FOFFSETY = 0.0;
+};
+
+// A text laid out character by character along a circle, each character
+// turned to follow it. Align 0 starts the text at the angle, 2 centres it,
+// any other value ends it there; direction 3 runs outside, any other inside.
+class OBJECTSTRINGRING : public OBJECTSHAPE {
+public:
+    OBJECTSTRINGRING(GRAPHICS* oGraphics, double nX, double nY, double nRadius, double nAngle,
+                     std::optional<double> nAlign, std::optional<double> nDirection, std::string cText,
+                     std::optional<double> nAnchor = std::nullopt);
+    void DRAW() override;
+
+    double _FX = 0.0, _FY = 0.0, _FRADIUS = 0.0, _FSTARTANGLE = 0.0;
+    std::string _CTEXT;
+    uint16_t _NALIGN = 2, _NDIRECTION = 3, _NANCHOR = 10;
+};
+
+// Writes the drawing area, or a box of it, as a .bmp file. It reads a
+// window's refresh bitmap, or the device's own context on other devices.
+class OBJECTBMPFILE : public OBJECTSHAPE {
+public:
+    OBJECTBMPFILE(GRAPHICS* oGraphics, double x, double y, double width, double height, std::string cFile,
+                  double nAnchor = 0);
+    void DRAW() override;
+
+    double _FPOSX = 0.0, _FPOSY = 0.0, _FWIDTH = 0.0, _FHEIGHT = 0.0;
+    std::string _CFILENAME;
+    uint16_t _NANCHOR = 0;
+};
+
+// A picture from a file, a resource or a bitmap object, turned, stretched
+// or tiled, drawn opaque or with one transparent key colour. Placement 101
+// own size at the world origin, 102 tiled and 103 stretched over the drawing
+// area, other codes at the world point (an anchor code when not 0),
+// stretched to the world size when both sizes are non-zero.
+class OBJECTSOURCEBMP : public OBJECTSHAPE {
+public:
+    OBJECTSOURCEBMP(GRAPHICS* oGraphics, double x, double y, double width, double height, PictureSource xSource,
+                    double nPlacement = 0, const USUAL& lTransparent = {}, const USUAL& nKeyColor = {},
+                    double nRotation = 0);
+    void DRAW() override;
+
+    double _FPOSX = 0.0, _FPOSY = 0.0, _FWIDTH = 0.0, _FHEIGHT = 0.0;
+    PictureSource _XSOURCE;
+    uint16_t _NPLACEMENT = 0;
+    uint16_t _NROTATION = 0;
+    bool _LTRANSPARENT = false;
+    uint32_t _NKEYCOLOR = 9999;
 };
