@@ -1,5 +1,9 @@
 #include "platform/dc.h"
 
+#include <QPolygon>
+#include <algorithm>
+#include <cstdlib>
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -351,6 +355,41 @@ void DC::drawFigure(const QPainterPath& fillPath, const QPainterPath& strokePath
 
 void DC::moveTo(int32_t x, int32_t y) { current_ = QPoint(x, y); }
 
+namespace {
+// The pixels of a line from one device point towards another, the end point
+// left out (Bresenham, stepping along the longer axis).
+QPolygon linePixels(QPoint from, QPoint to) {
+    const int64_t dx = std::llabs(static_cast<int64_t>(to.x()) - from.x());
+    const int64_t dy = std::llabs(static_cast<int64_t>(to.y()) - from.y());
+    const int sx = to.x() >= from.x() ? 1 : -1;
+    const int sy = to.y() >= from.y() ? 1 : -1;
+    const int64_t steps = std::max(dx, dy);
+    QPolygon pts;
+    pts.reserve(static_cast<int>(std::min<int64_t>(steps, 1 << 20)));
+    int64_t x = from.x(), y = from.y();
+    int64_t err = (dx >= dy ? dx : dy) / 2;
+    for (int64_t i = 0; i < steps && i < (1 << 24); ++i) {
+        pts.append(QPoint(static_cast<int>(x), static_cast<int>(y)));
+        if (dx >= dy) {
+            x += sx;
+            err -= dy;
+            if (err < 0) {
+                y += sy;
+                err += dx;
+            }
+        } else {
+            y += sy;
+            err -= dx;
+            if (err < 0) {
+                x += sx;
+                err += dy;
+            }
+        }
+    }
+    return pts;
+}
+}  // namespace
+
 void DC::lineTo(int32_t x, int32_t y) {
     QPoint from = toDevice(current_.x(), current_.y());
     QPoint to = toDevice(x, y);
@@ -368,6 +407,14 @@ void DC::lineTo(int32_t x, int32_t y) {
         under.setColor(qcolorOf(bkColour_));
         p.setPen(under);
         p.drawLine(from, to);
+    }
+    if (!isDashed(pen_) && pen_.width <= 1 && !pen_.isGeometric()) {
+        // A thin solid line goes pixel by pixel, so that the end point is
+        // left out whichever way the line runs (Qt's stroker leaves out the
+        // first point of steep lines instead).
+        p.setPen(q);
+        p.drawPoints(linePixels(from, to));
+        return;
     }
     p.setPen(q);
     p.drawLine(from, to);
