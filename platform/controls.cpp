@@ -1,13 +1,16 @@
 #include "platform/controls.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,10 +19,16 @@
 #include <algorithm>
 
 #include "platform/ansi.h"
+#include "platform/keys.h"
 
 namespace {
 
 const char* const kControlProperty = "pvxControl";
+
+platform::ControlInputHook& inputHook() {
+    static platform::ControlInputHook hook;
+    return hook;
+}
 
 // Receives the widget's signals and watched events on behalf of a control;
 // deleting it cuts them all.
@@ -31,12 +40,76 @@ public:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (focus_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
             focus_(e->type() == QEvent::FocusIn);
+        const QEvent::Type t = e->type();
+        if ((t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::MouseButtonRelease) && inputHook() &&
+            !inDelivery_)
+            return deliverThenForward(watched, e);
         return false;
     }
 
 private:
+    // The control handles the event first (sent again, this time past the
+    // filter), then the hook sees it.
+    bool deliverThenForward(QObject* watched, QEvent* e) {
+        platform::ControlInput input;
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            input.kind = platform::ControlInput::mouseButtonUp;
+            input.leftButton = me->button() == Qt::LeftButton;
+            const QPoint g = me->globalPosition().toPoint();
+            input.screenPosition = {g.x(), g.y()};
+        } else {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            input.kind = e->type() == QEvent::KeyPress ? platform::ControlInput::keyDown : platform::ControlInput::keyUp;
+            input.keyCode = platform::virtualKeyCode(*ke);
+            input.character = platform::ansiCharacter(*ke);
+        }
+        QPointer<QObject> guard(this);
+        QPointer<QObject> target(watched);
+        inDelivery_ = true;
+        QCoreApplication::sendEvent(watched, e);
+        // Handled, parents included: the outer delivery must not pass it on
+        // to the parents a second time.
+        e->accept();
+        if (!guard)
+            return true;  // the control went while handling the event
+        inDelivery_ = false;
+        auto* widget = qobject_cast<QWidget*>(target.data());
+        CONTROL* control = widget ? CONTROL::fromHandle(widget) : nullptr;
+        if (control) {
+            // A copy: the hook may replace itself.
+            platform::ControlInputHook hook = inputHook();
+            if (hook)
+                hook(*control, input);
+        }
+        return true;
+    }
+
     std::function<void(bool)> focus_;
+    bool inDelivery_ = false;
 };
+
+// Check boxes and radio buttons take a click's new state through the
+// control's BM_SETCHECK, as the user's click sets it there too.
+template <class Button>
+class CheckingButton : public Button {
+public:
+    using Button::Button;
+
+protected:
+    void nextCheckState() override {
+        if (CONTROL::fromHandle(this))
+            platform::sendMessage(this, platform::BM_SETCHECK,
+                                  this->isChecked() ? platform::BST_UNCHECKED : platform::BST_CHECKED, 0);
+        else
+            Button::nextCheckState();
+    }
+};
+
+platform::ControlExtensions& extensions() {
+    static platform::ControlExtensions e;
+    return e;
+}
 
 std::string lfToCrLf(const std::string& s) {
     std::string r;
@@ -62,6 +135,11 @@ std::string crLfToLf(const std::string& s) {
 
 }  // namespace
 
+namespace platform {
+void setControlExtensions(ControlExtensions e) { extensions() = std::move(e); }
+const ControlExtensions& controlExtensions() { return extensions(); }
+}  // namespace platform
+
 // ---------------------------------------------------------------- CONTROL
 
 CONTROL::CONTROL(WINDOW* owner, int id, QWidget* widget, uint32_t style, POINT origin, DIMENSION size)
@@ -71,6 +149,7 @@ CONTROL::CONTROL(WINDOW* owner, int id, QWidget* widget, uint32_t style, POINT o
         widget->setParent(owner_->canvas());
     widget->setProperty(kControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
     context_ = new ControlContext(widget, nullptr);
+    widget->installEventFilter(context_.data());
     if (style & WS_DISABLED)
         widget->setEnabled(false);
     if (widget->focusPolicy() != Qt::NoFocus)
@@ -219,12 +298,20 @@ bool CONTROL::ISVISIBLE() const { return widget_ && !widget_->isHidden(); }
 void CONTROL::ENABLE() {
     if (widget_)
         widget_->setEnabled(true);
+    if (extensions().enableChanged)
+        extensions().enableChanged(*this, true);
 }
 
 void CONTROL::DISABLE() {
     if (widget_)
         widget_->setEnabled(false);
+    if (extensions().enableChanged)
+        extensions().enableChanged(*this, false);
 }
+
+void CONTROL::REPAINT() { platform::redrawWindow(widget_.data()); }
+
+intptr_t CONTROL::DISPATCH(platform::EVENT&) { return 0; }
 
 bool CONTROL::ISENABLED() const { return widget_ && widget_->isEnabled(); }
 
@@ -266,10 +353,31 @@ void CONTROL::notifyFocus(bool gained) {
     }
 }
 
+namespace platform {
+
+void setControlInputHook(ControlInputHook hook) { inputHook() = std::move(hook); }
+
+CONTROL* controlAtScreenPoint(POINT screenPosition) {
+    QWidget* w = QApplication::widgetAt(QPoint(screenPosition.X, screenPosition.Y));
+    for (; w; w = w->parentWidget()) {
+        if (CONTROL* c = CONTROL::fromHandle(w))
+            return c;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace platform
+
 // ---------------------------------------------------------------- buttons
 
 PUSHBUTTON::PUSHBUTTON(WINDOW* owner, int id, POINT origin, DIMENSION size, const std::string& text, uint32_t style)
-    : CONTROL(owner, id, new QPushButton(owner ? owner->canvas() : nullptr), style, origin, size) {
+    : PUSHBUTTON(owner, id, new QPushButton(owner ? owner->canvas() : nullptr), origin, size, text, style) {}
+
+PUSHBUTTON::PUSHBUTTON(WINDOW* owner, int id, QPushButton* widget, POINT origin, DIMENSION size,
+                       const std::string& text, uint32_t style)
+    : CONTROL(owner, id, widget, style, origin, size) {
     auto* b = static_cast<QPushButton*>(HANDLE());
     b->setAutoDefault(false);
     b->setDefault((style & 0xF) == platform::BS_DEFPUSHBUTTON);
@@ -299,7 +407,7 @@ void PUSHBUTTON::click() {
 }
 
 CHECKBOX::CHECKBOX(WINDOW* owner, int id, POINT origin, DIMENSION size, const std::string& text, uint32_t style)
-    : CONTROL(owner, id, new QCheckBox(owner ? owner->canvas() : nullptr), style, origin, size) {
+    : CONTROL(owner, id, new CheckingButton<QCheckBox>(owner ? owner->canvas() : nullptr), style, origin, size) {
     auto* b = static_cast<QCheckBox*>(HANDLE());
     QObject::connect(b, &QCheckBox::clicked, signalContext(), [this] { clicked(false); });
     CAPTION(text);
@@ -313,8 +421,17 @@ bool CHECKBOX::CHECKED() const {
 }
 
 void CHECKBOX::CHECKED(bool on) {
-    if (auto* b = static_cast<QCheckBox*>(HANDLE()))
-        b->setChecked(on);
+    platform::sendMessage(HANDLE(), platform::BM_SETCHECK, on ? platform::BST_CHECKED : platform::BST_UNCHECKED, 0);
+}
+
+intptr_t CHECKBOX::DISPATCH(platform::EVENT& event) {
+    if (extensions().buttonDispatch)
+        extensions().buttonDispatch(*this, event);
+    if (event.MESSAGE == platform::BM_SETCHECK) {
+        if (auto* b = static_cast<QCheckBox*>(HANDLE()))
+            b->setChecked(event.WPARAM != platform::BST_UNCHECKED);
+    }
+    return CONTROL::DISPATCH(event);
 }
 
 void CHECKBOX::click() {
@@ -323,7 +440,7 @@ void CHECKBOX::click() {
 }
 
 RADIOBUTTON::RADIOBUTTON(WINDOW* owner, int id, POINT origin, DIMENSION size, const std::string& text, uint32_t style)
-    : CONTROL(owner, id, new QRadioButton(owner ? owner->canvas() : nullptr), style, origin, size) {
+    : CONTROL(owner, id, new CheckingButton<QRadioButton>(owner ? owner->canvas() : nullptr), style, origin, size) {
     auto* b = static_cast<QRadioButton*>(HANDLE());
     b->setAutoExclusive(false);
     if (QButtonGroup* group = radioGroup(style))
@@ -340,17 +457,27 @@ bool RADIOBUTTON::PRESSED() const {
 }
 
 void RADIOBUTTON::PRESSED(bool on) {
-    if (auto* b = static_cast<QRadioButton*>(HANDLE())) {
-        if (!on && b->group() && b->group()->exclusive() && b->isChecked()) {
-            // An exclusive group keeps one button checked; let this one go.
-            QButtonGroup* g = b->group();
-            g->setExclusive(false);
-            b->setChecked(false);
-            g->setExclusive(true);
-            return;
+    platform::sendMessage(HANDLE(), platform::BM_SETCHECK, on ? platform::BST_CHECKED : platform::BST_UNCHECKED, 0);
+}
+
+intptr_t RADIOBUTTON::DISPATCH(platform::EVENT& event) {
+    if (extensions().buttonDispatch)
+        extensions().buttonDispatch(*this, event);
+    if (event.MESSAGE == platform::BM_SETCHECK) {
+        if (auto* b = static_cast<QRadioButton*>(HANDLE())) {
+            const bool on = event.WPARAM != platform::BST_UNCHECKED;
+            if (!on && b->group() && b->group()->exclusive() && b->isChecked()) {
+                // An exclusive group keeps one button checked; let this one go.
+                QButtonGroup* g = b->group();
+                g->setExclusive(false);
+                b->setChecked(false);
+                g->setExclusive(true);
+            } else {
+                b->setChecked(on);
+            }
         }
-        b->setChecked(on);
     }
+    return CONTROL::DISPATCH(event);
 }
 
 void RADIOBUTTON::click() {

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "platform/window.h"
 
 class QObject;
+class QPushButton;
 
 namespace platform {
 
@@ -66,6 +68,50 @@ constexpr uint32_t DT_NOCLIP = 0x100;  // the text stands on its own lines, neve
 
 }  // namespace platform
 
+class CONTROL;
+
+namespace platform {
+
+// Operations that a library above this layer adds to every control of a
+// class. Each runs inside the class's own operation, so that the layer's
+// behaviour stays.
+struct ControlExtensions {
+    // Check boxes and radio buttons: runs first in DISPATCH, before the
+    // message is handled.
+    std::function<void(CONTROL& control, const EVENT& event)> buttonDispatch;
+    // Every control: runs after ENABLE (enable true) and DISABLE (false).
+    std::function<void(CONTROL& control, bool enable)> enableChanged;
+};
+void setControlExtensions(ControlExtensions extensions);
+const ControlExtensions& controlExtensions();
+
+}  // namespace platform
+
+class CONTROL;
+
+namespace platform {
+
+// A key or mouse event of a control, for the program's own additions to its
+// controls. Key-downs arrive once per auto-repeat too.
+struct ControlInput {
+    enum Kind { keyDown, keyUp, mouseButtonUp };
+    Kind kind = keyDown;
+    int keyCode = 0;    // virtual-key code (keys.h)
+    int character = 0;  // the key's ANSI character, 0 when none
+    bool leftButton = false;
+    POINT screenPosition;  // the mouse pointer: screen pixels from the top-left corner, y downward
+};
+// Called for every key-down, key-up and mouse-button release of every
+// control, after the control has handled the event itself. One hook for the
+// program; empty: none.
+using ControlInputHook = std::function<void(CONTROL& control, const ControlInput& input)>;
+void setControlInputHook(ControlInputHook hook);
+// The control whose widget lies at a point of the screen (top-left origin),
+// or null.
+CONTROL* controlAtScreenPoint(POINT screenPosition);
+
+}  // namespace platform
+
 class CONTROL {
 public:
     CONTROL(const CONTROL&) = delete;
@@ -96,7 +142,7 @@ public:
 
     const FONT& GETFONT() const { return font_; }
     void SETFONT(const FONT& font);
-    void BACKGROUND(const BRUSH& brush);
+    virtual void BACKGROUND(const BRUSH& brush);
 
     // Place in the owner's canvas, y upward (see window.h).
     POINT ORIGIN() const;
@@ -114,6 +160,12 @@ public:
     void DISABLE();
     bool ISENABLED() const;
     void SETFOCUS();
+    // Asks for the control to be painted again (RedrawWindow with
+    // invalidate, erase and frame).
+    void REPAINT();
+
+    // Messages: the control's own handling; 0.
+    virtual intptr_t DISPATCH(platform::EVENT& event);
 
 protected:
     // The widget is made by the subclass and parented to the owner's canvas.
@@ -154,12 +206,15 @@ public:
     PUSHBUTTON(WINDOW* owner, int id, POINT origin = {}, DIMENSION size = {}, const std::string& text = "",
                uint32_t style = platform::WS_TABSTOP | platform::WS_VISIBLE);
     // A picture on the button face.
-    void SETIMAGE(const BITMAP& bitmap);
-    void SETIMAGE(const ICON& icon);
+    virtual void SETIMAGE(const BITMAP& bitmap);
+    virtual void SETIMAGE(const ICON& icon);
     // Clicks the button as the user would.
     void click();
 
 protected:
+    // For buttons that bring their own button widget (owner-drawn ones).
+    PUSHBUTTON(WINDOW* owner, int id, QPushButton* widget, POINT origin, DIMENSION size, const std::string& text,
+               uint32_t style);
     void applyCaption(const QString& caption) override;
 };
 
@@ -170,6 +225,8 @@ public:
     bool CHECKED() const;
     void CHECKED(bool on);
     void click();
+    // BM_SETCHECK sets the check state.
+    intptr_t DISPATCH(platform::EVENT& event) override;
 
 protected:
     void applyCaption(const QString& caption) override;
@@ -182,6 +239,8 @@ public:
     bool PRESSED() const;
     void PRESSED(bool on);
     void click();
+    // BM_SETCHECK sets the check state.
+    intptr_t DISPATCH(platform::EVENT& event) override;
 
 protected:
     void applyCaption(const QString& caption) override;

@@ -365,10 +365,10 @@ QPolygon linePixels(QPoint from, QPoint to) {
     const int sy = to.y() >= from.y() ? 1 : -1;
     const int64_t steps = std::max(dx, dy);
     QPolygon pts;
-    pts.reserve(static_cast<int>(std::min<int64_t>(steps, 1 << 20)));
+    pts.reserve(static_cast<int>(std::min<int64_t>(steps, 1 << 16)));
     int64_t x = from.x(), y = from.y();
     int64_t err = (dx >= dy ? dx : dy) / 2;
-    for (int64_t i = 0; i < steps && i < (1 << 24); ++i) {
+    for (int64_t i = 0; i < steps; ++i) {
         pts.append(QPoint(static_cast<int>(x), static_cast<int>(y)));
         if (dx >= dy) {
             x += sx;
@@ -386,6 +386,43 @@ QPolygon linePixels(QPoint from, QPoint to) {
             }
         }
     }
+    return pts;
+}
+
+// The pixels of a line that can reach the device: a line that leaves the
+// device is first cut to it (plus a margin), so that a line running far
+// outside costs no more than one across the device.
+QPolygon visibleLinePixels(QPoint from, QPoint to, QSize device) {
+    const double left = -2, top = -2, right = device.width() + 2.0, bottom = device.height() + 2.0;
+    auto inside = [&](QPoint p) { return p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom; };
+    if (inside(from) && inside(to))
+        return linePixels(from, to);
+    // Liang-Barsky: the part of the segment inside the box, as t0..t1.
+    const double x0 = from.x(), y0 = from.y();
+    const double dx = static_cast<double>(to.x()) - x0, dy = static_cast<double>(to.y()) - y0;
+    double t0 = 0, t1 = 1;
+    auto clip = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double r = q / p;
+        if (p < 0) {
+            if (r > t1)
+                return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0)
+                return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    if (!clip(-dx, x0 - left) || !clip(dx, right - x0) || !clip(-dy, y0 - top) || !clip(dy, bottom - y0))
+        return QPolygon();
+    const QPoint a(static_cast<int>(std::lround(x0 + t0 * dx)), static_cast<int>(std::lround(y0 + t0 * dy)));
+    const QPoint b(static_cast<int>(std::lround(x0 + t1 * dx)), static_cast<int>(std::lround(y0 + t1 * dy)));
+    QPolygon pts = linePixels(a, b);
+    if (t1 < 1)
+        pts.append(b);  // the true end lies outside: the cut end is drawn
     return pts;
 }
 }  // namespace
@@ -413,7 +450,7 @@ void DC::lineTo(int32_t x, int32_t y) {
         // left out whichever way the line runs (Qt's stroker leaves out the
         // first point of steep lines instead).
         p.setPen(q);
-        p.drawPoints(linePixels(from, to));
+        p.drawPoints(visibleLinePixels(from, to, deviceSize()));
         return;
     }
     p.setPen(q);

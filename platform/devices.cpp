@@ -4,8 +4,14 @@
 #include <QObject>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QWidget>
+
+#include "platform/ansi.h"
+#include "platform/message.h"
 
 namespace platform {
 
@@ -75,7 +81,9 @@ void WindowDevice::DRAW(DRAWOBJECT& object) {
     object.bindContext(&dc_);
     object.DRAW();
     object.bindContext(nullptr);
-    if (widget_)
+    // Inside the expose handler the paint that runs it shows the screen;
+    // asking for another paint there would never end.
+    if (widget_ && !painting_)
         widget_->update();
 }
 
@@ -83,8 +91,14 @@ void WindowDevice::paint(const QRect& rect) {
     fitToWidget();
     if (onExpose && !rect.isEmpty()) {
         int h = screen_.height();
+        PaintScope scope(widget_);
+        painting_ = true;
         onExpose(BOUNDINGBOX(rect.x(), h - (rect.y() + rect.height()), rect.width(), rect.height()));
+        painting_ = false;
+        fitToWidget();
     }
+    if (!widget_)
+        return;
     QPainter p(widget_);
     p.drawImage(rect, screen_, rect);
 }
@@ -166,6 +180,79 @@ void PrinterDevice::DRAW(DRAWOBJECT& object) {
     object.bindContext(dc_.get());
     object.DRAW();
     object.bindContext(nullptr);
+}
+
+// ---------------------------------------------------------------- print jobs
+
+PRINTINGDEVICE::PRINTINGDEVICE() : printer_(fromQString(QPrinterInfo::defaultPrinterName())) {}
+
+PRINTINGDEVICE::PRINTINGDEVICE(const std::string& printerName) : printer_(printerName) {}
+
+PRINTINGDEVICE PRINTINGDEVICE::pdfFile(const std::string& path) {
+    PRINTINGDEVICE d(std::string{});
+    d.pdfPath_ = path;
+    return d;
+}
+
+bool PRINTINGDEVICE::ISVALID() const {
+    if (!pdfPath_.empty())
+        return true;
+    return !printer_.empty() && !QPrinterInfo::printerInfo(toQString(printer_)).isNull();
+}
+
+void PRINTINGDEVICE::configure(QPrinter& printer) const {
+    if (!pdfPath_.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        // A path the user chose keeps its bytes as they are.
+        printer.setOutputFileName(QString::fromLocal8Bit(pdfPath_.c_str()));
+    } else {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(toQString(printer_));
+    }
+    printer.setPageOrientation(orientation_ == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+PRINTER::PRINTER(const std::string& jobName, const PRINTINGDEVICE* device)
+    : jobName_(jobName), device_(device ? *device : PRINTINGDEVICE()) {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    device_.configure(*printer_);
+    printer_->setDocName(toQString(jobName_));
+    drawing_ = std::make_unique<PrinterDevice>(printer_.get());
+}
+
+PRINTER::~PRINTER() {
+    if (!destroyed_)
+        PRINTER::DESTROY();
+}
+
+bool PRINTER::ISVALID() const { return !destroyed_ && device_.ISVALID() && printer_->isValid(); }
+
+BOUNDINGBOX PRINTER::CANVASAREA() const { return drawing_ ? drawing_->CANVASAREA() : BOUNDINGBOX(); }
+
+bool PRINTER::START() {
+    if (!ISVALID() || !drawing_->beginDocument())
+        return false;
+    PRINTEREXPOSEEVENT event;
+    event.PAGENO = 1;
+    event.EXPOSEDAREA = CANVASAREA();
+    while (!destroyed_ && PRINTEREXPOSE(event)) {
+        if (destroyed_ || !drawing_->newPage())
+            break;
+        ++event.PAGENO;
+    }
+    if (drawing_)
+        drawing_->endDocument();
+    return true;
+}
+
+void PRINTER::DESTROY() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    if (drawing_)
+        drawing_->endDocument();
+    drawing_.reset();
+    printer_.reset();
 }
 
 }  // namespace platform

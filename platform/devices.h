@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/dc.h"
 #include "platform/device.h"
@@ -23,7 +24,8 @@ namespace platform {
 // A window: its screen is an image of the widget's size; drawing goes into
 // the image and the widget shows it. An expose (paint event) first calls the
 // expose handler with the exposed box, so the owner can restore it, then
-// shows the image.
+// shows the image. Drawing outside a paint asks the widget to be shown
+// again; drawing inside the expose handler shows with that paint.
 class WindowDevice : public DrawingDevice {
 public:
     // The device does not own the widget; once the widget is gone the
@@ -44,6 +46,8 @@ public:
     // The window's screen and its context (the draw objects' HANDLE).
     const QImage& screen();
     DC& screenDC();
+    // True while the widget's paint runs the expose handler.
+    bool isPainting() const { return painting_; }
 
 private:
     class Filter;
@@ -56,6 +60,7 @@ private:
     DC dc_;
     ToolBarInfo toolBar_;
     bool shellOrScroll_ = false;
+    bool painting_ = false;
 };
 
 // A memory bitmap of a fixed size, white at first.
@@ -106,6 +111,81 @@ private:
     QPrinter* printer_;
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<DC> dc_;
+};
+
+// Page orientations (DMORIENT_*).
+constexpr int DMORIENT_PORTRAIT = 1;
+constexpr int DMORIENT_LANDSCAPE = 2;
+
+// A printing device: a printer of the print system (CUPS), or a PDF file,
+// with the page orientation.
+class PRINTINGDEVICE {
+public:
+    // The print system's default printer; none when it has no printer.
+    PRINTINGDEVICE();
+    // The printer of that name (ANSI).
+    explicit PRINTINGDEVICE(const std::string& printerName);
+    // A device that prints into a PDF file.
+    static PRINTINGDEVICE pdfFile(const std::string& path);
+
+    // The printer's name; empty for a PDF file.
+    const std::string& DEVICE() const { return printer_; }
+    const std::string& pdfPath() const { return pdfPath_; }
+    int ORIENTATION() const { return orientation_; }
+    void ORIENTATION(int orientation) { orientation_ = orientation; }
+    // A printer of the name exists, or a PDF file is named.
+    bool ISVALID() const;
+    // Sets the printer up for this device.
+    void configure(QPrinter& printer) const;
+
+private:
+    std::string printer_;
+    std::string pdfPath_;
+    int orientation_ = DMORIENT_PORTRAIT;
+};
+
+// What a print job's page handler is told: the page number (from 1) and
+// the printable area in device units.
+struct PRINTEREXPOSEEVENT {
+    int PAGENO = 1;
+    BOUNDINGBOX EXPOSEDAREA;
+};
+
+// A print job. START prints the pages: it calls PRINTEREXPOSE once per page
+// for as long as that answers true; the job's drawing device (kind 1) draws
+// on the current page meanwhile. Device units are the printer's dots,
+// measured from the lower-left corner of the printable area.
+class PRINTER {
+public:
+    // A missing device means the print system's default printer.
+    explicit PRINTER(const std::string& jobName, const PRINTINGDEVICE* device = nullptr);
+    virtual ~PRINTER();
+    PRINTER(const PRINTER&) = delete;
+    PRINTER& operator=(const PRINTER&) = delete;
+
+    // The job could be set up (its printer exists or its file is named).
+    bool ISVALID() const;
+    const std::string& jobName() const { return jobName_; }
+    const PRINTINGDEVICE& printingDevice() const { return device_; }
+    // The printable area of a page, from (0, 0).
+    BOUNDINGBOX CANVASAREA() const;
+    // Prints; false when the job is not valid or its printer cannot be
+    // opened.
+    bool START();
+    // One page; true when another page follows.
+    virtual bool PRINTEREXPOSE(PRINTEREXPOSEEVENT& event) { return false; }
+    // Ends the job and lets the printer go; the job prints no more.
+    virtual void DESTROY();
+    bool isDestroyed() const { return destroyed_; }
+    // The drawing device of the pages; null after DESTROY.
+    PrinterDevice* drawingDevice() const { return drawing_.get(); }
+
+private:
+    std::string jobName_;
+    PRINTINGDEVICE device_;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<PrinterDevice> drawing_;
+    bool destroyed_ = false;
 };
 
 }  // namespace platform

@@ -58,7 +58,8 @@ std::shared_ptr<TextMeasurer>& measurerSlot() {
 
 std::string mapFaceName(const std::string& face) {
     std::string l = lower(face);
-    if (l == "arial" || l == "ms sans serif" || l == "ms shell dlg" || l == "ms shell dlg 2")
+    if (l == "arial" || l == "ms sans serif" || l == "microsoft sans serif" || l == "ms shell dlg" ||
+        l == "ms shell dlg 2")
         return kSans;
     if (l == "courier new")
         return kMono;

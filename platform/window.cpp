@@ -40,6 +40,7 @@ const char* const kWindowProperty = "pvxWindow";
 // The Qt events that reach a window object: close requests, paint and
 // resize of the canvas.
 void forwardPaint(QWidget* canvas, QPaintEvent* e) {
+    platform::PaintScope painting(canvas);
     if (WINDOW* w = WINDOW::fromHandle(canvas)) {
         const QRect r = e->rect();
         w->EXPOSE(BOUNDINGBOX(r.x(), canvas->height() - (r.y() + r.height()), r.width(), r.height()));
@@ -60,6 +61,33 @@ public:
             w->closeRequested();
     }
 
+};
+
+// The events of a window's Qt window that become messages of the window.
+class WindowEvents : public QObject {
+public:
+    explicit WindowEvents(QObject* parent) : QObject(parent) {}
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        WINDOW* w = WINDOW::fromHandle(widget);
+        if (!w || w->isDestroyed() || w->HANDLE() != widget)
+            return false;
+        switch (e->type()) {
+        case QEvent::Resize:
+            // Sizes that the window system sets on its own (the user's drag).
+            if (e->spontaneous())
+                w->systemResized(static_cast<QResizeEvent*>(e)->size());
+            break;
+        case QEvent::WindowStateChange:
+            w->stateChanged(static_cast<QWindowStateChangeEvent*>(e)->oldState());
+            break;
+        case QEvent::ActivationChange: w->activationChanged(); break;
+        case QEvent::Show: w->firstShown(); break;
+        default: break;
+        }
+        return false;
+    }
 };
 
 namespace {
@@ -147,6 +175,7 @@ WINDOW::~WINDOW() {
     children_.clear();
     idTimers_.clear();
     timer_.reset();
+    sizingTimer_.reset();
     delete window_.data();
 }
 
@@ -157,6 +186,7 @@ void WINDOW::attach(QWidget* window, QWidget* canvas) {
     window_->setProperty(kWindowProperty, self);
     if (canvas_ != window_)
         canvas_->setProperty(kWindowProperty, self);
+    window_->installEventFilter(new WindowEvents(window_.data()));
     style_ = platform::WS_CAPTION | platform::WS_SYSMENU;
     applyFlags();
     // The platform window exists from the start, so that its frame is known
@@ -237,8 +267,9 @@ void WINDOW::SIZE(DIMENSION size) {
 
     const QRect f = window_->frameGeometry();
     const QRect g = window_->geometry();
-    window_->resize(std::max(0, size.WIDTH - (f.width() - g.width())),
-                    std::max(0, size.HEIGHT - (f.height() - g.height())));
+    requestedSize_ = QSize(std::max(0, size.WIDTH - (f.width() - g.width())),
+                           std::max(0, size.HEIGHT - (f.height() - g.height())));
+    window_->resize(requestedSize_);
 }
 
 BOUNDINGBOX WINDOW::CANVASAREA() const {
@@ -434,6 +465,8 @@ void WINDOW::DESTROY() {
         timer_->stop();
     for (auto& t : idTimers_)
         t.second->stop();
+    if (sizingTimer_)
+        sizingTimer_->stop();
     if (window_) {
         // Detach first, so that no event reaches the object any more. The
         // widget may be inside one of its own handlers: it goes later.
@@ -482,7 +515,88 @@ void WINDOW::SETTIMERID(int id, int milliseconds) {
         return;
     if (it == idTimers_.end())
         it = idTimers_.emplace(id, platform::makeTimer()).first;
-    it->second->start(milliseconds, false, [this, id] { TIMERTICK(id); });
+    it->second->start(milliseconds, false, [this, id] {
+        platform::EVENT event{platform::WM_TIMER, static_cast<uintptr_t>(id), 0};
+        DISPATCH(event);
+    });
+}
+
+intptr_t WINDOW::DISPATCH(platform::EVENT& event) {
+    if (event.MESSAGE == platform::WM_TIMER)
+        TIMERTICK(static_cast<int>(event.WPARAM));
+    return 0;
+}
+
+void WINDOW::sizeByUser(DIMENSION size) {
+    if (!window_ || destroyed_)
+        return;
+    sizingStep();
+    SIZE(size);
+}
+
+void WINDOW::sizingStep() {
+    platform::EVENT sizing{platform::WM_SIZING, 0, 0};
+    DISPATCH(sizing);
+    if (destroyed_)
+        return;
+    if (!sizingTimer_)
+        sizingTimer_ = platform::makeTimer();
+    sizingTimer_->start(platform::kSizingSettleMs, true, [this] {
+        if (destroyed_)
+            return;
+        platform::EVENT end{platform::WM_EXITSIZEMOVE, 0, 0};
+        DISPATCH(end);
+    });
+}
+
+void WINDOW::systemResized(const QSize& size) {
+    if (!window_->isVisible())
+        return;
+    if (passResize_) {
+        passResize_ = false;
+        return;
+    }
+    if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    if (size == requestedSize_) {
+        requestedSize_ = QSize();
+        return;
+    }
+    sizingStep();
+}
+
+void WINDOW::stateChanged(Qt::WindowStates oldState) {
+    // The resize that goes with a new state is no border drag.
+    passResize_ = true;
+    const Qt::WindowStates now = window_->windowState();
+    uintptr_t command = 0;
+    if (now & Qt::WindowMaximized)
+        command = platform::SC_MAXIMIZE;
+    else if (!(now & Qt::WindowMinimized) && (oldState & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        command = platform::SC_RESTORE;
+    if (command != 0) {
+        platform::EVENT event{platform::WM_SYSCOMMAND, command, 0};
+        DISPATCH(event);
+    }
+}
+
+void WINDOW::activationChanged() {
+    const bool active = window_->isActiveWindow();
+    platform::EVENT event{platform::WM_NCACTIVATE, active ? 1u : 0u, 0};
+    DISPATCH(event);
+    if (destroyed_)
+        return;
+    if (active)
+        ACTIVATE();
+    else
+        DEACTIVATE();
+}
+
+void WINDOW::firstShown() {
+    if (postInitDone_)
+        return;
+    postInitDone_ = true;
+    POSTINIT();
 }
 
 void WINDOW::bindCommand(const std::string& name, std::function<void()> command) { commands_[name] = std::move(command); }

@@ -16,8 +16,16 @@
 // are safe anywhere.
 //
 // Timers: REGISTERTIMER(seconds) calls TIMER() every period; SETTIMERID(id,
-// milliseconds) calls TIMERTICK(id). Both run through platform::makeTimer,
-// which tests replace with platform::ManualTimers (guitimer.h).
+// milliseconds) sends WM_TIMER with the id, which DISPATCH hands to
+// TIMERTICK(id). Both run through platform::makeTimer, which tests replace
+// with platform::ManualTimers (guitimer.h).
+//
+// Messages (message.h): DISPATCH receives what is sent or posted to the
+// window and what the layer makes of the window system's events:
+// WM_SIZING at each step of a border drag by the user, WM_EXITSIZEMOVE once
+// the size has rested for platform::kSizingSettleMs, WM_SYSCOMMAND with
+// SC_MAXIMIZE or SC_RESTORE when the window is maximised or restored, and
+// WM_NCACTIVATE (wParam 1 active, 0 inactive) before ACTIVATE/DEACTIVATE.
 #pragma once
 
 #include <QButtonGroup>
@@ -32,6 +40,7 @@
 #include <vector>
 
 #include "platform/guitypes.h"
+#include "platform/message.h"
 
 class CONTROL;
 class WINDOW;
@@ -39,6 +48,9 @@ class WINDOW;
 namespace platform {
 
 class TimerDriver;
+
+// How long a window's size must rest before a border drag counts as ended.
+constexpr int kSizingSettleMs = 250;
 
 // Window style bits, as Windows numbers them.
 constexpr uint32_t WS_POPUP = 0x80000000u;
@@ -178,6 +190,19 @@ public:
     void SETTIMERID(int id, int milliseconds);
     virtual void TIMERTICK(int id) {}
 
+    // Messages: the window's own handling runs TIMERTICK for WM_TIMER and
+    // answers 0.
+    virtual intptr_t DISPATCH(platform::EVENT& event);
+    // Activation of the window (after WM_NCACTIVATE).
+    virtual void ACTIVATE() {}
+    virtual void DEACTIVATE() {}
+    // Runs once, as the window is first shown, when its controls exist.
+    virtual void POSTINIT() {}
+    // Sizes the window (outer size, as SIZE) as a border drag of the user
+    // does: WM_SIZING, the new size, and WM_EXITSIZEMOVE once the size has
+    // rested. The window system's own drags arrive the same way.
+    void sizeByUser(DIMENSION size);
+
     // Events. EXPOSE runs inside the canvas's paint event (area in canvas
     // coordinates); RESIZE after the canvas changed its size.
     virtual void EXPOSE(const BOUNDINGBOX& area) {}
@@ -204,6 +229,13 @@ protected:
 private:
     friend class CONTROL;
     friend class WindowBridge;
+    friend class WindowEvents;
+    // The window system's events that become messages.
+    void systemResized(const QSize& size);
+    void stateChanged(Qt::WindowStates oldState);
+    void activationChanged();
+    void firstShown();
+    void sizingStep();
     void closeRequested();
     void moveFrameTo(int x, int y);
     void registerChild(CONTROL* c);
@@ -229,6 +261,13 @@ private:
     QButtonGroup* radioGroupFor(uint32_t style);
     void noteGroupStyle(uint32_t style);
     QPointer<QButtonGroup> currentRadioGroup_;
+    // Border drags: the timer that ends one, the size last asked for by the
+    // program (its echo from the window system is no drag), and one resize
+    // to pass over after a change of the window state.
+    std::unique_ptr<platform::TimerDriver> sizingTimer_;
+    QSize requestedSize_;
+    bool passResize_ = false;
+    bool postInitDone_ = false;
 };
 
 // A window of the program's own (a tool window, a pop-up) without a menu.

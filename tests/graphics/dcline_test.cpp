@@ -28,3 +28,24 @@ TEST(DeviceContextLines, EndPointLeftOutInEveryDirection) {
         EXPECT_EQ(img.pixel(c.x2, c.y2), qRgb(255, 255, 255));
     }
 }
+
+// A line that runs far outside the device is cut to it: it draws the same
+// pixels on the device as the part that crosses it.
+TEST(DeviceContextLines, FarLinesAreCutToTheDevice) {
+    QImage img(20, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    platform::DC dc(&img);
+    dc.selectPen(platform::Pen::create(platform::PS_SOLID, 1, 0));
+    dc.moveTo(-2000000000, 10);
+    dc.lineTo(2000000000, 10);
+    for (int x = 0; x < 20; ++x)
+        EXPECT_NE(img.pixel(x, 10), qRgb(255, 255, 255)) << x;
+    EXPECT_EQ(img.pixel(5, 9), qRgb(255, 255, 255));
+    dc.moveTo(-100, -100);
+    dc.lineTo(-50, 300);  // wholly outside: nothing
+    int drawn = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            drawn += img.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(drawn, 20);
+}

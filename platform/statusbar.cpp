@@ -1,0 +1,176 @@
+#include "platform/statusbar.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QVariant>
+
+#include "platform/ansi.h"
+#include "platform/guitimer.h"
+#include "platform/sound.h"
+#include "platform/window.h"
+
+namespace platform {
+const char* const MESSAGEAREA = "MESSAGEAREA";
+}
+
+namespace {
+
+const char* const kStatusBarProperty = "pvxStatusBar";
+
+bool validType(int type) {
+    return type >= 1 && type <= 4;
+}
+
+STATUSBAR* statusBarOfWidget(const QWidget* window) {
+    if (!window)
+        return nullptr;
+    const QVariant v = window->property(kStatusBarProperty);
+    return v.isValid() ? reinterpret_cast<STATUSBAR*>(v.value<quintptr>()) : nullptr;
+}
+
+}  // namespace
+
+STATUSBAR::STATUSBAR(WINDOW* owner) : owner_(owner), ownerWidget_(owner ? owner->HANDLE() : nullptr) {
+    bar_ = new QStatusBar(owner ? owner->HANDLE() : nullptr);
+    bar_->setSizeGripEnabled(false);
+    message_ = new QLabel(bar_);
+    message_->setTextFormat(Qt::PlainText);
+    bar_->addWidget(message_, 1);
+}
+
+STATUSBAR::~STATUSBAR() {
+    if (timer_)
+        timer_->stop();
+    DESTROY();
+}
+
+void STATUSBAR::DESTROY() {
+    // The owner window object may be gone already; its Qt window is asked.
+    if (ownerWidget_ && statusBarOfWidget(ownerWidget_) == this) {
+        ownerWidget_->setProperty(kStatusBarProperty, QVariant());
+        if (auto* main = qobject_cast<QMainWindow*>(ownerWidget_.data());
+            main && bar_ && bar_->parentWidget() == main)
+            main->setStatusBar(nullptr);
+    }
+    if (bar_)
+        delete bar_.data();
+    items_.clear();
+}
+
+void STATUSBAR::ADDITEM(const std::string& name, int width) {
+    if (!bar_)
+        return;
+    auto* label = new QLabel(bar_);
+    label->setTextFormat(Qt::PlainText);
+    label->setFixedWidth(std::max(0, width));
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    bar_->addPermanentWidget(label);
+    items_[name] = label;
+}
+
+void STATUSBAR::SETTEXT(const std::string& text, const std::string& item) {
+    QLabel* label = nullptr;
+    if (item == platform::MESSAGEAREA) {
+        label = message_.data();
+    } else {
+        auto it = items_.find(item);
+        if (it != items_.end())
+            label = it->second.data();
+    }
+    if (label)
+        label->setText(platform::toQString(text));
+}
+
+std::string STATUSBAR::GETTEXT(const std::string& item) const {
+    const QLabel* label = nullptr;
+    if (item == platform::MESSAGEAREA) {
+        label = message_.data();
+    } else {
+        auto it = items_.find(item);
+        if (it != items_.end())
+            label = it->second.data();
+    }
+    return label ? platform::fromQString(label->text()) : std::string();
+}
+
+void STATUSBAR::SETMESSAGE(const std::optional<std::string>& text, int type) {
+    if (!text || !hasMessageTable() || !validType(type))
+        return;
+    storeLastText(type, *text);
+    setTableText(type, *text);
+    SETTEXT(*text);
+    setLevel(type);
+    resetTimeoutCount();
+    if (type == platform::MENUMESSAGE && timeout_ > 0)
+        markTransient();
+}
+
+std::optional<std::string> STATUSBAR::tableText(int type) const {
+    return validType(type) ? table_[type] : std::nullopt;
+}
+
+void STATUSBAR::storeLastText(int type, const std::string& text) {
+    if (validType(type))
+        lastText_[type] = text;
+}
+
+void STATUSBAR::setTableText(int type, const std::optional<std::string>& text) {
+    if (validType(type))
+        table_[type] = text;
+}
+
+void STATUSBAR::beep() {
+    platform::playSystemSound("SystemDefault");
+}
+
+void STATUSBAR::markTransient() {
+    transient_ = true;
+    if (!timer_)
+        timer_ = platform::makeTimer();
+    if (!timer_->isActive())
+        timer_->start(1000, false, [this] { timeoutTick(); });
+}
+
+void STATUSBAR::timeoutTick() {
+    if (!transient_ || isDestroyed()) {
+        timer_->stop();
+        return;
+    }
+    if (++timeoutCount_ < timeout_)
+        return;
+    // The menu text has stood long enough: take it away as an empty menu
+    // text would.
+    SETMESSAGE(std::string(), platform::MENUMESSAGE);
+    transient_ = false;
+    timer_->stop();
+}
+
+namespace platform {
+
+void setWindowStatusBar(WINDOW* owner, STATUSBAR* bar) {
+    if (!owner || !owner->HANDLE())
+        return;
+    QWidget* window = owner->HANDLE();
+    STATUSBAR* old = windowStatusBar(owner);
+    window->setProperty(kStatusBarProperty,
+                        bar ? QVariant::fromValue(reinterpret_cast<quintptr>(bar)) : QVariant());
+    auto* main = qobject_cast<QMainWindow*>(window);
+    if (bar && bar->HANDLE()) {
+        if (main) {
+            main->setStatusBar(bar->HANDLE());  // a bar it held before goes
+        } else {
+            bar->HANDLE()->setParent(window);
+            bar->HANDLE()->show();
+        }
+    } else if (!bar && old && old->HANDLE() && main) {
+        main->setStatusBar(nullptr);
+    }
+}
+
+STATUSBAR* windowStatusBar(const WINDOW* owner) {
+    return owner ? statusBarOfWidget(owner->HANDLE()) : nullptr;
+}
+
+}  // namespace platform
