@@ -1,12 +1,9 @@
 #include "app/start.h"
 
 #include <QApplication>
-#include <QMainWindow>
+
+#include "shell/startup.h"
 
 int runApplication(QApplication& app) {
-    QMainWindow window;
-    window.setWindowTitle("PLANOVEXpro");
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    return APPSTART(app);
 }

@@ -6,6 +6,7 @@ prog=$1 mode=$2
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home
+unset XDG_DATA_HOME
 case $mode in
   none)
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prog" 2>&1)
@@ -32,4 +33,18 @@ kill -0 $pid 2>/dev/null && { kill -KILL $pid; echo "program did not end"; exit 
 wait $pid
 rc=$?
 [ $rc -eq 0 ] || { echo "exit code $rc"; exit 1; }
+
+# The start made the user folder with its copies and planovex.ini, and the
+# end wrote [Config] with all its keys in their order.
+user=$home/.local/share/planovex
+for f in planovex.ini help/ger/index.html help/eng/index.html UserData/planovex.\$\$\$; do
+  [ -f "$user/$f" ] || { echo "missing $user/$f"; exit 1; }
+done
+ls "$user"/UserData/test_*.* >/dev/null 2>&1 || { echo "no sample files in $user/UserData"; exit 1; }
+ini=$(tr -d '\r' < "$user/planovex.ini")
+printf '%s\n' "$ini" | grep -qx 'Version=PLANOVEXpro 23.25' || { echo "no version entry"; exit 1; }
+keys=$(printf '%s\n' "$ini" | sed -n '/^\[Config\]$/,/^\[/p' | grep '=' | cut -d= -f1 | tr '\n' ' ')
+want="Farben Gradient GradDir Ansicht Sprache Tooltip Begruessung EndeNachfrage DateiNachfrage DateiPfadQ DateiPfadZ DateiPfadG DateiPfadN DateiPfadP DateiPfadK DateiPfadB FensOffen TextIntern dBaseIntern TextEditor dBaseEditor "
+[ "$keys" = "$want" ] || { echo "[Config] keys: $keys"; exit 1; }
+printf '%s\n' "$ini" | grep -qx "DateiPfadQ=$user/UserData/" || { echo "wrong DateiPfadQ"; exit 1; }
 echo ok

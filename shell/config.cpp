@@ -1,0 +1,192 @@
+#include "shell/config.h"
+
+#include <algorithm>
+
+#include "foundation/globals.h"
+#include "foundation/inifiles.h"
+#include "foundation/language.h"
+#include "platform/fileio.h"
+
+std::string gcColoursSetting;
+int gnGradient = 15;
+int gnGradientDir = 7;
+bool glTooltips = true;
+bool glConfirmFileRun = true;
+std::string gcSourceDir;
+std::string gcTargetDir;
+std::string gcGpsDir;
+std::string gcNtv2Dir;
+std::string gcProtocolDir;
+std::string gcConfigDir;
+std::string gcImageDir;
+bool glTextIntern = true;
+bool glDBaseIntern = true;
+std::string gcTextEditor;
+std::string gcDBaseEditor;
+
+namespace {
+
+const char* const kSection = "Config";
+
+std::string get(const char* key) {
+    return GETINISTRING(kSection, key, configFile());
+}
+void put(const char* key, const std::string& value) {
+    WRITEINISTRING(kSection, key, value, configFile());
+}
+
+// TRUE when the value is empty or "T".
+bool flag(const char* key) {
+    const std::string v = get(key);
+    return v.empty() || v == "T";
+}
+std::string flagText(bool on) {
+    return on ? "T" : "F";
+}
+
+std::string folderOrUserData(const char* key) {
+    const std::string v = get(key);
+    if (!v.empty() && platform::isDirectory(v))
+        return v;
+    return gcUserDir + "UserData/";
+}
+
+}  // namespace
+
+std::vector<COLOR> defaultColours() {
+    return {COLOR(220, 250, 235), COLOR(255, 225, 225), COLOR(240, 225, 255), COLOR(153, 204, 153),
+            COLOR(222, 240, 222)};
+}
+
+std::string configFile() {
+    return gcUserDir + "planovex.ini";
+}
+
+long long decimalValue(const std::string& text) {
+    std::size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos)
+        return 0;
+    bool negative = false;
+    if (text[i] == '+' || text[i] == '-') {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value < 100000000000000LL)
+            value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+std::string zeroPadded(long long n, int width) {
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    const int room = n < 0 ? width - 1 : width;
+    if (static_cast<int>(digits.size()) < room)
+        digits.insert(0, static_cast<std::size_t>(room) - digits.size(), '0');
+    return n < 0 ? "-" + digits : digits;
+}
+
+std::string formatPlace(const WINDOWPLACE& place, bool withSize) {
+    // Each part must fill exactly its five characters.
+    auto field = [](int v) { return zeroPadded(std::clamp(v, -9999, 99999), 5); };
+    std::string s = field(place.x) + field(place.y);
+    if (withSize)
+        s += field(place.width) + field(place.height);
+    return s;
+}
+
+WINDOWPLACE parsePlace(const std::string& text) {
+    auto part = [&](std::size_t n) { return text.size() > n * 5 ? text.substr(n * 5, 5) : std::string(); };
+    WINDOWPLACE p;
+    p.x = static_cast<int>(decimalValue(part(0)));
+    p.y = static_cast<int>(decimalValue(part(1)));
+    p.width = static_cast<int>(decimalValue(part(2)));
+    p.height = static_cast<int>(decimalValue(part(3)));
+    return p;
+}
+
+WINDOWPLACE readConfig(int defaultWidth, int defaultHeight, const std::string& defaultLanguage) {
+    // 1. The shell's place.
+    WINDOWPLACE place;
+    const std::string view = get("Ansicht");
+    if (view.empty()) {
+        place.width = defaultWidth;
+        place.height = defaultHeight;
+    } else {
+        place = parsePlace(view);
+    }
+    // 2. The language.
+    const std::string language = get("Sprache");
+    gcLanguage = language.empty() || !ISSPRACHE(language) ? defaultLanguage : language;
+    // 3. to 6. The colours, their brushes and the setting as read.
+    gaDefaultColours = defaultColours();
+    const std::string colours = get("Farben");
+    gaColours.assign(5, COLOR());
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (colours.size() < 45) {
+            gaColours[i] = gaDefaultColours[i];
+        } else {
+            const std::size_t at = 9 * i;
+            gaColours[i] = COLOR(static_cast<int>(decimalValue(colours.substr(at, 3))),
+                                 static_cast<int>(decimalValue(colours.substr(at + 3, 3))),
+                                 static_cast<int>(decimalValue(colours.substr(at + 6, 3))));
+        }
+    }
+    gaBrushes.clear();
+    for (const COLOR& c : gaColours) gaBrushes.emplace_back(c);
+    gcColoursSetting = colours;
+    // 7. The gradient.
+    const std::string gradient = get("Gradient");
+    gnGradient = gradient.empty() ? 15 : static_cast<int>(decimalValue(gradient));
+    const std::string direction = get("GradDir");
+    gnGradientDir = direction.empty() ? 7 : static_cast<int>(decimalValue(direction));
+    // 8. The four options.
+    glTooltips = flag("Tooltip");
+    glGreeting = flag("Begruessung");
+    glConfirmExit = flag("EndeNachfrage");
+    glConfirmFileRun = flag("DateiNachfrage");
+    // 9. The seven folders.
+    gcSourceDir = folderOrUserData("DateiPfadQ");
+    gcTargetDir = folderOrUserData("DateiPfadZ");
+    gcGpsDir = folderOrUserData("DateiPfadG");
+    gcNtv2Dir = folderOrUserData("DateiPfadN");
+    gcProtocolDir = folderOrUserData("DateiPfadP");
+    gcImageDir = folderOrUserData("DateiPfadB");
+    gcConfigDir = folderOrUserData("DateiPfadK");
+    // 10. and 11. Viewers and editors.
+    glTextIntern = flag("TextIntern");
+    glDBaseIntern = flag("dBaseIntern");
+    gcTextEditor = get("TextEditor");
+    gcDBaseEditor = get("dBaseEditor");
+    return place;
+}
+
+void writeConfig(const std::optional<WINDOWPLACE>& place, const std::vector<std::string>& openToolKeys) {
+    put("Farben", gcColoursSetting);
+    put("Gradient", zeroPadded(gnGradient, 3));
+    put("GradDir", zeroPadded(gnGradientDir, 3));
+    if (place)
+        put("Ansicht", formatPlace(*place));
+    put("Sprache", gcLanguage);
+    put("Tooltip", flagText(glTooltips));
+    put("Begruessung", flagText(glGreeting));
+    put("EndeNachfrage", flagText(glConfirmExit));
+    put("DateiNachfrage", flagText(glConfirmFileRun));
+    put("DateiPfadQ", gcSourceDir);
+    put("DateiPfadZ", gcTargetDir);
+    put("DateiPfadG", gcGpsDir);
+    put("DateiPfadN", gcNtv2Dir);
+    put("DateiPfadP", gcProtocolDir);
+    put("DateiPfadK", gcConfigDir);
+    put("DateiPfadB", gcImageDir);
+    std::string open;
+    for (const std::string& key : openToolKeys) open += key + " ";
+    if (!open.empty())
+        open.pop_back();
+    put("FensOffen", open);
+    put("TextIntern", flagText(glTextIntern));
+    put("dBaseIntern", flagText(glDBaseIntern));
+    put("TextEditor", gcTextEditor);
+    put("dBaseEditor", gcDBaseEditor);
+}

@@ -1,0 +1,284 @@
+#include "shell/dlgdateitools.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QPalette>
+#include <QWidget>
+
+#include "controls/opensavedialog.h"
+#include "foundation/files.h"
+#include "foundation/globals.h"
+#include "foundation/notify.h"
+#include "foundation/placement.h"
+#include "foundation/resources.h"
+#include "foundation/strings.h"
+#include "platform/ansi.h"
+#include "shell/config.h"
+#include "shell/startup.h"
+
+// ---------------------------------------------------------------- folder chooser
+
+namespace {
+
+FolderDialogHandler& folderHandler() {
+    static FolderDialogHandler handler;
+    return handler;
+}
+
+std::string realFolderDialog(WINDOW* oOwner, const std::string& cTitle, const std::string& cStartFolder) {
+    const QString chosen =
+        QFileDialog::getExistingDirectory(oOwner ? oOwner->HANDLE() : nullptr, platform::toQString(cTitle),
+                                          QFile::decodeName(QByteArray::fromStdString(cStartFolder)),
+                                          QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    return QFile::encodeName(chosen).toStdString();
+}
+
+}  // namespace
+
+void setFolderDialogHandler(FolderDialogHandler handler) {
+    folderHandler() = std::move(handler);
+}
+
+STANDARDFOLDERDIALOG::STANDARDFOLDERDIALOG(WINDOW* oOwner, const std::string& cTitle,
+                                           const std::string& cStartFolder)
+    : owner_(oOwner), title_(cTitle), start_(cStartFolder) {}
+
+void STANDARDFOLDERDIALOG::SHOW() {
+    folder_ =
+        folderHandler() ? folderHandler()(owner_, title_, start_) : realFolderDialog(owner_, title_, start_);
+}
+
+// ---------------------------------------------------------------- layout
+
+namespace {
+
+void setTextColour(CONTROL* control, const COLOR& colour) {
+    if (!control || !control->HANDLE())
+        return;
+    QPalette pal = control->HANDLE()->palette();
+    pal.setColor(QPalette::WindowText, colour.toQColor());
+    control->HANDLE()->setPalette(pal);
+}
+
+std::string trimmed(const std::string& text) {
+    return FASTALLTRIMCHAR(text, "");
+}
+
+std::string withSlash(const std::string& folder) {
+    return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
+}
+
+}  // namespace
+
+const platform::DialogTemplate& DLGEDITOR_VO::dialogTemplate() {
+    using namespace platform;
+    static const DialogTemplate tpl = [] {
+        DialogTemplate t;
+        t.name = "DLGEDITOR_VO";
+        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
+        t.width = 250;
+        t.height = 157;
+        t.caption = "Auswahl von Dateiwerkzeugen";
+        t.fontFace = "MS Shell Dlg";
+        t.fontPoints = 8;
+        const uint32_t visible = WS_CHILD | WS_VISIBLE;
+        const uint32_t button = visible | WS_TABSTOP | BS_PUSHBUTTON;
+        const uint32_t check = visible | WS_TABSTOP | BS_AUTOCHECKBOX;
+        const uint32_t edit = visible | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+        const FONT bold8("Arial", 8, true);
+        const FONT bold10("Arial", 10, true);
+        t.controls = {
+            {100, ControlKind::GroupBox, "GROUPTEXT", visible | BS_GROUPBOX, 0, 4, 4, 242, 44, bold8,
+             "Browser zur Anzeige von Textdateien", ""},
+            {101, ControlKind::CheckBox, "CHECKTEXT", check, 0, 10, 14, 230, 10, bold8,
+             "Internen Datei-Browser verwenden", ""},
+            {102, ControlKind::SingleLineEdit, "EDITTEXT", edit, WS_EX_CLIENTEDGE, 10, 28, 184, 13, bold10,
+             "", ""},
+            {103, ControlKind::PushButton, "BUTSUCHTEXTED", button, 0, 198, 27, 42, 15, bold8, "Suchen", ""},
+            {104, ControlKind::GroupBox, "GROUPDBASE", visible | BS_GROUPBOX, 0, 4, 52, 242, 44, bold8,
+             "Browser zur Anzeige von dBase-Dateien", ""},
+            {105, ControlKind::CheckBox, "CHECKDBASE", check, 0, 10, 62, 230, 10, bold8,
+             "Internen dBase-Browser verwenden", ""},
+            {106, ControlKind::SingleLineEdit, "EDITDBASE", edit, WS_EX_CLIENTEDGE, 10, 76, 184, 13, bold10,
+             "", ""},
+            {107, ControlKind::PushButton, "BUTSUCHDBASEED", button, 0, 198, 75, 42, 15, bold8, "Suchen", ""},
+            {108, ControlKind::GroupBox, "GROUPPATH", visible | BS_GROUPBOX, 0, 4, 100, 242, 32, bold8,
+             "Pfad f\xFCr Protokolldatei und Google-Earth-Dateien", ""},
+            {109, ControlKind::SingleLineEdit, "EDITPROTO", edit, WS_EX_CLIENTEDGE, 10, 112, 184, 13, bold10,
+             "", ""},
+            {110, ControlKind::PushButton, "BUTSUCHPROTOPATH", button, 0, 198, 111, 42, 15, bold8,
+             "W\xE4hlen", ""},
+            {111, ControlKind::PushButton, "EDITHILFE", button, 0, 4, 138, 60, 15, bold8, "Hilfe", ""},
+            {112, ControlKind::PushButton, "EDITABBRECHEN", button, 0, 116, 138, 62, 15, bold8, "Abbrechen",
+             ""},
+            {113, ControlKind::PushButton, "EDITWEITER", button, 0, 184, 138, 62, 15, bold8, "\334bernehmen",
+             ""},
+        };
+        return t;
+    }();
+    return tpl;
+}
+
+DLGEDITOR_VO::DLGEDITOR_VO(WINDOW* oOwner) : DIALOGWINDOW(oOwner, true) {
+    const platform::TemplateControls made = platform::buildDialogTemplate(*this, dialogTemplate());
+    oDCGROUPTEXT = made.get<GROUPBOX>("GROUPTEXT");
+    oDCCHECKTEXT = made.get<CHECKBOX>("CHECKTEXT");
+    oDCEDITTEXT = made.get<SINGLELINEEDIT>("EDITTEXT");
+    oDCBUTSUCHTEXTED = made.get<PUSHBUTTON>("BUTSUCHTEXTED");
+    oDCGROUPDBASE = made.get<GROUPBOX>("GROUPDBASE");
+    oDCCHECKDBASE = made.get<CHECKBOX>("CHECKDBASE");
+    oDCEDITDBASE = made.get<SINGLELINEEDIT>("EDITDBASE");
+    oDCBUTSUCHDBASEED = made.get<PUSHBUTTON>("BUTSUCHDBASEED");
+    oDCGROUPPATH = made.get<GROUPBOX>("GROUPPATH");
+    oDCEDITPROTO = made.get<SINGLELINEEDIT>("EDITPROTO");
+    oDCBUTSUCHPROTOPATH = made.get<PUSHBUTTON>("BUTSUCHPROTOPATH");
+    oDCEDITHILFE = made.get<PUSHBUTTON>("EDITHILFE");
+    oDCEDITABBRECHEN = made.get<PUSHBUTTON>("EDITABBRECHEN");
+    oDCEDITWEITER = made.get<PUSHBUTTON>("EDITWEITER");
+    const COLOR highlight = GETSYSCOLOR(COLOR_HIGHLIGHT);
+    setTextColour(oDCGROUPTEXT, highlight);
+    setTextColour(oDCGROUPDBASE, highlight);
+    setTextColour(oDCGROUPPATH, highlight);
+    SETICONSM(ICOAPP_VO());
+    bindCommand("EDITHILFE", [this] { EDITHILFE(); });
+    bindCommand("EDITWEITER", [this] { EDITWEITER(); });
+    bindCommand("EDITABBRECHEN", [this] { EDITABBRECHEN(); });
+    bindCommand("BUTSUCHTEXTED", [this] { BUTSUCHTEXTED(); });
+    bindCommand("BUTSUCHDBASEED", [this] { BUTSUCHDBASEED(); });
+    bindCommand("BUTSUCHPROTOPATH", [this] { BUTSUCHPROTOPATH(); });
+}
+
+// ---------------------------------------------------------------- logic
+
+DLGEDITOR::DLGEDITOR(WINDOW* oOwner) : DLGEDITOR_VO(oOwner) {
+    _CTEXTEDITORALT = gcTextEditor;
+    oDCEDITTEXT->TEXTVALUE(_CTEXTEDITORALT);
+    oDCCHECKTEXT->CHECKED(glTextIntern);
+    enableProgram(glTextIntern, oDCEDITTEXT, oDCBUTSUCHTEXTED);
+    _CDBASEEDITORALT = gcDBaseEditor;
+    oDCEDITDBASE->TEXTVALUE(_CDBASEEDITORALT);
+    oDCCHECKDBASE->CHECKED(glDBaseIntern);
+    enableProgram(glDBaseIntern, oDCEDITDBASE, oDCBUTSUCHDBASEED);
+    _CPROTOKOLLALT = gcProtocolDir;
+    oDCEDITPROTO->TEXTVALUE(_CPROTOKOLLALT);
+    SPRACHE();
+    oDCEDITHILFE->SETFOCUS();
+    FENAUFFENZENTRIEREN(*this);
+}
+
+void DLGEDITOR::enableProgram(bool internal, SINGLELINEEDIT* field, PUSHBUTTON* search) {
+    if (internal) {
+        field->DISABLE();
+        search->DISABLE();
+    } else {
+        field->ENABLE();
+        search->ENABLE();
+    }
+}
+
+void DLGEDITOR::EDITHILFE() {
+    showHelpTopic("a_editoreinstellung");
+}
+
+bool DLGEDITOR::takeProgram(SINGLELINEEDIT* field, const std::string& before, std::string& setting) {
+    const std::string path = trimmed(field->TEXTVALUE());
+    // An unchanged field is not tested: its setting stays as it is.
+    if (path == before)
+        return true;
+    if (!path.empty() && !FFILE(path)) {
+        if (goMsg)
+            goMsg->MELDUNGFEHLER(_ATEXTE(7));
+        return false;
+    }
+    setting = path;
+    return true;
+}
+
+void DLGEDITOR::EDITWEITER() {
+    bool passed = true;
+    glTextIntern = oDCCHECKTEXT->CHECKED();
+    passed = takeProgram(oDCEDITTEXT, _CTEXTEDITORALT, gcTextEditor) && passed;
+    glDBaseIntern = oDCCHECKDBASE->CHECKED();
+    passed = takeProgram(oDCEDITDBASE, _CDBASEEDITORALT, gcDBaseEditor) && passed;
+    std::string folder = trimmed(oDCEDITPROTO->TEXTVALUE());
+    if (folder != _CPROTOKOLLALT) {
+        bool folderPassed = true;
+        if (!folder.empty()) {
+            folder = withSlash(folder);
+            if (!ISDIR(folder)) {
+                if (goMsg)
+                    goMsg->MELDUNGFEHLER(_ATEXTE(8));
+                folderPassed = false;
+            }
+        }
+        if (folderPassed)
+            gcProtocolDir = folder.empty() ? gcUserDir + "UserData/" : folder;
+        passed = passed && folderPassed;
+    }
+    if (passed)
+        ENDDIALOG(0);
+}
+
+void DLGEDITOR::EDITABBRECHEN() {
+    ENDDIALOG(0);
+}
+
+void DLGEDITOR::SPRACHE() {
+    _ATEXTE = applyLanguageTexts(*this);
+}
+
+void DLGEDITOR::CLOSE() {
+    _ATEXTE = LanguageTexts();
+    DLGEDITOR_VO::CLOSE();
+}
+
+void DLGEDITOR::searchProgram(SINGLELINEEDIT* field, int titleText) {
+    const std::string current = field->TEXTVALUE();
+    std::string folder = gcUserDir;
+    std::string name = "*";
+    if (!current.empty())
+        name = GETPATHCOMPONENTS(current, &folder);
+    OPENSAVEDIALOG dialog(this, folder + name, USUAL(true));
+    dialog.SETSTYLE(platform::OFN_HIDEREADONLY);
+    dialog.CAPTION(gcProductTitle + " -- " + _ATEXTE(titleText));
+    // Programs here carry no fixed extension: both filters show every file.
+    dialog.SETFILTER({"*", "*"}, {_ATEXTE(5), _ATEXTE(6)}, 1);
+    dialog.INITIALDIRECTORY(folder);
+    dialog.SHOW();
+    const std::string chosen = dialog.fileNameText();
+    if (!chosen.empty())
+        field->TEXTVALUE(chosen);
+    dialog.DESTROY();
+}
+
+void DLGEDITOR::BUTSUCHTEXTED() {
+    searchProgram(oDCEDITTEXT, 2);
+}
+
+void DLGEDITOR::BUTSUCHDBASEED() {
+    searchProgram(oDCEDITDBASE, 3);
+}
+
+void DLGEDITOR::BUTSUCHPROTOPATH() {
+    std::string start;
+    GETPATHCOMPONENTS(oDCEDITPROTO->TEXTVALUE(), &start);
+    STANDARDFOLDERDIALOG dialog(this, gcProductTitle + " -- " + _ATEXTE(4), start);
+    dialog.SHOW();
+    const std::string chosen = dialog.FOLDERNAME();
+    if (!chosen.empty())
+        oDCEDITPROTO->TEXTVALUE(withSlash(chosen));
+    dialog.DESTROY();
+}
+
+void DLGEDITOR::BUTTONCLICK(CONTROLEVENT& oEvent) {
+    DLGEDITOR_VO::BUTTONCLICK(oEvent);
+    if (oEvent.NAMESYM == "CHECKTEXT")
+        enableProgram(oDCCHECKTEXT->CHECKED(), oDCEDITTEXT, oDCBUTSUCHTEXTED);
+    else if (oEvent.NAMESYM == "CHECKDBASE")
+        enableProgram(oDCCHECKDBASE->CHECKED(), oDCEDITDBASE, oDCBUTSUCHDBASEED);
+}
+
+void openDlgEditor(WINDOW& oOwner) {
+    DLGEDITOR dialog(&oOwner);
+    dialog.SHOW();
+}
