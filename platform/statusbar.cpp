@@ -1,5 +1,7 @@
 #include "platform/statusbar.h"
 
+#include "platform/fonts.h"
+
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -34,6 +36,11 @@ STATUSBAR* statusBarOfWidget(const QWidget* window) {
 STATUSBAR::STATUSBAR(WINDOW* owner) : owner_(owner), ownerWidget_(owner ? owner->HANDLE() : nullptr) {
     bar_ = new QStatusBar(owner ? owner->HANDLE() : nullptr);
     bar_->setSizeGripEnabled(false);
+    // Pane widths are given for the system's status font (8 point sans),
+    // so the bar uses that font whatever the desktop's default is.
+    QFont font(QString::fromStdString(platform::mapFaceName("MS Sans Serif")));
+    font.setPointSize(8);
+    bar_->setFont(font);
     message_ = new QLabel(bar_);
     message_->setTextFormat(Qt::PlainText);
     bar_->addWidget(message_, 1);
