@@ -1,5 +1,9 @@
 #include "shell/config.h"
 
+#include <cmath>
+
+#include "foundation/numbers.h"
+
 #include <algorithm>
 
 #include "foundation/globals.h"
@@ -62,21 +66,10 @@ std::string configFile() {
     return gcUserDir + "planovex.ini";
 }
 
+// Whole numbers of the ini values, read as the runtime reads numbers.
 long long decimalValue(const std::string& text) {
-    std::size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos)
-        return 0;
-    bool negative = false;
-    if (text[i] == '+' || text[i] == '-') {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value < 100000000000000LL)
-            value = value * 10 + (text[i] - '0');
-    }
-    return negative ? -value : value;
+    const double v = readNumber(text);
+    return std::isfinite(v) && std::fabs(v) < 1e15 ? static_cast<long long>(v) : 0;
 }
 
 std::string zeroPadded(long long n, int width) {

@@ -1,5 +1,7 @@
 #include "shell/folders.h"
 
+#include "foundation/numbers.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -60,35 +62,9 @@ std::string homeFolder() {
     return {};
 }
 
-// A decimal number at the start of a text, after leading blanks; 0 when
-// the text does not begin with one.
-double leadingValue(const std::string& text) {
-    std::size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos)
-        return 0;
-    bool negative = false;
-    if (text[i] == '+' || text[i] == '-') {
-        negative = text[i] == '-';
-        ++i;
-    }
-    double value = 0;
-    bool digits = false;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        digits = true;
-    }
-    if (i < text.size() && text[i] == '.') {
-        double scale = 0.1;
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-            value += (text[i] - '0') * scale;
-            scale /= 10;
-            digits = true;
-        }
-    }
-    if (!digits)
-        return 0;
-    return negative ? -value : value;
-}
+// A decimal number at the start of a text, read as the runtime reads
+// numbers; 0 when the text does not begin with one.
+double leadingValue(const std::string& text) { return readNumber(text); }
 
 bool isFolder(const std::string& path) {
     return platform::isDirectory(path);
