@@ -4,8 +4,11 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QResizeEvent>
 #include <QVariant>
 #include <algorithm>
@@ -50,6 +53,21 @@ void forwardPaint(QWidget* canvas, QPaintEvent* e) {
 void forwardResize(QWidget* canvas, QResizeEvent* e) {
     if (WINDOW* w = WINDOW::fromHandle(canvas))
         w->RESIZE({e->size().width(), e->size().height()});
+}
+
+void forwardMouseUp(QWidget* canvas, QMouseEvent* e) {
+    WINDOW* w = WINDOW::fromHandle(canvas);
+    if (!w || w->isDestroyed() || w->canvas() != canvas)
+        return;
+    MOUSEEVENT event;
+    const QPoint p = e->position().toPoint();
+    event.POSITION = POINT{p.x(), canvas->height() - 1 - p.y()};
+    switch (e->button()) {
+    case Qt::RightButton: event.BUTTON = MOUSEEVENT::right; break;
+    case Qt::MiddleButton: event.BUTTON = MOUSEEVENT::middle; break;
+    default: event.BUTTON = MOUSEEVENT::left; break;
+    }
+    w->MOUSEBUTTONUP(event);
 }
 
 }  // namespace
@@ -107,6 +125,24 @@ protected:
     }
     void paintEvent(QPaintEvent* e) override { forwardPaint(this, e); }
     void resizeEvent(QResizeEvent* e) override { forwardResize(this, e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { forwardMouseUp(this, e); }
+};
+
+// The frame of a window whose canvas is an inner widget beside its own
+// scroll bars: it only closes; the canvas gets the paints and resizes.
+class FrameWidget : public QWidget {
+public:
+    explicit FrameWidget(QWidget* parent) : QWidget(parent, Qt::Window) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (!WINDOW::fromHandle(this)) {
+            e->accept();
+            return;
+        }
+        e->ignore();
+        WindowBridge::closeRequested(this);
+    }
 };
 
 class CanvasWidget : public QWidget {
@@ -116,6 +152,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override { forwardPaint(this, e); }
     void resizeEvent(QResizeEvent* e) override { forwardResize(this, e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { forwardMouseUp(this, e); }
 };
 
 class MainWindowWidget : public QMainWindow {
@@ -155,6 +192,7 @@ protected:
     }
     void paintEvent(QPaintEvent* e) override { forwardPaint(this, e); }
     void resizeEvent(QResizeEvent* e) override { forwardResize(this, e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { forwardMouseUp(this, e); }
 };
 
 QWidget* ownerWidget(WINDOW* owner) { return owner ? owner->HANDLE() : nullptr; }
@@ -621,10 +659,85 @@ void WINDOW::controlClicked(CONTROL* c, bool isPushButton) {
     BUTTONCLICK(ev);
 }
 
+// ---------------------------------------------------------------- scroll bars
+
+int WINDOWSCROLLBAR::THUMBPOSITION() const { return bar_ ? bar_->value() : 0; }
+
+void WINDOWSCROLLBAR::THUMBPOSITION(int position) {
+    if (bar_)
+        bar_->setValue(position);  // setValue triggers no action: no scroll event
+}
+
+void WINDOWSCROLLBAR::SHOW() {
+    if (bar_)
+        bar_->show();
+}
+
+bool WINDOWSCROLLBAR::ISVISIBLE() const { return bar_ && !bar_->isHidden(); }
+
+void WINDOWSCROLLBAR::userScroll(int position) {
+    if (bar_)
+        bar_->setSliderPosition(position);  // with tracking: the SliderMove action
+}
+
+void WINDOW::attachScrollBars(QScrollBar* horizontal, QScrollBar* vertical) {
+    horzBar_ = std::make_unique<WINDOWSCROLLBAR>(horizontal, true);
+    vertBar_ = std::make_unique<WINDOWSCROLLBAR>(vertical, false);
+    for (QScrollBar* bar : {horizontal, vertical}) {
+        bar->setRange(0, 100);
+        bar->setPageStep(10);
+        bar->setTracking(true);
+        bar->hide();
+        const bool isHorizontal = bar == horizontal;
+        QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [this, bar, isHorizontal](int action) {
+            if (destroyed_)
+                return;
+            SCROLLEVENT event;
+            event.ISWINDOWSCROLL = true;
+            event.POSITION = bar->sliderPosition();
+            event.TYPE = action;
+            if (isHorizontal)
+                HORIZONTALSCROLL(event);
+            else
+                VERTICALSCROLL(event);
+        });
+    }
+}
+
+WINDOWSCROLLBAR* WINDOW::ENABLEHORIZONTALSCROLL(bool on) {
+    if (!horzBar_ || !horzBar_->widget())
+        return nullptr;
+    horzBar_->widget()->setVisible(on);
+    return on ? horzBar_.get() : nullptr;
+}
+
+WINDOWSCROLLBAR* WINDOW::ENABLEVERTICALSCROLL(bool on) {
+    if (!vertBar_ || !vertBar_->widget())
+        return nullptr;
+    vertBar_->widget()->setVisible(on);
+    return on ? vertBar_.get() : nullptr;
+}
+
 // ---------------------------------------------------------------- window kinds
 
-CHILDAPPWINDOW::CHILDAPPWINDOW(WINDOW* owner, bool managed) : WINDOW(owner) {
-    attach(new PlainWindowWidget(ownerWidget(owner)), nullptr);
+CHILDAPPWINDOW::CHILDAPPWINDOW(WINDOW* owner, bool managed, bool scrollBars) : WINDOW(owner) {
+    if (!scrollBars) {
+        attach(new PlainWindowWidget(ownerWidget(owner)), nullptr);
+    } else {
+        auto* frame = new FrameWidget(ownerWidget(owner));
+        auto* canvas = new CanvasWidget(frame);
+        auto* horizontal = new QScrollBar(Qt::Horizontal, frame);
+        auto* vertical = new QScrollBar(Qt::Vertical, frame);
+        auto* layout = new QGridLayout(frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(canvas, 0, 0);
+        layout->addWidget(vertical, 0, 1);
+        layout->addWidget(horizontal, 1, 0);
+        canvas->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        attach(frame, canvas);
+        attachScrollBars(horizontal, vertical);
+    }
     SETSTYLE(platform::WS_MINIMIZEBOX | platform::WS_MAXIMIZEBOX | platform::WS_THICKFRAME, true);
 }
 

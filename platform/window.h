@@ -30,6 +30,7 @@
 
 #include <QButtonGroup>
 #include <QPointer>
+#include <QScrollBar>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -101,6 +102,45 @@ struct CONTROLEVENT {
     CONTROL* control = nullptr;
     std::string NAMESYM;
     bool GOTFOCUS = false;
+};
+
+// A mouse button released over a window's canvas: the position in canvas
+// coordinates (y upward; the top row is canvas height - 1) and the button.
+struct MOUSEEVENT {
+    enum Button { left = 1, right = 2, middle = 4 };
+    POINT POSITION;
+    int BUTTON = left;
+    bool ISLEFTBUTTON() const { return BUTTON == left; }
+};
+
+// A move of one of a window's own scroll bars: its new thumb position, and
+// the kind of move (1 line down/right, 2 line up/left, 3 page down/right,
+// 4 page up/left, 5 to the start, 6 to the end, 7 thumb dragged; 0 none).
+struct SCROLLEVENT {
+    bool ISWINDOWSCROLL = true;
+    int POSITION = 0;
+    int TYPE = 0;
+};
+
+// One of a window's own scroll bars (WINDOW::ENABLEHORIZONTALSCROLL). Its
+// range is 0 to 100.
+class WINDOWSCROLLBAR {
+public:
+    WINDOWSCROLLBAR(QScrollBar* bar, bool horizontal) : bar_(bar), horizontal_(horizontal) {}
+    int THUMBPOSITION() const;
+    // Sets the thumb as the program does: no scroll event follows.
+    void THUMBPOSITION(int position);
+    void SHOW();
+    bool ISVISIBLE() const;
+    bool isHorizontal() const { return horizontal_; }
+    // Drags the thumb to a position as the user does: the window receives
+    // its scroll event.
+    void userScroll(int position);
+    QScrollBar* widget() const { return bar_.data(); }
+
+private:
+    QPointer<QScrollBar> bar_;
+    bool horizontal_;
 };
 
 class WINDOW {
@@ -215,6 +255,17 @@ public:
     virtual void LISTBOXDOUBLECLICK(CONTROLEVENT& event) {}  // a row double-clicked
     virtual void EDITCHANGE(CONTROLEVENT& event) {}
     virtual void EDITFOCUSCHANGE(CONTROLEVENT& event) {}
+    // A mouse button released over the canvas.
+    virtual void MOUSEBUTTONUP(MOUSEEVENT& event) {}
+    // A move of the window's own scroll bars.
+    virtual void HORIZONTALSCROLL(SCROLLEVENT& event) {}
+    virtual void VERTICALSCROLL(SCROLLEVENT& event) {}
+    // Shows (true) or hides (false) the window's own horizontal or vertical
+    // scroll bar, which takes its room from the canvas. Answers the bar when
+    // it is shown, null when hidden or when the window has no scroll bars
+    // (only a CHILDAPPWINDOW made with them has).
+    WINDOWSCROLLBAR* ENABLEHORIZONTALSCROLL(bool on);
+    WINDOWSCROLLBAR* ENABLEVERTICALSCROLL(bool on);
     void bindCommand(const std::string& name, std::function<void()> command);
     bool hasCommand(const std::string& name) const;
     bool runCommand(const std::string& name);
@@ -223,6 +274,8 @@ protected:
     explicit WINDOW(WINDOW* owner);
     // Subclasses hand over the Qt window they made and its canvas.
     void attach(QWidget* window, QWidget* canvas);
+    // ... and, where the window has them, its own scroll bars.
+    void attachScrollBars(QScrollBar* horizontal, QScrollBar* vertical);
     // What a granted close request does; dialogs end instead.
     virtual void finishClose() { DESTROY(); }
 
@@ -268,12 +321,16 @@ private:
     QSize requestedSize_;
     bool passResize_ = false;
     bool postInitDone_ = false;
+    std::unique_ptr<WINDOWSCROLLBAR> horzBar_;
+    std::unique_ptr<WINDOWSCROLLBAR> vertBar_;
 };
 
 // A window of the program's own (a tool window, a pop-up) without a menu.
 class CHILDAPPWINDOW : public WINDOW {
 public:
-    explicit CHILDAPPWINDOW(WINDOW* owner = nullptr, bool managed = false);
+    // scrollBars: the window has its own horizontal and vertical scroll
+    // bars beside its canvas, hidden until ENABLE...SCROLL(true).
+    explicit CHILDAPPWINDOW(WINDOW* owner = nullptr, bool managed = false, bool scrollBars = false);
 };
 
 // The application's top window: menu bar, tool bar and status bar above
