@@ -570,6 +570,13 @@ bool TOOLBAR::itemEnabled(int menuId) const {
 
 QToolBar* TOOLBAR::widget() const { return bar_.data(); }
 
+bool TOOLBAR::ISVISIBLE() const { return bar_ && bar_->isVisible(); }
+
+void TOOLBAR::REPAINT() {
+    if (bar_)
+        bar_->update();
+}
+
 int TOOLBAR::itemCount() const { return static_cast<int>(buttons_.size()); }
 
 int TOOLBAR::buttonIdOf(int index) const {

@@ -198,6 +198,13 @@ public:
     int gapSize() const { return gapSize_; }
     int separatorSize() const { return separatorSize_; }
     bool bandsEnabled() const { return bands_; }
+    // The flat look of the buttons (kept; the Qt bar's buttons are flat
+    // in either case).
+    void FLAT(bool on) { flat_ = on; }
+    bool FLAT() const { return flat_; }
+    // Shown on its window, and a request to paint the bar again.
+    bool ISVISIBLE() const;
+    void REPAINT();
 
     // A separator.
     void APPENDSEPARATOR();
@@ -237,4 +244,5 @@ private:
     MENU* menu_ = nullptr;
     int location_ = 0, borderStyle_ = 0, buttonStyle_ = 0, gapSize_ = 0, separatorSize_ = 0;
     bool bands_ = false;
+    bool flat_ = false;
 };

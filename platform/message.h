@@ -41,6 +41,16 @@ constexpr uint32_t RDW_INVALIDATE = 0x0001;
 constexpr uint32_t RDW_ERASE = 0x0004;
 constexpr uint32_t RDW_FRAME = 0x0400;
 
+// A rectangle as Windows keeps it (the one WM_SIZING points to, window
+// rectangles): left, top, right and bottom, y downward, right and bottom
+// outside.
+struct RECT {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
 // One message: its number and parameters.
 struct EVENT {
     uint32_t MESSAGE = 0;
