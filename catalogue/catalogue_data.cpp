@@ -141,70 +141,146 @@ const CountryRow datenaustralien_rows[] = {
 
 const SystemPair dateneuropa_p1[] = {{535, 4}, {150, 4}, {151, 4}, {574, 2}, {957, 350}, {51, 2}, {105, 4}, {758, 435}, {759, 435}, {760, 435}, {534, 210}, {625, 4}, {3, 4}, {2, 435}, {4, 435}, {33, 10}};
 const uint16_t dateneuropa_r1[] = {4, 2, 586, 3, 612, 435, 350, 611, 351, 107, 106, 105, 108, 10, 11, 192, 210, 211};
+const SystemPair dateneuropa_p2[] = {{3, 4}, {5, 5}, {4, 435}, {97, 351}};
+const uint16_t dateneuropa_r2[] = {4, 5, 435, 351, 10, 11};
+const SystemPair dateneuropa_p3[] = {{3, 4}, {535, 4}, {7, 9}, {8, 4}, {9, 9}, {470, 2}, {472, 3}};
+const uint16_t dateneuropa_r3[] = {4, 9, 15, 16, 2, 3, 586, 10, 11};
+const SystemPair dateneuropa_p4[] = {{3, 4}, {535, 4}, {637, 4}, {2, 1}, {583, 1}, {638, 1}, {468, 4}, {485, 22}, {470, 2}};
+const uint16_t dateneuropa_r4[] = {4, 1, 17, 18, 22, 33, 2, 586, 3, 435, 611, 351, 10, 11, 105, 106, 107, 192, 108, 350};
+const SystemPair dateneuropa_p5[] = {{3, 7}, {10, 7}, {11, 7}, {12, 7}, {13, 7}, {14, 7}, {15, 7}, {16, 7}, {18, 7}, {19, 7}, {20, 7}, {21, 8}, {22, 8}, {23, 8}, {24, 8}, {25, 8}, {26, 8}, {27, 8}, {28, 8}, {470, 2}, {535, 4}, {150, 4}, {151, 4}, {29, 19}, {30, 20}, {472, 3}};
+const uint16_t dateneuropa_r5[] = {7, 8, 12, 13, 4, 2, 3, 586, 10, 11, 19, 20};
+const SystemPair dateneuropa_p6[] = {{3, 4}, {31, 21}, {535, 4}, {470, 2}, {472, 3}, {35, 4}, {36, 4}, {37, 30}, {44, 31}, {150, 4}};
+const uint16_t dateneuropa_r6[] = {4, 21, 23, 24, 25, 26, 27, 28, 29, 30, 31, 2, 3, 586, 10, 11, 32, 107};
 const SystemPair dateneuropa_p7[] = {{17, 14}, {3, 4}, {34, 6}};
 const uint16_t dateneuropa_r7[] = {4, 14, 10, 11, 2, 6};
+const SystemPair dateneuropa_p8[] = {{3, 4}, {45, 34}, {46, 34}, {535, 4}};
+const uint16_t dateneuropa_r8[] = {4, 34, 35, 36, 37, 38, 39, 40, 2, 3, 586, 10, 11};
+const SystemPair dateneuropa_p9[] = {{3, 4}, {535, 4}, {47, 41}, {48, 41}, {49, 41}, {53, 41}, {54, 41}, {55, 41}, {56, 41}, {57, 41}, {58, 41}, {59, 41}, {61, 41}, {62, 41}, {63, 41}, {64, 4}, {150, 4}};
+const uint16_t dateneuropa_r9[] = {4, 41, 42, 43, 44, 10, 11};
+const SystemPair dateneuropa_p10[] = {{3, 4}, {65, 45}, {66, 46}, {535, 4}, {67, 46}};
+const uint16_t dateneuropa_r10[] = {4, 45, 46, 47, 48, 49, 50, 51, 52, 2, 3, 586, 10, 11};
+const SystemPair dateneuropa_p11[] = {{3, 4}, {68, 53}, {69, 53}, {70, 65}, {71, 65}, {470, 2}, {535, 4}};
+const uint16_t dateneuropa_r11[] = {4, 10, 11, 2, 3, 586, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 88, 112, 105, 106, 107, 108, 192, 118, 121, 229, 230, 231, 232, 233, 234};
+const SystemPair dateneuropa_p12[] = {{3, 4}, {72, 122}, {73, 122}, {74, 122}, {75, 122}, {76, 122}, {759, 123}, {760, 123}, {77, 123}, {78, 123}, {79, 123}};
+const uint16_t dateneuropa_r12[] = {4, 122, 123, 124, 351, 435, 2, 10, 11};
+const SystemPair dateneuropa_p13[] = {{3, 4}, {535, 4}, {470, 2}, {80, 4}, {81, 4}, {82, 4}, {83, 4}, {84, 4}, {85, 4}, {86, 4}};
+const uint16_t dateneuropa_r13[] = {4, 125, 10, 2};
+const SystemPair dateneuropa_p14[] = {{3, 4}, {87, 126}, {90, 126}, {91, 126}, {92, 126}, {97, 351}, {38, 351}, {96, 611}, {100, 611}, {535, 4}};
+const uint16_t dateneuropa_r14[] = {4, 126, 143, 144, 145, 351, 611, 10, 11};
+const SystemPair dateneuropa_p15[] = {{3, 4}, {44, 31}, {93, 164}, {37, 30}, {535, 4}, {470, 2}};
+const uint16_t dateneuropa_r15[] = {4, 31, 164, 30, 165, 2, 10, 11};
+const SystemPair dateneuropa_p16[] = {{3, 4}, {94, 4}, {95, 172}, {99, 172}, {101, 196}, {102, 196}, {103, 196}, {104, 215}, {535, 4}, {470, 2}};
+const uint16_t dateneuropa_r16[] = {4, 10, 11, 2, 3, 586, 172, 173, 174, 175, 196, 197, 198, 199, 200, 207, 214, 215, 216, 217, 218, 219, 247, 248};
+const SystemPair dateneuropa_p17[] = {{3, 4}, {535, 4}, {470, 2}, {472, 3}, {106, 249}, {107, 249}, {150, 4}};
+const uint16_t dateneuropa_r17[] = {4, 10, 11, 2, 3, 586, 270, 271, 272, 217, 273, 274, 249, 276, 121};
+const SystemPair dateneuropa_p18[] = {{3, 4}, {108, 277}, {535, 4}};
+const uint16_t dateneuropa_r18[] = {4, 277, 278, 279, 280, 281, 435, 10, 11};
+const SystemPair dateneuropa_p19[] = {{3, 4}, {109, 282}, {110, 282}, {111, 282}, {112, 282}, {152, 282}, {153, 282}, {154, 282}, {155, 282}, {156, 282}, {157, 282}, {158, 282}, {437, 282}, {444, 282}, {527, 283}, {528, 283}, {529, 283}, {566, 283}, {576, 283}, {622, 283}, {623, 282}, {624, 282}, {645, 282}, {646, 282}, {647, 282}, {648, 282}, {649, 285}, {650, 285}, {651, 285}, {657, 285}, {658, 285}, {659, 285}, {535, 4}, {150, 4}};
+const uint16_t dateneuropa_r19[] = {4, 282, 283, 284, 285, 10};
+const SystemPair dateneuropa_p20[] = {{3, 4}, {660, 4}, {670, 4}, {671, 4}, {672, 4}, {673, 4}, {674, 4}, {675, 4}, {676, 4}, {677, 4}, {678, 4}, {679, 4}, {680, 4}, {681, 4}, {682, 4}, {683, 4}, {684, 4}, {685, 4}, {686, 4}, {687, 4}, {688, 4}, {689, 4}, {690, 4}, {691, 4}, {692, 4}, {693, 4}, {694, 4}, {695, 302}, {696, 302}, {702, 302}, {703, 302}, {704, 302}, {711, 302}, {713, 302}, {720, 302}};
+const uint16_t dateneuropa_r20[] = {4, 302, 303, 304, 305, 3, 10, 11};
+const SystemPair dateneuropa_p21[] = {{88, 160}, {89, 4}, {721, 4}, {3, 4}, {535, 4}, {723, 160}};
+const uint16_t dateneuropa_r21[] = {4, 160, 347, 10, 11};
+const SystemPair dateneuropa_p22[] = {{3, 4}, {87, 159}, {90, 159}, {91, 159}, {92, 159}, {535, 4}, {97, 351}, {38, 351}, {96, 611}, {100, 611}};
+const uint16_t dateneuropa_r22[] = {4, 159, 161, 145, 351, 611, 435, 10, 11};
+const SystemPair dateneuropa_p23[] = {{3, 4}, {535, 4}, {724, 348}, {725, 352}, {726, 352}, {150, 4}, {151, 4}, {625, 4}};
+const uint16_t dateneuropa_r23[] = {4, 348, 352, 2, 10, 11};
+const SystemPair dateneuropa_p24[] = {{3, 4}, {727, 353}, {728, 360}, {535, 4}};
+const uint16_t dateneuropa_r24[] = {4, 353, 360, 361, 362, 210, 10, 11};
+const SystemPair dateneuropa_p25[] = {{3, 4}, {535, 4}, {729, 363}, {730, 364}, {4, 435}, {97, 351}, {38, 351}};
+const uint16_t dateneuropa_r25[] = {4, 363, 364, 435, 351, 365, 10};
+const SystemPair dateneuropa_p26[] = {{3, 4}, {535, 4}, {731, 366}, {4, 435}, {97, 351}, {2, 435}, {38, 351}};
+const uint16_t dateneuropa_r26[] = {4, 366, 435, 351, 367, 10};
+const SystemPair dateneuropa_p27[] = {{3, 4}, {535, 4}, {732, 368}, {4, 435}, {97, 351}, {2, 435}, {38, 351}};
+const uint16_t dateneuropa_r27[] = {4, 368, 435, 351, 369, 10};
+const SystemPair dateneuropa_p28[] = {{3, 4}, {733, 402}};
+const uint16_t dateneuropa_r28[] = {4, 402, 403, 10};
+const SystemPair dateneuropa_p29[] = {{3, 404}};
+const uint16_t dateneuropa_r29[] = {404, 10};
 const SystemPair dateneuropa_p30[] = {{113, 1200}, {114, 1200}, {115, 1200}, {116, 1200}, {117, 1200}, {118, 1200}, {119, 1200}, {120, 1200}, {121, 1200}, {122, 1200}, {123, 1200}, {124, 1200}, {125, 1200}, {126, 1200}, {127, 1}, {128, 1200}, {41, 1}, {42, 1}, {40, 1}, {39, 1}, {129, 1}, {130, 1}, {131, 1}, {132, 1}, {133, 1}, {134, 1}, {135, 1}, {136, 1}, {137, 1}, {138, 1}, {139, 1}, {140, 1}, {141, 1}, {142, 1}, {43, 1}, {143, 1}, {144, 1}, {145, 1}, {146, 1}, {147, 1}, {148, 1}, {149, 1}};
 const uint16_t dateneuropa_r30[] = {1, 17};
+const SystemPair dateneuropa_p31[] = {{3, 4}, {65, 45}, {66, 46}, {535, 4}, {67, 46}};
+const uint16_t dateneuropa_r31[] = {4, 45, 46, 47, 48, 49, 50, 51, 52, 10, 11};
+const SystemPair dateneuropa_p32[] = {{3, 10}, {4, 435}, {2, 350}};
+const uint16_t dateneuropa_r32[] = {10, 11, 435, 350, 102, 405, 415, 416, 81, 105, 106, 107, 192, 108};
+const SystemPair dateneuropa_p33[] = {{2, 1}, {466, 1}, {583, 1}, {638, 1}, {478, 1}, {479, 33}, {480, 17}, {481, 22}, {484, 4}, {485, 22}, {468, 4}, {494, 22}, {470, 2}, {472, 3}, {637, 4}, {535, 4}, {105, 4}, {492, 1}, {493, 1}, {495, 1}, {50, 33}, {618, 33}, {894, 1}, {895, 1}, {886, 113}, {887, 113}, {888, 4}, {896, 4}, {897, 625}, {898, 625}};
+const uint16_t dateneuropa_r33[] = {1, 17, 18, 22, 33, 4, 113, 624, 625, 2, 3, 586};
 const SystemPair dateneuropa_p34[] = {{3, 4}, {2, 17}, {4, 22}, {492, 117}, {493, 117}, {495, 117}, {50, 33}, {618, 33}, {894, 1}, {895, 1}};
 const uint16_t dateneuropa_r34[] = {117, 127, 628, 629, 110, 111, 128, 436, 437, 666, 667, 114, 129, 438, 439, 650, 651, 652, 653, 654, 655, 656, 657, 658, 659, 660, 661, 662, 663, 664, 665, 120, 130, 333, 33, 131, 442, 443, 115, 116, 266, 132, 286, 287, 440, 441, 133, 134, 633, 634, 635, 636, 119, 135, 109, 136, 343, 137, 138, 139, 346, 344, 345, 140, 609, 610, 288, 289, 577, 578, 141, 444, 445, 113, 142, 290, 291, 162, 163, 1, 17, 22, 4};
+const SystemPair dateneuropa_p35[] = {{3, 4}, {535, 4}, {758, 587}, {734, 590}};
+const uint16_t dateneuropa_r35[] = {4, 587, 588, 589, 590, 10, 11};
+const SystemPair dateneuropa_p36[] = {{3, 4}, {735, 591}, {736, 591}, {575, 210}};
+const uint16_t dateneuropa_r36[] = {4, 591, 592, 210, 10, 11};
+const SystemPair dateneuropa_p37[] = {{3, 4}, {534, 593}};
+const uint16_t dateneuropa_r37[] = {4, 593, 210, 10, 11};
+const SystemPair dateneuropa_p38[] = {{3, 4}, {534, 594}, {625, 4}};
+const uint16_t dateneuropa_r38[] = {4, 594, 10, 210};
+const SystemPair dateneuropa_p39[] = {{3, 4}, {534, 595}, {625, 4}};
+const uint16_t dateneuropa_r39[] = {4, 595, 596, 597, 210, 10, 11};
 const SystemPair dateneuropa_p40[] = {{535, 4}, {150, 4}, {151, 4}, {6, 4}, {32, 4}, {1, 4}};
 const uint16_t dateneuropa_r40[] = {4};
 const SystemPair dateneuropa_p41[] = {{6, 221}, {32, 221}, {1, 221}, {3, 220}};
 const uint16_t dateneuropa_r41[] = {220, 221, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239, 240, 241, 242, 243, 244, 245, 246, 268, 269, 301, 354, 604, 605, 631, 648, 696, 697};
+const SystemPair dateneuropa_p42[] = {{3, 4}, {743, 598}, {752, 598}, {753, 598}, {754, 598}, {756, 598}, {757, 598}, {762, 598}, {763, 598}, {764, 598}, {535, 4}};
+const uint16_t dateneuropa_r42[] = {4, 598, 599, 10};
 const SystemPair dateneuropa_p43[] = {{889, 4}, {890, 4}, {3, 329}, {4, 328}};
 const uint16_t dateneuropa_r43[] = {327, 612, 328, 330, 332, 329, 331, 4};
+const SystemPair dateneuropa_p44[] = {{3, 10}, {751, 435}, {4, 435}, {2, 600}};
+const uint16_t dateneuropa_r44[] = {435, 600, 601, 351};
 const SystemPair dateneuropa_p45[] = {{534, 211}, {3, 10}};
 const uint16_t dateneuropa_r45[] = {211};
+const SystemPair dateneuropa_p46[] = {{3, 602}, {765, 602}, {766, 603}, {767, 608}, {768, 623}, {769, 603}, {770, 603}, {771, 623}, {885, 623}};
+const uint16_t dateneuropa_r46[] = {602, 603, 608, 623};
 const SystemPair dateneuropa_p47[] = {{625, 723}, {534, 724}, {3, 10}};
 const uint16_t dateneuropa_r47[] = {723, 724};
 
 const CountryRow dateneuropa_rows[] = {
     {"#M", "Multinationale Koordinatensysteme", "Multinational Coordinate Systems", 47, 47, dateneuropa_p1, 16, dateneuropa_r1, 18, 16, 18},
-    {"BG", "Bulgarien (BG)", "Bulgaria (BG)", 4, 5, nullptr, 0, nullptr, 0, 4, 6},
-    {"BE", "Belgien (BE)", "Belgium (BE)", 2, 3, nullptr, 0, nullptr, 0, 7, 9},
-    {"DE", "Deutschland (DE) - Allgemein", "Germany (DE) - General", 6, 13, nullptr, 0, nullptr, 0, 9, 20},
-    {"FR", "Frankreich (FR)", "France (FR)", 12, 12, nullptr, 0, nullptr, 0, 26, 12},
-    {"GB", "Gro\337britannien (GB)", "Great Britain (GB)", 15, 18, nullptr, 0, nullptr, 0, 10, 18},
+    {"BG", "Bulgarien (BG)", "Bulgaria (BG)", 4, 5, dateneuropa_p2, 4, dateneuropa_r2, 6, 4, 6},
+    {"BE", "Belgien (BE)", "Belgium (BE)", 2, 3, dateneuropa_p3, 7, dateneuropa_r3, 9, 7, 9},
+    {"DE", "Deutschland (DE) - Allgemein", "Germany (DE) - General", 6, 13, dateneuropa_p4, 9, dateneuropa_r4, 20, 9, 20},
+    {"FR", "Frankreich (FR)", "France (FR)", 12, 12, dateneuropa_p5, 26, dateneuropa_r5, 12, 26, 12},
+    {"GB", "Gro\337britannien (GB)", "Great Britain (GB)", 15, 18, dateneuropa_p6, 10, dateneuropa_r6, 18, 10, 18},
     {"LU", "Luxemburg (LU)", "Luxembourg (LU)", 25, 29, dateneuropa_p7, 3, dateneuropa_r7, 6, 3, 6},
-    {"NL", "Niederlande (NL)", "Netherlands (NL)", 28, 32, nullptr, 0, nullptr, 0, 4, 13},
-    {"AT", "\326sterreich (AT)", "Austria (AT)", 31, 2, nullptr, 0, nullptr, 0, 17, 7},
-    {"CH", "Schweiz (CH)", "Switzerland (CH)", 37, 44, nullptr, 0, nullptr, 0, 5, 14},
-    {"IT", "Italien (IT)", "Italy (IT)", 19, 25, nullptr, 0, nullptr, 0, 7, 34},
-    {"PL", "Polen (PL)", "Poland (PL)", 32, 35, nullptr, 0, nullptr, 0, 11, 9},
-    {"DK", "D\344nemark (DK)", "Denmark (DK)", 5, 9, nullptr, 0, nullptr, 0, 10, 4},
-    {"CZ", "Tschechien (CZ)", "Czechia (CZ)", 43, 8, nullptr, 0, nullptr, 0, 10, 9},
-    {"IE", "Irland / Nord Irland (IE)", "Ireland / Northern Ireland (IE)", 18, 23, nullptr, 0, nullptr, 0, 6, 8},
-    {"PT", "Portugal (PT)", "Portugal (PT)", 33, 36, nullptr, 0, nullptr, 0, 10, 24},
-    {"ES", "Spanien (ES)", "Spain (ES)", 41, 42, nullptr, 0, nullptr, 0, 7, 15},
-    {"HU", "Ungarn (HU)", "Hungary (HU)", 45, 20, nullptr, 0, nullptr, 0, 3, 9},
-    {"SE", "Schweden (SE)", "Sweden (SE)", 36, 43, nullptr, 0, nullptr, 0, 34, 6},
-    {"NO", "Norwegen (NO)", "Norway (NO)", 30, 34, nullptr, 0, nullptr, 0, 35, 8},
-    {"FI", "Finnland (FI)", "Finland (FI)", 11, 11, nullptr, 0, nullptr, 0, 6, 5},
-    {"SK", "Slowakei (SK)", "Slovakia (SK)", 39, 40, nullptr, 0, nullptr, 0, 10, 9},
-    {"GR", "Griechenland (GR)", "Greece (GR)", 14, 19, nullptr, 0, nullptr, 0, 8, 6},
-    {"SI", "Slowenien (SI)", "Slovenia (SI)", 40, 41, nullptr, 0, nullptr, 0, 4, 8},
-    {"EE", "Estland (EE)", "Estonia (EE)", 10, 10, nullptr, 0, nullptr, 0, 7, 7},
-    {"LT", "Litauen (LT)", "Lithuania (LT)", 24, 28, nullptr, 0, nullptr, 0, 7, 6},
-    {"LV", "Lettland (LV)", "Latvia (LV)", 22, 26, nullptr, 0, nullptr, 0, 7, 6},
-    {"CY", "Zypern (CY)", "Cyprus (CY)", 46, 7, nullptr, 0, nullptr, 0, 2, 4},
-    {"MT", "Malta (MT)", "Malta (MT)", 26, 30, nullptr, 0, nullptr, 0, 1, 2},
+    {"NL", "Niederlande (NL)", "Netherlands (NL)", 28, 32, dateneuropa_p8, 4, dateneuropa_r8, 13, 4, 13},
+    {"AT", "\326sterreich (AT)", "Austria (AT)", 31, 2, dateneuropa_p9, 17, dateneuropa_r9, 7, 17, 7},
+    {"CH", "Schweiz (CH)", "Switzerland (CH)", 37, 44, dateneuropa_p10, 5, dateneuropa_r10, 14, 5, 14},
+    {"IT", "Italien (IT)", "Italy (IT)", 19, 25, dateneuropa_p11, 7, dateneuropa_r11, 34, 7, 34},
+    {"PL", "Polen (PL)", "Poland (PL)", 32, 35, dateneuropa_p12, 11, dateneuropa_r12, 9, 11, 9},
+    {"DK", "D\344nemark (DK)", "Denmark (DK)", 5, 9, dateneuropa_p13, 10, dateneuropa_r13, 4, 10, 4},
+    {"CZ", "Tschechien (CZ)", "Czechia (CZ)", 43, 8, dateneuropa_p14, 10, dateneuropa_r14, 9, 10, 9},
+    {"IE", "Irland / Nord Irland (IE)", "Ireland / Northern Ireland (IE)", 18, 23, dateneuropa_p15, 6, dateneuropa_r15, 8, 6, 8},
+    {"PT", "Portugal (PT)", "Portugal (PT)", 33, 36, dateneuropa_p16, 10, dateneuropa_r16, 24, 10, 24},
+    {"ES", "Spanien (ES)", "Spain (ES)", 41, 42, dateneuropa_p17, 7, dateneuropa_r17, 15, 7, 15},
+    {"HU", "Ungarn (HU)", "Hungary (HU)", 45, 20, dateneuropa_p18, 3, dateneuropa_r18, 9, 3, 9},
+    {"SE", "Schweden (SE)", "Sweden (SE)", 36, 43, dateneuropa_p19, 34, dateneuropa_r19, 6, 34, 6},
+    {"NO", "Norwegen (NO)", "Norway (NO)", 30, 34, dateneuropa_p20, 35, dateneuropa_r20, 8, 35, 8},
+    {"FI", "Finnland (FI)", "Finland (FI)", 11, 11, dateneuropa_p21, 6, dateneuropa_r21, 5, 6, 5},
+    {"SK", "Slowakei (SK)", "Slovakia (SK)", 39, 40, dateneuropa_p22, 10, dateneuropa_r22, 9, 10, 9},
+    {"GR", "Griechenland (GR)", "Greece (GR)", 14, 19, dateneuropa_p23, 8, dateneuropa_r23, 6, 8, 6},
+    {"SI", "Slowenien (SI)", "Slovenia (SI)", 40, 41, dateneuropa_p24, 4, dateneuropa_r24, 8, 4, 8},
+    {"EE", "Estland (EE)", "Estonia (EE)", 10, 10, dateneuropa_p25, 7, dateneuropa_r25, 7, 7, 7},
+    {"LT", "Litauen (LT)", "Lithuania (LT)", 24, 28, dateneuropa_p26, 7, dateneuropa_r26, 6, 7, 6},
+    {"LV", "Lettland (LV)", "Latvia (LV)", 22, 26, dateneuropa_p27, 7, dateneuropa_r27, 6, 7, 6},
+    {"CY", "Zypern (CY)", "Cyprus (CY)", 46, 7, dateneuropa_p28, 2, dateneuropa_r28, 4, 2, 4},
+    {"MT", "Malta (MT)", "Malta (MT)", 26, 30, dateneuropa_p29, 1, dateneuropa_r29, 2, 1, 2},
     {"DE", "Deutschland (DE) - Preu\337ische Katastersysteme", "Germany (DE) - Prussian Land Register", 9, 16, dateneuropa_p30, 42, dateneuropa_r30, 2, 42, 2},
-    {"LI", "Liechtenstein (LI)", "Liechtenstein (LI)", 23, 27, nullptr, 0, nullptr, 0, 5, 11},
-    {"RU", "Russische F\366deration (RU)", "Russian Federation (RU)", 35, 38, nullptr, 0, nullptr, 0, 3, 14},
-    {"DE", "Deutschland (DE) - Lagestatus", "Germany (DE) - Lagestatus", 8, 15, nullptr, 0, nullptr, 0, 30, 12},
+    {"LI", "Liechtenstein (LI)", "Liechtenstein (LI)", 23, 27, dateneuropa_p31, 5, dateneuropa_r31, 11, 5, 11},
+    {"RU", "Russische F\366deration (RU)", "Russian Federation (RU)", 35, 38, dateneuropa_p32, 3, dateneuropa_r32, 14, 3, 14},
+    {"DE", "Deutschland (DE) - Lagestatus", "Germany (DE) - Lagestatus", 8, 15, dateneuropa_p33, 30, dateneuropa_r33, 12, 30, 12},
     {"DE", "Deutschland (DE) - Bundesl\344nder", "Germany (DE) - Federal States", 7, 14, dateneuropa_p34, 10, dateneuropa_r34, 83, 10, 83},
-    {"RO", "Rum\344nien (RO)", "Romania (RO)", 34, 37, nullptr, 0, nullptr, 0, 4, 7},
-    {"HR", "Kroatien (HR)", "Croatia (HR)", 21, 6, nullptr, 0, nullptr, 0, 4, 6},
-    {"BA", "Bosnien / Herzegowina (BA)", "Bosnia / Herzegovina (BA)", 3, 4, nullptr, 0, nullptr, 0, 2, 5},
-    {"ME", "Montenegro (ME)", "Montenegro (ME)", 27, 31, nullptr, 0, nullptr, 0, 3, 4},
-    {"RS", "Serbien (RS)", "Serbia (RS)", 38, 39, nullptr, 0, nullptr, 0, 3, 7},
+    {"RO", "Rum\344nien (RO)", "Romania (RO)", 34, 37, dateneuropa_p35, 4, dateneuropa_r35, 7, 4, 7},
+    {"HR", "Kroatien (HR)", "Croatia (HR)", 21, 6, dateneuropa_p36, 4, dateneuropa_r36, 6, 4, 6},
+    {"BA", "Bosnien / Herzegowina (BA)", "Bosnia / Herzegovina (BA)", 3, 4, dateneuropa_p37, 2, dateneuropa_r37, 5, 2, 5},
+    {"ME", "Montenegro (ME)", "Montenegro (ME)", 27, 31, dateneuropa_p38, 3, dateneuropa_r38, 4, 3, 4},
+    {"RS", "Serbien (RS)", "Serbia (RS)", 38, 39, dateneuropa_p39, 3, dateneuropa_r39, 7, 3, 7},
     {"#M", "INSPIRE\251 (Europa)", "INSPIRE\251 (Europe)", 16, 22, dateneuropa_p40, 6, dateneuropa_r40, 1, 6, 1},
     {"#W", "GPS Messungen - ITRS-Epochen", "GPS Measurements - ITRS epochs", 13, 17, dateneuropa_p41, 4, dateneuropa_r41, 34, 4, 34},
-    {"TR", "T\374rkei (TR)", "Turkey (TR)", 42, 45, nullptr, 0, nullptr, 0, 11, 4},
+    {"TR", "T\374rkei (TR)", "Turkey (TR)", 42, 45, dateneuropa_p42, 11, dateneuropa_r42, 4, 11, 4},
     {"AL", "Albanien (AL)", "Albania (AL)", 1, 1, dateneuropa_p43, 4, dateneuropa_r43, 8, 4, 8},
-    {"UA", "Ukraine (UA)", "Ukraine (UA)", 44, 46, nullptr, 0, nullptr, 0, 4, 4},
+    {"UA", "Ukraine (UA)", "Ukraine (UA)", 44, 46, dateneuropa_p44, 4, dateneuropa_r44, 4, 4, 4},
     {"MK", "Nordmazedonien (MK)", "North Macedonia (MK)", 29, 33, dateneuropa_p45, 2, dateneuropa_r45, 1, 2, 1},
-    {"IS", "Island (IS)", "Iceland (IS)", 17, 21, nullptr, 0, nullptr, 0, 9, 4},
+    {"IS", "Island (IS)", "Iceland (IS)", 17, 21, dateneuropa_p46, 9, dateneuropa_r46, 4, 9, 4},
     {"XK", "Kosovo (XK)", "Kosovo (XK)", 20, 24, dateneuropa_p47, 3, dateneuropa_r47, 2, 3, 2},
     {"##", "Alle Koordinatensysteme", "All Coordinate Systems", 48, 48, nullptr, 0, nullptr, 0, 0, 0},
 };
@@ -219,18 +295,130 @@ const SystemPair datennordamerika_p4[] = {{3, 447}, {442, 447}, {163, 447}, {165
 const uint16_t datennordamerika_r4[] = {370, 446, 447, 72, 69, 70, 71, 66, 67, 10, 11};
 const SystemPair datennordamerika_p5[] = {{181, 80}, {3, 448}};
 const uint16_t datennordamerika_r5[] = {80, 448, 370, 72, 454, 455, 456, 457, 66, 67, 10, 11};
+const SystemPair datennordamerika_p6[] = {{182, 447}, {184, 447}, {186, 447}, {183, 66}, {185, 66}, {187, 66}, {3, 447}};
+const uint16_t datennordamerika_r6[] = {370, 446, 447, 72, 458, 459, 66, 68, 10, 11};
+const SystemPair datennordamerika_p7[] = {{188, 447}, {190, 447}, {189, 66}, {191, 66}, {3, 447}};
+const uint16_t datennordamerika_r7[] = {370, 446, 447, 72, 460, 461, 66, 68, 10, 11};
+const SystemPair datennordamerika_p8[] = {{192, 447}, {194, 447}, {196, 447}, {198, 447}, {200, 447}, {202, 447}, {592, 447}, {193, 66}, {195, 66}, {197, 66}, {199, 66}, {201, 66}, {203, 66}, {204, 66}, {3, 447}};
+const uint16_t datennordamerika_r8[] = {370, 446, 447, 72, 462, 463, 464, 465, 66, 68, 10, 11};
+const SystemPair datennordamerika_p9[] = {{205, 447}, {207, 447}, {209, 447}, {206, 66}, {208, 66}, {210, 66}, {3, 447}};
+const uint16_t datennordamerika_r9[] = {370, 446, 447, 72, 466, 467, 66, 68, 10, 11};
+const SystemPair datennordamerika_p10[] = {{211, 447}, {212, 66}, {3, 447}};
+const uint16_t datennordamerika_r10[] = {370, 446, 447, 72, 468, 469, 66, 68, 10, 11};
+const SystemPair datennordamerika_p11[] = {{213, 447}, {214, 66}, {3, 447}};
+const uint16_t datennordamerika_r11[] = {370, 446, 447, 72, 470, 471, 66, 68, 10, 11};
+const SystemPair datennordamerika_p12[] = {{215, 447}, {217, 447}, {219, 447}, {593, 447}, {216, 66}, {218, 66}, {220, 66}, {3, 447}};
+const uint16_t datennordamerika_r12[] = {370, 446, 447, 72, 476, 477, 66, 68, 10, 11};
+const SystemPair datennordamerika_p13[] = {{221, 447}, {223, 447}, {222, 66}, {224, 66}, {3, 447}};
+const uint16_t datennordamerika_r13[] = {370, 446, 447, 72, 478, 479, 66, 68, 10, 11};
 const SystemPair datennordamerika_p14[] = {{3, 448}, {225, 448}, {227, 448}, {229, 448}, {231, 448}, {233, 448}, {226, 82}, {228, 82}, {230, 82}, {232, 82}, {234, 82}, {570, 448}};
 const uint16_t datennordamerika_r14[] = {370, 448, 446, 447, 72, 474, 475, 82, 450, 66, 67, 10, 11};
+const SystemPair datennordamerika_p15[] = {{235, 447}, {237, 447}, {239, 447}, {236, 66}, {238, 66}, {240, 66}, {3, 447}};
+const uint16_t datennordamerika_r15[] = {370, 446, 447, 72, 480, 481, 482, 483, 66, 68, 10, 11};
+const SystemPair datennordamerika_p16[] = {{241, 447}, {243, 447}, {242, 66}, {244, 66}, {3, 447}};
+const uint16_t datennordamerika_r16[] = {370, 446, 447, 72, 484, 485, 66, 68, 10, 11};
+const SystemPair datennordamerika_p17[] = {{245, 447}, {247, 447}, {246, 66}, {248, 66}, {3, 447}};
+const uint16_t datennordamerika_r17[] = {370, 446, 447, 72, 486, 487, 66, 68, 10, 11};
+const SystemPair datennordamerika_p18[] = {{249, 447}, {251, 447}, {250, 66}, {252, 66}, {3, 447}};
+const uint16_t datennordamerika_r18[] = {370, 446, 447, 72, 488, 489, 66, 68, 10, 11};
+const SystemPair datennordamerika_p19[] = {{253, 447}, {255, 447}, {254, 66}, {256, 66}, {3, 447}};
+const uint16_t datennordamerika_r19[] = {370, 446, 447, 72, 490, 491, 66, 68, 10, 11};
+const SystemPair datennordamerika_p20[] = {{257, 447}, {259, 447}, {594, 447}, {258, 66}, {260, 66}, {3, 447}};
+const uint16_t datennordamerika_r20[] = {370, 446, 447, 72, 492, 493, 66, 68, 10, 11};
+const SystemPair datennordamerika_p21[] = {{261, 447}, {263, 447}, {265, 447}, {262, 66}, {264, 66}, {266, 66}, {3, 447}};
+const uint16_t datennordamerika_r21[] = {370, 446, 447, 72, 494, 495, 66, 68, 10, 11};
+const SystemPair datennordamerika_p22[] = {{267, 447}, {269, 447}, {595, 447}, {596, 447}, {597, 447}, {268, 66}, {270, 66}, {3, 447}};
+const uint16_t datennordamerika_r22[] = {370, 446, 447, 72, 496, 497, 66, 68, 10, 11};
+const SystemPair datennordamerika_p23[] = {{271, 447}, {272, 66}, {3, 447}};
+const uint16_t datennordamerika_r23[] = {370, 446, 447, 72, 500, 501, 66, 68, 10, 11};
+const SystemPair datennordamerika_p24[] = {{273, 447}, {275, 447}, {274, 66}, {276, 66}, {3, 447}};
+const uint16_t datennordamerika_r24[] = {370, 446, 447, 72, 502, 503, 66, 68, 10, 11};
+const SystemPair datennordamerika_p25[] = {{277, 447}, {279, 447}, {281, 447}, {598, 447}, {278, 66}, {280, 66}, {282, 66}, {283, 66}, {284, 66}, {285, 66}, {3, 447}};
+const uint16_t datennordamerika_r25[] = {370, 446, 447, 72, 504, 505, 66, 68, 10, 11};
 const SystemPair datennordamerika_p26[] = {{286, 447}, {288, 447}, {290, 447}, {287, 66}, {289, 66}, {291, 66}, {3, 447}};
 const uint16_t datennordamerika_r26[] = {447, 446, 370, 72, 498, 499, 66, 68, 10, 11};
+const SystemPair datennordamerika_p27[] = {{292, 447}, {294, 447}, {599, 447}, {293, 66}, {295, 66}, {3, 447}};
+const uint16_t datennordamerika_r27[] = {370, 446, 447, 72, 506, 507, 66, 68, 10, 11};
+const SystemPair datennordamerika_p28[] = {{296, 447}, {298, 447}, {300, 447}, {297, 66}, {299, 66}, {301, 66}, {3, 447}};
+const uint16_t datennordamerika_r28[] = {370, 446, 447, 72, 508, 509, 66, 68, 10, 11};
+const SystemPair datennordamerika_p29[] = {{302, 447}, {303, 66}, {304, 66}, {305, 66}, {3, 447}};
+const uint16_t datennordamerika_r29[] = {370, 446, 447, 72, 510, 511, 512, 513, 66, 68, 10, 11};
+const SystemPair datennordamerika_p30[] = {{306, 447}, {307, 66}, {308, 66}, {3, 447}};
+const uint16_t datennordamerika_r30[] = {370, 446, 447, 72, 514, 515, 66, 68, 10, 11};
+const SystemPair datennordamerika_p31[] = {{309, 447}, {311, 447}, {313, 447}, {310, 66}, {312, 66}, {314, 66}, {3, 447}};
+const uint16_t datennordamerika_r31[] = {370, 446, 447, 72, 516, 517, 66, 68, 10, 11};
+const SystemPair datennordamerika_p32[] = {{315, 447}, {316, 66}, {3, 447}};
+const uint16_t datennordamerika_r32[] = {370, 446, 447, 72, 518, 519, 66, 68, 10, 11};
+const SystemPair datennordamerika_p33[] = {{317, 447}, {318, 66}, {3, 447}};
+const uint16_t datennordamerika_r33[] = {370, 446, 447, 72, 520, 521, 66, 68, 10, 11};
+const SystemPair datennordamerika_p34[] = {{319, 447}, {321, 447}, {323, 447}, {320, 66}, {322, 66}, {324, 66}, {3, 447}};
+const uint16_t datennordamerika_r34[] = {370, 446, 447, 72, 522, 523, 66, 68, 10, 11};
+const SystemPair datennordamerika_p35[] = {{325, 447}, {327, 447}, {329, 447}, {331, 447}, {326, 66}, {328, 66}, {330, 66}, {332, 66}, {3, 447}};
+const uint16_t datennordamerika_r35[] = {370, 446, 447, 72, 524, 525, 66, 68, 10, 11};
+const SystemPair datennordamerika_p36[] = {{333, 447}, {334, 66}, {3, 447}};
+const uint16_t datennordamerika_r36[] = {370, 446, 447, 72, 528, 529, 66, 68, 10, 11};
+const SystemPair datennordamerika_p37[] = {{335, 447}, {337, 447}, {336, 66}, {338, 66}, {3, 447}};
+const uint16_t datennordamerika_r37[] = {370, 446, 447, 72, 530, 531, 66, 68, 10, 11};
+const SystemPair datennordamerika_p38[] = {{339, 447}, {341, 447}, {340, 66}, {342, 66}, {3, 447}};
+const uint16_t datennordamerika_r38[] = {370, 446, 447, 72, 532, 533, 66, 68, 10, 11};
+const SystemPair datennordamerika_p39[] = {{343, 447}, {345, 447}, {344, 66}, {346, 66}, {3, 447}};
+const uint16_t datennordamerika_r39[] = {370, 446, 447, 72, 534, 535, 66, 68, 10, 11};
+const SystemPair datennordamerika_p40[] = {{347, 447}, {349, 447}, {600, 447}, {348, 66}, {350, 66}, {3, 447}};
+const uint16_t datennordamerika_r40[] = {370, 446, 447, 72, 536, 537, 66, 68, 10, 11};
+const SystemPair datennordamerika_p41[] = {{351, 447}, {353, 447}, {352, 66}, {354, 66}, {3, 447}};
+const uint16_t datennordamerika_r41[] = {370, 446, 447, 72, 538, 539, 66, 68, 10, 11};
+const SystemPair datennordamerika_p42[] = {{357, 447}, {358, 66}, {3, 447}};
+const uint16_t datennordamerika_r42[] = {370, 446, 447, 72, 540, 541, 66, 68, 10, 11};
+const SystemPair datennordamerika_p43[] = {{359, 447}, {360, 66}, {361, 66}, {3, 447}};
+const uint16_t datennordamerika_r43[] = {370, 446, 447, 72, 542, 543, 66, 68, 10, 11};
+const SystemPair datennordamerika_p44[] = {{362, 447}, {364, 447}, {363, 66}, {365, 66}, {3, 447}};
+const uint16_t datennordamerika_r44[] = {370, 446, 447, 72, 544, 545, 66, 68, 10, 11};
+const SystemPair datennordamerika_p45[] = {{366, 447}, {367, 66}, {3, 447}};
+const uint16_t datennordamerika_r45[] = {370, 446, 447, 72, 546, 547, 66, 68, 10, 11};
+const SystemPair datennordamerika_p46[] = {{368, 447}, {370, 447}, {372, 447}, {374, 447}, {376, 447}, {602, 447}, {603, 447}, {604, 447}, {369, 66}, {371, 66}, {373, 66}, {375, 66}, {377, 66}, {601, 66}, {3, 447}};
+const uint16_t datennordamerika_r46[] = {370, 446, 447, 72, 548, 549, 551, 554, 66, 68, 10, 11};
+const SystemPair datennordamerika_p47[] = {{378, 447}, {380, 447}, {382, 447}, {379, 66}, {381, 66}, {383, 66}, {3, 447}};
+const uint16_t datennordamerika_r47[] = {370, 446, 447, 72, 555, 556, 66, 68, 10, 11};
+const SystemPair datennordamerika_p48[] = {{384, 447}, {385, 66}, {3, 447}};
+const uint16_t datennordamerika_r48[] = {370, 446, 447, 72, 557, 558, 66, 68, 10, 11};
+const SystemPair datennordamerika_p49[] = {{387, 447}, {389, 447}, {605, 447}, {388, 66}, {390, 66}, {3, 447}};
+const uint16_t datennordamerika_r49[] = {370, 446, 447, 72, 559, 560, 66, 68, 10, 11};
+const SystemPair datennordamerika_p50[] = {{391, 447}, {393, 447}, {392, 66}, {394, 66}, {3, 447}};
+const uint16_t datennordamerika_r50[] = {370, 446, 447, 72, 561, 562, 66, 68, 10, 11};
+const SystemPair datennordamerika_p51[] = {{395, 447}, {397, 447}, {396, 66}, {398, 66}, {3, 447}};
+const uint16_t datennordamerika_r51[] = {370, 446, 447, 72, 563, 564, 66, 68, 10, 11};
+const SystemPair datennordamerika_p52[] = {{399, 447}, {401, 447}, {403, 447}, {606, 447}, {400, 66}, {402, 66}, {404, 66}, {607, 66}, {3, 447}};
+const uint16_t datennordamerika_r52[] = {370, 446, 447, 72, 572, 573, 66, 68, 10, 11};
+const SystemPair datennordamerika_p53[] = {{405, 447}, {407, 447}, {409, 447}, {411, 447}, {406, 66}, {408, 66}, {410, 66}, {412, 66}, {3, 447}};
+const uint16_t datennordamerika_r53[] = {370, 446, 447, 72, 574, 575, 66, 68, 10, 11};
 const SystemPair datennordamerika_p54[] = {{3, 72}, {714, 72}, {715, 167}, {572, 167}, {567, 72}, {413, 72}, {415, 72}, {416, 72}, {417, 72}, {419, 72}, {421, 72}, {422, 72}, {423, 72}, {424, 72}, {425, 72}, {426, 72}, {427, 72}, {428, 72}, {429, 72}, {430, 72}, {431, 72}, {432, 72}};
 const uint16_t datennordamerika_r54[] = {166, 167, 370, 72, 451, 73, 74, 10, 11};
 const SystemPair datennordamerika_p55[] = {{3, 72}, {707, 72}, {708, 72}, {709, 72}, {710, 72}, {705, 72}, {706, 72}};
 const uint16_t datennordamerika_r55[] = {370, 72, 76, 426, 427, 166, 167, 73, 10, 11};
+const SystemPair datennordamerika_p56[] = {{3, 72}, {608, 72}};
+const uint16_t datennordamerika_r56[] = {370, 72, 76, 400, 401, 412, 413, 406, 407, 414, 433, 73, 166, 167, 10, 11};
+const SystemPair datennordamerika_p57[] = {{3, 72}, {714, 72}, {567, 72}, {572, 72}};
+const uint16_t datennordamerika_r57[] = {370, 72, 77, 73, 166, 167, 10, 11};
 const SystemPair datennordamerika_p58[] = {{3, 72}, {433, 72}, {434, 359}, {712, 74}};
 const uint16_t datennordamerika_r58[] = {370, 72, 359, 74, 73, 408, 409, 410, 411, 166, 167, 10, 11};
+const SystemPair datennordamerika_p59[] = {{3, 72}, {413, 72}, {415, 72}, {416, 72}, {417, 72}, {419, 72}, {421, 72}};
+const uint16_t datennordamerika_r59[] = {370, 72, 78, 74, 412, 413, 406, 407, 414, 430, 431, 432, 447, 73, 166, 167, 10, 11};
+const SystemPair datennordamerika_p60[] = {{3, 72}, {417, 72}, {418, 79}, {420, 79}};
+const uint16_t datennordamerika_r60[] = {370, 72, 79, 78, 428, 429, 407, 74, 73, 166, 167, 10, 11};
+const SystemPair datennordamerika_p61[] = {{3, 72}, {423, 72}, {424, 72}, {425, 72}, {426, 72}, {427, 72}, {428, 72}, {429, 72}, {430, 72}, {431, 72}, {432, 72}, {609, 72}, {610, 72}};
+const uint16_t datennordamerika_r61[] = {370, 72, 77, 419, 417, 418, 412, 413, 406, 407, 414, 73, 166, 167, 10, 11};
+const SystemPair datennordamerika_p62[] = {{3, 72}, {435, 72}, {436, 79}, {419, 72}};
+const uint16_t datennordamerika_r62[] = {370, 72, 79, 78, 74, 406, 73, 166, 167, 10, 11};
+const SystemPair datennordamerika_p63[] = {{3, 72}, {416, 72}, {417, 72}, {419, 72}, {421, 72}, {422, 72}, {423, 72}, {424, 72}, {425, 72}, {611, 72}, {612, 72}, {619, 72}};
+const uint16_t datennordamerika_r63[] = {370, 72, 78, 430, 431, 432, 412, 413, 406, 407, 414, 447, 74, 73, 166, 167, 10, 11};
 const SystemPair datennordamerika_p64[] = {{3, 72}};
 const uint16_t datennordamerika_r64[] = {370, 72, 75, 73, 420, 421, 422, 423, 424, 425, 166, 167, 10, 11};
+const SystemPair datennordamerika_p65[] = {{3, 72}, {620, 72}};
+const uint16_t datennordamerika_r65[] = {370, 72, 75, 73, 166, 167, 10, 11};
+const SystemPair datennordamerika_p66[] = {{3, 72}, {714, 72}};
+const uint16_t datennordamerika_r66[] = {370, 72, 75, 73, 166, 167, 10, 11};
+const SystemPair datennordamerika_p67[] = {{3, 72}, {621, 72}};
+const uint16_t datennordamerika_r67[] = {370, 72, 433, 73, 166, 167, 10, 11};
 const SystemPair datennordamerika_p68[] = {{6, 372}, {32, 372}, {1, 372}, {3, 371}};
 const uint16_t datennordamerika_r68[] = {72, 451, 446, 447, 370, 371, 372, 373, 374, 375, 376, 377, 378, 379, 380, 381, 382, 383, 384, 385, 386, 387, 388, 389, 390, 391, 392, 393, 394, 395, 396, 397, 398, 399, 606, 607, 632, 649, 698, 699};
 const SystemPair datennordamerika_p69[] = {{858, 447}, {772, 447}, {773, 447}, {774, 447}, {775, 447}, {776, 447}, {777, 447}, {778, 447}, {779, 447}, {780, 447}, {781, 447}, {782, 447}, {783, 447}, {784, 447}, {785, 447}, {859, 447}, {860, 447}, {786, 447}, {787, 447}, {788, 447}, {789, 447}, {790, 447}, {791, 447}, {792, 447}, {793, 447}, {794, 447}, {795, 447}, {796, 447}, {797, 447}, {798, 447}, {799, 447}, {861, 447}, {800, 447}, {801, 447}, {802, 447}, {803, 447}, {804, 447}, {805, 447}, {806, 447}, {807, 447}, {808, 447}, {862, 447}, {809, 447}, {810, 447}, {811, 447}, {812, 447}, {813, 447}, {814, 447}, {815, 447}, {816, 447}, {817, 447}, {818, 447}, {863, 447}, {819, 447}, {820, 447}, {821, 447}, {822, 447}, {823, 447}, {824, 447}, {825, 447}, {826, 447}, {827, 447}, {828, 447}, {829, 447}, {830, 447}, {831, 447}, {832, 447}, {833, 447}, {834, 447}, {835, 447}, {836, 447}, {837, 447}, {838, 447}, {839, 447}, {840, 447}, {841, 447}, {842, 447}, {843, 447}, {844, 447}, {845, 447}, {846, 447}, {847, 447}, {848, 447}, {849, 447}, {850, 447}, {851, 447}, {852, 447}, {853, 447}, {864, 447}, {854, 447}, {865, 447}, {855, 447}, {856, 447}, {857, 447}};
@@ -242,68 +430,68 @@ const CountryRow datennordamerika_rows[] = {
     {"US-AL", "USA Alabama (US-AL)", "USA Alabama (US-AL)", 17, 17, datennordamerika_p3, 5, datennordamerika_r3, 10, 5, 10},
     {"US-AK", "USA Alaska (US-AK)", "USA Alaska (US-AK)", 18, 18, datennordamerika_p4, 22, datennordamerika_r4, 11, 22, 11},
     {"US-AS", "USA American Samoa (US-AS)", "USA American Samoa (US-AS)", 19, 19, datennordamerika_p5, 2, datennordamerika_r5, 12, 2, 12},
-    {"US-AZ", "USA Arizona (US-AZ)", "USA Arizona (US-AZ)", 20, 20, nullptr, 0, nullptr, 0, 7, 10},
-    {"US-AR", "USA Arkansas (US-AR)", "USA Arkansas (US-AR)", 21, 21, nullptr, 0, nullptr, 0, 5, 10},
-    {"US-CA", "USA California (US-CA)", "USA California (US-CA)", 22, 22, nullptr, 0, nullptr, 0, 15, 12},
-    {"US-CO", "USA Colorado (US-CO)", "USA Colorado (US-CO)", 23, 23, nullptr, 0, nullptr, 0, 7, 10},
-    {"US-CT", "USA Connecticut (US-CT)", "USA Connecticut (US-CT)", 24, 24, nullptr, 0, nullptr, 0, 3, 10},
-    {"US-DE", "USA Delaware (US-DE)", "USA Delaware (US-DE)", 25, 25, nullptr, 0, nullptr, 0, 3, 10},
-    {"US-FL", "USA Florida (US-FL)", "USA Florida (US-FL)", 26, 26, nullptr, 0, nullptr, 0, 8, 10},
-    {"US-GA", "USA Georgia (US-GA)", "USA Georgia (US-GA)", 27, 27, nullptr, 0, nullptr, 0, 5, 10},
+    {"US-AZ", "USA Arizona (US-AZ)", "USA Arizona (US-AZ)", 20, 20, datennordamerika_p6, 7, datennordamerika_r6, 10, 7, 10},
+    {"US-AR", "USA Arkansas (US-AR)", "USA Arkansas (US-AR)", 21, 21, datennordamerika_p7, 5, datennordamerika_r7, 10, 5, 10},
+    {"US-CA", "USA California (US-CA)", "USA California (US-CA)", 22, 22, datennordamerika_p8, 15, datennordamerika_r8, 12, 15, 12},
+    {"US-CO", "USA Colorado (US-CO)", "USA Colorado (US-CO)", 23, 23, datennordamerika_p9, 7, datennordamerika_r9, 10, 7, 10},
+    {"US-CT", "USA Connecticut (US-CT)", "USA Connecticut (US-CT)", 24, 24, datennordamerika_p10, 3, datennordamerika_r10, 10, 3, 10},
+    {"US-DE", "USA Delaware (US-DE)", "USA Delaware (US-DE)", 25, 25, datennordamerika_p11, 3, datennordamerika_r11, 10, 3, 10},
+    {"US-FL", "USA Florida (US-FL)", "USA Florida (US-FL)", 26, 26, datennordamerika_p12, 8, datennordamerika_r12, 10, 8, 10},
+    {"US-GA", "USA Georgia (US-GA)", "USA Georgia (US-GA)", 27, 27, datennordamerika_p13, 5, datennordamerika_r13, 10, 5, 10},
     {"US-HI", "USA Hawaii (US-HI)", "USA Hawaii (US-HI)", 28, 28, datennordamerika_p14, 12, datennordamerika_r14, 13, 12, 13},
-    {"US-ID", "USA Idaho (US-ID)", "USA Idaho (US-ID)", 29, 29, nullptr, 0, nullptr, 0, 7, 12},
-    {"US-IL", "USA Illinois (US-IL)", "USA Illinois (US-IL)", 30, 30, nullptr, 0, nullptr, 0, 5, 10},
-    {"US-IN", "USA Indiana (US-IN)", "USA Indiana (US-IN)", 31, 31, nullptr, 0, nullptr, 0, 5, 10},
-    {"US-IA", "USA Iowa (US-IA)", "USA Iowa (US-IA)", 32, 32, nullptr, 0, nullptr, 0, 5, 10},
-    {"US-KS", "USA Kansas (US-KS)", "USA Kansas (US-KS)", 33, 33, nullptr, 0, nullptr, 0, 5, 10},
-    {"US-KY", "USA Kentucky (US-KY)", "USA Kentucky (US-KY)", 34, 34, nullptr, 0, nullptr, 0, 6, 10},
-    {"US-LA", "USA Louisiana (US-LA)", "USA Louisiana (US-LA)", 35, 35, nullptr, 0, nullptr, 0, 7, 10},
-    {"US-ME", "USA Maine (US-ME)", "USA Maine (US-ME)", 36, 36, nullptr, 0, nullptr, 0, 8, 10},
-    {"US-MD", "USA Maryland (US-MD)", "USA Maryland (US-MD)", 37, 37, nullptr, 0, nullptr, 0, 3, 10},
-    {"US-MA", "USA Massachusetts (US-MA)", "USA Massachusetts (US-MA)", 38, 38, nullptr, 0, nullptr, 0, 5, 10},
-    {"US-MI", "USA Michigan (US-MI)", "USA Michigan (US-MI)", 39, 39, nullptr, 0, nullptr, 0, 11, 10},
+    {"US-ID", "USA Idaho (US-ID)", "USA Idaho (US-ID)", 29, 29, datennordamerika_p15, 7, datennordamerika_r15, 12, 7, 12},
+    {"US-IL", "USA Illinois (US-IL)", "USA Illinois (US-IL)", 30, 30, datennordamerika_p16, 5, datennordamerika_r16, 10, 5, 10},
+    {"US-IN", "USA Indiana (US-IN)", "USA Indiana (US-IN)", 31, 31, datennordamerika_p17, 5, datennordamerika_r17, 10, 5, 10},
+    {"US-IA", "USA Iowa (US-IA)", "USA Iowa (US-IA)", 32, 32, datennordamerika_p18, 5, datennordamerika_r18, 10, 5, 10},
+    {"US-KS", "USA Kansas (US-KS)", "USA Kansas (US-KS)", 33, 33, datennordamerika_p19, 5, datennordamerika_r19, 10, 5, 10},
+    {"US-KY", "USA Kentucky (US-KY)", "USA Kentucky (US-KY)", 34, 34, datennordamerika_p20, 6, datennordamerika_r20, 10, 6, 10},
+    {"US-LA", "USA Louisiana (US-LA)", "USA Louisiana (US-LA)", 35, 35, datennordamerika_p21, 7, datennordamerika_r21, 10, 7, 10},
+    {"US-ME", "USA Maine (US-ME)", "USA Maine (US-ME)", 36, 36, datennordamerika_p22, 8, datennordamerika_r22, 10, 8, 10},
+    {"US-MD", "USA Maryland (US-MD)", "USA Maryland (US-MD)", 37, 37, datennordamerika_p23, 3, datennordamerika_r23, 10, 3, 10},
+    {"US-MA", "USA Massachusetts (US-MA)", "USA Massachusetts (US-MA)", 38, 38, datennordamerika_p24, 5, datennordamerika_r24, 10, 5, 10},
+    {"US-MI", "USA Michigan (US-MI)", "USA Michigan (US-MI)", 39, 39, datennordamerika_p25, 11, datennordamerika_r25, 10, 11, 10},
     {"US-MN", "USA Minnesota (US-MN) - Allgemein", "USA Minnesota (US-MN) - General", 40, 40, datennordamerika_p26, 7, datennordamerika_r26, 10, 7, 10},
-    {"US-MS", "USA Mississippi (US-MS)", "USA Mississippi (US-MS)", 42, 42, nullptr, 0, nullptr, 0, 6, 10},
-    {"US-MO", "USA Missouri (US-MO)", "USA Missouri (US-MO)", 43, 43, nullptr, 0, nullptr, 0, 7, 10},
-    {"US-MT", "USA Montana (US-MT)", "USA Montana (US-MT)", 44, 44, nullptr, 0, nullptr, 0, 5, 12},
-    {"US-NE", "USA Nebraska (US-NE)", "USA Nebraska (US-NE)", 45, 45, nullptr, 0, nullptr, 0, 4, 10},
-    {"US-NV", "USA Nevada (US-NV)", "USA Nevada (US-NV)", 46, 46, nullptr, 0, nullptr, 0, 7, 10},
-    {"US-NH", "USA New Hampshire (US-NH)", "USA New Hampshire (US-NH)", 47, 47, nullptr, 0, nullptr, 0, 3, 10},
-    {"US-NJ", "USA New Jersey (US-NJ)", "USA New Jersey (US-NJ)", 48, 48, nullptr, 0, nullptr, 0, 3, 10},
-    {"US-NM", "USA New Mexico (US-NM)", "USA New Mexico (US-NM)", 49, 49, nullptr, 0, nullptr, 0, 7, 10},
-    {"US-NY", "USA New York (US-NY)", "USA New York (US-NY)", 50, 50, nullptr, 0, nullptr, 0, 9, 10},
-    {"US-NC", "USA North Carolina (US-NC)", "USA North Carolina (US-NC)", 51, 51, nullptr, 0, nullptr, 0, 3, 10},
-    {"US-ND", "USA North Dakota (US-ND)", "USA North Dakota (US-ND)", 52, 52, nullptr, 0, nullptr, 0, 5, 10},
-    {"US-OH", "USA Ohio (US-OH)", "USA Ohio (US-OH)", 53, 53, nullptr, 0, nullptr, 0, 5, 10},
-    {"US-OK", "USA Oklahoma (US-OK)", "USA Oklahoma (US-OK)", 54, 54, nullptr, 0, nullptr, 0, 5, 10},
-    {"US-OR", "USA Oregon (US-OR)", "USA Oregon (US-OR)", 55, 55, nullptr, 0, nullptr, 0, 6, 10},
-    {"US-PA", "USA Pennsylvania (US-PA)", "USA Pennsylvania (US-PA)", 56, 56, nullptr, 0, nullptr, 0, 5, 10},
-    {"US-RI", "USA Rhode Island (US-RI)", "USA Rhode Island (US-RI)", 57, 57, nullptr, 0, nullptr, 0, 3, 10},
-    {"US-SC", "USA South Carolina (US-SC)", "USA South Carolina (US-SC)", 58, 58, nullptr, 0, nullptr, 0, 4, 10},
-    {"US-SD", "USA South Dakota (US-SD)", "USA South Dakota (US-SD)", 59, 59, nullptr, 0, nullptr, 0, 5, 10},
-    {"US-TN", "USA Tennessee (US-TN)", "USA Tennessee (US-TN)", 60, 60, nullptr, 0, nullptr, 0, 3, 10},
-    {"US-TX", "USA Texas (US-TX)", "USA Texas (US-TX)", 61, 61, nullptr, 0, nullptr, 0, 15, 12},
-    {"US-UT", "USA Utah (US-UT)", "USA Utah (US-UT)", 62, 62, nullptr, 0, nullptr, 0, 7, 10},
-    {"US-VT", "USA Vermont (US-VT)", "USA Vermont (US-VT)", 63, 63, nullptr, 0, nullptr, 0, 3, 10},
-    {"US-VA", "USA Virginia (US-VA)", "USA Virginia (US-VA)", 64, 64, nullptr, 0, nullptr, 0, 6, 10},
-    {"US-WA", "USA Washington (US-WA)", "USA Washington (US-WA)", 65, 65, nullptr, 0, nullptr, 0, 5, 10},
-    {"US-WV", "USA West Virginia (US-WV)", "USA West Virginia (US-WV)", 66, 66, nullptr, 0, nullptr, 0, 5, 10},
-    {"US-WI", "USA Wisconsin (US-WI)", "USA Wisconsin (US-WI)", 67, 67, nullptr, 0, nullptr, 0, 9, 10},
-    {"US-WY", "USA Wyoming (US-WY)", "USA Wyoming (US-WY)", 68, 68, nullptr, 0, nullptr, 0, 9, 10},
+    {"US-MS", "USA Mississippi (US-MS)", "USA Mississippi (US-MS)", 42, 42, datennordamerika_p27, 6, datennordamerika_r27, 10, 6, 10},
+    {"US-MO", "USA Missouri (US-MO)", "USA Missouri (US-MO)", 43, 43, datennordamerika_p28, 7, datennordamerika_r28, 10, 7, 10},
+    {"US-MT", "USA Montana (US-MT)", "USA Montana (US-MT)", 44, 44, datennordamerika_p29, 5, datennordamerika_r29, 12, 5, 12},
+    {"US-NE", "USA Nebraska (US-NE)", "USA Nebraska (US-NE)", 45, 45, datennordamerika_p30, 4, datennordamerika_r30, 10, 4, 10},
+    {"US-NV", "USA Nevada (US-NV)", "USA Nevada (US-NV)", 46, 46, datennordamerika_p31, 7, datennordamerika_r31, 10, 7, 10},
+    {"US-NH", "USA New Hampshire (US-NH)", "USA New Hampshire (US-NH)", 47, 47, datennordamerika_p32, 3, datennordamerika_r32, 10, 3, 10},
+    {"US-NJ", "USA New Jersey (US-NJ)", "USA New Jersey (US-NJ)", 48, 48, datennordamerika_p33, 3, datennordamerika_r33, 10, 3, 10},
+    {"US-NM", "USA New Mexico (US-NM)", "USA New Mexico (US-NM)", 49, 49, datennordamerika_p34, 7, datennordamerika_r34, 10, 7, 10},
+    {"US-NY", "USA New York (US-NY)", "USA New York (US-NY)", 50, 50, datennordamerika_p35, 9, datennordamerika_r35, 10, 9, 10},
+    {"US-NC", "USA North Carolina (US-NC)", "USA North Carolina (US-NC)", 51, 51, datennordamerika_p36, 3, datennordamerika_r36, 10, 3, 10},
+    {"US-ND", "USA North Dakota (US-ND)", "USA North Dakota (US-ND)", 52, 52, datennordamerika_p37, 5, datennordamerika_r37, 10, 5, 10},
+    {"US-OH", "USA Ohio (US-OH)", "USA Ohio (US-OH)", 53, 53, datennordamerika_p38, 5, datennordamerika_r38, 10, 5, 10},
+    {"US-OK", "USA Oklahoma (US-OK)", "USA Oklahoma (US-OK)", 54, 54, datennordamerika_p39, 5, datennordamerika_r39, 10, 5, 10},
+    {"US-OR", "USA Oregon (US-OR)", "USA Oregon (US-OR)", 55, 55, datennordamerika_p40, 6, datennordamerika_r40, 10, 6, 10},
+    {"US-PA", "USA Pennsylvania (US-PA)", "USA Pennsylvania (US-PA)", 56, 56, datennordamerika_p41, 5, datennordamerika_r41, 10, 5, 10},
+    {"US-RI", "USA Rhode Island (US-RI)", "USA Rhode Island (US-RI)", 57, 57, datennordamerika_p42, 3, datennordamerika_r42, 10, 3, 10},
+    {"US-SC", "USA South Carolina (US-SC)", "USA South Carolina (US-SC)", 58, 58, datennordamerika_p43, 4, datennordamerika_r43, 10, 4, 10},
+    {"US-SD", "USA South Dakota (US-SD)", "USA South Dakota (US-SD)", 59, 59, datennordamerika_p44, 5, datennordamerika_r44, 10, 5, 10},
+    {"US-TN", "USA Tennessee (US-TN)", "USA Tennessee (US-TN)", 60, 60, datennordamerika_p45, 3, datennordamerika_r45, 10, 3, 10},
+    {"US-TX", "USA Texas (US-TX)", "USA Texas (US-TX)", 61, 61, datennordamerika_p46, 15, datennordamerika_r46, 12, 15, 12},
+    {"US-UT", "USA Utah (US-UT)", "USA Utah (US-UT)", 62, 62, datennordamerika_p47, 7, datennordamerika_r47, 10, 7, 10},
+    {"US-VT", "USA Vermont (US-VT)", "USA Vermont (US-VT)", 63, 63, datennordamerika_p48, 3, datennordamerika_r48, 10, 3, 10},
+    {"US-VA", "USA Virginia (US-VA)", "USA Virginia (US-VA)", 64, 64, datennordamerika_p49, 6, datennordamerika_r49, 10, 6, 10},
+    {"US-WA", "USA Washington (US-WA)", "USA Washington (US-WA)", 65, 65, datennordamerika_p50, 5, datennordamerika_r50, 10, 5, 10},
+    {"US-WV", "USA West Virginia (US-WV)", "USA West Virginia (US-WV)", 66, 66, datennordamerika_p51, 5, datennordamerika_r51, 10, 5, 10},
+    {"US-WI", "USA Wisconsin (US-WI)", "USA Wisconsin (US-WI)", 67, 67, datennordamerika_p52, 9, datennordamerika_r52, 10, 9, 10},
+    {"US-WY", "USA Wyoming (US-WY)", "USA Wyoming (US-WY)", 68, 68, datennordamerika_p53, 9, datennordamerika_r53, 10, 9, 10},
     {"CA-#M", "Kanada Multinationale Koordinatensysteme", "Canada Multinational Coordinate Systems", 16, 14, datennordamerika_p54, 22, datennordamerika_r54, 9, 22, 9},
     {"CA-AB", "Kanada Alberta (CA-AB)", "Canada Alberta (CA-AB)", 3, 1, datennordamerika_p55, 7, datennordamerika_r55, 10, 7, 10},
-    {"CA-BC", "Kanada British Columbia (CA-BC)", "Canada British Columbia (CA-BC)", 4, 2, nullptr, 0, nullptr, 0, 2, 16},
-    {"CA-MB", "Kanada Manitoba (CA-MB)", "Canada Manitoba (CA-MB)", 5, 3, nullptr, 0, nullptr, 0, 4, 8},
+    {"CA-BC", "Kanada British Columbia (CA-BC)", "Canada British Columbia (CA-BC)", 4, 2, datennordamerika_p56, 2, datennordamerika_r56, 16, 2, 16},
+    {"CA-MB", "Kanada Manitoba (CA-MB)", "Canada Manitoba (CA-MB)", 5, 3, datennordamerika_p57, 4, datennordamerika_r57, 8, 4, 8},
     {"CA-NB", "Kanada New Brunswick (CA-NB)", "Canada New Brunswick (CA-NB)", 6, 4, datennordamerika_p58, 4, datennordamerika_r58, 13, 4, 13},
-    {"CA-NL", "Kanada Neufundland und Labrador (CA-NL)", "Canada Newfoundland and Labrador (CA-NL)", 7, 5, nullptr, 0, nullptr, 0, 7, 18},
-    {"CA-NS", "Kanada Nova Scotia (CA-NS)", "Canada Nova Scotia (CA-NS)", 9, 7, nullptr, 0, nullptr, 0, 4, 13},
-    {"CA-ON", "Kanada Ontario (CA-ON)", "Canada Ontario (CA-ON)", 11, 9, nullptr, 0, nullptr, 0, 13, 16},
-    {"CA-PE", "Kanada Prince Edward Insel (CA-PE)", "Canada Prince Edward Island (CA-PE)", 12, 10, nullptr, 0, nullptr, 0, 4, 11},
-    {"CA-QC", "Kanada Quebec (CA-QC)", "Canada Quebec (CA-QC)", 13, 11, nullptr, 0, nullptr, 0, 12, 18},
+    {"CA-NL", "Kanada Neufundland und Labrador (CA-NL)", "Canada Newfoundland and Labrador (CA-NL)", 7, 5, datennordamerika_p59, 7, datennordamerika_r59, 18, 7, 18},
+    {"CA-NS", "Kanada Nova Scotia (CA-NS)", "Canada Nova Scotia (CA-NS)", 9, 7, datennordamerika_p60, 4, datennordamerika_r60, 13, 4, 13},
+    {"CA-ON", "Kanada Ontario (CA-ON)", "Canada Ontario (CA-ON)", 11, 9, datennordamerika_p61, 13, datennordamerika_r61, 16, 13, 16},
+    {"CA-PE", "Kanada Prince Edward Insel (CA-PE)", "Canada Prince Edward Island (CA-PE)", 12, 10, datennordamerika_p62, 4, datennordamerika_r62, 11, 4, 11},
+    {"CA-QC", "Kanada Quebec (CA-QC)", "Canada Quebec (CA-QC)", 13, 11, datennordamerika_p63, 12, datennordamerika_r63, 18, 12, 18},
     {"CA-SK", "Kanada Saskatchewan (CA-SK)", "Canada Saskatchewan (CA-SK)", 14, 12, datennordamerika_p64, 1, datennordamerika_r64, 14, 1, 14},
-    {"CA-NT", "Kanada Nord-West Territorien (CA-NT)", "Canada Northwest Territories (CA-NT)", 8, 6, nullptr, 0, nullptr, 0, 2, 8},
-    {"CA-NU", "Kanada Nunavut (CA-NU)", "Canada Nunavut (CA-NU)", 10, 8, nullptr, 0, nullptr, 0, 2, 8},
-    {"CA-YT", "Kanada Yukon (CA-YT)", "Canada Yukon (CA-YT)", 15, 13, nullptr, 0, nullptr, 0, 2, 8},
+    {"CA-NT", "Kanada Nord-West Territorien (CA-NT)", "Canada Northwest Territories (CA-NT)", 8, 6, datennordamerika_p65, 2, datennordamerika_r65, 8, 2, 8},
+    {"CA-NU", "Kanada Nunavut (CA-NU)", "Canada Nunavut (CA-NU)", 10, 8, datennordamerika_p66, 2, datennordamerika_r66, 8, 2, 8},
+    {"CA-YT", "Kanada Yukon (CA-YT)", "Canada Yukon (CA-YT)", 15, 13, datennordamerika_p67, 2, datennordamerika_r67, 8, 2, 8},
     {"#W", "GPS Messungen - ITRS-Epochen", "GPS Measurements - ITRS epochs", 2, 16, datennordamerika_p68, 4, datennordamerika_r68, 40, 4, 40},
     {"US-MN", "USA Minnesota (US-MN) - Counties", "USA Minnesota (US-MN) - Counties", 41, 41, datennordamerika_p69, 94, datennordamerika_r69, 6, 94, 6},
     {"##", "Alle Koordinatensysteme", "All Coordinate Systems", 70, 70, nullptr, 0, nullptr, 0, 0, 0},

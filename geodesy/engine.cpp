@@ -127,13 +127,22 @@ struct Step {
 };
 using Steps = std::vector<Step>;
 
+// A seven-parameter shift in the linearised form that EPSG defines, written as
+// an affine step: X' = T + (1 + s) R X with R = I + S (S skew from the
+// rotations). PROJ's own Helmert step inverts R by transposing it, which for
+// large rotations (tens of arc seconds in some national datums) comes back
+// decimetres away; the affine step is inverted exactly.
 std::string helmertStep(const double p[7], bool positionVector) {
     bool rot = p[3] != 0 || p[4] != 0 || p[5] != 0 || p[6] != 0;
-    std::string s = "+proj=helmert +x=" + numText(p[0]) + " +y=" + numText(p[1]) + " +z=" + numText(p[2]);
-    if (rot) {
-        s += " +rx=" + numText(p[3]) + " +ry=" + numText(p[4]) + " +rz=" + numText(p[5]) + " +s=" + numText(p[6]);
-        s += positionVector ? " +convention=position_vector" : " +convention=coordinate_frame";
-    }
+    if (!rot) return "+proj=helmert +x=" + numText(p[0]) + " +y=" + numText(p[1]) + " +z=" + numText(p[2]);
+    const double arc = 3.14159265358979323846 / 648000.0;
+    double sign = positionVector ? 1.0 : -1.0;
+    double rx = sign * p[3] * arc, ry = sign * p[4] * arc, rz = sign * p[5] * arc;
+    double k = 1.0 + p[6] * 1e-6;
+    const double m[3][3] = {{k, -k * rz, k * ry}, {k * rz, k, -k * rx}, {-k * ry, k * rx, k}};
+    std::string s = "+proj=affine +xoff=" + numText(p[0]) + " +yoff=" + numText(p[1]) + " +zoff=" + numText(p[2]);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) s += " +s" + intText(i + 1) + intText(j + 1) + "=" + numText(m[i][j]);
     return s;
 }
 
@@ -1033,9 +1042,9 @@ bool checkDefinitions() {
             PJ* P = proj_create(t.ctx, def.c_str());
             if (!P) {
                 int e = proj_context_errno(t.ctx);
-                fail("Fehler in der Datei coordsystems.txt, Zeile " + intText(cs.line) +
+                fail("Fehler in der Datei " + cs.file + ", Zeile " + intText(cs.line) +
                          ": PROJ kann die Definition nicht verwenden (" + projError(t.ctx, e) + ").",
-                     "Error in file coordsystems.txt, line " + intText(cs.line) +
+                     "Error in file " + cs.file + ", line " + intText(cs.line) +
                          ": PROJ cannot use the definition (" + projError(t.ctx, e) + ").");
                 return false;
             }

@@ -33,12 +33,22 @@ bool unpackDm(double packed, double& degrees) {
     return true;
 }
 
+// Seconds (minutes) that the packed number cannot tell from 60 are carried,
+// so that a packed value the library returns is always one it accepts again.
 double packDms(double degrees) {
     double v = std::fabs(degrees);
     double d = std::floor(v);
     double rm = (v - d) * 60.0;
     double m = std::floor(rm);
     double s = (rm - m) * 60.0;
+    if (s >= 60.0 - 1e-9) {
+        s = 0;
+        m += 1;
+    }
+    if (m >= 60) {
+        m -= 60;
+        d += 1;
+    }
     double p = d * 10000.0 + m * 100.0 + s;
     return degrees < 0 ? -p : p;
 }
@@ -47,6 +57,10 @@ double packDm(double degrees) {
     double v = std::fabs(degrees);
     double d = std::floor(v);
     double m = (v - d) * 60.0;
+    if (m >= 60.0 - 1e-11) {
+        m = 0;
+        d += 1;
+    }
     double p = d * 100.0 + m;
     return degrees < 0 ? -p : p;
 }

@@ -165,6 +165,7 @@ void readEllipsoids(const Table& t, std::vector<Ellipsoid>& out) {
         RowReader r(t, row);
         Ellipsoid e;
         e.line = r.line();
+        e.file = t.file;
         e.number = r.u16("number");
         e.shortName = r.text("short");
         if (e.shortName.find(' ') != std::string::npos) r.bad("short", e.shortName);
@@ -192,6 +193,7 @@ void readUnits(const Table& t, std::vector<Unit>& out) {
         RowReader r(t, row);
         Unit u;
         u.line = r.line();
+        u.file = t.file;
         u.number = r.u16("number");
         u.name = readNames(r);
         u.toMetre = r.number("metres");
@@ -211,6 +213,7 @@ void readRefs(const Table& t, std::vector<RefSystem>& out) {
         RowReader r(t, row);
         RefSystem s;
         s.line = r.line();
+        s.file = t.file;
         s.number = r.u16("number");
         std::string k = r.text("kind");
         auto it = kinds.find(k);
@@ -300,6 +303,7 @@ void readCoordSystems(const Table& t, std::vector<CoordSystem>& out) {
         RowReader r(t, row);
         CoordSystem c;
         c.line = r.line();
+        c.file = t.file;
         c.number = r.u16("number");
         std::string k = r.text("kind");
         auto it = kinds.find(k);
@@ -372,6 +376,7 @@ void readEpsg(const Table& t, std::vector<EpsgEntry>& out) {
         RowReader r(t, row);
         EpsgEntry e;
         e.line = r.line();
+        e.file = t.file;
         std::string code = r.text("code");
         size_t dash = code.find('-');
         if (dash == std::string::npos) {
@@ -400,17 +405,29 @@ void readEpsg(const Table& t, std::vector<EpsgEntry>& out) {
 }
 
 template <class T>
-bool buildIndex(const std::vector<T>& v, std::vector<int32_t>& index, const std::string& file, Text2& err) {
+bool buildIndex(const std::vector<T>& v, std::vector<int32_t>& index, Text2& err) {
     index.assign(65536, -1);
     for (size_t i = 0; i < v.size(); ++i) {
         if (index[v[i].number] >= 0) {
-            err = where(file, v[i].line, "die Nummer " + intText(v[i].number) + " ist doppelt vergeben.",
-                        "the number " + intText(v[i].number) + " occurs twice.");
+            const T& first = v[size_t(index[v[i].number])];
+            err = where(v[i].file, v[i].line,
+                        "die Nummer " + intText(v[i].number) + " ist doppelt vergeben (schon in der Datei " + first.file +
+                            ", Zeile " + intText(first.line) + ").",
+                        "the number " + intText(v[i].number) + " occurs twice (already in file " + first.file +
+                            ", line " + intText(first.line) + ").");
             return false;
         }
         index[v[i].number] = int32_t(i);
     }
     return true;
+}
+
+// Reads a file that may be missing (the catalogue's files beside the base files).
+bool readOptionalTable(const std::string& folder, const std::string& name, Table& t, Text2& err, bool& present) {
+    std::ifstream probe(folder + name, std::ios::binary);
+    present = bool(probe);
+    if (!present) return true;
+    return readTable(folder, name, t, err);
 }
 
 }  // namespace
@@ -428,24 +445,32 @@ bool Registry::load(const std::string& folderIn) {
     ellIndex_.clear();
     unitIndex_.clear();
     error_ = {};
-    Table te, tu, tr, tc, tp;
+    Table te, tu, tr, tc, tp, ce, cr, cc, cp;
+    bool hasCe = false, hasCr = false, hasCc = false, hasCp = false;
     if (!readTable(folder, "ellipsoids.txt", te, error_) || !readTable(folder, "units.txt", tu, error_) ||
         !readTable(folder, "refsystems.txt", tr, error_) || !readTable(folder, "coordsystems.txt", tc, error_) ||
-        !readTable(folder, "epsg.txt", tp, error_))
+        !readTable(folder, "epsg.txt", tp, error_) ||
+        !readOptionalTable(folder, "catalogue_ellipsoids.txt", ce, error_, hasCe) ||
+        !readOptionalTable(folder, "catalogue_refsystems.txt", cr, error_, hasCr) ||
+        !readOptionalTable(folder, "catalogue_coordsystems.txt", cc, error_, hasCc) ||
+        !readOptionalTable(folder, "catalogue_epsg.txt", cp, error_, hasCp))
         return false;
     try {
         readEllipsoids(te, ells_);
+        if (hasCe) readEllipsoids(ce, ells_);
         readUnits(tu, units_);
         readRefs(tr, refs_);
+        if (hasCr) readRefs(cr, refs_);
         readCoordSystems(tc, cs_);
+        if (hasCc) readCoordSystems(cc, cs_);
         readEpsg(tp, epsg_);
+        if (hasCp) readEpsg(cp, epsg_);
     } catch (const Fail& f) {
         error_ = f.text;
         return false;
     }
-    if (!buildIndex(ells_, ellIndex_, "ellipsoids.txt", error_) || !buildIndex(units_, unitIndex_, "units.txt", error_) ||
-        !buildIndex(refs_, refIndex_, "refsystems.txt", error_) ||
-        !buildIndex(cs_, csIndex_, "coordsystems.txt", error_))
+    if (!buildIndex(ells_, ellIndex_, error_) || !buildIndex(units_, unitIndex_, error_) ||
+        !buildIndex(refs_, refIndex_, error_) || !buildIndex(cs_, csIndex_, error_))
         return false;
     if (!check()) {
         cs_.clear();
@@ -460,14 +485,14 @@ bool Registry::check() {
     // the first number that has no name.
     for (size_t i = 0; i < units_.size(); ++i)
         if (units_[i].number != i + 1) {
-            error_ = where("units.txt", units_[i].line, "die Einheiten müssen lückenlos ab 1 nummeriert sein.",
+            error_ = where(units_[i].file, units_[i].line, "die Einheiten müssen lückenlos ab 1 nummeriert sein.",
                            "units must be numbered 1, 2, 3 ... without gaps.");
             return false;
         }
     for (const auto& r : refs_) {
         bool needsEll = r.kind == RefKind::Hub || r.kind == RefKind::Helmert || r.kind == RefKind::Ntv2;
         if (needsEll && !ellipsoid(r.ellipsoid)) {
-            error_ = where("refsystems.txt", r.line, "das Ellipsoid " + intText(r.ellipsoid) + " ist unbekannt.",
+            error_ = where(r.file, r.line, "das Ellipsoid " + intText(r.ellipsoid) + " ist unbekannt.",
                            "the ellipsoid " + intText(r.ellipsoid) + " is unknown.");
             return false;
         }
@@ -476,13 +501,13 @@ bool Registry::check() {
             const RefSystem* e = refSystem(r.equivalent);
             if (!p || p->kind != RefKind::Ntv2 || p->partner != r.number || p->gridSource == r.gridSource ||
                 p->gridPattern != r.gridPattern) {
-                error_ = where("refsystems.txt", r.line,
+                error_ = where(r.file, r.line,
                                "der Partner " + intText(r.partner) + " ist kein passendes NTv2-Bezugssystem.",
                                "the partner " + intText(r.partner) + " is not a matching NTv2 reference system.");
                 return false;
             }
             if (!e || (e->kind != RefKind::Helmert && e->kind != RefKind::Hub)) {
-                error_ = where("refsystems.txt", r.line,
+                error_ = where(r.file, r.line,
                                "das Äquivalent " + intText(r.equivalent) + " ist kein Helmert-Bezugssystem.",
                                "the equivalent " + intText(r.equivalent) + " is not a Helmert reference system.");
                 return false;
@@ -492,20 +517,35 @@ bool Registry::check() {
     for (const auto& c : cs_) {
         const RefSystem* r = refSystem(c.stdRef);
         if (!r) {
-            error_ = where("coordsystems.txt", c.line, "das Bezugssystem " + intText(c.stdRef) + " ist unbekannt.",
+            error_ = where(c.file, c.line, "das Bezugssystem " + intText(c.stdRef) + " ist unbekannt.",
                            "the reference system " + intText(c.stdRef) + " is unknown.");
             return false;
         }
         if (!c.noUnit && !unit(c.stdUnit)) {
-            error_ = where("coordsystems.txt", c.line, "die Einheit " + intText(c.stdUnit) + " ist unbekannt.",
+            error_ = where(c.file, c.line, "die Einheit " + intText(c.stdUnit) + " ist unbekannt.",
                            "the unit " + intText(c.stdUnit) + " is unknown.");
             return false;
         }
     }
+    // An EPSG code stands for one selection only.
+    std::vector<const EpsgEntry*> byCode(epsg_.size());
+    for (size_t i = 0; i < epsg_.size(); ++i) byCode[i] = &epsg_[i];
+    std::sort(byCode.begin(), byCode.end(), [](const EpsgEntry* a, const EpsgEntry* b) { return a->first < b->first; });
+    for (size_t i = 1; i < byCode.size(); ++i)
+        if (byCode[i]->first <= byCode[i - 1]->last) {
+            const EpsgEntry& e = *byCode[i];
+            const EpsgEntry& f = *byCode[i - 1];
+            error_ = where(e.file, e.line,
+                           "der EPSG-Code " + intText(e.first) + " ist doppelt vergeben (schon in der Datei " + f.file +
+                               ", Zeile " + intText(f.line) + ").",
+                           "the EPSG code " + intText(e.first) + " occurs twice (already in file " + f.file + ", line " +
+                               intText(f.line) + ").");
+            return false;
+        }
     for (const auto& e : epsg_) {
         const CoordSystem* c = coordSystem(e.coordSystem);
         if (!c || !refSystem(e.refSystem) || (e.unit != 1000 && !unit(e.unit))) {
-            error_ = where("epsg.txt", e.line, "System, Bezugssystem oder Einheit ist unbekannt.",
+            error_ = where(e.file, e.line, "System, Bezugssystem oder Einheit ist unbekannt.",
                            "system, reference system or unit is unknown.");
             return false;
         }
@@ -513,7 +553,7 @@ bool Registry::check() {
         bool ok = c->zones.has() ? (e.zone >= c->zones.first && last <= c->zones.last)
                                  : (e.zone == 0 || e.zone == 1000) && !e.zoneCounts;
         if (!ok) {
-            error_ = where("epsg.txt", e.line, "die Zonen passen nicht zum Koordinatensystem " + intText(e.coordSystem) + ".",
+            error_ = where(e.file, e.line, "die Zonen passen nicht zum Koordinatensystem " + intText(e.coordSystem) + ".",
                            "the zones do not fit coordinate system " + intText(e.coordSystem) + ".");
             return false;
         }

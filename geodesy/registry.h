@@ -19,6 +19,7 @@ struct Text2 {
 struct Ellipsoid {
     uint16_t number = 0;
     int line = 0;
+    std::string file;  // the data file that defines it (for messages)
     Text2 name;
     std::string shortName;  // without blanks
     double a = 0;            // semi-major axis, metres
@@ -29,6 +30,7 @@ struct Ellipsoid {
 struct Unit {
     uint16_t number = 0;
     int line = 0;
+    std::string file;
     Text2 name;
     double toMetre = 1;
 };
@@ -49,6 +51,7 @@ struct ZoneFamily {
 struct CoordSystem {
     uint16_t number = 0;
     int line = 0;
+    std::string file;
     CsKind kind = CsKind::Projected;
     Text2 name;
     GeoNotation notation = GeoNotation::Deg;  // Geographic
@@ -84,6 +87,7 @@ enum class RefKind {
 struct RefSystem {
     uint16_t number = 0;
     int line = 0;
+    std::string file;
     RefKind kind = RefKind::Helmert;
     Text2 name;
     uint16_t ellipsoid = 10;
@@ -104,6 +108,7 @@ struct RefSystem {
 
 struct EpsgEntry {
     int line = 0;
+    std::string file;
     uint16_t first = 0, last = 0;  // code range
     uint16_t coordSystem = 0, refSystem = 0;
     uint16_t zone = 0;             // zone of `first`
@@ -115,8 +120,11 @@ struct EpsgEntry {
 
 class Registry {
 public:
-    // Reads the five files of folder (ending with or without "/"). False:
-    // error() names the file and line (German and English).
+    // Reads the five files of folder (ending with or without "/"), then the
+    // catalogue's files beside them (catalogue_ellipsoids.txt,
+    // catalogue_refsystems.txt, catalogue_coordsystems.txt, catalogue_epsg.txt;
+    // each optional). A number defined twice, in one file or in two, is an
+    // error. False: error() names the file and line (German and English).
     bool load(const std::string& folder);
     const Text2& error() const { return error_; }
 

@@ -20,7 +20,9 @@ same form as the document's rows in full:
 
 The rows of a supplement must not be given in full by the document already;
 every row, from either source, must match the counts of its table row.
-Without --supplement, OUT/rows_supplement.txt is read when it exists.
+Without --supplement, resources/geodesy/catalogue_supplement.txt (the rows that
+the geodetic library's registry fills for the countries given only by count)
+is read when it exists.
 
 Usage: scripts/gen_catalogue.py TABLES.md [--supplement FILE] [--out catalogue]
 """
@@ -533,8 +535,10 @@ def main():
         with open(args.tables, encoding="utf-8") as f:
             continents, groups, families = parse_document(f.read())
         supplement = args.supplement
-        if supplement is None and os.path.exists(os.path.join(args.out, "rows_supplement.txt")):
-            supplement = os.path.join(args.out, "rows_supplement.txt")
+        default_supplement = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "geodesy",
+                                          "catalogue_supplement.txt")
+        if supplement is None and os.path.exists(default_supplement):
+            supplement = default_supplement
         if supplement:
             with open(supplement, encoding="utf-8") as f:
                 parse_supplement(f.read(), continents, groups, supplement)

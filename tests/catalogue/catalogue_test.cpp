@@ -189,21 +189,16 @@ TEST(Tables, GroupsRowsAndCommonRows) {
     for (const USUAL& k : *c._ALAENDERKENNUNG) EXPECT_NE(k.asString(), "#M");
 }
 
-TEST(Tables, RowsGivenInFullAreSupplied) {
-    // Europe and North America give some rows only by their counts; every
-    // other group gives all of its rows.
-    const std::set<int> europe = {1, 7, 30, 34, 40, 41, 43, 45, 47, 48};
-    const std::set<int> northAmerica = {1, 2, 3, 4, 5, 14, 26, 54, 55, 58, 64, 68, 69, 70};
+TEST(Tables, EveryRowIsSupplied) {
+    // Europe and North America give some rows only by their counts; the
+    // supplement of the geodetic registry fills them with exactly those counts,
+    // so every row of every group holds the lists that its table row counts.
     for (const GroupFacts& f : kGroups) {
         const auto& g = group(f.number);
         for (int d = 1; d <= g.rowCount; ++d) {
-            const bool full = f.number == 4 ? europe.count(d) > 0 : f.number == 5 ? northAmerica.count(d) > 0 : true;
             const auto& r = g.rows[d - 1];
-            if (full) {
-                EXPECT_TRUE(supplied(r)) << f.number << "/" << d;
-            } else {
-                EXPECT_EQ(r.pairCount, 0) << f.number << "/" << d;
-                EXPECT_EQ(r.referenceCount, 0) << f.number << "/" << d;
+            EXPECT_TRUE(supplied(r)) << f.number << "/" << d;
+            if (d < g.rowCount) {
                 EXPECT_GT(r.tabledPairCount + r.tabledReferenceCount, 0);
             }
         }

@@ -121,9 +121,10 @@ TEST_F(GeodesyTest, EpsgCodesMapToSystemsAndAgreeWithProj) {
     uint16_t s;
     int32_t z;
     const char* k;
-    EXPECT_FALSE(getepsg2trevanto(2154, &s, &s, &s, &z, &z, &s, &k, &k));
-    EXPECT_NE(lastError().find("2154"), std::string::npos);
-    EXPECT_NE(lastError().find("Lambert-93"), std::string::npos) << lastError();
+    // A code PROJ knows but no catalogue system stands for.
+    EXPECT_FALSE(getepsg2trevanto(3400, &s, &s, &s, &z, &z, &s, &k, &k));
+    EXPECT_NE(lastError().find("3400"), std::string::npos);
+    EXPECT_NE(lastError().find("Alberta 10-TM"), std::string::npos) << lastError();
 }
 
 TEST_F(GeodesyTest, SeveralThreadsTransformAtOnce) {

@@ -43,7 +43,10 @@ bool call(const Side& s, const Point3& in, const Side& t, Point3& out, bool thre
     return ok != 0;
 }
 
-double tolerance(const Side& s) { return s.geographic ? 1e-9 : 1e-4; }
+// 1 mm on the grid: the library inverts a seven-parameter shift exactly, where
+// PROJ's reverse Helmert transposes the rotation; the two differ by the square
+// of the rotation (about 0.5 mm for DHDN's 2.5 arc seconds).
+double tolerance(const Side& s) { return s.geographic ? 1e-9 : 1e-3; }
 
 std::vector<Case> cases() {
     std::string dhdnGk3 = std::string("+proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0 +ellps=bessel ") + kDhdnHelmert;
@@ -120,7 +123,7 @@ TEST_F(GeodesyTest, AgreesWithCs2csAndRoundTrips) {
             EXPECT_NEAR(out[0], expected[i][0], tol) << "point " << i;
             EXPECT_NEAR(out[1], expected[i][1], tol) << "point " << i;
             if (c.threeD) {
-                EXPECT_NEAR(out[2], expected[i][2], 1e-4) << "point " << i;
+                EXPECT_NEAR(out[2], expected[i][2], 1e-3) << "point " << i;
             }
             // And back.
             ASSERT_TRUE(call(c.tgt, out, c.src, back, c.threeD)) << lastError();
