@@ -201,25 +201,9 @@ protected:
 
 private:
     void expose(const BOUNDINGBOX* area) {
-        if (area)
-            Base::EXPOSE(*area);
-        if (this->_LRESIZEAKTIV)
-            return;
-        GRAPHICS* g = this->_OGRAPHICS.get();
+        GRAPHICS* g = this->refreshExposed(area);
         if (!g)
             return;
-        const BOUNDINGBOX canvas = this->CANVASAREA();
-        if (!g->_PREFRESHMEMDC || canvas.WIDTH != this->_NLASTWIDTH || canvas.HEIGHT != this->_NLASTHEIGHT) {
-            PAINTNEW();
-            this->_NLASTWIDTH = canvas.WIDTH;
-            this->_NLASTHEIGHT = canvas.HEIGHT;
-            if (area)
-                this->showWholeAfter(*area);
-            return;
-        }
-        if (!area)
-            return;
-        g->INTERNREFRESH(*area);
         for (const ChildWindow& child : childWindowsOf(this->canvas()))
             if (child.visible() && child.sharesArea(*area))
                 redrawWithChildren(child.widget, kRedrawAll);

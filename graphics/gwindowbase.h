@@ -173,6 +173,33 @@ protected:
 
     // The full repaint ran inside an expose of part of the canvas: only
     // that part was shown, so the whole canvas is asked for once more.
+    // The first half of every expose: the base's handler; a full repaint on
+    // the first expose and after a size change; else the exposed area copied
+    // back from the refresh bitmap. Returns the surface when the caller goes
+    // on with the child windows under the area, null when it is done.
+    GRAPHICS* refreshExposed(const BOUNDINGBOX* area) {
+        if (area)
+            Base::EXPOSE(*area);
+        if (this->_LRESIZEAKTIV)
+            return nullptr;
+        GRAPHICS* g = this->_OGRAPHICS.get();
+        if (!g)
+            return nullptr;
+        const BOUNDINGBOX canvas = this->CANVASAREA();
+        if (!g->_PREFRESHMEMDC || canvas.WIDTH != this->_NLASTWIDTH || canvas.HEIGHT != this->_NLASTHEIGHT) {
+            PAINTNEW();
+            this->_NLASTWIDTH = canvas.WIDTH;
+            this->_NLASTHEIGHT = canvas.HEIGHT;
+            if (area)
+                this->showWholeAfter(*area);
+            return nullptr;
+        }
+        if (!area)
+            return nullptr;
+        g->INTERNREFRESH(*area);
+        return g;
+    }
+
     void showWholeAfter(const BOUNDINGBOX& exposed) {
         const BOUNDINGBOX canvas = this->CANVASAREA();
         if (exposed.X > 0 || exposed.Y > 0 || exposed.RIGHT() < canvas.WIDTH || exposed.TOP() < canvas.HEIGHT)
@@ -262,25 +289,9 @@ protected:
 
 private:
     void expose(const BOUNDINGBOX* area) {
-        if (area)
-            Base::EXPOSE(*area);
-        if (this->_LRESIZEAKTIV)
-            return;
-        GRAPHICS* g = this->_OGRAPHICS.get();
+        GRAPHICS* g = this->refreshExposed(area);
         if (!g)
             return;
-        const BOUNDINGBOX canvas = this->CANVASAREA();
-        if (!g->_PREFRESHMEMDC || canvas.WIDTH != this->_NLASTWIDTH || canvas.HEIGHT != this->_NLASTHEIGHT) {
-            PAINTNEW();
-            this->_NLASTWIDTH = canvas.WIDTH;
-            this->_NLASTHEIGHT = canvas.HEIGHT;
-            if (area)
-                this->showWholeAfter(*area);
-            return;
-        }
-        if (!area)
-            return;
-        g->INTERNREFRESH(*area);
         for (const ChildWindow& child : childWindowsOf(this->canvas())) {
             if (!child.visible())
                 continue;
