@@ -110,19 +110,23 @@ public:
 
 namespace {
 
+// The close box of a window's widget asks the window (QUERYCLOSE and the
+// rest); a widget whose window is gone simply closes.
+void closeThroughWindow(QWidget* widget, QCloseEvent* e) {
+    if (!WINDOW::fromHandle(widget)) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    WindowBridge::closeRequested(widget);
+}
+
 class PlainWindowWidget : public QWidget {
 public:
     explicit PlainWindowWidget(QWidget* parent) : QWidget(parent, Qt::Window) {}
 
 protected:
-    void closeEvent(QCloseEvent* e) override {
-        if (!WINDOW::fromHandle(this)) {
-            e->accept();
-            return;
-        }
-        e->ignore();
-        WindowBridge::closeRequested(this);
-    }
+    void closeEvent(QCloseEvent* e) override { closeThroughWindow(this, e); }
     void paintEvent(QPaintEvent* e) override { forwardPaint(this, e); }
     void resizeEvent(QResizeEvent* e) override { forwardResize(this, e); }
     void mouseReleaseEvent(QMouseEvent* e) override { forwardMouseUp(this, e); }
@@ -135,14 +139,7 @@ public:
     explicit FrameWidget(QWidget* parent) : QWidget(parent, Qt::Window) {}
 
 protected:
-    void closeEvent(QCloseEvent* e) override {
-        if (!WINDOW::fromHandle(this)) {
-            e->accept();
-            return;
-        }
-        e->ignore();
-        WindowBridge::closeRequested(this);
-    }
+    void closeEvent(QCloseEvent* e) override { closeThroughWindow(this, e); }
 };
 
 class CanvasWidget : public QWidget {
@@ -160,14 +157,7 @@ public:
     explicit MainWindowWidget(QWidget* parent) : QMainWindow(parent) { setWindowFlag(Qt::Window); }
 
 protected:
-    void closeEvent(QCloseEvent* e) override {
-        if (!WINDOW::fromHandle(this)) {
-            e->accept();
-            return;
-        }
-        e->ignore();
-        WindowBridge::closeRequested(this);
-    }
+    void closeEvent(QCloseEvent* e) override { closeThroughWindow(this, e); }
 };
 
 class DialogWidget : public QDialog {
@@ -182,14 +172,7 @@ public:
     }
 
 protected:
-    void closeEvent(QCloseEvent* e) override {
-        if (!WINDOW::fromHandle(this)) {
-            e->accept();
-            return;
-        }
-        e->ignore();
-        WindowBridge::closeRequested(this);
-    }
+    void closeEvent(QCloseEvent* e) override { closeThroughWindow(this, e); }
     void paintEvent(QPaintEvent* e) override { forwardPaint(this, e); }
     void resizeEvent(QResizeEvent* e) override { forwardResize(this, e); }
     void mouseReleaseEvent(QMouseEvent* e) override { forwardMouseUp(this, e); }
