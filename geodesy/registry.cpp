@@ -110,6 +110,17 @@ public:
         if (!parseInt(s, v) || v < 0 || v > 65535) bad(what, s);
         return uint16_t(v);
     }
+    // A keyword of the column, looked up in the table of its meanings.
+    template <class E>
+    E choice(const char* col, const std::map<std::string, E>& meanings) const {
+        return pick(text(col), col, meanings);
+    }
+    template <class E>
+    E pick(const std::string& s, const char* what, const std::map<std::string, E>& meanings) const {
+        auto it = meanings.find(s);
+        if (it == meanings.end()) bad(what, s);
+        return it->second;
+    }
     [[noreturn]] void bad(const char* what, const std::string& value) const {
         throw Fail{where(t_.file, r_.line,
                          std::string("der Wert \"") + value + "\" im Feld \"" + what + "\" ist ungültig.",
@@ -215,10 +226,7 @@ void readRefs(const Table& t, std::vector<RefSystem>& out) {
         s.line = r.line();
         s.file = t.file;
         s.number = r.u16("number");
-        std::string k = r.text("kind");
-        auto it = kinds.find(k);
-        if (it == kinds.end()) r.bad("kind", k);
-        s.kind = it->second;
+        s.kind = r.choice("kind", kinds);
         s.name = readNames(r);
         s.note = readNote(r);
         readArea(r, s.hasArea, s.area);
@@ -305,17 +313,12 @@ void readCoordSystems(const Table& t, std::vector<CoordSystem>& out) {
         c.line = r.line();
         c.file = t.file;
         c.number = r.u16("number");
-        std::string k = r.text("kind");
-        auto it = kinds.find(k);
-        if (it == kinds.end()) r.bad("kind", k);
-        c.kind = it->second;
+        c.kind = r.choice("kind", kinds);
         c.name = readNames(r);
         c.note = readNote(r);
         std::string def = r.text("def", c.kind == CsKind::Geographic || c.kind == CsKind::Projected);
         if (c.kind == CsKind::Geographic) {
-            auto n = notations.find(def);
-            if (n == notations.end()) r.bad("def", def);
-            c.notation = n->second;
+            c.notation = r.pick(def, "def", notations);
         } else if (c.kind == CsKind::Projected) {
             for (auto& step : split(def, ';'))
                 if (!step.empty()) c.steps.push_back(step);
