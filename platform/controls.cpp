@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include <QPalette>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -791,4 +792,12 @@ void FIXEDBITMAP::SETBITMAP(const BITMAP& bitmap) {
         if (bitmap.isValid())
             l->resize(bitmap.pixmap().size());
     }
+}
+
+void setControlTextColour(CONTROL* control, const COLOR& colour) {
+    if (!control || !control->HANDLE())
+        return;
+    QPalette pal = control->HANDLE()->palette();
+    pal.setColor(QPalette::WindowText, colour.toQColor());
+    control->HANDLE()->setPalette(pal);
 }

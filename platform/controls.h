@@ -363,3 +363,6 @@ public:
 private:
     BITMAP bitmap_;
 };
+
+// Draws a control's text in a colour of its own.
+void setControlTextColour(CONTROL* control, const COLOR& colour);

@@ -52,13 +52,6 @@ void STANDARDFOLDERDIALOG::SHOW() {
 
 namespace {
 
-void setTextColour(CONTROL* control, const COLOR& colour) {
-    if (!control || !control->HANDLE())
-        return;
-    QPalette pal = control->HANDLE()->palette();
-    pal.setColor(QPalette::WindowText, colour.toQColor());
-    control->HANDLE()->setPalette(pal);
-}
 
 std::string trimmed(const std::string& text) {
     return FASTALLTRIMCHAR(text, "");
@@ -136,9 +129,9 @@ DLGEDITOR_VO::DLGEDITOR_VO(WINDOW* oOwner) : DIALOGWINDOW(oOwner, true) {
     oDCEDITABBRECHEN = made.get<PUSHBUTTON>("EDITABBRECHEN");
     oDCEDITWEITER = made.get<PUSHBUTTON>("EDITWEITER");
     const COLOR highlight = GETSYSCOLOR(COLOR_HIGHLIGHT);
-    setTextColour(oDCGROUPTEXT, highlight);
-    setTextColour(oDCGROUPDBASE, highlight);
-    setTextColour(oDCGROUPPATH, highlight);
+    setControlTextColour(oDCGROUPTEXT, highlight);
+    setControlTextColour(oDCGROUPDBASE, highlight);
+    setControlTextColour(oDCGROUPPATH, highlight);
     SETICONSM(ICOAPP_VO());
     bindCommand("EDITHILFE", [this] { EDITHILFE(); });
     bindCommand("EDITWEITER", [this] { EDITWEITER(); });

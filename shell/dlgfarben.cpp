@@ -176,13 +176,6 @@ int nextGradientDirection(int nDirection) {
 
 namespace {
 
-void setTextColour(CONTROL* control, const COLOR& colour) {
-    if (!control || !control->HANDLE())
-        return;
-    QPalette pal = control->HANDLE()->palette();
-    pal.setColor(QPalette::WindowText, colour.toQColor());
-    control->HANDLE()->setPalette(pal);
-}
 
 // A colour field shows its brush as the background of its text.
 void showBrush(SINGLELINEEDIT* field, const BRUSH& brush) {
@@ -273,8 +266,8 @@ DLGFARBEN_VO::DLGFARBEN_VO(WINDOW* oOwner) : GDIALOGWINDOW(oOwner, &dialogTempla
         if (CONTROL* g = made.find(name))
             g->HANDLE()->setAttribute(Qt::WA_TransparentForMouseEvents);
     const COLOR highlight = GETSYSCOLOR(COLOR_HIGHLIGHT);
-    setTextColour(made.find("FESTERTEXT1"), highlight);
-    setTextColour(made.find("FESTERTEXT2"), highlight);
+    setControlTextColour(made.find("FESTERTEXT1"), highlight);
+    setControlTextColour(made.find("FESTERTEXT2"), highlight);
     SETICONSM(ICOAPP_VO());
     bindCommand("FARBRICHTUNG", [this] { FARBRICHTUNG(); });
     bindCommand("FARBSTANDARD", [this] { FARBSTANDARD(); });

@@ -178,13 +178,6 @@ ABOUTFACTS currentAboutFacts() {
 
 namespace {
 
-void setTextColour(CONTROL* control, const COLOR& colour) {
-    if (!control || !control->HANDLE())
-        return;
-    QPalette pal = control->HANDLE()->palette();
-    pal.setColor(QPalette::WindowText, colour.toQColor());
-    control->HANDLE()->setPalette(pal);
-}
 
 }  // namespace
 
@@ -244,8 +237,8 @@ DLGURHEBER_VO::DLGURHEBER_VO(WINDOW* oOwner) : DIALOGWINDOW(oOwner, true) {
     oDCURHEBEREMAIL = made.get<PUSHBUTTON>("URHEBEREMAIL");
     oDCURHEBEROK = made.get<PUSHBUTTON>("URHEBEROK");
     oDCURHEBERURL->SETIMAGE(ICOAPP_VO());
-    setTextColour(oDCGROUPBOX1, GETSYSCOLOR(COLOR_HIGHLIGHT));
-    setTextColour(oDCTEXT4, COLOR(192, 0, 0));
+    setControlTextColour(oDCGROUPBOX1, GETSYSCOLOR(COLOR_HIGHLIGHT));
+    setControlTextColour(oDCTEXT4, COLOR(192, 0, 0));
     SETICONSM(ICOAPP_VO());
     bindCommand("URHEBEROK", [this] { URHEBEROK(); });
     bindCommand("URHEBERINTERNET", [this] { URHEBERINTERNET(); });
