@@ -292,8 +292,8 @@ TEST_F(RegistryCatalogue, NoNumberStandsSilentlyForAnother) {
         EXPECT_TRUE(de.emplace(r.name.de, r.number).second) << r.number << " is named like " << de[r.name.de];
         EXPECT_TRUE(en.emplace(r.name.en, r.number).second) << r.number << " is named like " << en[r.name.en];
     }
-    // A catalogue row that computes exactly like another number says so.
-    auto fromCatalogue = [](const std::string& file) { return file.rfind("catalogue_", 0) == 0; };
+    // A row that computes exactly like another number says so, in the base
+    // files as in the generated ones.
     std::map<std::string, const CoordSystem*> projections;
     for (const auto& c : registry().coordSystems()) {
         if (c.kind != CsKind::Projected) continue;
@@ -301,7 +301,7 @@ TEST_F(RegistryCatalogue, NoNumberStandsSilentlyForAnother) {
         for (const auto& s : c.steps) key += s + ";";
         key += "|" + std::to_string(c.zones.first) + "-" + std::to_string(c.zones.last) + "|" + std::to_string(c.stdRef);
         auto [it, fresh] = projections.emplace(key, &c);
-        if (!fresh && fromCatalogue(c.file)) {
+        if (!fresh) {
             EXPECT_NE(c.note.en.find("same projection as coordinate system " + std::to_string(it->second->number)),
                       std::string::npos)
                 << c.number << " computes like " << it->second->number;
@@ -315,7 +315,7 @@ TEST_F(RegistryCatalogue, NoNumberStandsSilentlyForAnother) {
         if (r.hasArea)
             for (double a : r.area) key += "," + std::to_string(a);
         auto [it, fresh] = shifts.emplace(key, &r);
-        if (!fresh && fromCatalogue(r.file)) {
+        if (!fresh) {
             EXPECT_NE(r.note.en.find("same shift as reference system"), std::string::npos)
                 << r.number << " computes like " << it->second->number;
         }
@@ -416,6 +416,7 @@ TEST_F(RegistryCatalogue, NationalGridsGivePublishedValuesAndWhatProjGives) {
         {7856, "EPSG:7844", 153, 0, 500000, 10000000, 151.21, -33.87},                             // MGA2020 zone 56
         {2193, "EPSG:4167", 173, 0, 1600000, 10000000, 174.78, -41.29},                            // NZTM
         {6677, "EPSG:6668", 139.833333333333, 36, 0, 0, 139.69, 35.69},                            // JGD2011 zone IX
+        {2163, "EPSG:4052", -100, 45, 0, 0, -77.03, 38.9},                                         // US National Atlas (sphere)
     };
     for (const Grid& g : grids) {
         SCOPED_TRACE("EPSG " + std::to_string(g.epsg));
