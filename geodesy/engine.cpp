@@ -20,11 +20,6 @@ constexpr double kDeg = kPi / 180.0;
 // Texts used more than once
 // ---------------------------------------------------------------------------
 
-int32_t unknownSystem(uint16_t n) {
-    return fail("Das Koordinatensystem " + intText(n) + " ist unbekannt.",
-                "The coordinate system " + intText(n) + " is unknown.");
-}
-
 int32_t unknownRef(uint16_t n) {
     return fail("Das Bezugssystem " + intText(n) + " ist unbekannt.",
                 "The reference system " + intText(n) + " is unknown.");

@@ -366,6 +366,21 @@ void readCoordSystems(const Table& t, std::vector<CoordSystem>& out) {
     }
 }
 
+void readUndefined(const Table& t, std::vector<UndefinedSystem>& out) {
+    checkColumns(t, {"number", "de", "en", "why_de", "why_en"});
+    for (const auto& row : t.rows) {
+        RowReader r(t, row);
+        UndefinedSystem u;
+        u.line = r.line();
+        u.file = t.file;
+        u.number = r.u16("number");
+        u.name = readNames(r);
+        u.why.de = r.text("why_de");
+        u.why.en = r.text("why_en");
+        out.push_back(std::move(u));
+    }
+}
+
 bool yesNo(const RowReader& r, const char* col) {
     std::string s = r.text(col);
     if (s == "T") return true;
@@ -443,20 +458,23 @@ bool Registry::load(const std::string& folderIn) {
     ells_.clear();
     units_.clear();
     epsg_.clear();
+    undef_.clear();
     csIndex_.clear();
+    undefIndex_.clear();
     refIndex_.clear();
     ellIndex_.clear();
     unitIndex_.clear();
     error_ = {};
-    Table te, tu, tr, tc, tp, ce, cr, cc, cp;
-    bool hasCe = false, hasCr = false, hasCc = false, hasCp = false;
+    Table te, tu, tr, tc, tp, ce, cr, cc, cp, cu;
+    bool hasCe = false, hasCr = false, hasCc = false, hasCp = false, hasCu = false;
     if (!readTable(folder, "ellipsoids.txt", te, error_) || !readTable(folder, "units.txt", tu, error_) ||
         !readTable(folder, "refsystems.txt", tr, error_) || !readTable(folder, "coordsystems.txt", tc, error_) ||
         !readTable(folder, "epsg.txt", tp, error_) ||
         !readOptionalTable(folder, "catalogue_ellipsoids.txt", ce, error_, hasCe) ||
         !readOptionalTable(folder, "catalogue_refsystems.txt", cr, error_, hasCr) ||
         !readOptionalTable(folder, "catalogue_coordsystems.txt", cc, error_, hasCc) ||
-        !readOptionalTable(folder, "catalogue_epsg.txt", cp, error_, hasCp))
+        !readOptionalTable(folder, "catalogue_epsg.txt", cp, error_, hasCp) ||
+        !readOptionalTable(folder, "catalogue_undefined.txt", cu, error_, hasCu))
         return false;
     try {
         readEllipsoids(te, ells_);
@@ -468,13 +486,24 @@ bool Registry::load(const std::string& folderIn) {
         if (hasCc) readCoordSystems(cc, cs_);
         readEpsg(tp, epsg_);
         if (hasCp) readEpsg(cp, epsg_);
+        if (hasCu) readUndefined(cu, undef_);
     } catch (const Fail& f) {
         error_ = f.text;
         return false;
     }
     if (!buildIndex(ells_, ellIndex_, error_) || !buildIndex(units_, unitIndex_, error_) ||
-        !buildIndex(refs_, refIndex_, error_) || !buildIndex(cs_, csIndex_, error_))
+        !buildIndex(refs_, refIndex_, error_) || !buildIndex(cs_, csIndex_, error_) ||
+        !buildIndex(undef_, undefIndex_, error_))
         return false;
+    for (const auto& u : undef_)
+        if (const CoordSystem* c = coordSystem(u.number)) {
+            error_ = where(u.file, u.line,
+                           "die Nummer " + intText(u.number) + " ist doppelt vergeben (schon in der Datei " + c->file +
+                               ", Zeile " + intText(c->line) + ").",
+                           "the number " + intText(u.number) + " occurs twice (already in file " + c->file + ", line " +
+                               intText(c->line) + ").");
+            return false;
+        }
     if (!check()) {
         cs_.clear();
         csIndex_.clear();

@@ -106,6 +106,17 @@ struct RefSystem {
     Text2 note;
 };
 
+// A number that the catalogue offers but that has no definition yet: it has
+// names, so that lists show it, and the reason why it cannot be used, which
+// every computation with it reports.
+struct UndefinedSystem {
+    uint16_t number = 0;
+    int line = 0;
+    std::string file;
+    Text2 name;
+    Text2 why;
+};
+
 struct EpsgEntry {
     int line = 0;
     std::string file;
@@ -122,8 +133,8 @@ class Registry {
 public:
     // Reads the five files of folder (ending with or without "/"), then the
     // catalogue's files beside them (catalogue_ellipsoids.txt,
-    // catalogue_refsystems.txt, catalogue_coordsystems.txt, catalogue_epsg.txt;
-    // each optional). A number defined twice, in one file or in two, is an
+    // catalogue_refsystems.txt, catalogue_coordsystems.txt, catalogue_epsg.txt,
+    // catalogue_undefined.txt; each optional). A number defined twice, in one file or in two, is an
     // error. False: error() names the file and line (German and English).
     bool load(const std::string& folder);
     const Text2& error() const { return error_; }
@@ -133,6 +144,8 @@ public:
     const Ellipsoid* ellipsoid(uint16_t n) const { return find(ellIndex_, ells_, n); }
     const Unit* unit(uint16_t n) const { return find(unitIndex_, units_, n); }
     const EpsgEntry* epsg(uint16_t code) const;
+    // Null for every number that coordSystem() finds or that no file names.
+    const UndefinedSystem* undefinedSystem(uint16_t n) const { return find(undefIndex_, undef_, n); }
 
     const std::vector<CoordSystem>& coordSystems() const { return cs_; }
     const std::vector<RefSystem>& refSystems() const { return refs_; }
@@ -151,7 +164,8 @@ private:
     std::vector<Ellipsoid> ells_;
     std::vector<Unit> units_;
     std::vector<EpsgEntry> epsg_;
-    std::vector<int32_t> csIndex_, refIndex_, ellIndex_, unitIndex_;
+    std::vector<UndefinedSystem> undef_;
+    std::vector<int32_t> csIndex_, refIndex_, ellIndex_, unitIndex_, undefIndex_;
     Text2 error_;
 };
 

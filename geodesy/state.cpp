@@ -1,5 +1,7 @@
 #include "geodesy/state.h"
 
+#include "geodesy/util.h"
+
 #include "platform/ansi.h"
 
 #include <QString>
@@ -47,6 +49,14 @@ ThreadState& ts() {
 int32_t fail(const std::string& de, const std::string& en) {
     ts().error = german() ? de : en;
     return 0;
+}
+
+int32_t unknownSystem(uint16_t n) {
+    if (const UndefinedSystem* u = lib().registry.undefinedSystem(n))
+        return fail("Das Koordinatensystem " + intText(n) + " (" + u->name.de + ") ist nicht definiert: " + u->why.de,
+                    "The coordinate system " + intText(n) + " (" + u->name.en + ") is not defined: " + u->why.en);
+    return fail("Das Koordinatensystem " + intText(n) + " ist unbekannt.",
+                "The coordinate system " + intText(n) + " is unknown.");
 }
 
 void settingsChanged() { lib().generation.fetch_add(1, std::memory_order_acq_rel); }

@@ -117,6 +117,9 @@ ThreadState& ts();
 
 // Sets the last error from a German and an English text; returns 0 (FALSE).
 int32_t fail(const std::string& de, const std::string& en);
+// Sets the last error for a coordinate-system number that the registry does
+// not define: unknown, or offered but not defined yet (with the reason).
+int32_t unknownSystem(uint16_t n);
 inline bool german() { return lib().german.load(std::memory_order_relaxed); }
 
 // Bumps the generation after a settings change (caller holds the mutex).

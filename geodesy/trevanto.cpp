@@ -49,8 +49,7 @@ bool ready() {
 const CoordSystem* coordSystemOrFail(uint16_t n) {
     if (!ready()) return nullptr;
     const CoordSystem* cs = lib().registry.coordSystem(n);
-    if (!cs)
-        fail("Das Koordinatensystem " + intText(n) + " ist unbekannt.", "The coordinate system " + intText(n) + " is unknown.");
+    if (!cs) unknownSystem(n);
     return cs;
 }
 
@@ -173,6 +172,13 @@ int32_t getunitname(uint16_t unit, const char** name) {
 }
 
 int32_t getcoordname(uint16_t coordSystem, const char** name) {
+    // A system offered without a definition still has a name for the lists;
+    // everything else about it fails with the reason.
+    if (ready())
+        if (const UndefinedSystem* u = lib().registry.undefinedSystem(coordSystem)) {
+            putText(name, u->name.get(german()).c_str());
+            return 1;
+        }
     const CoordSystem* cs = coordSystemOrFail(coordSystem);
     if (!cs) return 0;
     putText(name, cs->name.get(german()).c_str());

@@ -10,6 +10,7 @@ offers gets its row from this script:
   catalogue_refsystems.txt     reference systems   (same columns as refsystems.txt)
   catalogue_ellipsoids.txt     ellipsoids that the base file lacks
   catalogue_epsg.txt           EPSG codes of the systems defined here
+  catalogue_undefined.txt      names of the offered numbers that have no definition yet
 
 What each number stands for is kept by hand in scripts/registry_map.tsv: a
 coordinate system names the EPSG (or ESRI) projected CRS it is, or gives its
@@ -47,6 +48,7 @@ CS_COLUMNS = ["number", "kind", "def", "zones", "zone_names", "ref", "unit", "ax
 REF_COLUMNS = ["number", "kind", "ellipsoid", "shift", "grid", "partner", "equivalent", "area", "de", "en",
                "note_de", "note_en"]
 ELL_COLUMNS = ["number", "short", "a", "rf", "b", "de", "en"]
+UNDEF_COLUMNS = ["number", "de", "en", "why_de", "why_en"]
 EPSG_COLUMNS = ["code", "system", "ref", "zone", "nozone", "3d", "unit", "continent", "country"]
 
 # Geodetic CRS whose datum this registry treats as WGS 84 itself: a
@@ -140,7 +142,9 @@ def read_map(path):
             except ValueError:
                 raise GenError("%s: not a number: %r" % (where, number))
             if kind == "pending":
-                pending[num] = a
+                if not (de and en and nde and nen):
+                    raise GenError("%s: a pending number needs both names and the reason in both languages" % where)
+                pending[num] = {"number": str(num), "de": de, "en": en, "why_de": nde, "why_en": nen}
                 continue
             entry = {"number": num, "a": a, "b": b, "opts": parse_opts(opts, where), "de": de, "en": en,
                      "note_de": nde, "note_en": nen, "where": where}
@@ -1158,6 +1162,10 @@ def run(args):
     ells = [builder.new_ells[k] for k in sorted(builder.new_ells)]
     write_table(os.path.join(args.out, "catalogue_ellipsoids.txt"), ELL_COLUMNS, ells,
                 ["Ellipsoids of the catalogue's reference systems that ellipsoids.txt lacks."] + head)
+    write_table(os.path.join(args.out, "catalogue_undefined.txt"), UNDEF_COLUMNS,
+                [pending[k] for k in sorted(pending)],
+                ["Coordinate systems that a catalogue row offers but that have no definition yet: the",
+                 "library lists their names and refuses every computation with the reason given here."] + head)
     epsg_out.sort(key=lambda r: int(r["code"]))
     write_table(os.path.join(args.out, "catalogue_epsg.txt"), EPSG_COLUMNS, epsg_out,
                 ["EPSG codes of the catalogue's systems: the code, our system and reference system, and the",

@@ -250,9 +250,20 @@ TEST_F(RegistryCatalogue, EveryOfferedNumberHasARowWithBothNames) {
     for (int s : o.systems) {
         SCOPED_TRACE("system " + std::to_string(s));
         if (pending.count(s)) {
+            // Listed by name, refused for everything else with the reason.
             EXPECT_EQ(registry().coordSystem(uint16_t(s)), nullptr) << "defined now: take it off the pending list";
-            EXPECT_EQ(name(getcoordname, s), "");
-            EXPECT_NE(lastError().find(std::to_string(s)), std::string::npos) << lastError();
+            const geodesy::UndefinedSystem* u = registry().undefinedSystem(uint16_t(s));
+            ASSERT_NE(u, nullptr);
+            setlanguage(1);
+            EXPECT_EQ(name(getcoordname, s), u->name.de);
+            setlanguage(2);
+            EXPECT_EQ(name(getcoordname, s), u->name.en);
+            EXPECT_NE(u->name.en.find(std::to_string(s)), std::string::npos) << u->name.en;
+            double x, y;
+            const char* t;
+            EXPECT_FALSE(coordtransex(13.4, 52.5, nullptr, 6, 10, 1000, 1000, 0, &x, &y, &t, uint16_t(s), 1, 1, 1000, 0));
+            EXPECT_NE(lastError().find("coordinate system " + std::to_string(s) + " ("), std::string::npos) << lastError();
+            EXPECT_NE(lastError().find(u->why.en), std::string::npos) << lastError();
             continue;
         }
         const CoordSystem* cs = registry().coordSystem(uint16_t(s));
@@ -463,6 +474,7 @@ TEST(RegistryCatalogueFiles, ANumberOrCodeDefinedTwiceNamesBothFilesAndLines) {
         {"catalogue_coordsystems.txt",
          "6 | geo | deg |  |  | 10 | - | a;b;c | a;b;c | 0 4 3 5 | #;#;# |  | twice | twice |  | \n", "coordsystems.txt"},
         {"catalogue_epsg.txt", "4326 | 6 | 10 | 1000 | F | F | 1000 | - | #I\n", "epsg.txt"},
+        {"catalogue_undefined.txt", "594 | twice | twice | why | why\n", "catalogue_coordsystems.txt"},
     };
     const std::string source = geodesy::dataDirectory();
     for (const Case& c : cases) {
