@@ -156,6 +156,16 @@ void readArea(const RowReader& r, bool& has, double area[4]) {
     has = true;
 }
 
+// The columns every numbered row starts with, and where it stands.
+template <class T>
+T numberedRow(const Table& t, const RowReader& r) {
+    T v;
+    v.line = r.line();
+    v.file = t.file;
+    v.number = r.u16("number");
+    return v;
+}
+
 Text2 readNames(const RowReader& r) {
     Text2 t;
     t.de = r.text("de");
@@ -174,10 +184,7 @@ void readEllipsoids(const Table& t, std::vector<Ellipsoid>& out) {
     checkColumns(t, {"number", "short", "a", "rf", "b", "de", "en"});
     for (const auto& row : t.rows) {
         RowReader r(t, row);
-        Ellipsoid e;
-        e.line = r.line();
-        e.file = t.file;
-        e.number = r.u16("number");
+        Ellipsoid e = numberedRow<Ellipsoid>(t, r);
         e.shortName = r.text("short");
         if (e.shortName.find(' ') != std::string::npos) r.bad("short", e.shortName);
         e.name = readNames(r);
@@ -202,10 +209,7 @@ void readUnits(const Table& t, std::vector<Unit>& out) {
     checkColumns(t, {"number", "metres", "de", "en"});
     for (const auto& row : t.rows) {
         RowReader r(t, row);
-        Unit u;
-        u.line = r.line();
-        u.file = t.file;
-        u.number = r.u16("number");
+        Unit u = numberedRow<Unit>(t, r);
         u.name = readNames(r);
         u.toMetre = r.number("metres");
         if (!(u.toMetre > 0)) r.bad("metres", r.text("metres"));
@@ -222,10 +226,7 @@ void readRefs(const Table& t, std::vector<RefSystem>& out) {
         {"standard", RefKind::Standard}};
     for (const auto& row : t.rows) {
         RowReader r(t, row);
-        RefSystem s;
-        s.line = r.line();
-        s.file = t.file;
-        s.number = r.u16("number");
+        RefSystem s = numberedRow<RefSystem>(t, r);
         s.kind = r.choice("kind", kinds);
         s.name = readNames(r);
         s.note = readNote(r);
@@ -309,10 +310,7 @@ void readCoordSystems(const Table& t, std::vector<CoordSystem>& out) {
         {"latlon", GeoNotation::LatLon}};
     for (const auto& row : t.rows) {
         RowReader r(t, row);
-        CoordSystem c;
-        c.line = r.line();
-        c.file = t.file;
-        c.number = r.u16("number");
+        CoordSystem c = numberedRow<CoordSystem>(t, r);
         c.kind = r.choice("kind", kinds);
         c.name = readNames(r);
         c.note = readNote(r);
@@ -370,10 +368,7 @@ void readUndefined(const Table& t, std::vector<UndefinedSystem>& out) {
     checkColumns(t, {"number", "de", "en", "why_de", "why_en"});
     for (const auto& row : t.rows) {
         RowReader r(t, row);
-        UndefinedSystem u;
-        u.line = r.line();
-        u.file = t.file;
-        u.number = r.u16("number");
+        UndefinedSystem u = numberedRow<UndefinedSystem>(t, r);
         u.name = readNames(r);
         u.why.de = r.text("why_de");
         u.why.en = r.text("why_en");
