@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QValidator>
 #include <QVariant>
 #include <algorithm>
 
@@ -491,7 +493,7 @@ void RADIOBUTTON::click() {
 namespace {
 void applyStaticStyle(QLabel* l, uint32_t style, uint32_t drawStyle) {
     const uint32_t kind = style & 0x1F;
-    Qt::Alignment a = Qt::AlignTop;
+    Qt::Alignment a = (style & platform::SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop;
     if (kind == platform::SS_CENTER)
         a |= Qt::AlignHCenter;
     else if (kind == platform::SS_RIGHT)
@@ -499,7 +501,8 @@ void applyStaticStyle(QLabel* l, uint32_t style, uint32_t drawStyle) {
     else
         a |= Qt::AlignLeft;
     l->setAlignment(a);
-    l->setWordWrap(kind != platform::SS_LEFTNOWORDWRAP && !(drawStyle & platform::DT_NOCLIP));
+    l->setWordWrap(kind != platform::SS_LEFTNOWORDWRAP && !(style & platform::SS_CENTERIMAGE) &&
+                   !(drawStyle & platform::DT_NOCLIP));
 }
 }  // namespace
 
@@ -539,6 +542,83 @@ Qt::Alignment editAlignment(uint32_t style) {
 }
 }  // namespace
 
+namespace {
+
+// The input rules of a one-line edit: upper case and digits only (style),
+// text limit, overwrite mode and focus selection (SINGLELINEEDIT settings).
+// As the edit's validator it sees every change of the text; as its event
+// filter the typed keys and the focus.
+class EditRules : public QValidator {
+public:
+    explicit EditRules(QLineEdit* edit) : QValidator(edit), edit_(edit) {}
+
+    State validate(QString& input, int&) const override {
+        const SINGLELINEEDIT* c = control();
+        if (!c)
+            return Acceptable;
+        if (c->STYLE() & platform::ES_UPPERCASE)
+            for (QChar& ch : input)
+                ch = ch.toUpper();
+        if (c->STYLE() & platform::ES_NUMBER)
+            for (const QChar ch : input)
+                if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+                    return Invalid;
+        if (c->TEXTLIMIT() > 0 && input.size() > c->TEXTLIMIT())
+            return Invalid;
+        return Acceptable;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const SINGLELINEEDIT* c = control();
+        if (!c || watched != edit_)
+            return false;
+        if (e->type() == QEvent::KeyPress && c->OVERWRITE() == platform::OVERWRITE_ALWAYS)
+            prepareOverwrite(*c, *static_cast<QKeyEvent*>(e));
+        else if (e->type() == QEvent::FocusIn && c->FOCUSSELECT() == platform::FSEL_ALL) {
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+            if (r != Qt::MouseFocusReason && r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason)
+                edit_->selectAll();
+        }
+        return false;
+    }
+
+private:
+    const SINGLELINEEDIT* control() const {
+        return edit_ ? dynamic_cast<const SINGLELINEEDIT*>(CONTROL::fromHandle(edit_)) : nullptr;
+    }
+
+    // A printable key without a selection: the character it replaces is
+    // selected, so that typing puts the new one in its place.
+    void prepareOverwrite(const SINGLELINEEDIT& c, const QKeyEvent& key) {
+        const QString t = key.text();
+        if (edit_->isReadOnly() || edit_->hasSelectedText() || t.isEmpty() || !t.at(0).isPrint() ||
+            (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return;
+        const int pos = edit_->cursorPosition();
+        const int len = static_cast<int>(edit_->text().size());
+        if (pos < len)
+            edit_->setSelection(pos, 1);
+        else if (len > 0 && c.TEXTLIMIT() > 0 && len >= c.TEXTLIMIT())
+            edit_->setSelection(len - 1, 1);
+    }
+
+    QLineEdit* edit_;
+};
+
+EditRules* editRules(QWidget* widget) {
+    auto* e = qobject_cast<QLineEdit*>(widget);
+    if (!e)
+        return nullptr;
+    if (auto* rules = e->findChild<EditRules*>(QString(), Qt::FindDirectChildrenOnly))
+        return rules;
+    auto* rules = new EditRules(e);
+    e->setValidator(rules);
+    e->installEventFilter(rules);
+    return rules;
+}
+
+}  // namespace
+
 SINGLELINEEDIT::SINGLELINEEDIT(WINDOW* owner, int id, POINT origin, DIMENSION size, const std::string& text,
                                uint32_t style)
     : CONTROL(owner, id, new QLineEdit(owner ? owner->canvas() : nullptr), style, origin, size) {
@@ -548,9 +628,31 @@ SINGLELINEEDIT::SINGLELINEEDIT(WINDOW* owner, int id, POINT origin, DIMENSION si
     e->setFrame((style & platform::WS_BORDER) != 0);
     if (style & platform::ES_PASSWORD)
         e->setEchoMode(QLineEdit::Password);
+    if (style & (platform::ES_UPPERCASE | platform::ES_NUMBER))
+        editRules(e);
     e->setText(platform::toQString(text));
     watchFocus();
     QObject::connect(e, &QLineEdit::textChanged, signalContext(), [this] { notifyEditChange(); });
+}
+
+void SINGLELINEEDIT::TEXTLIMIT(int characters) {
+    textLimit_ = std::max(0, characters);
+    editRules(HANDLE());
+}
+
+void SINGLELINEEDIT::OVERWRITE(int mode) {
+    overwrite_ = mode;
+    editRules(HANDLE());
+}
+
+void SINGLELINEEDIT::FOCUSSELECT(int mode) {
+    focusSelect_ = mode;
+    editRules(HANDLE());
+}
+
+void SINGLELINEEDIT::SETALIGNMENT(uint32_t esAlignment) {
+    if (auto* e = static_cast<QLineEdit*>(HANDLE()))
+        e->setAlignment(editAlignment(esAlignment));
 }
 
 std::string SINGLELINEEDIT::TEXTVALUE() const {

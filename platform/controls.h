@@ -50,11 +50,13 @@ constexpr uint32_t ES_LEFT = 0x0;
 constexpr uint32_t ES_CENTER = 0x1;
 constexpr uint32_t ES_RIGHT = 0x2;
 constexpr uint32_t ES_MULTILINE = 0x4;
+constexpr uint32_t ES_UPPERCASE = 0x8;
 constexpr uint32_t ES_PASSWORD = 0x20;
 constexpr uint32_t ES_AUTOVSCROLL = 0x40;
 constexpr uint32_t ES_AUTOHSCROLL = 0x80;
 constexpr uint32_t ES_READONLY = 0x800;
 constexpr uint32_t ES_WANTRETURN = 0x1000;
+constexpr uint32_t ES_NUMBER = 0x2000;
 constexpr uint32_t SS_LEFT = 0x0;
 constexpr uint32_t SS_CENTER = 0x1;
 constexpr uint32_t SS_RIGHT = 0x2;
@@ -62,6 +64,14 @@ constexpr uint32_t SS_ICON = 0x3;
 constexpr uint32_t SS_LEFTNOWORDWRAP = 0xC;
 constexpr uint32_t SS_BITMAP = 0xE;
 constexpr uint32_t SS_NOPREFIX = 0x80;
+constexpr uint32_t SS_CENTERIMAGE = 0x200;  // a one-line text, centred vertically
+
+// Focus selection of a one-line edit (SINGLELINEEDIT::FOCUSSELECT).
+constexpr int FSEL_NONE = 0;  // the edit's own behaviour
+constexpr int FSEL_ALL = 3;   // the whole text is selected as the edit gets the focus (not by a click)
+// Overwrite mode of a one-line edit (SINGLELINEEDIT::OVERWRITE).
+constexpr int OVERWRITE_NEVER = 0;
+constexpr int OVERWRITE_ALWAYS = 2;  // a typed character replaces the one after the caret
 
 // Draw styles of a fixed text (DrawText flags).
 constexpr uint32_t DT_NOCLIP = 0x100;  // the text stands on its own lines, never wrapped
@@ -271,7 +281,8 @@ protected:
     void applyCaption(const QString& caption) override;
 };
 
-// A one-line edit. TEXTVALUE is its text.
+// A one-line edit. TEXTVALUE is its text. ES_UPPERCASE shows letters in
+// upper case; ES_NUMBER lets the user type or paste digits only.
 class SINGLELINEEDIT : public CONTROL {
 public:
     SINGLELINEEDIT(WINDOW* owner, int id, POINT origin = {}, DIMENSION size = {}, const std::string& text = "",
@@ -281,6 +292,25 @@ public:
     void TEXTVALUE(const std::string& text) override;
     bool READONLY() const;
     void READONLY(bool on);
+    // The most characters the user can type or paste (0: no limit); a text
+    // that the program sets is not cut.
+    int TEXTLIMIT() const { return textLimit_; }
+    void TEXTLIMIT(int characters);
+    // OVERWRITE_ALWAYS: a typed character replaces the one after the caret,
+    // at the end of a full edit the last one.
+    int OVERWRITE() const { return overwrite_; }
+    void OVERWRITE(int mode);
+    // FSEL_ALL: the whole text is selected whenever the edit gets the focus
+    // other than by a mouse click (which places the caret).
+    int FOCUSSELECT() const { return focusSelect_; }
+    void FOCUSSELECT(int mode);
+    // Horizontal alignment of the text: ES_LEFT, ES_CENTER or ES_RIGHT.
+    void SETALIGNMENT(uint32_t esAlignment);
+
+private:
+    int textLimit_ = 0;
+    int overwrite_ = 0;
+    int focusSelect_ = 0;
 };
 
 // A multi-line edit. TEXTVALUE has CR LF line ends; LF alone is accepted.
