@@ -241,8 +241,12 @@ void CONTROL::BACKGROUND(const BRUSH& brush) {
         widget_->setAutoFillBackground(false);
         return;
     }
+    // Edits and lists paint their face in the Base colour, everything else
+    // in the Window colour: the brush colours both, as the control colour
+    // messages do on Windows.
     QPalette pal = widget_->palette();
     pal.setColor(QPalette::Window, brush.color().toQColor());
+    pal.setColor(QPalette::Base, brush.color().toQColor());
     widget_->setPalette(pal);
     widget_->setAutoFillBackground(true);
 }

@@ -1,0 +1,592 @@
+// The main window's state, lifecycle and event handlers, with a real shell
+// as owner over a scratch installation, a manual clock and the started
+// geodetic library.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPalette>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "controls/menuextra.h"
+#include "controls/statusbar2.h"
+#include "geodesy/trevanto.h"
+#include "mainwin/dtakoordtrans.h"
+#include "platform/guitimer.h"
+#include "platform/message.h"
+#include "shell/winshell.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/testutil.h"
+
+namespace {
+
+// A tool window registered in the shell as the registering windows do.
+class Tool : public DATAWINDOW {
+public:
+    Tool(const std::string& key, int kind) { goShell->REGISTERCHILD(this, key, kind, "pvx_" + key, 1); }
+    ~Tool() override {
+        if (goShell)
+            goShell->REMOVECHILD(this);
+    }
+};
+
+// The English language file of the scratch installation: the header, a
+// few control texts and numbered texts 1 to 90 ("Text n").
+std::string languageFile() {
+    std::string f =
+        "[LANGUAGE]\r\nLANG_ISO=eng\r\nLANG_TEXT=English\r\nLANG_CODEPAGE_FILE=1252\r\nLANG_CODEPAGE_COMP=1252\r\n"
+        "[DTAKOORDTRANS_CONTROL]\r\nBUTEPSGQ_C=Use EPSG code\r\nKOORDQX_D=Source easting\r\nBUTBERECHNEN_D=Calculate\r\n"
+        "TEXT7_C=Height\r\n[DTAKOORDTRANS_STRING]\r\n";
+    for (int n = 1; n <= 90; ++n) {
+        char key[16];
+        std::snprintf(key, sizeof key, "STRING_%03d", n);
+        f += std::string(key) + "=Text " + std::to_string(n) + "\r\n";
+    }
+    return f;
+}
+
+QColor shownColour(CONTROL* c) { return c->HANDLE()->palette().color(QPalette::Window); }
+
+class MainWindowTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        writeFileBytes(dataDir + "pvx_eng.lng", languageFile());
+        ASSERT_TRUE(folders());
+        glGreeting = false;
+        glConfirmExit = false;
+        static bool started = false;
+        if (!started) {
+            ASSERT_TRUE(setdllinit());
+            started = true;
+        }
+        timers = std::make_unique<platform::ManualTimers>();
+        shell = std::make_unique<WINSHELL>();
+        shell->SHOW();
+        gaBrushes = {BRUSH(COLOR(255, 255, 200)), BRUSH(COLOR(200, 255, 200)), BRUSH(COLOR(200, 200, 255)),
+                     BRUSH(COLOR(255, 200, 200)), BRUSH(COLOR(0, 0, 128))};
+        gaColours = {COLOR(255, 255, 200), COLOR(200, 255, 200), COLOR(200, 200, 255), COLOR(255, 200, 200),
+                     COLOR(0, 0, 128)};
+    }
+    void TearDown() override {
+        tools.clear();
+        main.reset();
+        shell.reset();
+        timers.reset();
+        DTAKOORDTRANS::setCursorReader({});
+        gl3DMode = false;
+        glFileRunning = false;
+        glBatchRunning = false;
+        ShellTest::TearDown();
+    }
+    DTAKOORDTRANS& makeMain(bool show = true) {
+        main = std::make_unique<DTAKOORDTRANS>(shell.get());
+        if (show)
+            main->SHOW();
+        return *main;
+    }
+    bool menuDisabled(const char* item) const { return shell->menu()->ISDISABLED(SYMBOL(item)); }
+
+    std::unique_ptr<platform::ManualTimers> timers;
+    std::unique_ptr<WINSHELL> shell;
+    std::unique_ptr<DTAKOORDTRANS> main;
+    std::vector<std::unique_ptr<Tool>> tools;
+};
+
+// ---------------------------------------------------------------- construction
+
+TEST_F(MainWindowTest, ConstructionSetsTheStartState) {
+    gl3DMode = true;  // whatever it held before: the window starts in 2D
+    DTAKOORDTRANS& w = makeMain(false);
+    EXPECT_EQ(goMainWin, &w);
+    EXPECT_EQ(w._NNKSSOLLQ, 100);
+    EXPECT_EQ(w._NNKSSOLLZ, 100);
+    EXPECT_FALSE(w._LDATEIMODUS);
+    EXPECT_FALSE(w._LPROTOKOLLOFFEN);
+    EXPECT_FALSE(w._LPROTOKOLLIEREN);
+    EXPECT_FALSE(w._LSTREIFENQUELL);
+    EXPECT_FALSE(w._LZUORDAUTONTV2);
+    EXPECT_TRUE(w._CDATEINAMEQ.empty() && w._CDATEINAMEZ.empty());
+    EXPECT_EQ(w._NLAUFSTATUS, 0);
+    EXPECT_EQ(w._NHANDLEQ, 0);
+    EXPECT_FALSE(gl3DMode);
+    EXPECT_TRUE(w.oCCRADIO2D->PRESSED());
+    EXPECT_FALSE(w.oCCRADIO3D->PRESSED());
+
+    // The control groups in their order.
+    ASSERT_EQ(w._AEINGABEFELDER.size(), 7u);
+    EXPECT_EQ(w._AEINGABEFELDER[0], w.oDCKOORDQX);
+    EXPECT_EQ(w._AEINGABEFELDER[2], w.oDCELLHGTQ);
+    EXPECT_EQ(w._AEINGABEFELDER[4], w.oDCNKSSOLLZ);
+    EXPECT_EQ(w._AEINGABEFELDER[6], w.oDCSLEEPSGZ);
+    ASSERT_EQ(w._AZIELFELDER.size(), 3u);
+    EXPECT_EQ(w._AZIELFELDER[2], w.oDCELLHGTZ);
+    ASSERT_EQ(w._AAUSWAHLFELDER.size(), 12u);
+    EXPECT_EQ(w._AAUSWAHLFELDER[5], w.oDCCOMSTRQ);
+    EXPECT_EQ(w._AAUSWAHLFELDER[6], w.oDCCOMKONTZ);
+    ASSERT_EQ(w._AFORMBUTTONS.size(), 15u);
+    EXPECT_EQ(w._AFORMBUTTONS[4], w.oCCBUTRECHOPINFO);
+    EXPECT_EQ(w._AFORMBUTTONS[14], w.oCCBUTBERGRENZHIL);
+    EXPECT_EQ(w._OFOCUS, w.oDCKOORDQX);
+
+    // Pills for the first three buttons and the calculate button.
+    for (GFORMPUSHBUTTON* b : {w.oCCBUTSYNCQUELL, w.oCCBUTEXCHANGE, w.oCCBUTSYNCZIEL, w.oCCBUTBERECHNEN}) {
+        const DIMENSION s = b->SIZE();
+        EXPECT_EQ(b->_WFORM, 0);
+        EXPECT_EQ(b->_NCORNER, std::min(s.WIDTH, s.HEIGHT));
+    }
+    EXPECT_FALSE(w.oCCBUTBERECHNEN->_LSTRETCH || w.oCCBUTBERECHNEN->_LFITFORM || w.oCCBUTBERECHNEN->_LPICINSIDE);
+
+    // Catalogue lists: the continents in both continent lists, units loaded.
+    ASSERT_TRUE(w._AKONTINENTE);
+    EXPECT_EQ(w._AKONTINENTE, w._OKATALOG._AKONTINENTE);
+    EXPECT_EQ(w.oDCCOMKONTQ->ITEMCOUNT(), static_cast<int>(w._AKONTINENTE->size()));
+    EXPECT_EQ(w.oDCCOMKONTZ->ITEMCOUNT(), static_cast<int>(w._AKONTINENTE->size()));
+    ASSERT_TRUE(w._AEINHEITEN);
+    EXPECT_FALSE(w._AEINHEITEN->empty());
+
+    // Texts of the current language; the EPSG lines show text 83.
+    EXPECT_EQ(w._ASPRACHE(83), "Text 83");
+    EXPECT_EQ(w.oCCBUTEPSGQ->GETHYPERLABEL().CAPTION, "Use EPSG code");
+    EXPECT_EQ(w.oDCKOORDQX->GETHYPERLABEL().DESCRIPTION, "Source easting");
+    EXPECT_EQ(w.oDCTEXT11->CAPTION(), "Text 83");
+    EXPECT_EQ(w.oDCTEXT12->CAPTION(), "Text 83");
+    // A control without a text in the file keeps its default caption.
+    EXPECT_EQ(w.oCCBUTEPSGZ->GETHYPERLABEL().CAPTION, "EPSG-Code verwenden");
+    EXPECT_TRUE(w.oDCKOORDQX->USEHLFORTOOLTIP());
+}
+
+TEST_F(MainWindowTest, TimersTickTheRunFlagAndTheShell) {
+    DTAKOORDTRANS& w = makeMain();
+    EXPECT_GE(timers->activeCount(), 2);  // shell timer 1 and the indicator timer
+    EXPECT_FALSE(w._LTIMERTICK);
+    w.SETTIMERID(1, 500);  // as the file engine does for a run
+    timers->advance(500);
+    EXPECT_TRUE(w._LTIMERTICK);
+}
+
+// ---------------------------------------------------------------- destroy
+
+TEST_F(MainWindowTest, DestroyReleasesGroupsListsAndTexts) {
+    DTAKOORDTRANS& w = makeMain();
+    w._AKOORDSYSTEMEQ = makeArray(3);
+    w._ABEZUGSSYSTEMEZ = makeArray(3);
+    w._ADBASEVOR = makeArray(2);
+    w._ADBASENACH = makeArray(2);
+    const int before = timers->activeCount();
+    w.DESTROY();
+    EXPECT_TRUE(w.isDestroyed());
+    EXPECT_TRUE(w._AEINGABEFELDER.empty() && w._AZIELFELDER.empty() && w._AAUSWAHLFELDER.empty());
+    EXPECT_TRUE(w._AFORMBUTTONS.empty());
+    EXPECT_EQ(w._OFOCUS, nullptr);
+    EXPECT_FALSE(w._AKOORDSYSTEMEQ || w._ABEZUGSSYSTEMEZ || w._AKOORDSYSTEME || w._ABEZUGSSYSTEME);
+    EXPECT_FALSE(w._ADBASEVOR || w._ADBASENACH);
+    EXPECT_TRUE(w._ASPRACHE.empty());
+    EXPECT_LT(timers->activeCount(), before);
+    // The window object stays valid, and deleting it leaves no stale global.
+    main.reset();
+    EXPECT_EQ(goMainWin, nullptr);
+}
+
+// ---------------------------------------------------------------- size and colours
+
+TEST_F(MainWindowTest, FillsTheShellCanvas) {
+    DTAKOORDTRANS& w = makeMain();
+    shell->SIZE(DIMENSION{800, 600});
+    QApplication::processEvents();
+    w.GROESSENEU();
+    const BOUNDINGBOX canvas = shell->CANVASAREA();
+    EXPECT_EQ(w.ORIGIN(), (POINT{0, 0}));
+    EXPECT_EQ(w.SIZE(), (DIMENSION{canvas.WIDTH, canvas.HEIGHT}));
+}
+
+TEST_F(MainWindowTest, ColoursGoToTheGroupsAndFollowReplacedBrushes) {
+    DTAKOORDTRANS& w = makeMain();
+    EXPECT_EQ(shownColour(w.oDCKOORDQX), QColor(255, 255, 200));
+    EXPECT_EQ(shownColour(w.oDCKOORDZY), QColor(200, 255, 200));
+    EXPECT_EQ(shownColour(w.oDCCOMSTRZ), QColor(200, 200, 255));
+    EXPECT_EQ(w.oCCBUTSYNCQUELL->BACKGROUND().color(), COLOR(255, 200, 200));
+    EXPECT_EQ(w.oCCBUTBERECHNEN->BACKGROUND().color(), COLOR(255, 200, 200));
+    // In 2D the source height looks like a result field.
+    EXPECT_EQ(shownColour(w.oDCELLHGTQ), QColor(200, 255, 200));
+
+    // A group whose brush is unchanged is left alone: a control coloured
+    // otherwise in between keeps its colour.
+    w.oDCKOORDQY->BACKGROUND(BRUSH(COLOR(1, 2, 3)));
+    w.oCCBUTRECHOPINFO->BACKGROUND(BRUSH(COLOR(4, 5, 6)));
+    w.FARBENNEU();
+    EXPECT_EQ(shownColour(w.oDCKOORDQY), QColor(1, 2, 3));
+    EXPECT_EQ(w.oCCBUTRECHOPINFO->BACKGROUND().color(), COLOR(4, 5, 6));
+
+    // A replaced brush recolours its whole group.
+    gaBrushes[0] = BRUSH(COLOR(10, 20, 30));
+    gaBrushes[3] = BRUSH(COLOR(40, 50, 60));
+    w.FARBENNEU();
+    EXPECT_EQ(shownColour(w.oDCKOORDQY), QColor(10, 20, 30));
+    EXPECT_EQ(shownColour(w.oDCSLEEPSGZ), QColor(10, 20, 30));
+    EXPECT_EQ(w.oCCBUTRECHOPINFO->BACKGROUND().color(), COLOR(40, 50, 60));
+    EXPECT_EQ(w.oCCBUTBERECHNEN->BACKGROUND().color(), COLOR(40, 50, 60));
+    EXPECT_EQ(shownColour(w.oDCELLHGTQ), QColor(200, 255, 200));
+    EXPECT_TRUE(w.oDCELLHGTQ->READONLY());
+
+    // Without user brushes nothing breaks.
+    gaBrushes.clear();
+    w.FARBENNEU();
+}
+
+TEST_F(MainWindowTest, ToolTipsFollowTheSwitch) {
+    DTAKOORDTRANS& w = makeMain();
+    glTooltips = false;
+    w.TOOLTIPNEU();
+    for (CONTROL* c : w.GETALLCHILDREN()) EXPECT_FALSE(c->USEHLFORTOOLTIP()) << c->NAME();
+    glTooltips = true;
+    w.TOOLTIPNEU();
+    EXPECT_TRUE(w.oCCBUTBERECHNEN->USEHLFORTOOLTIP());
+}
+
+// ---------------------------------------------------------------- input filter
+
+TEST_F(MainWindowTest, CommasInSourceFieldsBecomePointsWithTheCaretKept) {
+    DTAKOORDTRANS& w = makeMain();
+    auto* edit = qobject_cast<QLineEdit*>(w.oDCKOORDQX->HANDLE());
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->clear();
+    edit->insert("12,5");
+    EXPECT_EQ(w.oDCKOORDQX->TEXTVALUE(), "12.5");
+    EXPECT_EQ(edit->cursorPosition(), 4);
+
+    // The caret in the middle stays where it was.
+    edit->setText("7");
+    edit->setCursorPosition(0);
+    edit->insert("1,2,3");
+    EXPECT_EQ(w.oDCKOORDQX->TEXTVALUE(), "1.2.37");
+    EXPECT_EQ(edit->cursorPosition(), 5);
+
+    w.oDCELLHGTQ->TEXTVALUE("3,25");
+    EXPECT_EQ(w.oDCELLHGTQ->TEXTVALUE(), "3.25");
+    // Target fields and EPSG fields are not filtered.
+    w.oDCKOORDZX->TEXTVALUE("1,5");
+    EXPECT_EQ(w.oDCKOORDZX->TEXTVALUE(), "1,5");
+
+    // During a file run the filter stands still.
+    glFileRunning = true;
+    w.oDCKOORDQY->TEXTVALUE("4,5");
+    EXPECT_EQ(w.oDCKOORDQY->TEXTVALUE(), "4,5");
+}
+
+TEST_F(MainWindowTest, DecimalsFieldsTakeDigitsAutomaticAndNormalised) {
+    DTAKOORDTRANS& w = makeMain();
+    struct Case {
+        std::string typed;
+        uint16_t before;
+        uint16_t after;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"0", 100, 0, "0"},   {"9", 100, 9, "9"},     {"N", 100, 1000, "N"}, {"A", 3, 100, "A"},
+        {"X", 100, 100, "A"}, {"X", 1000, 1000, "N"}, {"X", 4, 4, "4"},      {"", 7, 7, "7"},
+    };
+    for (const Case& c : cases) {
+        for (auto [edit, setting] : {std::pair{w.oDCNKSSOLLQ, &w._NNKSSOLLQ}, std::pair{w.oDCNKSSOLLZ, &w._NNKSSOLLZ}}) {
+            *setting = c.before;
+            edit->TEXTVALUE("Z");  // a start text that is replaced at once
+            *setting = c.before;
+            edit->TEXTVALUE(c.typed);
+            EXPECT_EQ(*setting, c.after) << edit->NAME() << " typed '" << c.typed << "'";
+            EXPECT_EQ(edit->TEXTVALUE(), c.shown) << edit->NAME() << " typed '" << c.typed << "'";
+        }
+    }
+}
+
+TEST_F(MainWindowTest, FocusGainsAreTracked) {
+    DTAKOORDTRANS& w = makeMain();
+    CONTROLEVENT gained{w.oDCNKSSOLLZ, "NKSSOLLZ", true};
+    w.EDITFOCUSCHANGE(gained);
+    EXPECT_EQ(w._OFOCUS, w.oDCNKSSOLLZ);
+    CONTROLEVENT lost{w.oDCSLEEPSGQ, "SLEEPSGQ", false};
+    w.EDITFOCUSCHANGE(lost);
+    EXPECT_EQ(w._OFOCUS, w.oDCNKSSOLLZ);
+    w.HIDE();
+    CONTROLEVENT hidden{w.oDCKOORDZX, "KOORDZX", true};
+    w.EDITFOCUSCHANGE(hidden);
+    EXPECT_EQ(w._OFOCUS, w.oDCNKSSOLLZ);
+}
+
+// ---------------------------------------------------------------- 2D and 3D
+
+TEST_F(MainWindowTest, SwitchingTo3DAndBack) {
+    DTAKOORDTRANS& w = makeMain();
+    auto fill = [&] {
+        w.ELLHGTQ(USUAL("10"));
+        w.ELLHGTZ(USUAL("11"));
+        w.KOORDZX(USUAL("12"));
+        w.KOORDZY(USUAL("13"));
+    };
+    fill();
+    w.PROSET3DMODUS(true, true);
+    EXPECT_TRUE(gl3DMode);
+    EXPECT_TRUE(w.oCCRADIO3D->PRESSED());
+    EXPECT_FALSE(w.oCCRADIO2D->PRESSED());
+    EXPECT_TRUE(shell->menu()->ISCHECKED(SYMBOL("MENUE1_2_10")));
+    EXPECT_EQ(w.oDCELLHGTQ->TEXTVALUE(), "");
+    EXPECT_EQ(w.oDCELLHGTZ->TEXTVALUE(), "");
+    EXPECT_EQ(w.oDCKOORDZX->TEXTVALUE(), "12");  // 3D keeps the target X and Y
+    EXPECT_FALSE(w.oDCELLHGTQ->READONLY());
+    EXPECT_EQ(shownColour(w.oDCELLHGTQ), QColor(255, 255, 200));
+    EXPECT_TRUE(w.oDCTEXT7->ISENABLED() && w.oDCTEXT13->ISENABLED());
+
+    // The same mode again changes nothing.
+    fill();
+    w.PROSET3DMODUS(true, true);
+    EXPECT_EQ(w.oDCELLHGTQ->TEXTVALUE(), "10");
+
+    w.PROSET3DMODUS(false, true);
+    EXPECT_FALSE(gl3DMode);
+    EXPECT_TRUE(w.oCCRADIO2D->PRESSED());
+    EXPECT_FALSE(shell->menu()->ISCHECKED(SYMBOL("MENUE1_2_10")));
+    for (SINGLELINEEDIT* e : {w.oDCELLHGTQ, w.oDCELLHGTZ, w.oDCKOORDZX, w.oDCKOORDZY})
+        EXPECT_EQ(e->TEXTVALUE(), "") << e->NAME();
+    EXPECT_TRUE(w.oDCELLHGTQ->READONLY());
+    EXPECT_EQ(shownColour(w.oDCELLHGTQ), QColor(200, 255, 200));
+    EXPECT_FALSE(w.oDCTEXT7->ISENABLED() || w.oDCTEXT13->ISENABLED());
+
+    // Forced: applied although the mode stays.
+    fill();
+    w.PROSET3DMODUS(false, false, true);
+    EXPECT_EQ(w.oDCELLHGTQ->TEXTVALUE(), "");
+}
+
+TEST_F(MainWindowTest, RadioButtonsSwitchTheModeAndTheMenuFollows) {
+    DTAKOORDTRANS& w = makeMain();
+    w.oCCRADIO3D->click();
+    EXPECT_TRUE(gl3DMode);
+    EXPECT_TRUE(w.oCCRADIO3D->PRESSED());
+    EXPECT_TRUE(shell->menu()->ISCHECKED(SYMBOL("MENUE1_2_10")));
+    EXPECT_EQ(w._OFOCUS, w.oDCKOORDQX);
+    // The shell's menu command toggles through the window.
+    shell->runCommand("PROSET3DMODUS");
+    w.oCCRADIO2D->click();
+    EXPECT_FALSE(gl3DMode);
+    EXPECT_FALSE(shell->menu()->ISCHECKED(SYMBOL("MENUE1_2_10")));
+}
+
+// ---------------------------------------------------------------- interface lock
+
+TEST_F(MainWindowTest, LockLeavesTheRunControlsAndTheExcludedWindowUsable) {
+    DTAKOORDTRANS& w = makeMain();
+    tools.push_back(std::make_unique<Tool>("GPS", 1));
+    tools.push_back(std::make_unique<Tool>("AKTPAR", 1));
+    tools.push_back(std::make_unique<Tool>("TEXTQUELL", 2));
+    tools.push_back(std::make_unique<Tool>("FRAKTAL_1", 3));
+    tools.push_back(std::make_unique<Tool>("DBASEQUELL", 2));
+    for (std::size_t i = 0; i < 4; ++i) tools[i]->SHOW();  // the last stays hidden
+    WINDOW* gps = tools[0].get();
+
+    w.CONTROLZUGRIFF(false, gps);
+    EXPECT_TRUE(gps->ISENABLED());
+    EXPECT_FALSE(tools[1]->ISENABLED());
+    EXPECT_FALSE(tools[2]->ISENABLED());
+    EXPECT_TRUE(tools[3]->ISENABLED());  // fractal windows are left alone
+    EXPECT_TRUE(tools[4]->ISENABLED());  // so are hidden windows
+    EXPECT_FALSE(shell->GETSTYLE() & platform::WS_SYSMENU);
+    for (CONTROL* c : {static_cast<CONTROL*>(w.oCCBUTBERECHNEN), static_cast<CONTROL*>(w.oDCKOORDZX),
+                       static_cast<CONTROL*>(w.oDCELLHGTZ), static_cast<CONTROL*>(w.oCCBUTMAPSERVICEGE),
+                       static_cast<CONTROL*>(w.oCCBUTMAPSERVICEINFO), static_cast<CONTROL*>(w.oCCBUTTRANSHILFE),
+                       static_cast<CONTROL*>(w.oCCBUTFRAKTAL)})
+        EXPECT_TRUE(c->ISENABLED()) << c->NAME();
+    for (CONTROL* c : {static_cast<CONTROL*>(w.oDCKOORDQX), static_cast<CONTROL*>(w.oDCCOMKONTQ),
+                       static_cast<CONTROL*>(w.oCCRADIO3D), static_cast<CONTROL*>(w.oCCBUTBEENDEN),
+                       static_cast<CONTROL*>(w.oCCBUTSYNCQUELL), static_cast<CONTROL*>(w.oDCAUTOBEZSYSTEM)})
+        EXPECT_FALSE(c->ISENABLED()) << c->NAME();
+    EXPECT_TRUE(w.oDCTEXT1->ISENABLED());
+    EXPECT_TRUE(menuDisabled("MENUE1_1_10"));
+    EXPECT_TRUE(menuDisabled("MENUE1_3_14"));
+    EXPECT_FALSE(menuDisabled("MENUE1_3_13"));
+
+    w.CONTROLZUGRIFF(true);
+    for (const auto& t : tools) EXPECT_TRUE(t->ISENABLED());
+    EXPECT_TRUE(shell->GETSTYLE() & platform::WS_SYSMENU);
+    EXPECT_TRUE(w.oDCKOORDQX->ISENABLED() && w.oCCBUTBEENDEN->ISENABLED() && w.oCCRADIO3D->ISENABLED());
+    EXPECT_FALSE(menuDisabled("MENUE1_1_10"));
+    EXPECT_FALSE(menuDisabled("MENUE1_2_10"));
+}
+
+TEST_F(MainWindowTest, UnlockKeepsListsDisabledThatTheSystemsFix) {
+    DTAKOORDTRANS& w = makeMain();
+    // Source: decimal degrees (no zones, no unit choice, free reference);
+    // target: ETRS89 / UTM (zones, free unit, fixed reference).
+    w.oDCCOMKOORDQ->FILLUSING({{"geo", USUAL(6)}});
+    w.oDCCOMKOORDZ->FILLUSING({{"etrs", USUAL(535)}});
+    w.COMKOORDQ(USUAL(6));
+    w.COMKOORDZ(USUAL(535));
+    w.CONTROLZUGRIFF(false);
+    w.CONTROLZUGRIFF(true);
+    EXPECT_FALSE(w.oDCCOMSTRQ->ISENABLED());
+    EXPECT_FALSE(w.oDCCOMEINHQ->ISENABLED());
+    EXPECT_TRUE(w.oDCCOMBEZQ->ISENABLED());
+    EXPECT_TRUE(w.oDCCOMSTRZ->ISENABLED());
+    EXPECT_TRUE(w.oDCCOMEINHZ->ISENABLED());
+    EXPECT_FALSE(w.oDCCOMBEZZ->ISENABLED());
+
+    // No system chosen: the library refuses, the lists stay disabled.
+    w.oDCCOMKOORDQ->SELECTITEM(0);
+    w.CONTROLZUGRIFF(true);
+    EXPECT_FALSE(w.oDCCOMSTRQ->ISENABLED());
+    EXPECT_FALSE(w.oDCCOMEINHQ->ISENABLED());
+}
+
+TEST_F(MainWindowTest, BatchKeepsTheInterfaceLockedAcrossItsRuns) {
+    DTAKOORDTRANS& w = makeMain();
+    w.CONTROLZUGRIFF(false);  // the batch mode, before it sets the flag
+    glBatchRunning = true;
+    w.CONTROLZUGRIFF(false);  // a file run of the batch ...
+    w.CONTROLZUGRIFF(true);   // ... and its end change nothing
+    EXPECT_FALSE(w.oDCKOORDQX->ISENABLED());
+    EXPECT_TRUE(menuDisabled("MENUE1_3_3"));
+    glBatchRunning = false;
+    w.CONTROLZUGRIFF(true);
+    EXPECT_TRUE(w.oDCKOORDQX->ISENABLED());
+}
+
+// ---------------------------------------------------------------- status bar descriptions
+
+TEST_F(MainWindowTest, RepeatedNotificationsOfOneControlChangeNothing) {
+    DTAKOORDTRANS& w = makeMain();
+    int reads = 0;
+    DTAKOORDTRANS::setCursorReader([&reads] {
+        ++reads;
+        return std::optional<POINT>();  // no readable mouse position
+    });
+    shell->statusBar()->CONTROLTEXT("kept");
+    platform::sendMessage(w.HANDLE(), 0x004E, 4711, 0);
+    EXPECT_EQ(reads, 1);
+    platform::sendMessage(w.HANDLE(), 0x004E, 4711, 0);
+    EXPECT_EQ(reads, 1);
+    platform::sendMessage(w.HANDLE(), 0x004E, 4712, 0);
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(shell->statusBar()->CONTROLTEXT(), "kept");
+}
+
+// ---------------------------------------------------------------- language switch
+
+TEST_F(MainWindowTest, LanguageSwitchKeepsContinentsAndTheEpsgLines) {
+    DTAKOORDTRANS& w = makeMain();
+    w.COMKONTQ(USUAL(3));
+    w.COMKONTZ(USUAL(5));
+    w.SLEEPSGZ(USUAL("4326"));
+    w.oDCTEXT12->CAPTION("WGS 84");
+    std::string file = languageFile();
+    file.replace(file.find("=Text 83"), 8, "=No EPSG code active");
+    writeFileBytes(dataDir + "pvx_eng.lng", file);
+    w.SPRACHE();
+    EXPECT_EQ(w.COMKONTQ(), USUAL(3));
+    EXPECT_EQ(w.COMKONTZ(), USUAL(5));
+    EXPECT_EQ(w.oDCTEXT11->CAPTION(), "No EPSG code active");
+    EXPECT_EQ(w.oDCTEXT12->CAPTION(), "WGS 84");
+}
+
+// ---------------------------------------------------------------- file settings
+
+TEST_F(MainWindowTest, FileSettingsDefaultsKeepTheFileNames) {
+    DTAKOORDTRANS& w = makeMain(false);
+    w._CDATEINAMEQ = "/data/in.txt";
+    w._CDATEINAMEZ = "/data/out.txt";
+    w._LCSVQUELL = w._LKMLZIEL = w._LZEILENUNAB = w._LTEXTKOPIE = w._LFILTERN = true;
+    w._NZEILENUEBERLESEN = 4;
+    w._CWORTFILTER2 = "x";
+    w._CDKOM = "comment";
+    w.STANDARDDATEIPARA();
+    EXPECT_EQ(w._CDATEINAMEQ, "/data/in.txt");
+    EXPECT_EQ(w._CDATEINAMEZ, "/data/out.txt");
+    EXPECT_TRUE(w._LTEXTQUELL && w._LTEXTZIEL && w._LNACHKOMMAAUTO);
+    EXPECT_FALSE(w._LCSVQUELL || w._LKMLZIEL || w._LZEILENUNAB || w._LTEXTKOPIE || w._LFILTERN);
+    EXPECT_EQ(w._CSEPARATORQUELL, ";");
+    EXPECT_EQ(w._CSEPARATORZIEL, ";");
+    EXPECT_EQ(w._NLESEPOSITION, 1);
+    EXPECT_EQ(w._NZEICHENXANZAHL, 99);
+    EXPECT_EQ(w._NZEICHENZANZAHL, 99);
+    EXPECT_EQ(w._NNACHKOMMAANZAHL, 2);
+    EXPECT_EQ(w._NZEILENUEBERLESEN, 0);
+    EXPECT_TRUE(w._CWORTFILTER2.empty() && w._CDKOM.empty());
+}
+
+TEST_F(MainWindowTest, DerivedFlagsFollowTheTypePair) {
+    DTAKOORDTRANS& w = makeMain(false);
+    enum Src { TEXT, BLOCK, CSV, DBASE, SHAPE, GENER };
+    enum Dst { TTEXT, TCSV, TDBASE, TKML, TGPX };
+    struct Case {
+        const char* what;
+        Src src;
+        Dst dst;
+        std::function<void(DTAKOORDTRANS&)> options;
+        bool textCopy, fieldCopy, filterCopy, rangeCopy, filter, names;
+    };
+    auto everything = [](DTAKOORDTRANS& m) {
+        m._LTEXTUEBERNAHME = m._LFILTERUEBERNAHME = m._LFELDUEBERNAHME = m._LWERTBESCHRAENKEN = true;
+        m._LWORTFILTERAKTIV = m._LWORTSELEKTAKTIV = m._LLEERZEILEAKTIV = true;
+        m._NWORTFILTERCOUNT = m._NWORTSELEKTCOUNT = 1;
+        m._NZEILENUEBERLESEN = 2;
+        m._NPUNKTBEZPOS = 3;
+    };
+    const Case cases[] = {
+        {"line text to text, everything on", TEXT, TTEXT, everything, true, false, true, true, true, false},
+        {"block text, everything on", BLOCK, TTEXT, everything, false, false, false, false, false, false},
+        {"block text to KML with a name", BLOCK, TKML, everything, false, false, false, false, false, true},
+        {"dBase, word filters, no skip", DBASE, TDBASE,
+         [](DTAKOORDTRANS& m) {
+             m._LWORTFILTERAKTIV = m._LLEERZEILEAKTIV = true;
+             m._NWORTFILTERCOUNT = 2;
+         },
+         false, false, false, false, false, false},
+        {"dBase, one line skipped", DBASE, TDBASE, [](DTAKOORDTRANS& m) { m._NZEILENUEBERLESEN = 1; }, false,
+         false, false, false, true, false},
+        {"shapefile to text, text take-over", SHAPE, TTEXT, [](DTAKOORDTRANS& m) { m._LTEXTUEBERNAHME = true; },
+         true, false, false, false, false, false},
+        {"generate to CSV, text take-over", GENER, TCSV, [](DTAKOORDTRANS& m) { m._LTEXTUEBERNAHME = true; },
+         false, false, false, false, false, false},
+        {"CSV to dBase, fields", CSV, TDBASE, [](DTAKOORDTRANS& m) { m._LFELDUEBERNAHME = true; }, false, false,
+         false, false, false, false},
+        {"CSV to CSV, fields", CSV, TCSV, [](DTAKOORDTRANS& m) { m._LFELDUEBERNAHME = true; }, false, true, false,
+         false, false, false},
+        {"dBase to dBase, fields", DBASE, TDBASE, [](DTAKOORDTRANS& m) { m._LFELDUEBERNAHME = true; }, false, true,
+         false, false, false, false},
+        {"limits alone", TEXT, TTEXT, [](DTAKOORDTRANS& m) { m._LWERTBESCHRAENKEN = true; }, false, false, false,
+         false, false, false},
+        {"limits with filter take-over, CSV", CSV, TCSV,
+         [](DTAKOORDTRANS& m) { m._LWERTBESCHRAENKEN = m._LFILTERUEBERNAHME = true; }, false, false, true, true,
+         false, false},
+        {"word filter on with count 0", TEXT, TTEXT, [](DTAKOORDTRANS& m) { m._LWORTFILTERAKTIV = true; }, false,
+         false, false, false, false, false},
+        {"GPX with a description position", TEXT, TGPX, [](DTAKOORDTRANS& m) { m._NPUNKTBESPOS = 1; }, false,
+         false, false, false, false, true},
+        {"text with a name position", TEXT, TTEXT, [](DTAKOORDTRANS& m) { m._NPUNKTBEZPOS = 1; }, false, false,
+         false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        w.STANDARDDATEIPARA();
+        w._LTEXTQUELL = c.src == TEXT || c.src == BLOCK;
+        w._LZEILENUNAB = c.src == BLOCK;
+        w._LCSVQUELL = c.src == CSV;
+        w._LDBASEQUELL = c.src == DBASE;
+        w._LSHAPEQUELL = c.src == SHAPE;
+        w._LGENERQUELL = c.src == GENER;
+        w._LTEXTZIEL = c.dst == TTEXT;
+        w._LCSVZIEL = c.dst == TCSV;
+        w._LDBASEZIEL = c.dst == TDBASE;
+        w._LKMLZIEL = c.dst == TKML;
+        w._LGPXZIEL = c.dst == TGPX;
+        c.options(w);
+        w.SETLOGIC();
+        EXPECT_EQ(w._LTEXTKOPIE, c.textCopy) << c.what;
+        EXPECT_EQ(w._LFELDKOPIE, c.fieldCopy) << c.what;
+        EXPECT_EQ(w._LFILTERKOPIE, c.filterCopy) << c.what;
+        EXPECT_EQ(w._LBEREICHKOPIE, c.rangeCopy) << c.what;
+        EXPECT_EQ(w._LFILTERN, c.filter) << c.what;
+        EXPECT_EQ(w._LPUNKTNAMEN, c.names) << c.what;
+    }
+}
+
+}  // namespace
