@@ -1,0 +1,72 @@
+// Helpers of the chart tests: a memory-bitmap surface whose world units are
+// pixels (y up), pixel look-ups and extents, and a fixed text measurer.
+#pragma once
+
+#include <QImage>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "charts/charts.h"
+#include "platform/dc.h"
+#include "platform/devices.h"
+#include "platform/fonts.h"
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// Left, bottom, right, top of a set of pixels.
+using PixelExtent = std::array<int, 4>;
+
+inline uint32_t chartPixel(const QImage& image, int x, int y) {
+    return platform::colorrefOf(image.pixel(x, image.height() - 1 - y));
+}
+
+template <typename Test>
+std::optional<PixelExtent> pixelExtent(const QImage& image, Test test) {
+    PixelExtent e{1 << 20, 1 << 20, -1, -1};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (test(x, y)) {
+                e[0] = std::min(e[0], x);
+                e[1] = std::min(e[1], y);
+                e[2] = std::max(e[2], x);
+                e[3] = std::max(e[3], y);
+            }
+    if (e[2] < 0)
+        return std::nullopt;
+    return e;
+}
+
+// The pixels in which two pictures of the same size differ.
+inline std::optional<PixelExtent> differenceExtent(const QImage& a, const QImage& b) {
+    return pixelExtent(a, [&](int x, int y) { return chartPixel(a, x, y) != chartPixel(b, x, y); });
+}
+
+// 560 x 560 pixels, so that font sizes relative to the surface (1/560 of
+// its size) are pixels.
+struct ChartCanvas {
+    platform::MemoryBitmapDevice device;
+    GRAPHICS g;
+    explicit ChartCanvas(int size = 560) : device(size, size), g(&device) {}
+    const QImage& image() const { return device.image(); }
+    uint32_t at(int x, int y) const { return chartPixel(device.image(), x, y); }
+    uint32_t rgb(int colourNumber) { return g.CHANGENUM2RGB(colourNumber); }
+    std::optional<PixelExtent> extentOf(uint32_t colour) const {
+        const QImage& img = device.image();
+        return pixelExtent(img, [&](int x, int y) { return chartPixel(img, x, y) == colour; });
+    }
+};
+
+// Every character 8 pixels wide, every text 16 high.
+class FixedMeasurer : public platform::TextMeasurer {
+public:
+    platform::TextExtent measure(const platform::Font&, const std::string& text) const override {
+        return {static_cast<int32_t>(8 * text.size()), 16};
+    }
+};
+
+struct MeasurerInPlace {
+    MeasurerInPlace() { platform::setTextMeasurer(std::make_shared<FixedMeasurer>()); }
+    ~MeasurerInPlace() { platform::setTextMeasurer(nullptr); }
+};
