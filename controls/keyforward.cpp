@@ -37,6 +37,10 @@ void editKeyDown(SINGLELINEEDIT& edit, const platform::ControlInput& input) {
         glCtrlDown = true;
         return;
     }
+    // On Windows the dialog manager takes the Enter key-down before the edit
+    // sees it; Enter reaches the owner once, on its release (editKeyUp).
+    if (input.keyCode == platform::VK_RETURN)
+        return;
     owner->TASTEKEYBOARD(nameSymbol(edit), glCtrlDown, input.keyCode, input.character);
 }
 

@@ -78,6 +78,9 @@ DTAKOORDTRANS::DTAKOORDTRANS(WINDOW* oOwner) : DTAKOORDTRANS_VO(oOwner) {
                      oCCBUTNOTATHIL,  oCCBUTEPSGHIL,     oCCBUTEPSGLISTE,  oCCBUTSYSTEMHIL,  oCCBUTBEZWECHSHIL,
                      oCCBUTITRSHIL,   oCCBUTEINHEITHIL,  oCCBUT2D3DHIL,    oCCBUTAUTOBEZHIL, oCCBUTBERGRENZHIL};
 
+    bindCommandsCommands();
+    bindMapCommands();
+
     _LDATEIMODUS = false;
     _LPROTOKOLLOFFEN = false;
     _LPROTOKOLLIEREN = false;
@@ -118,6 +121,10 @@ DTAKOORDTRANS::DTAKOORDTRANS(WINDOW* oOwner) : DTAKOORDTRANS_VO(oOwner) {
     fillList(oDCCOMKONTQ, _AKONTINENTE);
     fillList(oDCCOMKONTZ, _AKONTINENTE);
 
+    // The stored set-up: selections, decimals, file mode and settings,
+    // constants, NTv2 and the user definitions (handed to the library).
+    PROFILINI2ARRAY();
+
     if (oDCKOORDQX)
         oDCKOORDQX->SETFOCUS();
     _OFOCUS = oDCKOORDQX;
@@ -136,6 +143,8 @@ DTAKOORDTRANS::~DTAKOORDTRANS() {
 void DTAKOORDTRANS::DESTROY() {
     if (isDestroyed())
         return;
+    // While every field is still intact.
+    PROFILARRAY2INI();
     SETTIMERID(kIndicatorTimer, 0);
     SETTIMERID(kRunTimer, 0);
     _AEINGABEFELDER.clear();
@@ -296,10 +305,13 @@ void DTAKOORDTRANS::EDITCHANGE(CONTROLEVENT& oEvent) {
     const std::string& name = oEvent.control->NAME();
     if (name == "KOORDQX" || name == "KOORDQY" || name == "ELLHGTQ")
         filterCoordinate(edit);
-    else if (name == "NKSSOLLQ")
+    else if (name == "NKSSOLLQ") {
         filterDecimals(edit, _NNKSSOLLQ);
-    else if (name == "NKSSOLLZ")
+        TEXTQUELL();
+    } else if (name == "NKSSOLLZ") {
         filterDecimals(edit, _NNKSSOLLZ);
+        TEXTZIEL();
+    }
 }
 
 void DTAKOORDTRANS::EDITFOCUSCHANGE(CONTROLEVENT& oEvent) {
@@ -342,11 +354,7 @@ void DTAKOORDTRANS::CONTROLZUGRIFF(bool lEnable, WINDOW* oExclude) {
     MENUEXTRA* menu = goShell ? goShell->menu() : nullptr;
     if (lEnable) {
         std::vector<const CONTROL*> keepDisabled;
-        auto referenceFixed = [](uint16_t system) {
-            int32_t fixed = 0;
-            getcoordfixref(system, &fixed);
-            return fixed != 0;
-        };
+        auto referenceFixed = [this](uint16_t system) { return ISREFFIXED(system); };
         auto unitFixed = [](uint16_t system) {
             uint16_t unit = 0, fixedUnit = 0, noUnit = 0;
             return !getcoordstdunitpar(system, &unit, &fixedUnit, &noUnit) || fixedUnit != 0 || noUnit != 0;
@@ -377,6 +385,8 @@ void DTAKOORDTRANS::CONTROLZUGRIFF(bool lEnable, WINDOW* oExclude) {
             else
                 c->ENABLE();
         }
+        STRNUMQUELL();
+        STRNUMZIEL();
         if (menu)
             for (const char* item : lockedMenuItems()) menu->ENABLEITEM(SYMBOL(item));
     } else {
@@ -445,6 +455,9 @@ void DTAKOORDTRANS::SPRACHE() {
         fillList(oDCCOMKONTZ, _AKONTINENTE);
         COMKONTZ(targetContinent);
         DATENEINHEIT();
+        // Every other list hangs on the selections: apply them again, and
+        // the lists come back in the new language with the same choices.
+        SYSTEMEINSTELLUNG(buildSystemSetting(), 0, false);
     }
 
     if (oDCTEXT11 && oDCSLEEPSGQ && oDCSLEEPSGQ->TEXTVALUE().empty())

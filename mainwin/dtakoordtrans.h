@@ -20,10 +20,12 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "controls/keyforward.h"
 #include "foundation/language.h"
 #include "mainwin/dtakoordtrans_vo.h"
 #include "platform/fileio.h"
 #include "platform/usual.h"
+#include "shell/dlgkonfig.h"
 #include "shell/menutable.h"
 #include "shell/protocol.h"
 
@@ -38,7 +40,13 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_VO,
                       public FarbenNeuOffer,
                       public GroessenNeuOffer,
                       public CONSTANTSSTATE,
-                      public EDITFOCUSSOURCE {
+                      public EDITFOCUSSOURCE,
+                      public KeyboardOwner,
+                      public MouseClickOwner,
+                      public MainEditOffer,
+                      public MainSwitchOffer,
+                      public MainViewOffer,
+                      public SettingsFileOwner {
 public:
     using WORD = uint16_t;
 
@@ -106,6 +114,248 @@ public:
     // when it cannot be read. Tests put their own reader in (empty: the real one).
     using CursorReader = std::function<std::optional<POINT>()>;
     static void setCursorReader(CursorReader reader);
+
+    // ---- selection: settings string, continents and countries, systems,
+    //      notations and zones, reference systems and ellipsoids, units,
+    //      the selection chain ----
+    // @selection
+    // The system settings string of the current selection: per side (source
+    // first) continent, country, coordinate system, reference system, unit
+    // and zone as four digits each, then "T"/"F" for an easting without
+    // zone number; 50 characters.
+    std::string buildSystemSetting() const;
+    // Applies a settings string (50, or the older 42, 36 or 32 characters;
+    // anything else gives the default string) to both sides (0), the source
+    // (1) or the target (2); every number that is 0 or not offered falls
+    // back, so any string yields a complete selection. lClear empties the
+    // coordinate fields afterwards.
+    void SYSTEMEINSTELLUNG(const std::string& cSetting, int nSide, bool lClear);
+    // Load the side's continent group, fill its country list (no choice)
+    // and take the side's copies of the pair and reference lists.
+    void LANDQUELL();
+    void LANDZIEL();
+    // The default continent number and data index of the user's locale.
+    void GETUSERLAND(WORD& nContinent, WORD& nIndex);
+    // Language identifier of the user's locale (system false) or of the
+    // system (true), Windows-style: primary language in the low 10 bits,
+    // sublanguage above. Tests put their own reader in (empty: the real one).
+    using LanguageIdReader = std::function<uint16_t(bool system)>;
+    static void setLanguageIdReader(LanguageIdReader reader);
+    // Fill the side's coordinate-system and reference-system lists for the
+    // chosen country (no entry chosen).
+    void KOORDQUELL();
+    void KOORDZIEL();
+    // Axis labels, notation type, decimals that fit and notation hint of the
+    // side's coordinate system.
+    void TEXTQUELL();
+    void TEXTZIEL();
+    // The side's zone list and _LSTREIFENQUELL / _LSTREIFENZIEL.
+    void STREIFENQUELL();
+    void STREIFENZIEL();
+    // Enables the side's without-zone-number box only for a real zone.
+    void STRNUMQUELL();
+    void STRNUMZIEL();
+    // Refill, select and enable or disable the side's unit list.
+    void EINHEITQUELL(std::optional<WORD> nUnit = std::nullopt);
+    void EINHEITZIEL(std::optional<WORD> nUnit = std::nullopt);
+    // The easting times the factor, a zone prefix (zone x 1,000,000) kept.
+    double MULTISTRSYSQ(double nValue, double nFactor) const;
+    double MULTISTRSYSZ(double nValue, double nFactor) const;
+    // The zone rows of a coordinate system (empty without zones).
+    ARRAY DATENSTREIFEN(WORD nSystem);
+    // Bring the other side's reference system into line after the source
+    // (target) side changed; lAdopt: take over a special reference system
+    // that the other side uses.
+    void BEZSYSQUELLABGL(bool lAdopt);
+    void BEZSYSZIELABGL(bool lAdopt);
+    // The ellipsoid-transition line (TEXT10).
+    void ELLIPSUEBERGANG();
+    // Applies the check box AUTOBEZSYSTEM.
+    void PROAUTOBEZSYSTEM();
+    // The selection chain of the twelve selection lists.
+    void LISTBOXSELECT(CONTROLEVENT& oControlEvent) override;
+
+    // ---- single transformation, coordinate display, library calls,
+    //      user-defined systems ----
+    // @transformation
+    // The calculate command: transforms the typed coordinate, or in file
+    // mode starts the file run; a press during a run only asks it to stop.
+    void BERECHNEN();
+    // Transforms the coordinate of the source fields and shows the result;
+    // a failure clears the target and shows the library's text.
+    void BERECHNENWERT();
+    // The same for a position of the GPS window; the results come back as
+    // texts (5 decimals, the height with 3; empty on failure or for an
+    // alphanumeric target or in 2D for the height).
+    void BERECHNENWERTGPS(double nX, double nY, double nH, std::string& cX, std::string& cY, std::string& cH);
+    // Show a coordinate on the source / target side with the wanted
+    // decimals (nX, nY for numeric notations, cText for alphanumeric ones).
+    void SCHREIBEQUELL(double nX, double nY, const std::string& cText, double nH);
+    void SCHREIBEZIEL(double nX, double nY, const std::string& cText, double nH);
+    // Empty the coordinate fields of a side (the height only in 3D).
+    void LOESCHEQUELL();
+    void LOESCHEZIEL();
+    // Converts the pair between two geographic notations; on failure the
+    // pair is left as it was.
+    bool NOTATIONWECHSEL(double& nX, double& nY, WORD nSystemFrom, WORD nSystemTo);
+    // User-defined systems handed to the library (1 source / system 1,
+    // 2 target / system 2, 3 both), and their defaults.
+    bool BENUTZERKOORDSYS(WORD nWhich);
+    void STANDARDKOORDSYS(WORD nWhich);
+    void BENUTZERELLIPSOID(WORD nWhich);
+    void STANDARDELLIPSOID(WORD nWhich);
+    void BENUTZERBEZSYS();
+    void STANDARDBEZSYS();
+
+    // ---- profile and configuration files ----
+    // @profile
+    // The main-window profile: 30 pairs {key, value} of texts.
+    using PROFILLISTE = std::vector<std::pair<std::string, std::string>>;
+    // The current state as the 30 pairs, in their fixed order; changes nothing.
+    PROFILLISTE PROFILPRG2ARRAY() const;
+    // Applies a profile (any subset, any order; the first pair of a key
+    // counts): user definitions, mode, decimals, options and NTv2 first,
+    // then the selection, the file names, file mode, constants and the
+    // file settings. Missing, short or damaged values take their defaults.
+    void PROFILARRAY2PRG(const PROFILLISTE& aProfil);
+    // Reads the 30 keys of [ProgrammFen] in planovex.ini and applies them.
+    void PROFILINI2ARRAY();
+    // Writes the 30 pairs to [ProgrammFen] in planovex.ini.
+    void PROFILARRAY2INI();
+    // Asks for a "*.kna" file in the save dialog and writes the profile
+    // there with cDescription as its description; nothing on cancel.
+    void PROKONFSICHERN(const std::string& cDescription);
+    // Loads a "*.kna" file (without a name: asks for one in the open
+    // dialog), applies it and lets the open tool dialogs take it over;
+    // returns the description then in force.
+    std::string PROKONFLADEN(const std::optional<std::string>& cFile);
+    // The configuration dialog's load button: asks for the file.
+    std::string PROKONFLADEN() override { return PROKONFLADEN(std::optional<std::string>()); }
+
+    // ---- calculation options, reset, swap and synchronise, buttons,
+    //      keyboard and clipboard, file display ----
+    // @commands
+    // Binds the push buttons and shaped buttons of this group to their
+    // methods (the constructor calls it once).
+    void bindCommandsCommands();
+
+    // File display: the source file, the target file, protocol.log, in the
+    // program's viewer or an external program; silent during a file run.
+    void PRODATEIBEARBQUELL();
+    void PRODATEIBEARBZIEL();
+    void PRODATEIBEARBPROTO();
+    // Starts an external program with its arguments (no shell in between);
+    // true when it started. Tests put their own starter in (empty: the real one).
+    using ProgramStarter = std::function<bool(const std::string& program, const std::vector<std::string>& args)>;
+    static void setProgramStarter(ProgramStarter starter);
+
+    // Keyboard and clipboard of the coordinate fields.
+    void TASTEKEYBOARD(const std::string& symControl, bool lCtrl, int nKeyCode, int nChar);
+    void TASTEGEDRMOUSE(CONTROL* oControl);
+    void TASTEAUSSCHNEIDEN();
+    void TASTEKOPIEREN();
+    void TASTEEINFUEGEN();
+    void TASTELOESCHEN();
+    // Asks whether to leave file mode (source field typed in or clicked).
+    void askLeaveFileMode();
+
+    // Calculation options.
+    void SETBEREICHSGRENZEN(bool lOn);
+    void PROBEREICHSGRENZEN();
+    void SETAUTOBEZSYSTEM(bool lOn);
+    void NTVDATEIAUTOZUW(WORD nRef, bool lForce = false);
+    void PROSETPOLYVALID(bool lOn);
+    bool ISREFFIXED(WORD nSystem) const;
+
+    // Reset, synchronise and swap.
+    void BUTSTANDARD();
+    void BUTSYNCQUELL();
+    void BUTSYNCZIEL();
+    void BUTEXCHANGE();
+    // The 25-character half of the settings string of one side, read from
+    // its selection lists.
+    std::string sideSettingsHalf(bool lSource) const;
+
+    // Buttons.
+    void BUTBERECHNEN();
+    void BUTAKTUELLEPARAMETER();
+    void BUTDATEIPARAMETER();
+    void BUTNTV2();
+    void BUTSUMMULT();
+    void BUTUSERKOORDSYSTEM();
+    void BUTUSERBEZUGSSYSTEM();
+    void BUTUSERELLIPSOID();
+    void BUTGPS();
+    void BUTEXTRAPARAMETER();
+    void BUTEDITPROTODATEI();
+    void BUTKONFIGURATION();
+    void BUTINFO();
+    void BUTBEENDEN();
+    void BUTRECHOPINFO();
+    void BUTFRAKTAL();
+    void BUTTRANSHILFE();
+    void BUTNOTATHIL();
+    void BUTSYSTEMHIL();
+    void BUT2D3DHIL();
+    void BUTKOPEINFHIL();
+    void BUTEINHEITHIL();
+    void BUTAUTOBEZHIL();
+    void BUTBERGRENZHIL();
+    void BUTITRSHIL();
+    void BUTBEZWECHSHIL();
+    // One tick of the calculation-operation indicator (timer 2).
+    void BUTRECHOPCOLOR();
+    // Timer 2 drives the indicator.
+    void TIMERTICK(int id) override;
+
+    // ---- map services and EPSG lookup ----
+    // @mapservices
+    // The source point as WGS84 longitude and latitude in decimal degrees,
+    // from the source fields, selections and constants alone. FALSE (out
+    // values untouched) after the failure has been shown.
+    bool BERECHNENMAPSERVICE(double& nLongitude, double& nLatitude);
+    // TRUE for a reference system that is neither an NTv2 nor a special one
+    // (1000, 1100, 1150, 1200).
+    static bool ISNEUTRALBEZSYS(WORD nRef);
+    // The default when it is neutral, else the first neutral entry of the
+    // list, else 1100 when listed, else the first entry (the list is never
+    // empty; an empty one gives the default).
+    static WORD NEUTRALBEZSYS(const ARRAY& aRefs, WORD nDefault);
+    static WORD NEUTRALBEZSYS(const std::vector<WORD>& aRefs, WORD nDefault);
+    // The map links and their terms of use.
+    void PROMAPSERVICEOSM();
+    void PROMAPSERVICEGM();
+    void PROMAPSERVICEGE();
+    void BUTMAPSERVICEINFO();
+    void BUTMAPSERVICEOSM() { PROMAPSERVICEOSM(); }
+    void BUTMAPSERVICEGM() { PROMAPSERVICEGM(); }
+    void BUTMAPSERVICEGE() { PROMAPSERVICEGE(); }
+    void PROMAPSERVICEBED();
+    void PROMAPSERVICETESTKD();
+    void PROMAPSERVICETESTGE();
+    void BUTMAPSERVICEHILFE();
+    // Opens a KML target file in Google Earth; FALSE when that failed (the
+    // caller then shows the file as text) or the terms are not accepted.
+    bool DATEIKMLMAPSERVICEGE(const std::string& cFile);
+    // The EPSG lookups of the source and the target side and their help.
+    void BUTEPSGQ();
+    void BUTEPSGZ();
+    void BUTEPSGHIL();
+    void BUTEPSGLISTE();
+    // Binds the map-service and EPSG buttons to their methods.
+    void bindMapCommands();
+    // What the map links ask of the desktop besides opening addresses
+    // (platform::openUrl). An empty member uses the real one.
+    struct MAPDESKTOP {
+        // The program the desktop opens a file with (full path), "" none.
+        std::function<std::string(const std::string& cFile)> associatedProgram;
+        // Starts a program with its arguments, without a shell; TRUE when started.
+        std::function<bool(const std::string& cProgram, const std::vector<std::string>& aArgs)> startProgram;
+        // GETAPPPATH: the folder (ending in "/") of an installed program.
+        std::function<std::string(const std::string& cExe, const std::string& cName)> appPath;
+    };
+    // Installs the desktop calls and forgets the remembered Google Earth folders.
+    static void setMapDesktop(MAPDESKTOP desktop);
 
     // ================================================================ fields
 

@@ -45,10 +45,15 @@ void DTAKOORDTRANS::BUTTONCLICK(CONTROLEVENT& oEvent) {
     DTAKOORDTRANS_VO::BUTTONCLICK(oEvent);
     if (!oEvent.control)
         return;
-    // The clicked radio button is pressed already.
-    if (oEvent.control == oCCRADIO2D || oEvent.control == oCCRADIO3D) {
+    // The clicked radio button or check box shows its new state already.
+    if (oEvent.control == oCCRADIO2D || oEvent.control == oCCRADIO3D)
         PROSET3DMODUS(oEvent.control == oCCRADIO3D, false);
-        if (oDCKOORDQX)
-            oDCKOORDQX->SETFOCUS();
-    }
+    else if (oEvent.control == oDCBEREICHSGRENZEN)
+        PROBEREICHSGRENZEN();
+    else if (oEvent.control == oDCAUTOBEZSYSTEM)
+        PROAUTOBEZSYSTEM();
+    else
+        return;
+    if (oDCKOORDQX)
+        oDCKOORDQX->SETFOCUS();
 }

@@ -77,24 +77,27 @@ TEST_F(Forwarding, CtrlStateAndEnterReachTastekeyboard) {
     const std::vector<std::string> expected = {
         "key KOORDQX T 67 3",   // Ctrl+C; Ctrl itself is not forwarded, nor the C release
         "key KOORDQX F 67 99",  // C after the Ctrl release
-        "key KOORDQX F 13 13",  // Enter down, with the Ctrl state
-        "key KOORDQX F 13 13",  // Enter up, always without Ctrl
+        "key KOORDQX F 13 13",  // Enter once, on its release, always without Ctrl
     };
     EXPECT_EQ(w.calls, expected);
     // The edit handled the keys itself before they were forwarded.
     EXPECT_EQ(field->TEXTVALUE(), "c");
 }
 
-TEST_F(Forwarding, CtrlStateIsSharedAndEnterDownCarriesIt) {
+TEST_F(Forwarding, CtrlStateIsSharedAndEnterCountsOnceOnItsRelease) {
+    // On Windows the dialog manager takes the Enter key-down, so the owner
+    // hears of Enter once; forwarding the press too would act twice (move on,
+    // then act again in the field reached).
     Recorder w;
     SINGLELINEEDIT* a = namedEdit(w, 1, "A", 100);
     SINGLELINEEDIT* b = namedEdit(w, 2, "B", 60);
     key(a, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, "");
+    key(b, QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
     key(b, QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier, "\r");
     key(b, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, "");  // released in the other edit
     EXPECT_FALSE(glCtrlDown);
     key(a, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
-    const std::vector<std::string> expected = {"key B T 13 13", "key A F 13 13"};
+    const std::vector<std::string> expected = {"key B T 86 22", "key A F 13 13"};
     EXPECT_EQ(w.calls, expected);
 }
 

@@ -1,0 +1,365 @@
+// DTAKOORDTRANS: keys in the coordinate fields, leaving file mode, and Cut,
+// Copy, Paste and Delete on the whole coordinate of a side.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "foundation/strings.h"
+#include "mainwin/dtakoordtrans.h"
+#include "platform/ansi.h"
+#include "platform/clipboard.h"
+#include "platform/keys.h"
+#include "platform/messagebox.h"
+#include "platform/runtime.h"
+#include "shell/protocol.h"
+#include "shell/startup.h"
+#include "shell/winshell.h"
+
+namespace {
+
+constexpr int kKeyEnter = 13;
+constexpr int kKeyX = 88;
+constexpr int kKeyC = 67;
+constexpr int kKeyV = 86;
+constexpr int kKeyDelete = 46;
+// At most this many characters of the clipboard are pasted.
+constexpr std::size_t kPasteLimit = 60;
+
+std::string textOf(const USUAL& value) {
+    return value.isString() ? value.asString() : std::string();
+}
+
+std::string trimBlanks(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    const std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+bool blankOnly(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+QLineEdit* lineOf(CONTROL* control) {
+    return control ? qobject_cast<QLineEdit*>(control->HANDLE()) : nullptr;
+}
+
+// The selected text of an edit (ANSI, unchanged), "" without a selection.
+std::string selectionOf(CONTROL* control) {
+    QLineEdit* line = lineOf(control);
+    if (!line || !line->hasSelectedText())
+        return std::string();
+    return platform::fromQString(line->selectedText());
+}
+
+platform::CLIPBOARD* clipboard() {
+    return goShell ? goShell->clipboard() : nullptr;
+}
+
+void putOnClipboard(const std::string& text) {
+    if (text.empty())
+        return;
+    if (platform::CLIPBOARD* c = clipboard()) {
+        c->CLEAR();
+        c->INSERT(text);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- keys and clicks
+
+void DTAKOORDTRANS::TASTEKEYBOARD(const std::string& symControl, bool lCtrl, int nKeyCode, int /*nChar*/) {
+    if (symControl == "SLEEPSGQ") {
+        if (nKeyCode == kKeyEnter)
+            BUTEPSGQ();
+        return;
+    }
+    if (symControl == "SLEEPSGZ") {
+        if (nKeyCode == kKeyEnter)
+            BUTEPSGZ();
+        return;
+    }
+    const EDITFOCUS::Field field = coordinateFieldOf(symControl, gl3DMode);
+    if (field == EDITFOCUS::OTHER)
+        return;
+
+    platform::pumpMessages();
+    // The window may have gone while messages ran.
+    if (isDestroyed())
+        return;
+
+    if (_LDATEIMODUS) {
+        if (field == EDITFOCUS::SOURCE)
+            askLeaveFileMode();
+        return;
+    }
+
+    if (nKeyCode == kKeyEnter) {
+        if (symControl == "KOORDQX") {
+            if (oDCKOORDQY)
+                oDCKOORDQY->SETFOCUS();
+        } else if (symControl == "KOORDQY" && gl3DMode) {
+            if (oDCELLHGTQ)
+                oDCELLHGTQ->SETFOCUS();
+        } else if (symControl == "KOORDQY" || symControl == "ELLHGTQ") {
+            if (oDCKOORDQX)
+                oDCKOORDQX->SETFOCUS();
+            _LPROTOKOLLIEREN = true;
+            BERECHNEN();
+            _LPROTOKOLLIEREN = false;
+        }
+        return;
+    }
+
+    if (!lCtrl)
+        return;
+    switch (nKeyCode) {
+        case kKeyX:
+            TASTEAUSSCHNEIDEN();
+            break;
+        case kKeyC:
+            TASTEKOPIEREN();
+            break;
+        case kKeyV:
+            TASTEEINFUEGEN();
+            break;
+        case kKeyDelete:
+            TASTELOESCHEN();
+            break;
+        default:
+            break;
+    }
+}
+
+void DTAKOORDTRANS::TASTEGEDRMOUSE(CONTROL* oControl) {
+    if (!_LDATEIMODUS || !oControl)
+        return;
+    const std::string& name = oControl->NAME();
+    if (name == "KOORDQX" || name == "KOORDQY" || (gl3DMode && name == "ELLHGTQ"))
+        askLeaveFileMode();
+}
+
+void DTAKOORDTRANS::askLeaveFileMode() {
+    if (platform::messageBox(this, gcProductTitle, _ASPRACHE(62),
+                             platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+        return;
+    _CDATEINAMEQ.clear();
+    _CDATEINAMEZ.clear();
+    WINDOW* settings = nullptr;
+    if (goShell && goShell->WINGET("DATEIKONF", &settings) && settings)
+        if (auto* offer = dynamic_cast<UebernehmDateienOffer*>(settings))
+            offer->UEBERNEHMDATEIEN();
+    _LDATEIMODUS = false;
+    glFileMode = false;
+    if (oDCKOORDQX)
+        oDCKOORDQX->READONLY(false);
+    if (oDCKOORDQY)
+        oDCKOORDQY->READONLY(false);
+    if (gl3DMode && oDCELLHGTQ)
+        oDCELLHGTQ->READONLY(false);
+}
+
+// ---------------------------------------------------------------- clipboard
+
+namespace {
+
+enum class StandardCommand { cut, copy, paste, clear };
+
+// The command of the Edit menu on the window's focused control when that is
+// no coordinate field: what the control itself does with it.
+void runStandardCommand(const WINDOW* window, StandardCommand command) {
+    QWidget* focused = QApplication::focusWidget();
+    const CONTROL* control = CONTROL::fromHandle(focused);
+    if (!control || control->OWNER() != window)
+        return;
+    if (auto* line = qobject_cast<QLineEdit*>(focused)) {
+        switch (command) {
+            case StandardCommand::cut:
+                line->cut();
+                break;
+            case StandardCommand::copy:
+                line->copy();
+                break;
+            case StandardCommand::paste:
+                line->paste();
+                break;
+            case StandardCommand::clear:
+                // Clear takes the selection only, never the character at the caret.
+                if (line->hasSelectedText() && !line->isReadOnly())
+                    line->del();
+                break;
+        }
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(focused)) {
+        switch (command) {
+            case StandardCommand::cut:
+                text->cut();
+                break;
+            case StandardCommand::copy:
+                text->copy();
+                break;
+            case StandardCommand::paste:
+                text->paste();
+                break;
+            case StandardCommand::clear:
+                if (!text->isReadOnly())
+                    text->textCursor().removeSelectedText();
+                break;
+        }
+    } else if (auto* rich = qobject_cast<QTextEdit*>(focused)) {
+        switch (command) {
+            case StandardCommand::cut:
+                rich->cut();
+                break;
+            case StandardCommand::copy:
+                rich->copy();
+                break;
+            case StandardCommand::paste:
+                rich->paste();
+                break;
+            case StandardCommand::clear:
+                if (!rich->isReadOnly())
+                    rich->textCursor().removeSelectedText();
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The focused field of the window as a coordinate field of a side.
+EDITFOCUS::Field focusedSide(const CONTROL* focus) {
+    return focus ? coordinateFieldOf(focus->NAME(), gl3DMode) : EDITFOCUS::OTHER;
+}
+
+}  // namespace
+
+// Writes a coordinate field through its property, so that the value kept
+// with the property follows.
+static void setCoordinateField(DTAKOORDTRANS& w, const std::string& name, const std::string& text) {
+    const USUAL value(text);
+    if (name == "KOORDQX")
+        w.KOORDQX(value);
+    else if (name == "KOORDQY")
+        w.KOORDQY(value);
+    else if (name == "ELLHGTQ")
+        w.ELLHGTQ(value);
+    else if (name == "KOORDZX")
+        w.KOORDZX(value);
+    else if (name == "KOORDZY")
+        w.KOORDZY(value);
+    else if (name == "ELLHGTZ")
+        w.ELLHGTZ(value);
+}
+
+// The whole coordinate of a side: X, Y and in 3D the height, each trimmed,
+// joined by one blank; "" when that holds blanks only.
+static std::string wholeCoordinate(const DTAKOORDTRANS& w, bool source) {
+    std::string text = trimBlanks(textOf(source ? w.KOORDQX() : w.KOORDZX())) + " " +
+                       trimBlanks(textOf(source ? w.KOORDQY() : w.KOORDZY()));
+    if (gl3DMode)
+        text += " " + trimBlanks(textOf(source ? w.ELLHGTQ() : w.ELLHGTZ()));
+    return blankOnly(text) ? std::string() : text;
+}
+
+void DTAKOORDTRANS::TASTEKOPIEREN() {
+    const EDITFOCUS::Field side = focusedSide(_OFOCUS);
+    if (side == EDITFOCUS::OTHER) {
+        runStandardCommand(this, StandardCommand::copy);
+        return;
+    }
+    std::string text = selectionOf(_OFOCUS);
+    if (blankOnly(text))
+        text = wholeCoordinate(*this, side == EDITFOCUS::SOURCE);
+    putOnClipboard(text);
+}
+
+void DTAKOORDTRANS::TASTEAUSSCHNEIDEN() {
+    const EDITFOCUS::Field side = focusedSide(_OFOCUS);
+    if (side == EDITFOCUS::OTHER) {
+        runStandardCommand(this, StandardCommand::cut);
+        return;
+    }
+    std::string text = selectionOf(_OFOCUS);
+    if (!blankOnly(text)) {
+        // The selection leaves the field, also a read-only target field.
+        QLineEdit* line = lineOf(_OFOCUS);
+        QString rest = line->text();
+        const int start = line->selectionStart();
+        rest.remove(start, line->selectedText().size());
+        setCoordinateField(*this, _OFOCUS->NAME(), platform::fromQString(rest));
+        line->setCursorPosition(start);
+    } else {
+        text = wholeCoordinate(*this, side == EDITFOCUS::SOURCE);
+        if (side == EDITFOCUS::SOURCE)
+            LOESCHEQUELL();
+        else
+            LOESCHEZIEL();
+    }
+    putOnClipboard(text);
+}
+
+void DTAKOORDTRANS::TASTELOESCHEN() {
+    const EDITFOCUS::Field side = focusedSide(_OFOCUS);
+    if (side == EDITFOCUS::SOURCE)
+        LOESCHEQUELL();
+    else if (side == EDITFOCUS::TARGET)
+        LOESCHEZIEL();
+    else
+        runStandardCommand(this, StandardCommand::clear);
+}
+
+void DTAKOORDTRANS::TASTEEINFUEGEN() {
+    const EDITFOCUS::Field side = focusedSide(_OFOCUS);
+    if (side == EDITFOCUS::OTHER) {
+        runStandardCommand(this, StandardCommand::paste);
+        return;
+    }
+    platform::CLIPBOARD* c = clipboard();
+    if (!c)
+        return;
+    std::string text = c->RETRIEVESTRING();
+    if (text.empty())
+        return;
+    static const std::string separators = ";/ \t\r\n";
+    text = FASTALLTRIMCHAR(text.substr(0, kPasteLimit), separators);
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.replace(at, 2, ";");
+    text = FASTCHARREPLACE(text, separators, std::string(separators.size(), ';'));
+    // A comma is a decimal comma, never a separator.
+    text = FASTCHARREPLACE(text, ",", ".");
+    const ARRAY tokens = FASTTOKENSEPARRAY(text, ";", 3);
+    const std::size_t count = tokens ? tokens->size() : 0;
+    auto token = [&](std::size_t n) { return textOf((*tokens)[n]); };
+
+    if (count >= 2) {
+        // The source side takes it, wherever the focus is.
+        KOORDQX(USUAL(token(0)));
+        KOORDQY(USUAL(token(1)));
+        if (gl3DMode && count == 3)
+            ELLHGTQ(USUAL(token(2)));
+    } else if (count == 1) {
+        if (side == EDITFOCUS::SOURCE) {
+            // The token takes the selection's place, or goes in at the caret.
+            QLineEdit* line = lineOf(_OFOCUS);
+            if (!line)
+                return;
+            QString value = line->text();
+            const QString inserted = platform::toQString(token(0));
+            int at = line->cursorPosition();
+            if (line->hasSelectedText()) {
+                at = line->selectionStart();
+                value.remove(at, line->selectedText().size());
+            }
+            value.insert(at, inserted);
+            setCoordinateField(*this, _OFOCUS->NAME(), platform::fromQString(value));
+            line->setCursorPosition(at + static_cast<int>(inserted.size()));
+        } else {
+            KOORDQX(USUAL(token(0)));
+        }
+    }
+}

@@ -1,0 +1,179 @@
+// The EPSG lookup of the main window: a code typed on one side selects the
+// continent, country, coordinate system, reference system, unit and zone
+// that the geodetic library and the catalogue give for it, in one step.
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "foundation/globals.h"
+#include "foundation/notify.h"
+#include "foundation/numbers.h"
+#include "geodesy/trevanto.h"
+#include "mainwin/dtakoordtrans.h"
+
+namespace {
+
+using WORD = DTAKOORDTRANS::WORD;
+
+// n as at least four digits with leading zeros.
+std::string digits4(double n) {
+    const long value = n > 0.0 && n < 1e9 ? static_cast<long>(n) : 0;
+    char buffer[16];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    std::string s(buffer, end);
+    return s.size() < 4 ? std::string(4 - s.size(), '0') + s : s;
+}
+
+std::string digits4(const USUAL& value) { return digits4(value.isNumber() ? value.asNumber() : 0.0); }
+
+std::string wholeText(long long n) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
+    return std::string(buffer, end);
+}
+
+bool holdsNumber(const USUAL& list, double n, int element) {
+    if (!list.isArray() || !list.asArray())
+        return false;
+    for (const USUAL& item : *list.asArray()) {
+        if (element < 0) {
+            if (item.isNumber() && item.asNumber() == n)
+                return true;
+        } else if (item.isArray() && item.asArray() && item.asArray()->size() > static_cast<std::size_t>(element)) {
+            const USUAL& v = (*item.asArray())[static_cast<std::size_t>(element)];
+            if (v.isNumber() && v.asNumber() == n)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::string replaceHash(std::string text, const std::string& by) {
+    for (std::size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + by.size()))
+        text.replace(at, 1, by);
+    return text;
+}
+
+// The controls of one side that the lookup reads and writes.
+struct EpsgSide {
+    SINGLELINEEDIT* code;
+    FIXEDTEXT* status;
+    COMBOBOX* continent;
+    COMBOBOX* country;
+    COMBOBOX* system;
+    COMBOBOX* reference;
+    COMBOBOX* unit;
+    COMBOBOX* zone;
+    CHECKBOX* noZoneNumber;
+};
+
+// The selection of a side as 4-digit numbers and "T"/"F".
+std::string snapshot(const EpsgSide& s) {
+    return digits4(s.continent->VALUE()) + digits4(s.country->VALUE()) + digits4(s.system->VALUE()) +
+           digits4(s.reference->VALUE()) + digits4(s.unit->VALUE()) + digits4(s.zone->VALUE()) +
+           (s.noZoneNumber->CHECKED() ? "T" : "F");
+}
+
+}  // namespace
+
+namespace {
+
+void epsgLookup(DTAKOORDTRANS& w, bool source) {
+    const EpsgSide own = source ? EpsgSide{w.oDCSLEEPSGQ, w.oDCTEXT11, w.oDCCOMKONTQ, w.oDCCOMLANDQ, w.oDCCOMKOORDQ,
+                                           w.oDCCOMBEZQ, w.oDCCOMEINHQ, w.oDCCOMSTRQ, w.oDCOHNESTRQ}
+                                : EpsgSide{w.oDCSLEEPSGZ, w.oDCTEXT12, w.oDCCOMKONTZ, w.oDCCOMLANDZ, w.oDCCOMKOORDZ,
+                                           w.oDCCOMBEZZ, w.oDCCOMEINHZ, w.oDCCOMSTRZ, w.oDCOHNESTRZ};
+    const EpsgSide other = source ? EpsgSide{w.oDCSLEEPSGZ, w.oDCTEXT12, w.oDCCOMKONTZ, w.oDCCOMLANDZ, w.oDCCOMKOORDZ,
+                                             w.oDCCOMBEZZ, w.oDCCOMEINHZ, w.oDCCOMSTRZ, w.oDCOHNESTRZ}
+                                  : EpsgSide{w.oDCSLEEPSGQ, w.oDCTEXT11, w.oDCCOMKONTQ, w.oDCCOMLANDQ, w.oDCCOMKOORDQ,
+                                             w.oDCCOMBEZQ, w.oDCCOMEINHQ, w.oDCCOMSTRQ, w.oDCOHNESTRQ};
+    if (glFileRunning)
+        return;
+    const double value = readNumber(own.code->TEXTVALUE());
+    const long long n = std::isfinite(value) && std::fabs(value) < 1e15 ? static_cast<long long>(value) : 70000;
+    if (n == 0)
+        return;
+
+    std::string libraryText;
+    auto fail = [&] {
+        own.status->CAPTION(w._ASPRACHE(83));
+        if (goMsg)
+            goMsg->MELDUNGFEHLER(!libraryText.empty() ? libraryText : replaceHash(w._ASPRACHE(79), wholeText(n)));
+    };
+    if (n < 0 || n > 65535) {
+        fail();
+        return;
+    }
+    const auto code = static_cast<uint16_t>(n);
+    uint16_t system = 0, reference = 0, zone = 0, unit = 0;
+    int32_t noZoneNumber = 0, is3d = 0;
+    const char* continentKey = nullptr;
+    const char* countryKey = nullptr;
+    if (!getepsg2trevanto(code, &system, &reference, &zone, &noZoneNumber, &is3d, &unit, &continentKey, &countryKey)) {
+        const char* text = nullptr;
+        geterrorcode(&text);
+        libraryText = text ? text : "";
+        fail();
+        return;
+    }
+    const std::string continent = continentKey ? continentKey : "";
+    const std::string country = countryKey ? countryKey : "";
+
+    const USUAL continentBefore = own.continent->VALUE();
+    const int k = w.SETDATENKONT(USUAL(continent));
+
+    // The first country row that offers the code's system and reference.
+    std::size_t found = 0;
+    if (w._ALAENDERKENNUNG) {
+        const std::size_t rows = w._ALAENDERKENNUNG->size();
+        for (std::size_t i = 1; i <= rows && found == 0; ++i) {
+            const USUAL& key = (*w._ALAENDERKENNUNG)[i - 1];
+            if (!key.isString() || key.asString() != country)
+                continue;
+            if (!w._AKOORDSYSTEME || !w._ABEZUGSSYSTEME || i > w._AKOORDSYSTEME->size() ||
+                i > w._ABEZUGSSYSTEME->size())
+                continue;
+            if (holdsNumber((*w._AKOORDSYSTEME)[i - 1], system, 0) &&
+                holdsNumber((*w._ABEZUGSSYSTEME)[i - 1], reference, -1))
+                found = i;
+        }
+    }
+    if (found == 0) {
+        fail();
+        return;
+    }
+
+    const std::string before = snapshot(other);
+    const std::string half = digits4(k) + digits4(static_cast<double>(found)) + digits4(system) + digits4(reference) +
+                             digits4(unit) + digits4(zone) + (noZoneNumber ? "T" : "F");
+    const std::string zeros(25, '0');
+    w.SYSTEMEINSTELLUNG(source ? half + zeros : zeros + half, source ? 1 : 2, true);
+    if (is3d)
+        w.PROSET3DMODUS(true, true);
+    const char* name = nullptr;
+    if (getepsgcrsname(code, &name) && name)
+        own.status->CAPTION("EPSG " + wholeText(n) + ": " + name);
+    if (!continentBefore.isNumber() || continentBefore.asNumber() != k) {
+        // A continent notification without a control (control id 0): the
+        // continent handling brings the other side into step and leaves
+        // this side's selection and code alone.
+        CONTROLEVENT event;
+        event.control = nullptr;
+        event.NAMESYM = source ? "COMKONTQ" : "COMKONTZ";
+        w.LISTBOXSELECT(event);
+    }
+    if (snapshot(other) != before) {
+        other.code->TEXTVALUE("");
+        other.status->CAPTION(w._ASPRACHE(83));
+    }
+}
+
+}  // namespace
+
+void DTAKOORDTRANS::BUTEPSGQ() { epsgLookup(*this, true); }
+
+void DTAKOORDTRANS::BUTEPSGZ() { epsgLookup(*this, false); }
+
+void DTAKOORDTRANS::BUTEPSGHIL() { showHelpTopic("a_epsghilfe"); }
+
+void DTAKOORDTRANS::BUTEPSGLISTE() { showHelpTopic("a_epsgliste"); }

@@ -1,0 +1,185 @@
+// DTAKOORDTRANS: configuration files ("*.kna"). A file holds one
+// main-window profile under a name that the user chooses:
+//
+//   line 1       "PLANOVEX KNA"
+//   lines 2-31   one pair per line: the key padded with blanks to 20
+//                characters, then the value as it stands
+//
+// ANSI text, every line ended by CR LF; LF alone is read as well. A file
+// from elsewhere is untrusted: a wrong first line refuses it, any pair
+// line is taken for what it is and the profile reader checks each value.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "foundation/files.h"
+#include "foundation/globals.h"
+#include "foundation/notify.h"
+#include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_profile_format.h"
+#include "platform/fileio.h"
+#include "shell/config.h"
+#include "shell/dlgkonfig.h"
+#include "shell/registry.h"
+#include "shell/startup.h"
+#include "shell/winshell.h"
+
+namespace {
+
+const char* const kKindLine = "PLANOVEX KNA";
+constexpr std::size_t kKeyWidth = 20;
+// A written file has about 2 KB; anything much larger is no settings file
+// and is not read into memory.
+constexpr std::int64_t kMaxFileSize = 1 << 20;
+
+// A line break inside a value would split its line and make the rest of
+// it a pair of its own: it is written as a blank.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
+std::string fileText(const DTAKOORDTRANS::PROFILLISTE& list) {
+    std::string text = std::string(kKindLine) + "\r\n";
+    for (const auto& [key, value] : list)
+        text += profilefmt::padCut(oneLine(key), std::max(kKeyWidth, key.size())) + oneLine(value) + "\r\n";
+    return text;
+}
+
+// Writes the file through a temporary file in the same folder, so that a
+// failed write never leaves half a file in place of a good one.
+bool writeWhole(const std::string& path, const std::string& text) {
+    // A read-only file stays as it is (for the superuser too, who may
+    // write anything).
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0))
+        return false;
+    const std::string temp = path + ".pvxtmp";
+    const platform::FileHandle h = platform::createFile(temp);
+    if (h == platform::invalidFile)
+        return false;
+    const bool written = platform::writeFile(h, text.data(), text.size()) == static_cast<std::int64_t>(text.size());
+    const bool closed = platform::closeFile(h);
+    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
+        platform::eraseFile(temp);
+        return false;
+    }
+    return true;
+}
+
+enum class ReadResult { ok, cannotOpen, notSettings };
+
+ReadResult readWhole(const std::string& path, std::string& text) {
+    const platform::FileHandle h = platform::openFile(path, platform::FileAccess::read);
+    if (h == platform::invalidFile)
+        return ReadResult::cannotOpen;
+    text.clear();
+    char buffer[8192];
+    bool tooLarge = false, failed = false;
+    for (;;) {
+        const std::int64_t n = platform::readFile(h, buffer, sizeof buffer);
+        if (n < 0) {
+            failed = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (static_cast<std::int64_t>(text.size()) > kMaxFileSize) {
+            tooLarge = true;
+            break;
+        }
+    }
+    platform::closeFile(h);
+    if (failed)
+        return ReadResult::cannotOpen;
+    return tooLarge ? ReadResult::notSettings : ReadResult::ok;
+}
+
+// The lines of a text: LF or CR LF ends; a final line end starts no
+// further line.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        pos = next;
+    }
+    return lines;
+}
+
+void reportFileError(const std::string& file, const std::string& text) {
+    if (goMsg)
+        goMsg->MELDUNGFEHLER(file + ": " + text);
+}
+
+}  // namespace
+
+void DTAKOORDTRANS::PROKONFSICHERN(const std::string& cDescription) {
+    const std::string file = settingsFileToSave(this, "*.kna", gcProductTitle + " -- " + _ASPRACHE(53),
+                                                {"*.kna", "*.*"}, {_ASPRACHE(49), _ASPRACHE(50)});
+    if (file.empty())
+        return;
+    // The profile carries the new description; it stays only when the
+    // file could be written.
+    const std::string previous = _CHKOM;
+    _CHKOM = cDescription;
+    if (!writeWhole(file, fileText(PROFILPRG2ARRAY()))) {
+        _CHKOM = previous;
+        reportFileError(file, _ASPRACHE(27));
+    }
+}
+
+std::string DTAKOORDTRANS::PROKONFLADEN(const std::optional<std::string>& cFile) {
+    std::string file = cFile.value_or(std::string());
+    if (file.empty()) {
+        file = settingsFileToLoad(this, "*.kna", gcProductTitle + " -- " + _ASPRACHE(48), {"*.kna", "*.*"},
+                                  {_ASPRACHE(49), _ASPRACHE(50)});
+        if (file.empty())
+            return _CHKOM;
+    }
+    // The next dialog starts where this file lies, also for a name that
+    // the batch file passed.
+    std::string folder;
+    GETPATHCOMPONENTS(file, &folder);
+    if (!folder.empty())
+        gcConfigDir = folder;
+
+    std::string text;
+    switch (readWhole(file, text)) {
+    case ReadResult::cannotOpen:
+        reportFileError(file, _ASPRACHE(27));
+        return _CHKOM;
+    case ReadResult::notSettings:
+        reportFileError(file, _ASPRACHE(52));
+        return _CHKOM;
+    case ReadResult::ok:
+        break;
+    }
+    const std::vector<std::string> lines = linesOf(text);
+    if (lines.empty() || lines.front() != kKindLine) {
+        reportFileError(file, _ASPRACHE(52));
+        return _CHKOM;
+    }
+    PROFILLISTE list;
+    list.reserve(lines.size() - 1);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        list.emplace_back(profilefmt::trimRight(line.substr(0, kKeyWidth)),
+                          line.size() > kKeyWidth ? line.substr(kKeyWidth) : std::string());
+    }
+    PROFILARRAY2PRG(list);
+    if (goShell)
+        broadcastUEBERNEHMEN(goShell->registry());
+    return _CHKOM;
+}

@@ -1,0 +1,363 @@
+// DTAKOORDTRANS: the reference-system matching of the two sides, the
+// ellipsoid-transition line and the selection chain of the twelve lists.
+#include <charconv>
+#include <string>
+
+#include "foundation/globals.h"
+#include "foundation/notify.h"
+#include "foundation/strings.h"
+#include "geodesy/trevanto.h"
+#include "mainwin/koordtrans_selection_side.h"
+#include "platform/runtime.h"
+#include "shell/protocol.h"
+#include "shell/startup.h"
+#include "shell/winshell.h"
+
+using namespace selection;
+
+namespace {
+
+const WORD kSpecialRefs[] = {1000, 1100, 1150, 1200};
+
+// The preselected reference of a side: the pair of its chosen system in the
+// row of its chosen country.
+WORD preselectedOf(const Side& s) {
+    return preselectedReference(rowAt(s.koordCopy, listNumber(s.land)), listNumber(s.koord));
+}
+
+WORD neutralOf(const Side& s) {
+    return DTAKOORDTRANS::NEUTRALBEZSYS(rowAt(s.bezCopy, listNumber(s.land)), preselectedOf(s));
+}
+
+void match(DTAKOORDTRANS& w, const Side& S, const Side& O, bool lAdopt) {
+    platform::pumpMessages();
+
+    if (w.ISREFFIXED(static_cast<WORD>(listNumber(S.koord)))) {
+        if (S.bez)
+            S.bez->DISABLE();
+        lAdopt = false;
+    } else if (S.bez) {
+        S.bez->ENABLE();
+    }
+
+    const auto r = static_cast<WORD>(listNumber(S.bez));
+    const bool ntv = isNtvReference(r);
+    WORD partner = 0;
+    if (ntv && getntvrefbelong(r, &partner)) {
+        if (listNumber(O.kont) != listNumber(S.kont)) {
+            O.set(O.setKont, USUAL(listNumber(S.kont)));
+            O.source ? w.LANDQUELL() : w.LANDZIEL();
+        }
+        if (listNumber(O.land) != listNumber(S.land)) {
+            O.set(O.setLand, USUAL(listNumber(S.land)));
+            O.source ? w.KOORDQUELL() : w.KOORDZIEL();
+            const ARRAY pairs = rowAt(O.koordCopy, listNumber(O.land));
+            const ARRAY first = pairs && !pairs->empty() && (*pairs)[0].isArray() ? (*pairs)[0].asArray() : nullptr;
+            if (first && !first->empty())
+                O.set(O.setKoord, (*first)[0]);
+        }
+        O.set(O.setBez, USUAL(partner));
+    }
+    if (ntv)
+        w.NTVDATEIAUTOZUW(r);
+    else if (isNtvReference(static_cast<WORD>(listNumber(O.bez))))
+        O.set(O.setBez, USUAL(neutralOf(O)));
+
+    for (const WORD u : kSpecialRefs) {
+        if (lAdopt) {
+            if (listNumber(O.bez) == u) {
+                S.set(S.setBez, USUAL(u));
+                break;
+            }
+        } else {
+            if (listNumber(S.bez) == u) {
+                if (listNumber(O.bez) != u)
+                    O.set(O.setBez, USUAL(u));
+                break;
+            }
+            if (listNumber(O.bez) == u)
+                O.set(O.setBez, USUAL(neutralOf(O)));
+        }
+    }
+
+    platform::pumpMessages();
+    w.ELLIPSUEBERGANG();
+}
+
+// The ellipsoid names in the library's description: each follows a colon
+// and two further characters and ends before the next blank.
+bool ellipsoidNames(std::string t, std::string& source, std::string& target) {
+    std::size_t colon = t.find(':');
+    if (colon == std::string::npos)
+        return false;
+    t.erase(0, std::min(t.size(), colon + 3));
+    std::size_t blank = t.find(' ');
+    if (blank == std::string::npos)
+        return false;
+    source = t.substr(0, blank);
+    colon = t.find(':');
+    if (colon == std::string::npos)
+        return false;
+    t.erase(0, std::min(t.size(), colon + 3));
+    blank = t.find(' ');
+    if (blank == std::string::npos)
+        return false;
+    target = t.substr(0, blank);
+    return true;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// A typed coordinate as a number: a decimal comma counts as a point, text
+// that is no number gives 0.
+double fieldNumber(const USUAL& value) {
+    std::string s = value.isString() ? value.asString() : std::string();
+    std::size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return 0.0;
+    s = s.substr(b);
+    if (s.find('.') == std::string::npos)
+        for (char& c : s)
+            if (c == ',')
+                c = '.';
+    if (!s.empty() && s[0] == '+')
+        s.erase(0, 1);
+    double d = 0.0;
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), d);
+    return res.ec == std::errc() ? d : 0.0;
+}
+
+bool isGeographic(int system) {
+    return system == 1 || system == 6 || system == 32 || system == 33 || system == 34;
+}
+
+void clearEpsg(DTAKOORDTRANS& w, const Side& s) {
+    if (s.epsg)
+        s.epsg->TEXTVALUE("");
+    if (s.epsgText)
+        s.epsgText->CAPTION(w._ASPRACHE(83));
+}
+
+void refreshParameterWindow() {
+    WINDOW* parameters = nullptr;
+    if (goShell && goShell->WINGET("AKTPAR", &parameters))
+        if (auto* offer = dynamic_cast<AktualisierenOffer*>(parameters))
+            offer->AKTUALISIEREN();
+}
+
+}  // namespace
+
+void DTAKOORDTRANS::BEZSYSQUELLABGL(bool lAdopt) {
+    match(*this, sourceSide(*this), targetSide(*this), lAdopt);
+}
+
+void DTAKOORDTRANS::BEZSYSZIELABGL(bool lAdopt) {
+    match(*this, targetSide(*this), sourceSide(*this), lAdopt);
+}
+
+void DTAKOORDTRANS::ELLIPSUEBERGANG() {
+    std::string source, target;
+    const char* text = nullptr;
+    if (getellsys(static_cast<WORD>(listNumber(oDCCOMBEZQ)), static_cast<WORD>(listNumber(oDCCOMBEZZ)),
+                  static_cast<WORD>(listNumber(oDCCOMKOORDQ)), static_cast<WORD>(listNumber(oDCCOMKOORDZ)), &text) &&
+        text) {
+        if (!ellipsoidNames(text, source, target))
+            source.clear(), target.clear();
+    }
+    std::string line;
+    if (!source.empty() && !target.empty()) {
+        if (source != target) {
+            line = _ASPRACHE(61) + ": " + source + " --> " + target;
+        } else {
+            const std::string up = upper(source);
+            if (up.find(_ASPRACHE(58)) != std::string::npos)
+                line = _ASPRACHE(59);
+            else if (up.find(_ASPRACHE(69)) != std::string::npos)
+                line = _ASPRACHE(70);
+            else
+                line = _ASPRACHE(60) + " (" + source + ")";
+        }
+    }
+    if (oDCTEXT10)
+        oDCTEXT10->CAPTION(line);
+}
+
+void DTAKOORDTRANS::PROAUTOBEZSYSTEM() {
+    DTAKOORDTRANS* main = dynamic_cast<DTAKOORDTRANS*>(goMainWin);
+    if (!main)
+        main = this;
+    main->SETAUTOBEZSYSTEM(oDCAUTOBEZSYSTEM && oDCAUTOBEZSYSTEM->CHECKED());
+}
+
+void DTAKOORDTRANS::LISTBOXSELECT(CONTROLEVENT& oControlEvent) {
+    const std::string name =
+        !oControlEvent.NAMESYM.empty() ? oControlEvent.NAMESYM
+                                       : (oControlEvent.control ? oControlEvent.control->NAME() : std::string());
+    // The program's own event (the EPSG lookup) comes without a control.
+    const int controlId = oControlEvent.control ? oControlEvent.control->CONTROLID() : 0;
+
+    // The list shows the new choice already; the previous source system is
+    // the one the window last took over.
+    int previousSystem = 0;
+    if (name == "COMKOORDQ") {
+        const USUAL& prev = storedValues().COMKOORDQ;
+        previousSystem = prev.isNumber() ? static_cast<int>(prev.asNumber()) : 0;
+    }
+
+    DTAKOORDTRANS_VO::LISTBOXSELECT(oControlEvent);
+
+    const Side q = sourceSide(*this);
+    const Side z = targetSide(*this);
+    bool contQ = false, landQ = false, koordQ = false;
+    bool contZ = false, landZ = false, koordZ = false;
+
+    static const char* const sourceLists[] = {"COMKONTQ", "COMLANDQ", "COMKOORDQ", "COMBEZQ", "COMEINHQ", "COMSTRQ"};
+    static const char* const targetLists[] = {"COMKONTZ", "COMLANDZ", "COMKOORDZ", "COMBEZZ", "COMEINHZ", "COMSTRZ"};
+    auto isOneOf = [&name](const char* const (&lists)[6]) {
+        for (const char* l : lists)
+            if (name == l)
+                return true;
+        return false;
+    };
+
+    if (controlId > 0) {
+        if (oDCSLEEPSGQ && !oDCSLEEPSGQ->TEXTVALUE().empty() && isOneOf(sourceLists))
+            clearEpsg(*this, q);
+        if (oDCSLEEPSGZ && !oDCSLEEPSGZ->TEXTVALUE().empty() && isOneOf(targetLists))
+            clearEpsg(*this, z);
+    }
+
+    std::string list = name;
+    if (name == "COMKONTQ" || name == "COMKONTZ") {
+        const int worldwide = _AKONTINENTE ? static_cast<int>(_AKONTINENTE->size()) : 8;
+        const int kq = listNumber(oDCCOMKONTQ);
+        const int kz = listNumber(oDCCOMKONTZ);
+        if (kq != worldwide && kz != worldwide) {
+            if (name == "COMKONTQ" && kz != kq) {
+                COMKONTZ(USUAL(kq));
+                clearEpsg(*this, z);
+                contZ = true;
+            } else if (name == "COMKONTZ" && kq != kz) {
+                COMKONTQ(USUAL(kz));
+                clearEpsg(*this, q);
+                contQ = true;
+            }
+        }
+        if (controlId == 0)
+            list.clear();
+    }
+
+    // ---- source side
+    if (list == "COMKONTQ" || contQ) {
+        LANDQUELL();
+        if (oDCCOMLANDQ && oDCCOMLANDQ->ITEMCOUNT() > 0)
+            COMLANDQ(oDCCOMLANDQ->GETITEMVALUE(1));
+        landQ = true;
+    }
+    if (list == "COMLANDQ" || landQ) {
+        KOORDQUELL();
+        const ARRAY pairs = rowAt(_AKOORDSYSTEMEQ, listNumber(oDCCOMLANDQ));
+        const ARRAY first = pairs && !pairs->empty() && (*pairs)[0].isArray() ? (*pairs)[0].asArray() : nullptr;
+        if (first && first->size() >= 2) {
+            COMKOORDQ((*first)[0]);
+            COMBEZQ((*first)[1]);
+        }
+        koordQ = true;
+    }
+    if (list == "COMKOORDQ" || koordQ) {
+        TEXTQUELL();
+        const int system = listNumber(oDCCOMKOORDQ);
+        if ((oDCAUTOBEZSYSTEM && oDCAUTOBEZSYSTEM->CHECKED()) || ISREFFIXED(static_cast<WORD>(system)))
+            COMBEZQ(USUAL(preselectedOf(q)));
+        BEZSYSQUELLABGL(system != 1000 && system != 1100);
+        EINHEITQUELL();
+        STREIFENQUELL();
+        STRNUMQUELL();
+
+        bool done = false;
+        if (isGeographic(previousSystem) && isGeographic(system)) {
+            double x = fieldNumber(KOORDQX());
+            double y = fieldNumber(KOORDQY());
+            const double h = fieldNumber(ELLHGTQ());
+            if (NOTATIONWECHSEL(x, y, static_cast<WORD>(previousSystem), static_cast<WORD>(system))) {
+                SCHREIBEQUELL(x, y, std::string(), h);
+                if (!_LDATEIMODUS) {
+                    BERECHNEN();
+                    done = true;
+                }
+            } else {
+                const char* error = nullptr;
+                geterrorcode(&error);
+                if (goMsg)
+                    goMsg->MELDUNGFEHLER(error ? error : "");
+            }
+        }
+        if (!done) {
+            LOESCHEZIEL();
+            LOESCHEQUELL();
+        }
+    }
+    if (list == "COMBEZQ") {
+        BEZSYSQUELLABGL(false);
+        if (!_LDATEIMODUS)
+            BERECHNEN();
+    }
+    if (list == "COMEINHQ" && !_LDATEIMODUS)
+        BERECHNEN();
+    if (list == "COMSTRQ")
+        STRNUMQUELL();
+
+    // ---- target side
+    if (list == "COMKONTZ" || contZ) {
+        LANDZIEL();
+        if (oDCCOMLANDZ && oDCCOMLANDZ->ITEMCOUNT() > 0)
+            COMLANDZ(oDCCOMLANDZ->GETITEMVALUE(1));
+        landZ = true;
+    }
+    if (list == "COMLANDZ" || landZ) {
+        KOORDZIEL();
+        const ARRAY pairs = rowAt(_AKOORDSYSTEMEZ, listNumber(oDCCOMLANDZ));
+        const ARRAY first = pairs && !pairs->empty() && (*pairs)[0].isArray() ? (*pairs)[0].asArray() : nullptr;
+        if (first && first->size() >= 2) {
+            COMKOORDZ((*first)[0]);
+            COMBEZZ((*first)[1]);
+        }
+        koordZ = true;
+    }
+    if (list == "COMKOORDZ" || koordZ) {
+        TEXTZIEL();
+        const int system = listNumber(oDCCOMKOORDZ);
+        if ((oDCAUTOBEZSYSTEM && oDCAUTOBEZSYSTEM->CHECKED()) || ISREFFIXED(static_cast<WORD>(system)))
+            COMBEZZ(USUAL(preselectedOf(z)));
+        BEZSYSZIELABGL(system != 1000 && system != 1100);
+        EINHEITZIEL();
+        STREIFENZIEL();
+        STRNUMZIEL();
+        if (!_LDATEIMODUS)
+            BERECHNEN();
+    }
+    if (list == "COMBEZZ") {
+        BEZSYSZIELABGL(false);
+        if (!_LDATEIMODUS)
+            BERECHNEN();
+    }
+    if (list == "COMEINHZ" && !_LDATEIMODUS)
+        BERECHNEN();
+    if (list == "COMSTRZ") {
+        STRNUMZIEL();
+        if (!_LDATEIMODUS)
+            BERECHNEN();
+    }
+
+    refreshParameterWindow();
+
+    // Keep the taken-over source system for the next notation switch.
+    COMKOORDQ(COMKOORDQ());
+    if (oDCKOORDQX)
+        oDCKOORDQX->SETFOCUS();
+}

@@ -1,0 +1,97 @@
+// A real main window for the main window's tests: a shell over a scratch
+// installation (tests/shell/shell_fixture.h), the started geodetic library,
+// a manual clock for every timer and one DTAKOORDTRANS on the shell.
+//
+// The English language file of the scratch installation holds the numbered
+// main-window texts 1 to 99 as "Text n" (so a test can tell which text a
+// control shows); a test fixture that wants the installed language files
+// overrides languageFile() and returns an empty text.
+//
+// Use:
+//   class MyTest : public mainwintest::MainWinTest {};
+//   TEST_F(MyTest, Something) { DTAKOORDTRANS& w = makeMain(); ... }
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "foundation/globals.h"
+#include "geodesy/trevanto.h"
+#include "mainwin/dtakoordtrans.h"
+#include "platform/guitimer.h"
+#include "shell/winshell.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/testutil.h"
+
+namespace mainwintest {
+
+// The scratch installation's English language file: header and the
+// main window's numbered texts "Text 1" ... "Text 99".
+inline std::string numberedLanguageFile() {
+    std::string f =
+        "[LANGUAGE]\r\nLANG_ISO=eng\r\nLANG_TEXT=English\r\nLANG_CODEPAGE_FILE=1252\r\nLANG_CODEPAGE_COMP=1252\r\n"
+        "[DTAKOORDTRANS_STRING]\r\n";
+    for (int n = 1; n <= 99; ++n) {
+        char key[16];
+        std::snprintf(key, sizeof key, "STRING_%03d", n);
+        f += std::string(key) + "=Text " + std::to_string(n) + "\r\n";
+    }
+    return f;
+}
+
+class MainWinTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        const std::string lng = languageFile();
+        if (!lng.empty())
+            writeFileBytes(dataDir + "pvx_eng.lng", lng);
+        ASSERT_TRUE(folders());
+        glGreeting = false;
+        glConfirmExit = false;
+        static bool started = false;
+        if (!started) {
+            ASSERT_TRUE(setdllinit());
+            started = true;
+        }
+        timers = std::make_unique<platform::ManualTimers>();
+        shell = std::make_unique<WINSHELL>();
+        shell->SHOW();
+        gaBrushes = {BRUSH(COLOR(255, 255, 200)), BRUSH(COLOR(200, 255, 200)), BRUSH(COLOR(200, 200, 255)),
+                     BRUSH(COLOR(255, 200, 200)), BRUSH(COLOR(0, 0, 128))};
+        gaColours = {COLOR(255, 255, 200), COLOR(200, 255, 200), COLOR(200, 200, 255), COLOR(255, 200, 200),
+                     COLOR(0, 0, 128)};
+    }
+
+    void TearDown() override {
+        main.reset();
+        shell.reset();
+        timers.reset();
+        gl3DMode = false;
+        glFileRunning = false;
+        glBatchRunning = false;
+        glGpsTransfer = false;
+        ShellTest::TearDown();
+    }
+
+    // The text of the scratch installation's pvx_eng.lng; empty: keep the
+    // installed one.
+    virtual std::string languageFile() const { return numberedLanguageFile(); }
+
+    // Creates the one main window on the shell (shown unless told otherwise).
+    DTAKOORDTRANS& makeMain(bool show = true) {
+        main = std::make_unique<DTAKOORDTRANS>(shell.get());
+        if (show)
+            main->SHOW();
+        return *main;
+    }
+
+    std::unique_ptr<platform::ManualTimers> timers;
+    std::unique_ptr<WINSHELL> shell;
+    std::unique_ptr<DTAKOORDTRANS> main;
+};
+
+}  // namespace mainwintest

@@ -1,0 +1,628 @@
+// The main-window profile in planovex.ini and in "*.kna" configuration
+// files: round trips of every persistent field, damaged and missing values,
+// the file format byte for byte, loading by name.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/inifiles.h"
+#include "foundation/numbers.h"
+#include "foundation/notify.h"
+#include "platform/filedialog.h"
+#include "shell/config.h"
+#include "shell/protocol.h"
+#include "tests/mainwin/mainwin_fixture.h"
+
+namespace {
+
+using Profil = DTAKOORDTRANS::PROFILLISTE;
+
+// A registered tool dialog that counts UEBERNEHMEN.
+class ToolDialog : public DATAWINDOW, public UebernehmenOffer {
+public:
+    explicit ToolDialog(int kind) { goShell->REGISTERCHILD(this, "DATEIKONF", kind, "pvx_FileConf", 1); }
+    ~ToolDialog() override {
+        if (goShell)
+            goShell->REMOVECHILD(this);
+    }
+    void UEBERNEHMEN() override { ++taken; }
+    int taken = 0;
+};
+
+class ProfileTest : public mainwintest::MainWinTest {
+protected:
+    void SetUp() override {
+        MainWinTest::SetUp();
+        platform::setFileDialogHandler([this](const platform::FileDialogRequest& r) {
+            asked.push_back(r);
+            platform::FileDialogResult res;
+            res.accepted = !answer.empty();
+            if (res.accepted)
+                res.files = {answer};
+            return res;
+        });
+    }
+    void TearDown() override {
+        platform::setFileDialogHandler(nullptr);
+        MainWinTest::TearDown();
+    }
+
+    // A state in which every persistent field differs from its default.
+    void setDistinctState(DTAKOORDTRANS& w) {
+        writeFileBytes(files.file("in.txt"), "1 2\r\n");
+        writeFileBytes(ntv2.file("grid.gsb"), "x");
+        w.PROSET3DMODUS(true, true);
+        w.oDCNKSSOLLQ->TEXTVALUE("N");
+        w._NNKSSOLLQ = 1000;
+        w.oDCNKSSOLLZ->TEXTVALUE("4");
+        w._NNKSSOLLZ = 4;
+        w._LKONSTQUELL = true;
+        w._LMULTIZIEL = true;
+        w._CXKONSTQ = "100.5";
+        w._CYKONSTQ = "-20.25";
+        w._CXKONSTZ = "3.0";
+        w._CYKONSTZ = "4.0";
+        w._CXMULTIQ = "1.5";
+        w._CYMULTIQ = "2.0";
+        w._CXMULTIZ = "0.999";
+        w._CYMULTIZ = "1.001";
+        w._LZUORDAUTONTV2 = true;
+        w._CVERZNAMENTV2 = ntv2.path();
+        w._CHKOM = "My settings";
+        w._NVX1 = 598.1;
+        w._NVY1 = 73.7;
+        w._NVZ1 = 418.2;
+        w._NDRX1 = 0.202;
+        w._NDRY1 = 0.045;
+        w._NDRZ1 = -2.455;
+        w._NMAS1 = 6.7;
+        w._NVX2 = -1.5;
+        w._WDATYP = 2;
+        w._WUETYP = 2;
+        w._CBKOM = "Datum";
+        w._NKOORD1 = 2;
+        w._NPAR11 = -171.0;
+        w._NPAR12 = 6.0;
+        w._NPAR13 = 500000.0;
+        w._NPAR14 = 0.0;
+        w._NPAR15 = 0.9996;
+        w._NPAR16 = 0.0;
+        w._NPAR17 = 0.0;
+        w._NPAR18 = 7.5;
+        w._CKKOM = "Systems";
+        w._NHAGRQ = 6378137.0;
+        w._NHAKLQ = 6356752.3142;
+        w._NELLQ = 12;
+        w._NHAGRZ = 6377397.155;
+        w._NHAKLZ = 6356078.963;
+        w._NELLZ = 3;
+        w._CEKOM = "Ellipsoids";
+        w._NKOORD2 = 2;
+        w._NPAR21 = -177.0;
+        w._NPAR22 = 6.0;
+        w._NPAR23 = 500000.0;
+        w._NPAR25 = 0.9996;
+        w._NPAR28 = 3.25;
+        w._LDATEIMODUS = true;
+        w._CDATEINAMEQ = files.file("in.txt");
+        w._CDATEINAMEZ = files.file("out.csv");
+        w._LCSVQUELL = true;
+        w._LTEXTQUELL = false;
+        w._LDBASEZIEL = true;
+        w._LTEXTZIEL = false;
+        w._NLESEPOSITION = 3;
+        w._NPUNKTBEZPOS = 12;
+        w._NPUNKTBESPOS = 7;
+        w._NZEICHENXANZAHL = 11;
+        w._NZEICHENYANZAHL = 12;
+        w._NZEICHENZANZAHL = 13;
+        w._NZEILENUEBERLESEN = 250;
+        w._CSEPARATORQUELL = "\t";
+        w._CSEPARATORZIEL = ",";
+        w._LZEILENUNAB = true;
+        w._LSEPARATORQUELL = true;
+        w._LDEZIKOMMAQ = true;
+        w._LKOORDVERTAUSCHTQ = true;
+        w._LWORTFILTERAKTIV = true;
+        w._LWORTFILTERUND = true;
+        w._LWORTSELEKTAKTIV = true;
+        w._LWORTSELEKTUND = true;
+        w._LLEERZEILEAKTIV = true;
+        w._LWERTBESCHRAENKEN = true;
+        w._LFUEHRLEERZINKL = true;
+        w._NNACHKOMMAANZAHL = 5;
+        w._LNACHKOMMAAUTO = false;
+        w._LNACHKOMMAOPT = true;
+        w._LQUELLUNDZIEL = true;
+        w._LDATEIERWEITERN = true;
+        w._LNULLFUEHREND = true;
+        w._LTEXTUEBERNAHME = true;
+        w._LSEPARATORZIEL = true;
+        w._LSCHREIBEFEHLER = true;
+        w._LFELDUEBERNAHME = true;
+        w._LFILTERUEBERNAHME = true;
+        w._LDEZIKOMMAZ = true;
+        w._LKOORDVERTAUSCHTZ = true;
+        w._LLINIENOBJEKT = true;
+        // The first word empty: the others must keep their places.
+        w._CWORTFILTER1.clear();
+        w._CWORTFILTER2 = "REM";
+        w._CWORTFILTER3 = "SKIP";
+        w._NWORTFILTERCOUNT = 3;
+        w._CWORTSELEKT1 = "Point";
+        w._CWORTSELEKT2.clear();
+        w._CWORTSELEKT3.clear();
+        w._NWORTSELEKTCOUNT = 1;
+        w._CXMIN.clear();
+        w._CXMAX = "5500000";
+        w._CYMIN = "-10.5";
+        w._CYMAX.clear();
+        w._CDKOM = " padded file comment ";
+    }
+
+    // Every persistent field as "name=value", for comparing states.
+    static std::vector<std::pair<std::string, std::string>> persistentFields(const DTAKOORDTRANS& w) {
+        std::vector<std::pair<std::string, std::string>> f;
+        const auto b = [](bool v) { return std::string(v ? "T" : "F"); };
+        const auto n = [](double v) { return std::to_string(v); };
+        f = {{"gl3DMode", b(gl3DMode)},
+             {"_NNKSSOLLQ", n(w._NNKSSOLLQ)},
+             {"_NNKSSOLLZ", n(w._NNKSSOLLZ)},
+             {"NKSSOLLQ", w.oDCNKSSOLLQ->TEXTVALUE()},
+             {"NKSSOLLZ", w.oDCNKSSOLLZ->TEXTVALUE()},
+             {"konst", b(w._LKONSTQUELL) + b(w._LMULTIQUELL) + b(w._LKONSTZIEL) + b(w._LMULTIZIEL)},
+             {"_CXKONSTQ", w._CXKONSTQ},
+             {"_CYKONSTQ", w._CYKONSTQ},
+             {"_CXKONSTZ", w._CXKONSTZ},
+             {"_CYKONSTZ", w._CYKONSTZ},
+             {"_CXMULTIQ", w._CXMULTIQ},
+             {"_CYMULTIQ", w._CYMULTIQ},
+             {"_CXMULTIZ", w._CXMULTIZ},
+             {"_CYMULTIZ", w._CYMULTIZ},
+             {"_LZUORDAUTONTV2", b(w._LZUORDAUTONTV2)},
+             {"_CDATEINAMENTV2", w._CDATEINAMENTV2},
+             {"_CVERZNAMENTV2", w._CVERZNAMENTV2},
+             {"_CHKOM", w._CHKOM},
+             {"datum1", n(w._NVX1) + n(w._NVY1) + n(w._NVZ1) + n(w._NDRX1) + n(w._NDRY1) + n(w._NDRZ1) + n(w._NMAS1)},
+             {"datum2", n(w._NVX2) + n(w._NVY2) + n(w._NVZ2) + n(w._NDRX2) + n(w._NDRY2) + n(w._NDRZ2) + n(w._NMAS2)},
+             {"_WDATYP", n(w._WDATYP)},
+             {"_WUETYP", n(w._WUETYP)},
+             {"_CBKOM", w._CBKOM},
+             {"sys1", n(w._NKOORD1) + n(w._NPAR11) + n(w._NPAR12) + n(w._NPAR13) + n(w._NPAR14) + n(w._NPAR15) +
+                          n(w._NPAR16) + n(w._NPAR17) + n(w._NPAR18)},
+             {"sys2", n(w._NKOORD2) + n(w._NPAR21) + n(w._NPAR22) + n(w._NPAR23) + n(w._NPAR24) + n(w._NPAR25) +
+                          n(w._NPAR26) + n(w._NPAR27) + n(w._NPAR28)},
+             {"_CKKOM", w._CKKOM},
+             {"ellQ", n(w._NHAGRQ) + "/" + n(w._NHAKLQ) + "/" + n(w._NELLQ)},
+             {"ellZ", n(w._NHAGRZ) + "/" + n(w._NHAKLZ) + "/" + n(w._NELLZ)},
+             {"_CEKOM", w._CEKOM},
+             {"_CDATEINAMEQ", w._CDATEINAMEQ},
+             {"_CDATEINAMEZ", w._CDATEINAMEZ},
+             {"_LDATEIMODUS", b(w._LDATEIMODUS)},
+             {"types", b(w._LTEXTQUELL) + b(w._LCSVQUELL) + b(w._LDBASEQUELL) + b(w._LSHAPEQUELL) +
+                           b(w._LGENERQUELL) + "/" + b(w._LTEXTZIEL) + b(w._LCSVZIEL) + b(w._LDBASEZIEL) +
+                           b(w._LSHAPEZIEL) + b(w._LGENERZIEL) + b(w._LKMLZIEL) + b(w._LGPXZIEL)},
+             {"positions", n(w._NLESEPOSITION) + n(w._NPUNKTBEZPOS) + n(w._NPUNKTBESPOS) + n(w._NZEICHENXANZAHL) +
+                               n(w._NZEICHENYANZAHL) + n(w._NZEICHENZANZAHL) + n(w._NZEILENUEBERLESEN) +
+                               n(w._NNACHKOMMAANZAHL)},
+             {"separators", w._CSEPARATORQUELL + "|" + w._CSEPARATORZIEL},
+             {"sourceFlags", b(w._LZEILENUNAB) + b(w._LSEPARATORQUELL) + b(w._LDEZIKOMMAQ) +
+                                 b(w._LKOORDVERTAUSCHTQ) + b(w._LFUEHRLEERZINKL)},
+             {"filterFlags", b(w._LWORTFILTERAKTIV) + b(w._LWORTFILTERUND) + b(w._LWORTSELEKTAKTIV) +
+                                 b(w._LWORTSELEKTUND) + b(w._LLEERZEILEAKTIV) + b(w._LWERTBESCHRAENKEN)},
+             {"targetFlags", b(w._LNACHKOMMAAUTO) + b(w._LNACHKOMMAOPT) + b(w._LQUELLUNDZIEL) +
+                                 b(w._LDATEIERWEITERN) + b(w._LNULLFUEHREND) + b(w._LTEXTUEBERNAHME) +
+                                 b(w._LSEPARATORZIEL) + b(w._LSCHREIBEFEHLER) + b(w._LFELDUEBERNAHME) +
+                                 b(w._LFILTERUEBERNAHME) + b(w._LDEZIKOMMAZ) + b(w._LKOORDVERTAUSCHTZ) +
+                                 b(w._LLINIENOBJEKT)},
+             {"filter", w._CWORTFILTER1 + "|" + w._CWORTFILTER2 + "|" + w._CWORTFILTER3 + "|" +
+                            n(w._NWORTFILTERCOUNT)},
+             {"select", w._CWORTSELEKT1 + "|" + w._CWORTSELEKT2 + "|" + w._CWORTSELEKT3 + "|" +
+                            n(w._NWORTSELEKTCOUNT)},
+             {"limits", w._CXMIN + "|" + w._CXMAX + "|" + w._CYMIN + "|" + w._CYMAX},
+             {"_CDKOM", w._CDKOM},
+             {"ParaKoord", w.buildSystemSetting()}};
+        return f;
+    }
+
+    TempDir files, ntv2;
+    std::vector<platform::FileDialogRequest> asked;
+    std::string answer;
+};
+
+void expectSameFields(const std::vector<std::pair<std::string, std::string>>& want,
+                      const std::vector<std::pair<std::string, std::string>>& got) {
+    ASSERT_EQ(want.size(), got.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i].second, want[i].second) << want[i].first;
+}
+
+// ---------------------------------------------------------------- round trips
+
+TEST_F(ProfileTest, IniAndKnaRoundTripsRestoreEveryPersistentField) {
+    DTAKOORDTRANS& w = makeMain();
+    w.SYSTEMEINSTELLUNG("", 0, true);
+    setDistinctState(w);
+    const auto want = persistentFields(w);
+    const Profil written = w.PROFILPRG2ARRAY();
+    ASSERT_EQ(written.size(), 30u);
+
+    // planovex.ini: write, forget everything, read back.
+    w.PROFILARRAY2INI();
+    w.PROFILARRAY2PRG({});
+    EXPECT_FALSE(w._LDATEIMODUS);
+    w.PROFILINI2ARRAY();
+    expectSameFields(want, persistentFields(w));
+    EXPECT_EQ(w.PROFILPRG2ARRAY(), written);
+    EXPECT_TRUE(glFileMode);
+    EXPECT_TRUE(w.oDCKOORDQX->READONLY());
+    EXPECT_TRUE(w.oDCELLHGTQ->READONLY());
+
+    // A "*.kna" file: save, forget, load by the dialog.
+    answer = files.file("set.kna");
+    w.PROKONFSICHERN("My settings");
+    w.PROFILARRAY2PRG({});
+    EXPECT_EQ(w.PROKONFLADEN(), "My settings");
+    expectSameFields(want, persistentFields(w));
+    EXPECT_EQ(w.PROFILPRG2ARRAY(), written);
+}
+
+TEST_F(ProfileTest, IniKeepsBlanksThatPlaceWordsAndLimits) {
+    DTAKOORDTRANS& w = makeMain();
+    w._CWORTFILTER1.clear();
+    w._CWORTFILTER2 = "REM";
+    w._CXMIN.clear();
+    w._CXMAX = "100";
+    w._CHKOM = "  indented";
+    w.PROFILARRAY2INI();
+    w.PROFILINI2ARRAY();
+    EXPECT_EQ(w._CWORTFILTER1, "");
+    EXPECT_EQ(w._CWORTFILTER2, "REM");
+    EXPECT_EQ(w._NWORTFILTERCOUNT, 2);
+    EXPECT_EQ(w._CXMIN, "");
+    EXPECT_EQ(w._CXMAX, "100");
+    EXPECT_EQ(w._CHKOM, "  indented");
+}
+
+// ---------------------------------------------------------------- damaged values
+
+TEST_F(ProfileTest, OnlyTheSelectionGivesDefaultsEverywhereElse) {
+    DTAKOORDTRANS& w = makeMain();
+    setDistinctState(w);
+    w._LZUORDAUTONTV2 = true;
+    w.PROFILARRAY2PRG({{"ParaKoord", ""}});
+    EXPECT_EQ(w._NKOORD1, 2);
+    EXPECT_EQ(w._NPAR11, -177.0);
+    EXPECT_EQ(w._NPAR18, 7.5);  // not part of the defaults
+    EXPECT_EQ(w._NELLQ, 10);
+    EXPECT_EQ(w._WDATYP, 1);
+    EXPECT_EQ(w._NVX1, 0.0);
+    EXPECT_EQ(w._CHKOM, "Text 47");
+    EXPECT_TRUE(w._CKKOM.empty() && w._CEKOM.empty() && w._CBKOM.empty() && w._CDKOM.empty());
+    EXPECT_FALSE(gl3DMode);
+    EXPECT_EQ(w._NNKSSOLLQ, 100);
+    EXPECT_EQ(w.oDCNKSSOLLZ->TEXTVALUE(), "A");
+    EXPECT_TRUE(w._CDATEINAMENTV2.empty() && w._CVERZNAMENTV2.empty());
+    EXPECT_TRUE(w._CDATEINAMEQ.empty() && w._CDATEINAMEZ.empty());
+    EXPECT_FALSE(w._LDATEIMODUS);
+    EXPECT_FALSE(w.oDCKOORDQX->READONLY());
+    EXPECT_FALSE(w._LKONSTQUELL || w._LMULTIZIEL);
+    EXPECT_EQ(w._CXKONSTQ, "0.0");
+    EXPECT_EQ(w._CYMULTIZ, "1.0");
+    EXPECT_TRUE(w._LTEXTQUELL && w._LTEXTZIEL && !w._LCSVQUELL);
+    EXPECT_EQ(w._CSEPARATORQUELL, ";");
+    EXPECT_EQ(w._NZEICHENYANZAHL, 99);
+    EXPECT_EQ(w._NWORTFILTERCOUNT, 0);
+    EXPECT_TRUE(w._CXMAX.empty());
+    EXPECT_TRUE(w._LZUORDAUTONTV2);  // an absent key leaves it
+}
+
+TEST_F(ProfileTest, DamagedValuesFallBack) {
+    DTAKOORDTRANS& w = makeMain();
+    const std::string ell28 = "0006378137.0006356752.30012";
+
+    struct Case {
+        const char* what;
+        Profil list;
+        std::function<void(DTAKOORDTRANS&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"ellipsoid of 28", {{"ParaEllipsQ", ell28 + "5"}},
+         [](DTAKOORDTRANS& m) {
+             EXPECT_EQ(m._NHAGRQ, 6378137.0);
+             EXPECT_EQ(m._NELLQ, 125);
+         }},
+        {"ellipsoid of 27", {{"ParaEllipsQ", ell28}}, [](DTAKOORDTRANS& m) { EXPECT_EQ(m._NELLQ, 10); }},
+        {"ellipsoid of 29", {{"ParaEllipsQ", ell28 + "55"}}, [](DTAKOORDTRANS& m) { EXPECT_EQ(m._NELLQ, 10); }},
+        {"non-numeric digits", {{"ParaEllipsQ", ell28 + "x"}},
+         [](DTAKOORDTRANS& m) { EXPECT_EQ(m._NELLQ, 0); }},
+        {"minus before padding",
+         {{"ParaBezSys", "-00000000.25" + std::string(156, '0') + "11"}},
+         [](DTAKOORDTRANS& m) {
+             EXPECT_EQ(m._NVX1, -0.25);
+             EXPECT_EQ(m._WUETYP, 1);
+         }},
+        {"asterisks read as 0", {{"ParaBezSys", std::string(12, '*') + std::string(156, '0') + "22"}},
+         [](DTAKOORDTRANS& m) {
+             EXPECT_EQ(m._NVX1, 0.0);
+             EXPECT_EQ(m._WDATYP, 2);
+         }},
+        {"user system type 0", {{"ParaKoordSys1", std::string(14, '0') + "000000000009.0" + std::string(86, '0')}},
+         [](DTAKOORDTRANS& m) {
+             EXPECT_EQ(m._NKOORD1, 2);
+             EXPECT_EQ(m._NPAR12, 6.0);
+         }},
+        {"decimals A3", {{"ParaDezimal", "A3"}},
+         [](DTAKOORDTRANS& m) {
+             EXPECT_EQ(m._NNKSSOLLQ, 100);
+             EXPECT_EQ(m._NNKSSOLLZ, 3);
+             EXPECT_EQ(m.oDCNKSSOLLZ->TEXTVALUE(), "3");
+         }},
+        {"decimals 7", {{"ParaDezimal", "7"}},
+         [](DTAKOORDTRANS& m) { EXPECT_TRUE(m._NNKSSOLLQ == 7 && m._NNKSSOLLZ == 7); }},
+        {"decimals X5", {{"ParaDezimal", "X5"}},
+         [](DTAKOORDTRANS& m) {
+             EXPECT_EQ(m._NNKSSOLLQ, 100);
+             EXPECT_EQ(m.oDCNKSSOLLQ->TEXTVALUE(), "A");
+             EXPECT_EQ(m._NNKSSOLLZ, 5);
+         }},
+        {"decimals N", {{"ParaDezimal", "NN"}},
+         [](DTAKOORDTRANS& m) { EXPECT_EQ(m._NNKSSOLLZ, 1000); }},
+        {"key case", {{"parakomkotr", "x"}, {"ParaKomKoTr ", "y"}},
+         [](DTAKOORDTRANS& m) { EXPECT_EQ(m._CHKOM, "Text 47"); }},
+        {"first pair counts", {{"ParaKomKoTr", "first"}, {"ParaKomKoTr", "second"}},
+         [](DTAKOORDTRANS& m) { EXPECT_EQ(m._CHKOM, "first"); }},
+        {"garbage constant", {{"ParaAddKonstQuell", "abc"}},
+         [](DTAKOORDTRANS& m) {
+             EXPECT_EQ(m._CXKONSTQ, "0.0");
+             EXPECT_EQ(m._CYKONSTQ, "0.0");
+         }},
+        {"constants check of 3", {{"ParaKonstCheck", "TTT"}},
+         [](DTAKOORDTRANS& m) { EXPECT_FALSE(m._LKONSTQUELL); }},
+        {"file settings of 58", {{"ParaDateiKonf", std::string(58, 'T')}},
+         [](DTAKOORDTRANS& m) {
+             EXPECT_EQ(m._CSEPARATORQUELL, ";");
+             EXPECT_TRUE(m._LNACHKOMMAAUTO);
+             EXPECT_FALSE(m._LZEILENUNAB);
+         }},
+        {"unknown types", {{"ParaDateiKonf", "001000000999901000;XYZTFFFF0FF0FFFFFFF2;TFFFFABCFFFFFFFFFFFF"}},
+         [](DTAKOORDTRANS& m) {
+             EXPECT_TRUE(m._LTEXTQUELL && !m._LCSVQUELL);
+             EXPECT_TRUE(m._LTEXTZIEL && !m._LKMLZIEL);
+             EXPECT_EQ(m._NZEICHENYANZAHL, 99);
+         }},
+        {"missing NTv2 file", {{"ParaDateiNameNtv2", "/nowhere/grid.gsb"}, {"ParaVerzNameNtv2", "/nowhere/"}},
+         [](DTAKOORDTRANS& m) { EXPECT_TRUE(m._CDATEINAMENTV2.empty() && m._CVERZNAMENTV2.empty()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.PROFILARRAY2PRG(c.list);
+        c.check(w);
+    }
+}
+
+TEST_F(ProfileTest, OlderFileSettingsLeaveWhatTheyDoNotHold) {
+    DTAKOORDTRANS& w = makeMain();
+    w._NZEICHENYANZAHL = 42;
+    w._LWORTSELEKTUND = true;
+    w._LLINIENOBJEKT = true;
+    // The 42-character form: a CSV source into a KML target, 4 decimals.
+    const std::string v42 = "002005006"  "10"  "003"  ","  "CSV"  "TFTF"  "T"  "TF"  "4"  "|"  "TFTFF"  "KML"
+                            "TFTFTFT";
+    ASSERT_EQ(v42.size(), 42u);
+    w.PROFILARRAY2PRG({{"ParaDateiKonf", v42}, {"ParaWortFilter", std::string(20, ' ') + "rem"}});
+    EXPECT_EQ(w._NLESEPOSITION, 2);
+    EXPECT_EQ(w._NPUNKTBESPOS, 6);
+    EXPECT_EQ(w._NZEICHENXANZAHL, 10);
+    EXPECT_EQ(w._NZEILENUEBERLESEN, 3);
+    EXPECT_EQ(w._CSEPARATORQUELL, ",");
+    EXPECT_TRUE(w._LCSVQUELL && !w._LTEXTQUELL);
+    EXPECT_TRUE(w._LZEILENUNAB && !w._LSEPARATORQUELL);
+    EXPECT_TRUE(w._LWORTFILTERAKTIV);
+    EXPECT_TRUE(w._LLEERZEILEAKTIV && !w._LWERTBESCHRAENKEN);
+    EXPECT_EQ(w._NNACHKOMMAANZAHL, 4);
+    EXPECT_EQ(w._CSEPARATORZIEL, "|");
+    EXPECT_TRUE(w._LKMLZIEL && !w._LTEXTZIEL);
+    EXPECT_TRUE(w._LTEXTUEBERNAHME && w._LKOORDVERTAUSCHTZ && !w._LDEZIKOMMAZ);
+    // Not in the old form: kept.
+    EXPECT_EQ(w._NZEICHENYANZAHL, 42);
+    EXPECT_TRUE(w._LWORTSELEKTUND && w._LLINIENOBJEKT);
+    // Counts follow the words, in upper case.
+    EXPECT_EQ(w._CWORTFILTER2, "REM");
+    EXPECT_EQ(w._NWORTFILTERCOUNT, 2);
+    EXPECT_EQ(w._NWORTSELEKTCOUNT, 0);
+}
+
+TEST_F(ProfileTest, MissingIniKeysKeepConstantsAndDefaultTheRest) {
+    DTAKOORDTRANS& w = makeMain();
+    w._CXKONSTQ = "12.5";
+    w._CYMULTIZ = "";
+    w._CDATEINAMEQ = "/old/file";
+    w.PROFILINI2ARRAY();  // no [ProgrammFen] at all
+    EXPECT_EQ(w._CXKONSTQ, "12.5");
+    EXPECT_EQ(w._CYMULTIZ, "1.0");
+    EXPECT_TRUE(w._CDATEINAMEQ.empty());
+    EXPECT_EQ(w._CHKOM, "Text 47");
+    EXPECT_TRUE(w._LTEXTQUELL);
+}
+
+// ---------------------------------------------------------------- file names
+
+TEST_F(ProfileTest, MovedFilesAreLookedForInTheUserDataFolder) {
+    DTAKOORDTRANS& w = makeMain();
+    writeFileBytes(files.file("a.txt"), "1 2\r\n");
+    ASSERT_TRUE(std::filesystem::create_directories(gcUserDir + "UserData") ||
+                std::filesystem::is_directory(gcUserDir + "UserData"));
+    writeFileBytes(gcUserDir + "UserData/moved.txt", "1 2\r\n");
+    // Source gone but in UserData; target in a folder that still has files.
+    w.PROFILARRAY2PRG({{"ParaDateiQ", "/gone/moved.txt"}, {"ParaDateiZ", files.file("Out.TXT")}});
+    EXPECT_EQ(w._CDATEINAMEQ, gcUserDir + "UserData/moved.txt");
+    EXPECT_EQ(w._CDATEINAMEZ, files.file("Out.TXT"));  // its case is kept
+    EXPECT_TRUE(w._LDATEIMODUS);
+    // A target whose folder is gone moves to UserData; a lost source drops.
+    w.PROFILARRAY2PRG({{"ParaDateiQ", "/gone/lost.txt"}, {"ParaDateiZ", "/gone/out.txt"}});
+    EXPECT_TRUE(w._CDATEINAMEQ.empty());
+    EXPECT_EQ(w._CDATEINAMEZ, gcUserDir + "UserData/out.txt");
+    EXPECT_FALSE(w._LDATEIMODUS);
+    EXPECT_FALSE(glFileMode);
+    // A file that the library refuses as NTv2 grid is dropped silently.
+    writeFileBytes(ntv2.file("bad.gsb"), "no grid");
+    w.PROFILARRAY2PRG({{"ParaDateiNameNtv2", ntv2.file("bad.gsb")}, {"ParaVerzNameNtv2", ntv2.path()}});
+    EXPECT_TRUE(w._CDATEINAMENTV2.empty());
+    EXPECT_EQ(w._CVERZNAMENTV2, ntv2.path());
+}
+
+// ---------------------------------------------------------------- the file format
+
+TEST_F(ProfileTest, KnaFileByteForByte) {
+    DTAKOORDTRANS& w = makeMain();
+    w.PROFILARRAY2PRG({});
+    w._CHKOM = "old";
+    w._CXKONSTQ = "6378137";
+    w._CYKONSTQ = "-0.25";
+    w._NVX1 = 1e13;  // does not fit 12 characters
+    w._CDATEINAMEQ = "/data/in.txt";
+    w._CWORTFILTER1 = "A";
+    w._CWORTFILTER2 = "B";
+    w._CDKOM = "x\r\ny";
+    const std::string koord = w.buildSystemSetting();
+    answer = files.file("known.kna");
+    w.PROKONFSICHERN("Ma\xDF" "e");  // code page 1252 byte kept as it is
+    EXPECT_EQ(w._CHKOM, "Ma\xDF" "e");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(asked[0].open);
+    EXPECT_EQ(asked[0].caption, "PLANOVEXpro -- Text 53");
+    ASSERT_EQ(asked[0].filters.size(), 2u);
+    EXPECT_EQ(asked[0].filters[0].description, "Text 49");
+    EXPECT_EQ(asked[0].filters[1].patterns, "*.*");
+
+    const std::string zero12 = "000000000.0";
+    std::string expected = "PLANOVEX KNA\r\n";
+    const auto line = [&expected](const std::string& key, const std::string& value) {
+        expected += key + std::string(20 - key.size(), ' ') + value + "\r\n";
+    };
+    line("ParaKoord", koord);
+    line("ParaDezimal", "AA");
+    line("Para3D", "F");
+    line("ParaBezAuto", "F");
+    line("ParaBerGrenz", "F");
+    line("ParaKonstCheck", "FFFF");
+    line("ParaAddKonstQuell", "0006378137.0-00000000.25");
+    line("ParaAddKonstZiel", "0000000000.00000000000.0");
+    line("ParaMultiplikQuell", "0000000001.00000000001.0");
+    line("ParaMultiplikZiel", "0000000001.00000000001.0");
+    line("ParaZuordAutoNtv2", w._LZUORDAUTONTV2 ? "T" : "F");
+    line("ParaDateiNameNtv2", "");
+    line("ParaVerzNameNtv2", "");
+    line("ParaPolyValidNtv2", w._LPOLYVALIDNTV2 ? "T" : "F");
+    line("ParaKomKoTr", "Ma\xDF" "e");
+    {
+        std::string bez = "************";
+        for (int i = 0; i < 13; ++i) bez += "0" + zero12;
+        line("ParaBezSys", bez + "11");
+    }
+    line("ParaKomBezSys", "");
+    {
+        const auto n14 = [](const std::string& s) { return std::string(14 - s.size(), '0') + s; };
+        const std::string p = "-" + n14("177.0").substr(1) + n14("6.0") + n14("500000.0") + n14("0.0") +
+                              n14("0.9996") + n14("0.0") + n14("0.0");
+        line("ParaKoordSys1", p + n14(NORMNUM(w._NPAR18, 14, true)) + "02");
+        line("ParaKoordSys2", p + n14(NORMNUM(w._NPAR28, 14, true)) + "02");
+    }
+    line("ParaKomKoordSys", "");
+    const std::string ell = NORMNUMZERO(w._NHAGRQ, 12, true) + NORMNUMZERO(w._NHAKLQ, 12, true) + "0010";
+    line("ParaEllipsQ", ell);
+    line("ParaEllipsZ", ell);
+    line("ParaKomEllips", "");
+    line("ParaDateiKonf", "001000000999999000;TXTFFFFF0FF0FFFFFFF2;TFFFFTXTFFFFFFFFFFF");
+    line("ParaDateiQ", "/data/in.txt");
+    line("ParaDateiZ", "");
+    line("ParaWortFilter", "A" + std::string(19, ' ') + "B");
+    line("ParaWortSelekt", "");
+    line("ParaWertBeschr", "");
+    line("ParaKomDatei", "x  y");
+    EXPECT_EQ(readFileBytes(files.file("known.kna")), expected);
+}
+
+// ---------------------------------------------------------------- loading
+
+TEST_F(ProfileTest, LoadingByNameAppliesAndTellsTheToolDialogs) {
+    DTAKOORDTRANS& w = makeMain();
+    ToolDialog tool(1), viewer(2);
+    TempDir other;
+    // LF line ends, a value with trailing blanks, a pair line shorter than
+    // 21 characters and a key that is not in column 1.
+    writeFileBytes(other.file("Batch.KNA"),
+                   "PLANOVEX KNA\n"
+                   "ParaKomKoTr         From batch  \n"
+                   "ParaKomDatei\n"
+                   "  ParaDezimal       33\n"
+                   "ParaBezSys          00000001.5\n");
+    EXPECT_EQ(w.PROKONFLADEN(other.file("Batch.KNA")), "From batch  ");
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(gcConfigDir, other.path());
+    EXPECT_TRUE(w._CDKOM.empty());
+    EXPECT_EQ(w._NNKSSOLLQ, 100);  // its key was not found
+    EXPECT_EQ(w._NVX1, 0.0);       // truncated value: defaults
+    EXPECT_EQ(w._WDATYP, 1);
+    EXPECT_EQ(tool.taken, 1);
+    EXPECT_EQ(viewer.taken, 0);
+
+    // Only the first line: every key takes its absent rule.
+    writeFileBytes(other.file("empty.kna"), "PLANOVEX KNA\r\n");
+    EXPECT_EQ(w.PROKONFLADEN(other.file("empty.kna")), "Text 47");
+    EXPECT_EQ(tool.taken, 2);
+}
+
+TEST_F(ProfileTest, RefusedFilesChangeNothing) {
+    DTAKOORDTRANS& w = makeMain();
+    ToolDialog tool(1);
+    w._CHKOM = "current";
+    w._CDKOM = "kept";
+    struct Case {
+        const char* what;
+        std::string bytes;  // empty: no file
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"missing", "", "Text 27"},
+        {"one character off", "PLANOVEX KNB\r\nParaKomDatei        x\r\n", "Text 52"},
+        {"empty first line", "\r\nParaKomDatei        x\r\n", "Text 52"},
+        {"empty file", std::string(1, '\0').substr(1), "Text 52"},
+        {"far too large", "PLANOVEX KNA\r\n" + std::string(2 << 20, 'x'), "Text 52"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = files.file(std::string(c.what) + ".kna");
+        if (!c.bytes.empty() || std::string(c.what) == "empty file")
+            writeFileBytes(file, c.bytes);
+        EXPECT_EQ(w.PROKONFLADEN(file), "current");
+        EXPECT_EQ(goMsg->GETFEHLER(), file + ": " + c.text);
+        EXPECT_EQ(w._CDKOM, "kept");
+        EXPECT_EQ(tool.taken, 0);
+    }
+    // A cancelled dialog: nothing, and the folder stays.
+    const std::string folder = gcConfigDir;
+    EXPECT_EQ(w.PROKONFLADEN(), "current");
+    EXPECT_EQ(gcConfigDir, folder);
+    w.PROKONFSICHERN("new");
+    EXPECT_EQ(w._CHKOM, "current");
+}
+
+TEST_F(ProfileTest, SaveThatCannotWriteKeepsTheOldFileAndDescription) {
+    DTAKOORDTRANS& w = makeMain();
+    w._CHKOM = "current";
+    const std::string file = files.file("ro.kna");
+    writeFileBytes(file, "PLANOVEX KNA\r\nold\r\n");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    answer = file;
+    w.PROKONFSICHERN("new");
+    EXPECT_EQ(w._CHKOM, "current");
+    EXPECT_EQ(goMsg->GETFEHLER(), file + ": Text 27");
+    EXPECT_EQ(readFileBytes(file), "PLANOVEX KNA\r\nold\r\n");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+}
+
+}  // namespace
