@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -293,6 +294,10 @@ public:
     void BUTBEENDEN();
     void BUTRECHOPINFO();
     void BUTFRAKTAL();
+    // Makes fractal window number nInstance (the fractal windows live above
+    // this window; the program's start routine installs the maker).
+    using FractalWindowMaker = std::function<std::unique_ptr<WINDOW>(int nInstance)>;
+    static void setFractalWindowMaker(FractalWindowMaker maker);
     void BUTTRANSHILFE();
     void BUTNOTATHIL();
     void BUTSYSTEMHIL();

@@ -3,12 +3,15 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <ctime>
+#include <random>
 
 #include "controls/menuextra.h"
 #include "controls/textboxmb.h"
 #include "foundation/files.h"
 #include "foundation/globals.h"
 #include "foundation/notify.h"
+#include "foundation/placement.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
 #include "platform/messagebox.h"
@@ -26,6 +29,27 @@ constexpr int kIndicatorTimer = 2;
 // Fractal windows through the fractal button, at most.
 constexpr int kMaxFractals = 8;
 constexpr int kFractalKind = 3;
+
+DTAKOORDTRANS::FractalWindowMaker& fractalWindowMaker() {
+    static DTAKOORDTRANS::FractalWindowMaker maker;
+    return maker;
+}
+
+// The fractal window number n, kept by the shell; none without a maker.
+WINDOW* makeFractalWindow(int n) {
+    const DTAKOORDTRANS::FractalWindowMaker& maker = fractalWindowMaker();
+    if (!maker || !goShell)
+        return nullptr;
+    std::unique_ptr<WINDOW> made = maker(n);
+    return made ? goShell->keepWindow(std::move(made)) : nullptr;
+}
+
+unsigned secondsSinceMidnight() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return static_cast<unsigned>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+}
 
 MENUEXTRA* shellMenu() {
     return goShell ? goShell->menu() : nullptr;
@@ -501,13 +525,40 @@ void DTAKOORDTRANS::BUTFRAKTAL() {
         ++count;
     }
     if (count == 0) {
-        // The fractal windows themselves are not built yet: the question is
-        // asked, a Yes has nothing to make.
-        platform::messageBox(this, gcProductTitle, _ASPRACHE(72), platform::MB_YESNO | platform::MB_ICONQUESTION);
+        if (platform::messageBox(this, gcProductTitle, _ASPRACHE(72), platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+            platform::IDYES)
+            return;
+        platform::pumpMessages();
+        if (WINDOW* made = makeFractalWindow(1))
+            made->SHOW(platform::SW_SHOWNORMAL);
         return;
     }
     if (restored)
         return;
-    if (count >= kMaxFractals && goMsg)
-        goMsg->MELDUNGFEHLER(fillIn(_ASPRACHE(76), std::to_string(kMaxFractals)));
+    if (count >= kMaxFractals) {
+        if (goMsg)
+            goMsg->MELDUNGFEHLER(fillIn(_ASPRACHE(76), std::to_string(kMaxFractals)));
+        return;
+    }
+    // A further window at a random place, at least 200 pixels from the
+    // screen's left and top edge and 200 from its right and bottom edge.
+    std::mt19937 random(secondsSinceMidnight());
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto place = [&](int extent) {
+        int v = static_cast<int>(extent * unit(random));
+        v = std::max(v, 200);
+        return std::min(v, extent - 200);
+    };
+    const int x = place(GETMONITORWIDTH());
+    const int y = place(GETMONITORHEIGHT());
+    platform::pumpMessages();
+    if (WINDOW* made = makeFractalWindow(count + 1)) {
+        made->SIZE(DIMENSION{200, 200});
+        made->ORIGIN(POINT{x, y});
+        made->SHOW(platform::SW_SHOWNORMAL);
+    }
+}
+
+void DTAKOORDTRANS::setFractalWindowMaker(FractalWindowMaker maker) {
+    fractalWindowMaker() = std::move(maker);
 }

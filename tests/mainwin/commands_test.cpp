@@ -580,4 +580,53 @@ TEST_F(CommandsTest, FileDisplayChoosesViewerOrExternalProgramInOrder) {
     glTextIntern = true;
 }
 
+// A fractal window stand-in: registers with the shell as kind 3, like the
+// real one, and leaves the registry when it goes.
+class FakeFractal : public DATAWINDOW {
+public:
+    FakeFractal() : DATAWINDOW(nullptr) { goShell->REGISTERCHILD(this, "FRAKTAL", 3, "", 0); }
+    ~FakeFractal() override {
+        if (goShell)
+            goShell->REMOVECHILD(this);
+    }
+};
+
+TEST_F(CommandsTest, FractalButtonAsksMakesPlacesAndLimits) {
+    DTAKOORDTRANS& w = makeMain();
+    std::vector<int> made;
+    DTAKOORDTRANS::setFractalWindowMaker([&](int n) -> std::unique_ptr<WINDOW> {
+        made.push_back(n);
+        return std::make_unique<FakeFractal>();
+    });
+    // None open: the question; No makes nothing, Yes makes window 1.
+    answer = platform::IDNO;
+    w.BUTFRAKTAL();
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(made.empty());
+    answer = platform::IDYES;
+    w.BUTFRAKTAL();
+    ASSERT_EQ(made, std::vector<int>{1});
+    // One open and not minimised: the next one, 200 x 200, without a question.
+    w.BUTFRAKTAL();
+    ASSERT_EQ(made, (std::vector<int>{1, 2}));
+    EXPECT_EQ(questions.size(), 2u);
+    WINDOW* second = nullptr;
+    for (int n = 1; n <= goShell->WINCOUNT(); ++n) {
+        WINDOW* window = nullptr;
+        int kind = 0;
+        if (goShell->WININDEX(n, &window, nullptr, &kind) && kind == 3)
+            second = window;
+    }
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->SIZE().WIDTH, 200);
+    EXPECT_EQ(second->SIZE().HEIGHT, 200);
+    // Eight open: the error text with the limit, nothing made.
+    while (made.size() < 8) w.BUTFRAKTAL();
+    goMsg->STATUSFEHLER(false);
+    w.BUTFRAKTAL();
+    EXPECT_EQ(made.size(), 8u);
+    EXPECT_TRUE(goMsg->STATUSFEHLER());
+    DTAKOORDTRANS::setFractalWindowMaker({});
+}
+
 }  // namespace
