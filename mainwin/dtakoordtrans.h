@@ -24,6 +24,7 @@
 #include "controls/keyforward.h"
 #include "foundation/language.h"
 #include "mainwin/dtakoordtrans_vo.h"
+#include "mainwin/viewerhooks.h"
 #include "platform/fileio.h"
 #include "platform/usual.h"
 #include "shell/dlgkonfig.h"
@@ -298,6 +299,8 @@ public:
     // this window; the program's start routine installs the maker).
     using FractalWindowMaker = std::function<std::unique_ptr<WINDOW>(int nInstance)>;
     static void setFractalWindowMaker(FractalWindowMaker maker);
+    // Makes the file viewers (the program's start routine installs it).
+    static void setViewerMaker(ViewerMaker maker);
     void BUTTRANSHILFE();
     void BUTNOTATHIL();
     void BUTSYSTEMHIL();

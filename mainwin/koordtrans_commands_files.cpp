@@ -67,16 +67,32 @@ bool startLastResort(LastResort kind, const std::string& file) {
     return false;
 }
 
-// The viewer registered under the key is brought back and to the top. The
-// viewer windows themselves (making one, pointing it at the file and
-// reloading it) belong to the file viewers, which are not built yet.
-void showInViewer(const std::string& key, const std::string& /*file*/) {
+ViewerMaker& viewerMaker() {
+    static ViewerMaker maker;
+    return maker;
+}
+
+// The viewer registered under the key is brought back, to the top, pointed
+// at the file and reloaded; without one a new viewer is made for the file
+// (it registers itself under the key).
+void showInViewer(const std::string& key, const std::string& file) {
     WINDOW* viewer = nullptr;
-    if (!goShell || !goShell->WINGET(key, &viewer) || !viewer)
+    if (goShell && goShell->WINGET(key, &viewer) && viewer) {
+        if (viewer->ISICONIC())
+            viewer->SHOW();
+        bringToFront(viewer);
+        if (auto* v = dynamic_cast<ViewerFileOffer*>(viewer)) {
+            v->setFileName(file);
+            v->BUTAKTUAL();
+        }
         return;
-    if (viewer->ISICONIC())
-        viewer->SHOW();
-    bringToFront(viewer);
+    }
+    const ViewerMaker& maker = viewerMaker();
+    if (!maker || !goShell)
+        return;
+    std::unique_ptr<WINDOW> made = maker(key, file);
+    if (made)
+        goShell->keepWindow(std::move(made))->SHOW();
 }
 
 void reportError(const std::string& text) {
@@ -88,6 +104,10 @@ void reportError(const std::string& text) {
 
 void DTAKOORDTRANS::setProgramStarter(ProgramStarter starter) {
     programStarter() = std::move(starter);
+}
+
+void DTAKOORDTRANS::setViewerMaker(ViewerMaker maker) {
+    viewerMaker() = std::move(maker);
 }
 
 namespace {
