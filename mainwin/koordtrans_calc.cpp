@@ -339,9 +339,10 @@ void DTAKOORDTRANS::BERECHNENWERT() {
         return;
     }
     SCHREIBEZIEL(t.xOut, t.yOut, t.textOut, t.hOut);
-    // The extra-values window and the protocol entry of a calculation the
-    // user asked for (_LPROTOKOLLIEREN) join here once their subsystems
-    // exist.
+    if (goExtraParWin)
+        goExtraParWin->AKTUALISIEREN();
+    // The protocol entry of a calculation the user asked for
+    // (_LPROTOKOLLIEREN) joins here with the file engine.
 }
 
 void DTAKOORDTRANS::BERECHNENWERTGPS(double nX, double nY, double nH, std::string& cX, std::string& cY,
@@ -360,6 +361,8 @@ void DTAKOORDTRANS::BERECHNENWERTGPS(double nX, double nY, double nH, std::strin
         return;
     }
     SCHREIBEZIEL(t.xOut, t.yOut, t.textOut, t.hOut);
+    if (goExtraParWin)
+        goExtraParWin->AKTUALISIEREN();
     if (_NKOORDTYPZ == 0) {
         cX = FORMNUM(t.xOut, 30, 5);
         cY = FORMNUM(t.yOut, 30, 5);

@@ -17,6 +17,7 @@
 #include "shell/winshell.h"
 
 bool gl3DMode = false;
+AktualisierenOffer* goExtraParWin = nullptr;
 
 namespace {
 

@@ -185,3 +185,6 @@ public:
 extern bool gl3DMode;
 // TRUE while a file transformation runs; set and cleared by the run.
 extern bool glFileRunning;
+// The open extra-values window, refreshed by the main window after every
+// calculation; null while it is closed (the window sets and clears it).
+extern AktualisierenOffer* goExtraParWin;

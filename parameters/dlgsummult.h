@@ -1,0 +1,52 @@
+// DLGSUMMULT: the constants-and-multipliers window. It edits the summands
+// and factors that every calculation of the main window applies to the
+// source coordinate before and to the result after the transformation, and
+// the four switches that put them in effect. The values live in the main
+// window (goMainWin); every change of an edit is written back at once.
+//
+// Texts: DLGSUMMULT_CONTROL; DLGSUMMULT_STRING 1 caption, 2 reset question.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "parameters/toolframe.h"
+
+class DTAKOORDTRANS;
+
+class DLGSUMMULT_VO : public TOOLDIALOGFRAME {
+public:
+    explicit DLGSUMMULT_VO(WINDOW* oOwner);
+    static const platform::DialogTemplate& dialogTemplate();
+};
+
+class DLGSUMMULT : public DLGSUMMULT_VO, public UebernehmenOffer {
+public:
+    explicit DLGSUMMULT(WINDOW* oOwner = nullptr);
+
+    // Copy-in from the main window; applies nothing.
+    void UEBERNEHMEN() override;
+    // Apply: the eight texts unchanged, then the four switches.
+    void SPEICHERN();
+    void EDITCHANGE(CONTROLEVENT& oEvent) override;
+    void EDITFOCUSCHANGE(CONTROLEVENT& oEvent) override;
+    void BUTTONCLICK(CONTROLEVENT& oEvent) override;
+    // Reset after the question (window text 2).
+    void BUTSTANDARD();
+    void BEENDEN() override;
+
+    // The eight edits in the order XKONSTQ, YKONSTQ, XMULTIQ, YMULTIQ,
+    // XKONSTZ, YKONSTZ, XMULTIZ, YMULTIZ.
+    std::vector<CONTROL*> _AEINGABEFELDER;
+
+    // A factor or summand edit's text after leaving or entering it.
+    static std::string normalisedSummand(const std::string& cText);
+    static std::string normalisedFactor(const std::string& cText);
+
+private:
+    DTAKOORDTRANS* mainWindow() const;
+    SINGLELINEEDIT* edit(const char* name) const;
+    CHECKBOX* box(const char* name) const;
+    // TRUE while the window fills its own controls: no apply then.
+    bool filling_ = false;
+};

@@ -1,0 +1,405 @@
+#include "usersystems/tooldialog.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+
+#include "controls/menuextra.h"
+#include "controls/statusbar2.h"
+#include "foundation/globals.h"
+#include "foundation/inifiles.h"
+#include "foundation/placement.h"
+#include "foundation/resources.h"
+#include "mainwin/dtakoordtrans.h"
+#include "platform/fileio.h"
+#include "platform/menu.h"
+#include "platform/messagebox.h"
+#include "shell/config.h"
+#include "shell/menucommands.h"
+#include "shell/registry.h"
+#include "shell/startup.h"
+#include "shell/winshell.h"
+
+// ---------------------------------------------------------------- numbers
+
+double numberOfText(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    const std::size_t digitsFrom = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    bool digits = i > digitsFrom;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        const std::size_t fracFrom = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        digits = digits || i > fracFrom;
+    }
+    if (!digits)
+        return 0.0;
+    if (text[start] == '+')
+        ++start;
+    double value = 0.0;
+    const auto r = std::from_chars(text.data() + start, text.data() + i, value);
+    if (r.ec != std::errc())
+        return 0.0;
+    return value;
+}
+
+// ---------------------------------------------------------------- definition files
+
+namespace deffile {
+
+ReadResult readLines(const std::string& path, const std::string& cKindLine, std::size_t nLines,
+                     std::vector<std::string>& lines) {
+    const platform::FileHandle h = platform::openFile(path, platform::FileAccess::read);
+    if (h == platform::invalidFile)
+        return ReadResult::cannotOpen;
+    std::string text;
+    char buffer[4096];
+    bool tooLarge = false, failed = false;
+    for (;;) {
+        const std::int64_t n = platform::readFile(h, buffer, sizeof buffer);
+        if (n < 0) {
+            failed = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > kMaxFileSize) {
+            tooLarge = true;
+            break;
+        }
+    }
+    platform::closeFile(h);
+    if (failed)
+        return ReadResult::cannotOpen;
+    if (tooLarge || text.find('\0') != std::string::npos)
+        return ReadResult::wrongKind;
+    std::vector<std::string> read;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > kMaxLineLength)
+            return ReadResult::wrongKind;
+        read.push_back(std::move(line));
+        pos = next;
+    }
+    if (read.empty() || read.front() != cKindLine)
+        return ReadResult::wrongKind;
+    if (read.size() < nLines)
+        read.resize(nLines);
+    lines = std::move(read);
+    return ReadResult::ok;
+}
+
+bool writeLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::string line : lines) {
+        for (char& c : line)
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        text += line + "\r\n";
+    }
+    // A read-only file stays as it is.
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0))
+        return false;
+    const std::string temp = path + ".pvxtmp";
+    const platform::FileHandle h = platform::createFile(temp);
+    if (h == platform::invalidFile)
+        return false;
+    const bool written = platform::writeFile(h, text.data(), text.size()) == static_cast<std::int64_t>(text.size());
+    const bool closed = platform::closeFile(h);
+    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
+        platform::eraseFile(temp);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace deffile
+
+// ---------------------------------------------------------------- the frame
+
+namespace {
+
+// The last control whose description the hover put into the status bar,
+// per dialog class: a repeat from the same control changes nothing.
+std::map<std::string, const CONTROL*>& lastHovered() {
+    static std::map<std::string, const CONTROL*> last;
+    return last;
+}
+
+void showStatusText(const std::string& text) {
+    if (goShell && goShell->statusBar())
+        goShell->statusBar()->CONTROLTEXT(text);
+}
+
+// Reads the number that a field's leading characters form (sign, digits); 0
+// for none.
+int fieldNumber(const std::string& value, std::size_t from) {
+    if (from >= value.size())
+        return 0;
+    const std::string field = value.substr(from, 5);
+    int n = 0;
+    const char* first = field.data();
+    if (*first == '+')
+        ++first;
+    const auto r = std::from_chars(first, field.data() + field.size(), n);
+    return r.ec == std::errc() ? n : 0;
+}
+
+std::string fiveDigits(int n) {
+    char buf[16];
+    if (n < 0)
+        std::snprintf(buf, sizeof buf, "-%04d", std::min(-n, 9999));
+    else
+        std::snprintf(buf, sizeof buf, "%05d", std::min(n, 99999));
+    return buf;
+}
+
+// Tells the dialog of the mouse entering one of its controls.
+class HoverWatch : public QObject {
+public:
+    HoverWatch(QObject* parent, TOOLDIALOG* dialog) : QObject(parent), dialog_(dialog) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Enter)
+            if (auto* w = qobject_cast<QWidget*>(watched))
+                for (CONTROL* c : dialog_->GETALLCHILDREN())
+                    if (c->HANDLE() == w) {
+                        auto& last = lastHovered()[dialog_->CLASSNAME()];
+                        if (last != c) {
+                            last = c;
+                            if (c->HASHYPERLABEL() && !c->GETHYPERLABEL().DESCRIPTION.empty())
+                                showStatusText(c->GETHYPERLABEL().DESCRIPTION);
+                        }
+                        break;
+                    }
+        return false;
+    }
+
+private:
+    TOOLDIALOG* dialog_;
+};
+
+}  // namespace
+
+TOOLDIALOG::TOOLDIALOG(WINDOW* oOwner, const platform::DialogTemplate& tpl, ToolDialogRow row)
+    : GDIALOGWINDOW(oOwner, &tpl, false), row_(std::move(row)) {
+    SETICONSM(ICOAPP_VO());
+    bindCommand("BUTHILFE", [this] { BUTHILFE(); });
+    bindCommand("BUTBEENDEN", [this] { BUTBEENDEN(); });
+    if (row_.editing)
+        bindCommand("BUTKONFIGURATION", [this] { BUTKONFIGURATION(); });
+    auto* hover = new HoverWatch(canvas(), this);
+    for (CONTROL* c : GETALLCHILDREN())
+        if (c->HANDLE())
+            c->HANDLE()->installEventFilter(hover);
+    // Steps 2 and 3 of the opening: the registry and the menu check mark.
+    if (goShell) {
+        goShell->REGISTERCHILD(this, row_.key, 1, row_.imageName, 1);
+        registered_ = true;
+        if (goShell->menu())
+            goShell->menu()->CHECKITEM(SYMBOL(row_.menuItem));
+    }
+}
+
+TOOLDIALOG::~TOOLDIALOG() {
+    // A dialog released without its close still leaves the registry, so
+    // that no broadcast reaches a released window.
+    if (registered_ && goShell) {
+        goShell->REMOVECHILD(this);
+        if (goShell->menu())
+            goShell->menu()->UNCHECKITEM(SYMBOL(row_.menuItem));
+    }
+}
+
+void TOOLDIALOG::openFrame() {
+    FARBENNEU();
+    TOOLTIPNEU();
+    PROFILLADEN();
+    SPRACHE();
+}
+
+void TOOLDIALOG::SPRACHE() {
+    _ASPRACHE = applyLanguageTexts(*this);
+    if (!row_.resizable)
+        PAINTNEW();
+}
+
+void TOOLDIALOG::FARBENNEU() {
+    const std::size_t n = static_cast<std::size_t>(row_.brushIndex);
+    if (n >= 1 && n <= gaBrushes.size()) {
+        const BRUSH& brush = gaBrushes[n - 1];
+        const bool same = groupBrush_ && groupBrush_->ISHOLLOW() == brush.ISHOLLOW() &&
+                          groupBrush_->color() == brush.color();
+        if (!same && !_AEINGABEFELDER.empty()) {
+            for (CONTROL* c : _AEINGABEFELDER)
+                if (c)
+                    c->BACKGROUND(brush);
+            groupBrush_ = brush;
+        }
+    }
+    PAINTNEW();
+}
+
+void TOOLDIALOG::TOOLTIPNEU() {
+    for (CONTROL* c : GETALLCHILDREN()) c->USEHLFORTOOLTIP(glTooltips);
+}
+
+void TOOLDIALOG::PROFILLADEN() {
+    const std::string value = GETINISTRING(row_.iniSection, "Ansicht", gcUserDir + "planovex.ini");
+    if (value.empty()) {
+        FENAUFFENPOSITIONIEREN(*this, 50, 50);
+        return;
+    }
+    const int x = fieldNumber(value, 0);
+    const int y = fieldNumber(value, 5);
+    if (!row_.resizable) {
+        FENAUFFENPOSITIONIEREN(*this, x, y);
+        return;
+    }
+    FENAUFFENPOSITIONIEREN(*this, std::max(0, x), std::max(0, y), std::max(row_.minWidth, fieldNumber(value, 10)),
+                           std::max(200, fieldNumber(value, 15)));
+}
+
+void TOOLDIALOG::PROFILSICHERN() {
+    if (ISICONIC() || !HANDLE())
+        return;
+    const POINT o = ORIGIN();
+    std::string value = fiveDigits(o.X) + fiveDigits(o.Y);
+    if (row_.resizable) {
+        const DIMENSION s = SIZE();
+        value += fiveDigits(s.WIDTH) + fiveDigits(s.HEIGHT);
+    }
+    WRITEINISTRING(row_.iniSection, "Ansicht", value, gcUserDir + "planovex.ini");
+}
+
+void TOOLDIALOG::PAINT(GRAPHICS* oGraphics) {
+    GRAPHICS* g = oGraphics ? oGraphics : _OGRAPHICS.get();
+    if (!g || ISICONIC() || !ISVISIBLE() || gaColours.size() < 5)
+        return;
+    g->SETBACKGROUNDCOLOR(gaColours[3]);
+    g->SETGRADIENTCOLOR(gaColours[4]);
+    g->PAINTSPOTCANVAS(gnGradient, gnGradientDir);
+}
+
+void TOOLDIALOG::STATUSDESC(CONTROL* oControl) {
+    if (oControl && oControl->HASHYPERLABEL())
+        showStatusText(oControl->GETHYPERLABEL().DESCRIPTION);
+}
+
+void TOOLDIALOG::BUTHILFE() {
+    if (goShell)
+        goShell->showHelp(row_.helpTopic);
+}
+
+void TOOLDIALOG::BUTBEENDEN() {
+    ENDWINDOW();
+}
+
+void TOOLDIALOG::commitPendingEdit() {
+    if (auto* close = control<PUSHBUTTON>("BUTBEENDEN"))
+        if (close->HANDLE())
+            close->SETFOCUS();
+    // Where the window system moved no focus (an inactive window), the
+    // edit being left is committed here.
+    if (SINGLELINEEDIT* edit = focusedEdit_) {
+        CONTROLEVENT lost{edit, edit->GETHYPERLABEL().NAME, false};
+        EDITFOCUSCHANGE(lost);
+    }
+}
+
+void TOOLDIALOG::CLOSE() {
+    if (ended_)
+        return;
+    if (row_.editing) {
+        commitPendingEdit();
+        if (!_LGESPEICHERT)
+            SPEICHERN();
+    }
+    BEENDEN();
+    GDIALOGWINDOW::CLOSE();
+}
+
+void TOOLDIALOG::BEENDEN() {
+    if (ended_)
+        return;
+    ended_ = true;
+    PROFILSICHERN();
+    if (registered_ && goShell) {
+        registered_ = false;
+        goShell->REMOVECHILD(this);
+        if (goShell->menu())
+            goShell->menu()->UNCHECKITEM(SYMBOL(row_.menuItem));
+    }
+    _AEINGABEFELDER.clear();
+    lastHovered().erase(CLASSNAME());
+}
+
+void TOOLDIALOG::DEACTIVATE() {
+    GDIALOGWINDOW::DEACTIVATE();
+    if (!row_.editing || ended_ || !ISVISIBLE())
+        return;
+    commitPendingEdit();
+    if (!_LGESPEICHERT)
+        SPEICHERN();
+}
+
+void TOOLDIALOG::EDITFOCUSCHANGE(CONTROLEVENT& event) {
+    GDIALOGWINDOW::EDITFOCUSCHANGE(event);
+    auto* edit = dynamic_cast<SINGLELINEEDIT*>(event.control);
+    if (!edit)
+        return;
+    if (event.GOTFOCUS) {
+        focusedEdit_ = edit;
+        editGainedFocus(edit);
+    } else {
+        if (focusedEdit_ == edit)
+            focusedEdit_ = nullptr;
+        editLostFocus(edit);
+    }
+}
+
+void TOOLDIALOG::BUTKONFIGURATION() {
+    openDlgKonfig(this, _CKOMMENTAR);
+}
+
+// ---------------------------------------------------------------- opening the ellipsoid dialog
+
+void openUserEllipsoidDialog() {
+    if (!goShell)
+        return;
+    WINDOW* open = nullptr;
+    if (goShell->WINGET("ELLIPSOID", &open) && open) {
+        bringToFront(open);
+        return;
+    }
+    const ToolWindowMaker maker = toolWindowMaker("ELLIPSOID");
+    if (!maker)
+        return;
+    std::unique_ptr<WINDOW> made = maker();
+    if (made)
+        goShell->keepWindow(std::move(made))->SHOW();
+}
+
+DTAKOORDTRANS* mainTransWindow() {
+    return dynamic_cast<DTAKOORDTRANS*>(goMainWin);
+}
+
+bool askYesNo(WINDOW* owner, const std::string& text) {
+    return platform::messageBox(owner, gcProductTitle, text, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
+           platform::IDYES;
+}
