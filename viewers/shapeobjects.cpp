@@ -1,0 +1,219 @@
+#include "viewers/shapeobjects.h"
+
+#include <QPoint>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Device points of one run of the caller's buffer.
+std::vector<QPoint> pointsOf(const int32_t* buffer, int64_t first, int64_t count) {
+    std::vector<QPoint> out;
+    if (!buffer || count <= 0)
+        return out;
+    out.reserve(static_cast<size_t>(count));
+    for (int64_t i = first; i < first + count; ++i)
+        out.emplace_back(buffer[2 * i], buffer[2 * i + 1]);
+    return out;
+}
+
+// The line pen of a pass: geometric, with the surface's caps, joins and
+// dashes, a transparent background and the raster operation.
+class LineState {
+public:
+    LineState(platform::DC& dc, const GRAPHICS& g) : dc_(dc) {
+        oldPen_ = dc.selectPen(platform::Pen::createExt(g._NLINECAP | g._NLINEPATTERN, g._NLINEWIDTH, g._NLINECOLOR));
+        oldBkMode_ = dc.setBkMode(platform::TRANSPARENT);
+        oldRop_ = dc.setROP2(g._NRASTERMODE);
+    }
+    ~LineState() {
+        dc_.setROP2(oldRop_);
+        dc_.setBkMode(oldBkMode_);
+        dc_.selectPen(oldPen_);
+    }
+    LineState(const LineState&) = delete;
+    LineState& operator=(const LineState&) = delete;
+
+private:
+    platform::DC& dc_;
+    platform::Pen oldPen_;
+    int32_t oldBkMode_;
+    int32_t oldRop_;
+};
+
+void polyline(platform::DC& dc, const std::vector<QPoint>& pts) {
+    if (pts.empty())
+        return;
+    dc.moveTo(pts[0].x(), pts[0].y());
+    for (size_t i = 1; i < pts.size(); ++i)
+        dc.lineTo(pts[i].x(), pts[i].y());
+}
+
+}  // namespace
+
+// --- one polygon ---
+
+OBJECTPOLYGONDEV::OBJECTPOLYGONDEV(GRAPHICS* oSurface, const int32_t* pPoints, int32_t nCount, uint16_t nFilled)
+    : _PPOINTS(pPoints), _NPOINTS(nCount), _WFILLED(nFilled) {
+    _OSURFACE = oSurface;
+    INIT();
+}
+
+void OBJECTPOLYGONDEV::DRAW() {
+    std::vector<QPoint> pts;
+    try {
+        pts = pointsOf(_PPOINTS, 0, _NPOINTS);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    if (pts.empty())
+        return;
+    const FillPlan plan = polygonFill(_WFILLED);
+    for (int32_t pass = 1; pass <= 2; ++pass) {
+        platform::DC* dc = SELECTDRAWDC(pass);
+        if (!dc)
+            break;
+        FigurePass state(*this, *dc, plan);
+        dc->polygon(pts);
+    }
+}
+
+void OBJECTPOLYGONDEV::DESTROY() {
+    OBJECTSHAPE::DESTROY();
+    _PPOINTS = nullptr;
+}
+
+// --- several polygons ---
+
+OBJECTPOLYGONGROUPDEV::OBJECTPOLYGONGROUPDEV(GRAPHICS* oSurface, const int32_t* pPoints, const int32_t* pCounts,
+                                             int32_t nParts, uint16_t nFilled)
+    : _PPOINTS(pPoints), _PCOUNTS(pCounts), _NPARTS(nParts), _WFILLED(nFilled) {
+    _OSURFACE = oSurface;
+    INIT();
+}
+
+void OBJECTPOLYGONGROUPDEV::DRAW() {
+    if (!_PPOINTS || !_PCOUNTS || _NPARTS <= 0)
+        return;
+    // The rings, and one closed path through all of them for the fill: each
+    // ring is closed on its first point, the rings are joined through their
+    // first points and the path returns the same way, so every joining edge
+    // is passed twice and adds nothing under the alternate rule.
+    std::vector<std::vector<QPoint>> rings;
+    std::vector<QPoint> fillPath;
+    try {
+        int64_t first = 0;
+        for (int32_t k = 0; k < _NPARTS; ++k) {
+            const int64_t n = _PCOUNTS[k] > 0 ? _PCOUNTS[k] : 0;
+            rings.push_back(pointsOf(_PPOINTS, first, n));
+            first += n;
+        }
+        std::vector<QPoint> starts;
+        for (const auto& ring : rings) {
+            if (ring.empty())
+                continue;
+            starts.push_back(ring.front());
+            fillPath.insert(fillPath.end(), ring.begin(), ring.end());
+            if (ring.back() != ring.front())
+                fillPath.push_back(ring.front());
+        }
+        for (size_t i = starts.size(); i-- > 1;)
+            fillPath.push_back(starts[i - 1]);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    if (fillPath.empty())
+        return;
+    const FillPlan plan = polygonFill(_WFILLED);
+    FillPlan outlinePlan = plan;
+    outlinePlan.filled = false;
+    for (int32_t pass = 1; pass <= 2; ++pass) {
+        platform::DC* dc = SELECTDRAWDC(pass);
+        if (!dc)
+            break;
+        if (plan.filled) {
+            FigurePass state(*this, *dc, plan, false);
+            platform::Pen old = dc->selectPen(platform::Pen::null());
+            dc->polygon(fillPath);
+            dc->selectPen(old);
+        }
+        FigurePass state(*this, *dc, outlinePlan);
+        for (const auto& ring : rings)
+            if (!ring.empty())
+                dc->polygon(ring);
+    }
+}
+
+void OBJECTPOLYGONGROUPDEV::DESTROY() {
+    OBJECTSHAPE::DESTROY();
+    _PPOINTS = nullptr;
+    _PCOUNTS = nullptr;
+}
+
+// --- one polyline ---
+
+OBJECTLINEDEV::OBJECTLINEDEV(GRAPHICS* oSurface, const int32_t* pPoints, int32_t nCount, uint16_t nFilled)
+    : _PPOINTS(pPoints), _NPOINTS(nCount), _WFILLED(nFilled) {
+    _OSURFACE = oSurface;
+    INIT();
+}
+
+void OBJECTLINEDEV::DRAW() {
+    std::vector<QPoint> pts;
+    try {
+        pts = pointsOf(_PPOINTS, 0, _NPOINTS);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (int32_t pass = 1; pass <= 2; ++pass) {
+        platform::DC* dc = SELECTDRAWDC(pass);
+        if (!dc)
+            break;
+        LineState state(*dc, *_OSURFACE);
+        polyline(*dc, pts);
+    }
+}
+
+void OBJECTLINEDEV::DESTROY() {
+    OBJECTSHAPE::DESTROY();
+    _PPOINTS = nullptr;
+}
+
+// --- several polylines ---
+
+OBJECTLINEGROUPDEV::OBJECTLINEGROUPDEV(GRAPHICS* oSurface, const int32_t* pPoints, const int32_t* pCounts,
+                                       uint32_t nParts, uint16_t nFilled)
+    : _PPOINTS(pPoints), _PCOUNTS(pCounts), _NPARTS(nParts), _WFILLED(nFilled) {
+    _OSURFACE = oSurface;
+    INIT();
+}
+
+void OBJECTLINEGROUPDEV::DRAW() {
+    if (!_PPOINTS || !_PCOUNTS)
+        return;
+    std::vector<std::vector<QPoint>> parts;
+    try {
+        int64_t first = 0;
+        for (uint32_t k = 0; k < _NPARTS; ++k) {
+            const int64_t n = _PCOUNTS[k] > 0 ? _PCOUNTS[k] : 0;
+            parts.push_back(pointsOf(_PPOINTS, first, n));
+            first += n;
+        }
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (int32_t pass = 1; pass <= 2; ++pass) {
+        platform::DC* dc = SELECTDRAWDC(pass);
+        if (!dc)
+            break;
+        LineState state(*dc, *_OSURFACE);
+        for (const auto& part : parts)
+            polyline(*dc, part);
+    }
+}
+
+void OBJECTLINEGROUPDEV::DESTROY() {
+    OBJECTSHAPE::DESTROY();
+    _PPOINTS = nullptr;
+    _PCOUNTS = nullptr;
+}

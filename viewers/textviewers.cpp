@@ -1,0 +1,313 @@
+#include "viewers/textviewers.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QString>
+#include <QWidget>
+#include <charconv>
+#include <utility>
+
+#include "controls/multilineeditw.h"
+#include "foundation/codepages.h"
+#include "foundation/notify.h"
+#include "platform/ansi.h"
+#include "platform/controls.h"
+#include "platform/fileio.h"
+#include "shell/winshell.h"
+
+namespace textview {
+
+std::size_t keepBeforeLastLineEnd(const std::string& buffer) {
+    const std::size_t lf = buffer.rfind('\n');
+    if (lf == std::string::npos)
+        return buffer.size();
+    // A CR before the LF belongs to the line end; a file with bare LF line
+    // ends keeps the last character of its last complete line.
+    if (lf > 0 && buffer[lf - 1] == '\r')
+        return lf - 1;
+    return lf;
+}
+
+std::size_t keepBeforeLastLineEndUtf16(const std::string& buffer, bool bigEndian) {
+    const std::size_t units = buffer.size() / 2;
+    auto unitAt = [&](std::size_t i) {
+        const auto lo = static_cast<unsigned char>(buffer[2 * i + (bigEndian ? 1 : 0)]);
+        const auto hi = static_cast<unsigned char>(buffer[2 * i + (bigEndian ? 0 : 1)]);
+        return static_cast<unsigned>(lo | (hi << 8));
+    };
+    for (std::size_t i = units; i-- > 0;) {
+        if (unitAt(i) == 0x0A) {
+            if (i > 0 && unitAt(i - 1) == 0x0D)
+                return 2 * (i - 1);
+            return 2 * i;
+        }
+    }
+    return 2 * units;
+}
+
+}  // namespace textview
+
+namespace {
+
+struct TextRole {
+    const char* key;
+    const char* imageName;
+    const char* section;
+};
+constexpr TextRole kQuell{"TEXTQUELL", "pvx_TextSorce", "TextQuellViewer"};
+constexpr TextRole kZiel{"TEXTZIEL", "pvx_TextDest", "TextZielViewer"};
+
+constexpr const char* kDefaultFace = "Lucida Sans Unicode";
+constexpr int kDefaultPoints = 10;
+
+// Reads up to count bytes from the file's current position.
+std::string readUpTo(platform::FileHandle h, std::size_t count) {
+    std::string buffer(count, '\0');
+    std::size_t got = 0;
+    while (got < count) {
+        const std::int64_t n = platform::readFile(h, &buffer[got], count - got);
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    buffer.resize(got);
+    return buffer;
+}
+
+int codePageNumber(const std::string& text) {
+    std::size_t b = text.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return 0;
+    int value = 0;
+    auto r = std::from_chars(text.data() + b, text.data() + text.size(), value);
+    return r.ec == std::errc() ? value : 0;
+}
+
+}  // namespace
+
+DTATEXTQUELL::DTATEXTQUELL(WINDOW* oOwner, const std::string& cFileName) : DTAVIEWERBASIS(oOwner) {
+    INIT(cFileName);
+}
+
+DTATEXTQUELL::DTATEXTQUELL(WINDOW* oOwner, Deferred) : DTAVIEWERBASIS(oOwner) {}
+
+DTATEXTQUELL::~DTATEXTQUELL() {
+    if (!isDestroyed())
+        DESTROY();
+}
+
+void DTATEXTQUELL::INIT(const std::string& cFileName) {
+    INITSELF();
+    _CFILENAME = cFileName;
+    PROFILLADEN();
+
+    _OFITCHARSET = makeRowControl<FIXEDTEXT>("FITCHARSET", 121, 0);
+    _OFITCHARSET->SETDRAWSTYLE(platform::SS_CENTERIMAGE | platform::SS_LEFTNOWORDWRAP);
+    if (QWidget* label = _OFITCHARSET->HANDLE()) {
+        // Set apart from the black texts of the row.
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(0, 0, 192));
+        label->setPalette(palette);
+    }
+    FIXEDTEXT* spacer = makeSpacer(122);
+    PUSHBUTTON* butFont = makeRowButton("BUTFONT", 123);
+    _OCHECKOEM = makeRowControl<CHECKBOX>("CHECKOEM", 124, 0);
+    _OCHECKOEM->CHECKED(false);
+    _OSLECODEPAGE = makeRowControl<SINGLELINEEDIT>("SLECODEPAGE", 125, 35);
+    _OSLECODEPAGE->TEXTVALUE(std::to_string(platform::ansiCodePage()));
+    _OFITCODEPAGE = makeRowControl<FIXEDTEXT>("FITCODEPAGE", 126, 0);
+    _OFITCODEPAGE->SETDRAWSTYLE(platform::SS_CENTERIMAGE | platform::SS_LEFTNOWORDWRAP);
+    PUSHBUTTON* butAktual = makeRowButton("BUTAKTUAL", 127);
+    PUSHBUTTON* butBeenden = makeRowButton("BUTBEENDEN", 129);
+    PUSHBUTTON* butHilfe = makeRowButton("BUTHILFE", 130);
+    PUSHBUTTON* butDrucken = makeRowButton("BUTDRUCKEN", 131);
+    _OMLETEXT = createControl<MULTILINEEDITW>(
+        132, POINT{0, 0}, DIMENSION{0, 0},
+        platform::ES_MULTILINE | platform::WS_VSCROLL | platform::WS_HSCROLL | platform::ES_READONLY |
+            platform::WS_BORDER | platform::WS_TABSTOP | platform::WS_VISIBLE);
+    HYPERLABEL label;
+    label.NAME = "MLETEXT";
+    _OMLETEXT->SETHYPERLABEL(label);
+    _OMLETEXT->SETFONT(_OTEXTFONT);
+    _OMLETEXT->SHOW();
+
+    addRowControl(_OFITCHARSET, kViewerLeftGroup, kViewerWidthCaption);
+    addRowControl(spacer, kViewerLeftGroup);
+    addRowControl(butFont, kViewerLeftGroup);
+    addRowControl(_OCHECKOEM, kViewerLeftGroup, kViewerWidthCheckBox);
+    addRowControl(_OSLECODEPAGE, kViewerLeftGroup);
+    addRowControl(_OFITCODEPAGE, kViewerLeftGroup, kViewerWidthCaption);
+    addRowControl(butAktual, kViewerLeftGroup);
+    addRowControl(spacer, kViewerLeftGroup);
+    addRowControl(butBeenden, kViewerRightGroup);
+    addRowControl(butHilfe, kViewerRightGroup);
+    addRowControl(butDrucken, kViewerRightGroup);
+    addRowControl(_OMLETEXT, kViewerView);
+
+    SPRACHE();
+    TOOLTIPNEU();
+    BUTAKTUAL();
+}
+
+void DTATEXTQUELL::INITSELF() {
+    if (goShell)
+        goShell->REGISTERCHILD(this, kQuell.key, 2, kQuell.imageName, 1);
+}
+
+void DTATEXTQUELL::PROFILLADEN() {
+    loadPlacement(kQuell.section);
+    loadFont(kQuell.section, kDefaultFace, kDefaultPoints, _OTEXTFONT, _CTEXTFONT);
+}
+
+void DTATEXTQUELL::PROFILSICHERN() {
+    savePlacement(kQuell.section);
+    saveFont(kQuell.section, _CTEXTFONT);
+}
+
+void DTATEXTQUELL::DESTROY() {
+    if (isDestroyed())
+        return;
+    PROFILSICHERN();
+    _OTEXTFONT = FONT();
+    if (goShell)
+        goShell->REMOVECHILD(this);
+    DTAVIEWERBASIS::DESTROY();
+    _OMLETEXT = nullptr;
+    _OCHECKOEM = nullptr;
+    _OSLECODEPAGE = nullptr;
+    _OFITCODEPAGE = nullptr;
+    _OFITCHARSET = nullptr;
+}
+
+void DTATEXTQUELL::PAINT(GRAPHICS* oGraphics) {
+    paintBackground(oGraphics);
+}
+
+void DTATEXTQUELL::BUTHILFE() {
+    showHelpTopic("a_textviewer");
+}
+
+void DTATEXTQUELL::BUTFONT() {
+    if (chooseFont(_OTEXTFONT, _CTEXTFONT) && _OMLETEXT)
+        _OMLETEXT->SETFONT(_OTEXTFONT);
+}
+
+void DTATEXTQUELL::BUTDRUCKEN() {
+    if (!_OMLETEXT)
+        return;
+    std::string ansi = CONVUNICODE2ANSI(_OMLETEXT->_GETTEXTW());
+    // The conversion ends its result with a NUL byte, which is no text.
+    if (!ansi.empty() && ansi.back() == '\0')
+        ansi.pop_back();
+    printText(ansi);
+}
+
+void DTATEXTQUELL::enableCodePageControls(bool on) {
+    for (CONTROL* c : {static_cast<CONTROL*>(_OCHECKOEM), static_cast<CONTROL*>(_OFITCODEPAGE),
+                       static_cast<CONTROL*>(_OSLECODEPAGE)}) {
+        if (!c)
+            continue;
+        if (on)
+            c->ENABLE();
+        else
+            c->DISABLE();
+    }
+}
+
+void DTATEXTQUELL::BUTAKTUAL() {
+    if (isDestroyed())
+        return;
+    const platform::FileHandle h = _CFILENAME.empty()
+                                       ? platform::invalidFile
+                                       : platform::openFile(_CFILENAME, platform::FileAccess::read);
+    if (h == platform::invalidFile) {
+        if (goMsg)
+            goMsg->MELDUNGFEHLER(_ASPRACHE(2));
+        return;
+    }
+    std::string charset = "---";
+    const std::string raw = readUpTo(h, kMaxBytes);
+    platform::closeFile(h);
+    if (!raw.empty()) {
+        const bool cut = raw.size() == kMaxBytes;
+        std::string buffer = raw;
+        if (cut) {
+            if (goMsg)
+                goMsg->MELDUNGHINWEIS(_ASPRACHE(3));
+            buffer.resize(textview::keepBeforeLastLineEnd(raw));
+        }
+        const int code = TESTCODETYP(buffer);
+        std::string text;
+        if (code == CODETYP_UTF8 || code == CODETYP_UTF8_BOM) {
+            charset = "UTF8";
+            if (code == CODETYP_UTF8_BOM)
+                buffer.erase(0, 3);
+            text = CONVUTF82UNICODE(buffer);
+            enableCodePageControls(false);
+        } else if (code >= CODETYP_UTF16LE && code <= CODETYP_UTF16BE_BOM) {
+            charset = "UTF16";
+            const bool bigEndian = code == CODETYP_UTF16BE || code == CODETYP_UTF16BE_BOM;
+            // The cut of UTF-16 text goes by whole code units.
+            text = cut ? raw.substr(0, textview::keepBeforeLastLineEndUtf16(raw, bigEndian)) : raw;
+            if (code == CODETYP_UTF16LE_BOM || code == CODETYP_UTF16BE_BOM)
+                text.erase(0, 2);
+            if (text.size() % 2 != 0)
+                text.pop_back();
+            // The edit reads little-endian units.
+            if (bigEndian)
+                for (std::size_t i = 0; i + 1 < text.size(); i += 2) std::swap(text[i], text[i + 1]);
+            enableCodePageControls(false);
+        } else {
+            enableCodePageControls(true);
+            const int number = _OSLECODEPAGE ? codePageNumber(_OSLECODEPAGE->TEXTVALUE()) : 0;
+            if (_OCHECKOEM && _OCHECKOEM->CHECKED()) {
+                charset = "OEM";
+                text = CONVOEM2UNICODE(buffer);
+            } else {
+                charset = "ANSI";
+                text = number > 0 && isCodePageAvailable(number) ? CONVANSI2UNICODE(buffer, USUAL(number))
+                                                                 : CONVANSI2UNICODE(buffer);
+            }
+        }
+        if (_OMLETEXT)
+            _OMLETEXT->_SETTEXTW(USUAL(text));
+    }
+    if (_OFITCHARSET)
+        _OFITCHARSET->CAPTION(charset);
+}
+
+std::string DTATEXTQUELL::shownTextUtf8() const {
+    if (!_OMLETEXT)
+        return std::string();
+    const std::string w = _OMLETEXT->_GETTEXTW();
+    QString s =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(w.data()), static_cast<qsizetype>(w.size() / 2));
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return s.toStdString();
+}
+
+// ---------------------------------------------------------------- target viewer
+
+DTATEXTZIEL::DTATEXTZIEL(WINDOW* oOwner, const std::string& cFileName) : DTATEXTQUELL(oOwner, Deferred{}) {
+    INIT(cFileName);
+}
+
+DTATEXTZIEL::~DTATEXTZIEL() {
+    if (!isDestroyed())
+        DESTROY();
+}
+
+void DTATEXTZIEL::INITSELF() {
+    if (goShell)
+        goShell->REGISTERCHILD(this, kZiel.key, 2, kZiel.imageName, 1);
+}
+
+void DTATEXTZIEL::PROFILLADEN() {
+    loadPlacement(kZiel.section);
+    loadFont(kZiel.section, kDefaultFace, kDefaultPoints, _OTEXTFONT, _CTEXTFONT);
+}
+
+void DTATEXTZIEL::PROFILSICHERN() {
+    savePlacement(kZiel.section);
+    saveFont(kZiel.section, _CTEXTFONT);
+}

@@ -1,0 +1,410 @@
+#include "viewers/viewerbasis.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QObject>
+#include <QStyle>
+#include <QWidget>
+#include <algorithm>
+#include <charconv>
+
+#include "controls/fontsel.h"
+#include "controls/prnstring.h"
+#include "controls/statusbar2.h"
+#include "foundation/globals.h"
+#include "foundation/inifiles.h"
+#include "foundation/notify.h"
+#include "foundation/placement.h"
+#include "foundation/resources.h"
+#include "graphics/graphics.h"
+#include "platform/runtime.h"
+#include "shell/config.h"
+#include "shell/startup.h"
+#include "shell/winshell.h"
+
+namespace {
+
+// The notification message of the window system (a control's tool tip is
+// about to show); its wParam names the control.
+constexpr uint32_t kWmNotify = 0x004E;
+
+intptr_t& lastNotify() {
+    static intptr_t value = 0;
+    return value;
+}
+
+std::function<CONTROL*()>& cursorFinder() {
+    static std::function<CONTROL*()> finder;
+    return finder;
+}
+
+// The program's control under the mouse cursor: the widget there, or the
+// nearest of its parents that belongs to a control.
+CONTROL* realControlUnderCursor() {
+    QWidget* w = QApplication::widgetAt(QCursor::pos());
+    while (w) {
+        if (CONTROL* c = CONTROL::fromHandle(w))
+            return c;
+        w = w->parentWidget();
+    }
+    return nullptr;
+}
+
+// Hovering over a row control tells its window, as the window system's
+// tool-tip notification does.
+class HoverNotifier : public QObject {
+public:
+    HoverNotifier(QObject* parent, DTAVIEWERBASIS* window, int id)
+        : QObject(parent), window_(window), id_(id) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Enter) {
+            platform::EVENT ev{kWmNotify, static_cast<uintptr_t>(id_), 0};
+            window_->DISPATCH(ev);
+        }
+        return false;
+    }
+
+private:
+    DTAVIEWERBASIS* window_;
+    int id_;
+};
+
+int fieldAt(const std::string& text, std::size_t start) {
+    if (start >= text.size())
+        return 0;
+    const std::string field = text.substr(start, 5);
+    // Leading blanks are allowed in a field, as the number reader takes them.
+    std::size_t b = field.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return 0;
+    int value = 0;
+    const char* first = field.data() + b;
+    const char* last = field.data() + field.size();
+    auto r = std::from_chars(first, last, value);
+    if (r.ec != std::errc())
+        return 0;
+    return value;
+}
+
+// A 5-character decimal field with leading zeros ("-0050" below 0).
+std::string fiveDigits(int value) {
+    const bool negative = value < 0;
+    const int magnitude = negative ? std::min(-value, 9999) : std::min(value, 99999);
+    char buf[8];
+    auto r = std::to_chars(buf, buf + sizeof buf, magnitude);
+    std::string digits(buf, r.ptr);
+    const std::size_t width = negative ? 4 : 5;
+    if (digits.size() < width)
+        digits.insert(0, width - digits.size(), '0');
+    return negative ? "-" + digits : digits;
+}
+
+}  // namespace
+
+DTAVIEWERBASIS::DTAVIEWERBASIS(WINDOW* oOwner) : GCHILDAPPWINDOW(oOwner) {
+    SETSTYLE(platform::WS_MAXIMIZEBOX, false);
+    SETSTYLE(platform::WS_MINIMIZEBOX, false);
+    SETICON(ICOAPP_VO());
+}
+
+DTAVIEWERBASIS::~DTAVIEWERBASIS() = default;
+
+intptr_t DTAVIEWERBASIS::lastNotifyId() {
+    return lastNotify();
+}
+void DTAVIEWERBASIS::resetLastNotifyId() {
+    lastNotify() = 0;
+}
+void DTAVIEWERBASIS::setControlUnderCursorFinder(std::function<CONTROL*()> finder) {
+    cursorFinder() = std::move(finder);
+}
+
+FONT DTAVIEWERBASIS::rowFont() {
+    return FONT("Arial", 8);
+}
+
+void DTAVIEWERBASIS::addRowControl(CONTROL* control, int code, int mode) {
+    const bool seen = std::find(_ACONTROLS.begin(), _ACONTROLS.end(), control) != _ACONTROLS.end();
+    _ACONTROLS.push_back(control);
+    _ALAYOUT.push_back(LayoutRow{code, mode});
+    if (!seen && control && control->HANDLE())
+        control->HANDLE()->installEventFilter(
+            new HoverNotifier(control->HANDLE(), this, control->CONTROLID()));
+}
+
+void DTAVIEWERBASIS::labelRowControl(CONTROL& control, const std::string& name) {
+    HYPERLABEL label;
+    label.NAME = name;
+    control.SETHYPERLABEL(label);
+    control.SETFONT(rowFont());
+}
+
+PUSHBUTTON* DTAVIEWERBASIS::makeRowButton(const std::string& name, int id) {
+    PUSHBUTTON* b = makeRowControl<PUSHBUTTON>(name, id, kViewerButtonWidth);
+    if (name == "BUTAKTUAL")
+        bindCommand(name, [this] { BUTAKTUAL(); });
+    else if (name == "BUTFONT")
+        bindCommand(name, [this] { BUTFONT(); });
+    else if (name == "BUTBEENDEN")
+        bindCommand(name, [this] { BUTBEENDEN(); });
+    else if (name == "BUTHILFE")
+        bindCommand(name, [this] { BUTHILFE(); });
+    else if (name == "BUTDRUCKEN")
+        bindCommand(name, [this] { BUTDRUCKEN(); });
+    return b;
+}
+
+FIXEDTEXT* DTAVIEWERBASIS::makeSpacer(int id) {
+    // Without WS_VISIBLE: the spacer only keeps its place in the row.
+    FIXEDTEXT* f = createControl<FIXEDTEXT>(id, POINT{0, 2}, DIMENSION{kViewerSpacerWidth, kViewerRowHeight},
+                                            std::string(), platform::SS_LEFT);
+    labelRowControl(*f, "FITLEER");
+    f->HIDE();
+    return f;
+}
+
+// ---------------------------------------------------------------- layout
+
+int DTAVIEWERBASIS::captionWidth(const CONTROL& control, int mode) const {
+    int w = GETTEXTSIZE(control, control.CAPTION()).WIDTH;
+    if (mode == kViewerWidthCheckBox) {
+        // The room of a check box's square: its width and the edges around it.
+        const QStyle* style = QApplication::style();
+        const int square = style ? style->pixelMetric(QStyle::PM_IndicatorWidth) : 13;
+        const int gap = style ? style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) : 4;
+        w += square + gap + 2 * 2;
+    }
+    return std::max(0, w);
+}
+
+void DTAVIEWERBASIS::EXPOSE(const BOUNDINGBOX& oExposedArea) {
+    GCHILDAPPWINDOW::EXPOSE(oExposedArea);
+    layoutRow();
+}
+
+void DTAVIEWERBASIS::layoutRow() {
+    if (isDestroyed() || !ISVISIBLE() || _LRESIZEAKTIV)
+        return;
+    constexpr int rowY = 4;
+    constexpr int margin = 3;
+    constexpr int gap = 5;
+    const BOUNDINGBOX client = CANVASAREA();
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int width = 2 * margin - gap;
+    for (std::size_t i = 0; i < _ACONTROLS.size() && i < _ALAYOUT.size(); ++i) {
+        CONTROL* c = _ACONTROLS[i];
+        if (!c)
+            continue;
+        const int code = _ALAYOUT[i][0];
+        const int mode = _ALAYOUT[i][1];
+        if (code == kViewerLeftGroup) {
+            if (left == 0)
+                left = margin;
+            else
+                left += (i > 0 && _ACONTROLS[i - 1] ? _ACONTROLS[i - 1]->SIZE().WIDTH : 0) + gap;
+            if (mode == kViewerWidthCaption || mode == kViewerWidthCheckBox)
+                c->SIZE(DIMENSION{captionWidth(*c, mode), c->SIZE().HEIGHT});
+            c->ORIGIN(POINT{left, rowY});
+        } else if (code == kViewerRightGroup) {
+            const int own = c->SIZE().WIDTH;
+            if (right == 0)
+                right = client.WIDTH - margin - own;
+            else
+                right -= own + gap;
+            if (mode == kViewerWidthCaption || mode == kViewerWidthCheckBox)
+                c->SIZE(DIMENSION{captionWidth(*c, mode), c->SIZE().HEIGHT});
+            c->ORIGIN(POINT{right, rowY});
+        } else if (code == kViewerView) {
+            // Size first: the origin is the lower-left corner.
+            c->SIZE(DIMENSION{client.WIDTH, client.HEIGHT - top + 1});
+            c->ORIGIN(POINT{0, top});
+            continue;
+        } else {
+            continue;
+        }
+        top = std::max(top, c->ORIGIN().Y + c->SIZE().HEIGHT + gap);
+        width += c->SIZE().WIDTH + gap;
+    }
+    const DIMENSION outer = SIZE();
+    const int needed = outer.WIDTH - client.WIDTH + width;
+    if (needed > outer.WIDTH || outer.HEIGHT < 200)
+        SIZE(DIMENSION{std::max(needed, outer.WIDTH), std::max(200, outer.HEIGHT)});
+}
+
+// ---------------------------------------------------------------- messages
+
+intptr_t DTAVIEWERBASIS::DISPATCH(platform::EVENT& oEvent) {
+    const intptr_t result = GCHILDAPPWINDOW::DISPATCH(oEvent);
+    if (oEvent.MESSAGE == kWmNotify && static_cast<intptr_t>(oEvent.WPARAM) != lastNotify()) {
+        lastNotify() = static_cast<intptr_t>(oEvent.WPARAM);
+        showStatusDescription();
+    }
+    return result;
+}
+
+void DTAVIEWERBASIS::showStatusDescription() {
+    CONTROL* c = cursorFinder() ? cursorFinder()() : realControlUnderCursor();
+    if (!c || !c->HASHYPERLABEL() || !goShell || !goShell->statusBar())
+        return;
+    const std::string& description = c->GETHYPERLABEL().DESCRIPTION;
+    if (description.empty())
+        return;
+    goShell->statusBar()->CONTROLTEXT(description);
+}
+
+// ---------------------------------------------------------------- broadcasts
+
+void DTAVIEWERBASIS::SPRACHE() {
+    if (isDestroyed())
+        return;
+    std::vector<CONTROL*> controls;
+    const std::vector<ControlText> texts = GETSPRACHFILECONTROL(*this, controls);
+    _ASPRACHE = GETSPRACHFILETEXT(*this);
+    CAPTION(_ASPRACHE(1));
+    for (std::size_t i = 0; i < controls.size() && i < texts.size(); ++i) {
+        CONTROL* c = controls[i];
+        const std::string caption = texts[i].caption.value_or("");
+        const std::string description = texts[i].description.value_or("");
+        if (!c || (caption.empty() && description.empty()))
+            continue;
+        HYPERLABEL label = c->GETHYPERLABEL();
+        if (!caption.empty())
+            label.CAPTION = caption;
+        if (!description.empty())
+            label.DESCRIPTION = description;
+        c->SETHYPERLABEL(label);
+    }
+}
+
+void DTAVIEWERBASIS::TOOLTIPNEU() {
+    for (CONTROL* c : GETALLCHILDREN())
+        if (c)
+            c->USEHLFORTOOLTIP(glTooltips);
+}
+
+void DTAVIEWERBASIS::FARBENNEU() {
+    if (!isDestroyed())
+        PAINTNEW();
+}
+
+void DTAVIEWERBASIS::BUTBEENDEN() {
+    if (!isDestroyed())
+        ENDWINDOW();
+}
+
+void DTAVIEWERBASIS::DESTROY() {
+    if (isDestroyed())
+        return;
+    std::vector<CONTROL*> done;
+    for (CONTROL*& c : _ACONTROLS) {
+        if (c && std::find(done.begin(), done.end(), c) == done.end()) {
+            done.push_back(c);
+            destroyControl(c);
+        }
+        c = nullptr;
+    }
+    _ASPRACHE = LanguageTexts();
+    _ACONTROLS.clear();
+    _ALAYOUT.clear();
+    GCHILDAPPWINDOW::DESTROY();
+}
+
+// ---------------------------------------------------------------- shared helpers
+
+void DTAVIEWERBASIS::loadPlacement(const std::string& cSection) {
+    const std::string value = GETINISTRING(cSection, "Ansicht", gcUserDir + "planovex.ini");
+    int x = 50;
+    int y = 50;
+    int w = 500;
+    int h = 500;
+    if (!value.empty()) {
+        const int mw = foundation::GETMONITORWIDTH();
+        const int mh = foundation::GETMONITORHEIGHT();
+        x = std::min(std::max(fieldAt(value, 0), 0), mw - 50);
+        y = std::min(std::max(fieldAt(value, 5), 0), mh - 50);
+        w = std::min(std::max(fieldAt(value, 10), 100), mw - x);
+        h = std::min(std::max(fieldAt(value, 15), 100), mh - y);
+    }
+    FENAUFFENPOSITIONIEREN(*this, x, y, w, h);
+}
+
+void DTAVIEWERBASIS::savePlacement(const std::string& cSection) {
+    if (ISICONIC())
+        return;
+    const POINT o = ORIGIN();
+    const DIMENSION s = SIZE();
+    WRITEINISTRING(cSection, "Ansicht",
+                   fiveDigits(o.X) + fiveDigits(o.Y) + fiveDigits(s.WIDTH) + fiveDigits(s.HEIGHT),
+                   gcUserDir + "planovex.ini");
+}
+
+void DTAVIEWERBASIS::loadFont(const std::string& cSection, const std::string& cDefaultFace,
+                              int nDefaultPoints, FONT& oFont, std::string& cFontString) {
+    const std::string value = GETINISTRING(cSection, "TextFont", gcUserDir + "planovex.ini");
+    if (value.empty()) {
+        SIZEDFONT f(cDefaultFace, nDefaultPoints);
+        oFont = f;
+        cFontString = FONTTOSTRING(&f);
+    } else {
+        cFontString = value;
+        oFont = STRINGTOFONT(value);
+    }
+}
+
+void DTAVIEWERBASIS::saveFont(const std::string& cSection, const std::string& cFontString) {
+    WRITEINISTRING(cSection, "TextFont", cFontString, gcUserDir + "planovex.ini");
+}
+
+bool DTAVIEWERBASIS::chooseFont(FONT& oFont, std::string& cFontString) {
+    DLGFONTSEL dialog(this, cFontString);
+    dialog.TRUETYPEFONTS();
+    if (!dialog.SHOW() || dialog.FONTNAME().empty())
+        return false;
+    std::optional<SIZEDFONT> f = dialog.FONT();
+    if (!f)
+        return false;
+    oFont = *f;
+    cFontString = dialog.FONTTOSTRING();
+    return true;
+}
+
+void DTAVIEWERBASIS::showHelpTopic(const std::string& cTopic) {
+    if (goShell)
+        goShell->showHelp(cTopic, platform::HelpLookup::alink);
+}
+
+void DTAVIEWERBASIS::paintBackground(GRAPHICS* oGraphics) {
+    platform::pumpMessages();
+    GRAPHICS* g = oGraphics ? oGraphics : _OGRAPHICS.get();
+    if (!g || isDestroyed())
+        return;
+    if (g->GETDEVICETYPE() == 1) {
+        g->SETBACKGROUNDCOLOR(15);
+        g->PAINTFRAMECANVAS();
+        return;
+    }
+    if (gaColours.size() >= 5) {
+        g->SETBACKGROUNDCOLOR(gaColours[3]);
+        g->SETGRADIENTCOLOR(gaColours[4]);
+    }
+    g->PAINTSPOTCANVAS(gnGradient, gnGradientDir);
+}
+
+void DTAVIEWERBASIS::printText(const std::string& cText) {
+    if (!goShell || !goShell->PRODRUCKEREINSTELLEN(true))
+        return;
+    if (!goPrintingDevice)
+        goPrintingDevice = std::make_unique<platform::PRINTINGDEVICE>();
+    PRNSTRING job(_ASPRACHE(1), cText);
+    if (job.ISVALID()) {
+        job.START();
+        if (goMsg)
+            goMsg->MELDUNGERFOLG(goShell->texts()(21));
+    } else if (goMsg) {
+        goMsg->MELDUNGFEHLER(goShell->texts()(1));
+    }
+    job.DESTROY();
+}
