@@ -1,59 +1,44 @@
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <ctime>
-#include <random>
 
 #include "charts/chartmapping.h"
 #include "charts/charts.h"
+#include "charts/random.h"
 
 namespace {
 
-std::function<double()>& randomOverride() {
-    static std::function<double()> source;
-    return source;
+ChartRandomHook& randomHook() {
+    static ChartRandomHook hook;
+    return hook;
 }
 
-// Seconds since local midnight.
-unsigned secondsSinceMidnight() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return static_cast<unsigned>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
-}
-
-// Random numbers in [0, 1) for one call: seeded on first use.
+// Random numbers in [0, 1) for one call: the shared generator is seeded
+// with the seconds since midnight when the call first needs a number.
 class CallRandom {
 public:
     double next() {
-        if (randomOverride())
-            return randomOverride()();
-        if (!engine_)
-            engine_.emplace(secondsSinceMidnight());
-        return std::uniform_real_distribution<double>(0.0, 1.0)(*engine_);
+        if (!randomHook().replaced() && !seeded_) {
+            seedChartRandom(chartSecondsSinceMidnight());
+            seeded_ = true;
+        }
+        return randomHook().next();
     }
 
 private:
-    std::optional<std::mt19937> engine_;
+    bool seeded_ = false;
 };
-
-USUALARRAY* valuesOf(const USUAL& row) {
-    const USUAL* v = chartRowEntry(row, 2);
-    return v && v->isArray() && v->asArray() ? v->asArray().get() : nullptr;
-}
 
 double numberOr0(const USUAL& v) { return v.isNumber() ? v.asNumber() : 0.0; }
 
 }  // namespace
 
-void setChartRandomSource(std::function<double()> source) { randomOverride() = std::move(source); }
+void setChartRandomSource(std::function<double()> source) { randomHook().replace(std::move(source)); }
 
 GRAPHICS& PAINTCHARTSCATTER(GRAPHICS& g, double nX, double nY, const ARRAY& options, const ARRAY& data) {
-    if (!usableChartOptions(options) || !data || data->empty())
+    const auto found = chartMappingFor(options, data, nX, nY);
+    if (!found)
         return g;
-    const ChartMapping m(*options, nX, nY);
-    if (!m.usable())
-        return g;
+    const ChartMapping& m = *found;
     ARRAY points = makeArray();
     for (const USUAL& row : *data) {
         const USUAL* x = chartRowEntry(row, 1);
@@ -76,17 +61,16 @@ GRAPHICS& PAINTCHARTSCATTER(GRAPHICS& g, double nX, double nY, const ARRAY& opti
 
 GRAPHICS& PAINTCHARTINTEGRAL(GRAPHICS& g, double nX, double nY, const ARRAY& options, const ARRAY& data,
                              const ARRAY& colours, const USUAL& line, const USUAL& marker) {
-    if (!usableChartOptions(options) || !data || data->empty())
+    const auto found = chartMappingFor(options, data, nX, nY);
+    if (!found)
         return g;
-    const ChartMapping m(*options, nX, nY);
-    if (!m.usable())
-        return g;
+    const ChartMapping& m = *found;
     // The rows that carry a position and values.
     std::vector<std::pair<double, USUALARRAY*>> rows;
     size_t n = 0;
     for (const USUAL& row : *data) {
         const USUAL* x = chartRowEntry(row, 1);
-        USUALARRAY* values = valuesOf(row);
+        USUALARRAY* values = chartRowValues(row);
         if (!x || !x->isNumber() || !values)
             continue;
         rows.emplace_back(x->asNumber(), values);
@@ -141,9 +125,7 @@ GRAPHICS& PAINTCHARTINTEGRAL(GRAPHICS& g, double nX, double nY, const ARRAY& opt
         outline->push_back(makeArrayOf({points.back().first, nY}));
         outline->push_back(makeArrayOf({points.front().first, nY}));
         outline->push_back(makeArrayOf({points.front().first, points.front().second}));
-        const USUAL& colour = (*list)[band];
-        const ColourArg colourArg =
-            isChartColour(colour) ? chartColourArg(colour) : ColourArg(g.CHANGERGB2COLOR(fill));
+        const ColourArg colourArg = chartColourOr(g, (*list)[band], fill);
         g.SETLINECOLOR(colourArg);
         g.SETFILLCOLOR(colourArg);
         g.PAINTPOLYGON(outline, 1);
@@ -153,14 +135,8 @@ GRAPHICS& PAINTCHARTINTEGRAL(GRAPHICS& g, double nX, double nY, const ARRAY& opt
             g.SETLINEPATTERN(0);
             g.PAINTLINEGROUP(edge);
         }
-        if (marker.isNumber() && marker.asNumber() == 1) {
-            const USUAL& background = (*options)[CHART_BACKGROUND - 1];
-            if (background.isNumber() && background.asNumber() == 1)
-                g.SETFILLCOLOR(chartColourArg((*options)[CHART_BACKCOLOR - 1]));
-            else
-                g.SETFILLCOLOR(15);
-            g.PAINTMARKERGROUP(edge);
-        }
+        if (marker.isNumber() && marker.asNumber() == 1)
+            paintChartMarkers(g, *options, edge);
     }
     g._NFILLCOLOR = fill;
     g._NLINECOLOR = lineColour;

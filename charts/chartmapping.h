@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "charts/chartoptions.h"
 
@@ -45,6 +46,17 @@ inline bool usableChartOptions(const ARRAY& options) {
     return options && options->size() >= static_cast<size_t>(kChartOptionCount);
 }
 
+// The mapping a painter places its rows with; none when there is nothing to
+// paint: no usable option array, no rows, or an axis without a scale.
+inline std::optional<ChartMapping> chartMappingFor(const ARRAY& options, const ARRAY& data, double nX, double nY) {
+    if (!usableChartOptions(options) || !data || data->empty())
+        return std::nullopt;
+    ChartMapping m(*options, nX, nY);
+    if (!m.usable())
+        return std::nullopt;
+    return m;
+}
+
 inline const USUAL* chartRowEntry(const USUAL& row, size_t n) {
     if (!row.isArray() || !row.asArray() || row.asArray()->size() < n)
         return nullptr;
@@ -54,4 +66,29 @@ inline const USUAL* chartRowEntry(const USUAL& row, size_t n) {
 // A colour number or a colour object.
 inline bool isChartColour(const USUAL& v) {
     return (v.isNumber() && std::isfinite(v.asNumber())) || colourOfValue(v) != nullptr;
+}
+
+// The values array that is entry 2 of a row, or null.
+inline USUALARRAY* chartRowValues(const USUAL& row) {
+    const USUAL* v = chartRowEntry(row, 2);
+    return v && v->isArray() && v->asArray() ? v->asArray().get() : nullptr;
+}
+
+// The colour argument for a colour entry; anything that holds no colour
+// means the given surface colour, as a colour object.
+inline ColourArg chartColourOr(GRAPHICS& g, const USUAL& colour, GRAPHICS::DWORD current) {
+    if (isChartColour(colour))
+        return chartColourArg(colour);
+    return ColourArg(g.CHANGERGB2COLOR(current));
+}
+
+// Markers at the points, filled with the chart background colour when the
+// background is on, else white.
+inline void paintChartMarkers(GRAPHICS& g, const USUALARRAY& o, const ARRAY& points) {
+    const USUAL& background = o[CHART_BACKGROUND - 1];
+    if (background.isNumber() && background.asNumber() == 1)
+        g.SETFILLCOLOR(chartColourArg(o[CHART_BACKCOLOR - 1]));
+    else
+        g.SETFILLCOLOR(15);
+    g.PAINTMARKERGROUP(points);
 }

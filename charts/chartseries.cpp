@@ -4,6 +4,7 @@
 
 #include "charts/chartmapping.h"
 #include "charts/charts.h"
+#include "charts/chartstate.h"
 
 namespace {
 
@@ -16,50 +17,21 @@ std::optional<std::pair<double, double>> rowPoint(const ChartMapping& m, const U
     return std::make_pair(m.x.world(xv->asNumber()), m.y.world(yv->asNumber()));
 }
 
-// The colour argument, or the given surface colour as a colour object.
-ColourArg colourOr(GRAPHICS& g, const USUAL& colour, GRAPHICS::DWORD current) {
-    if (isChartColour(colour))
-        return chartColourArg(colour);
-    return ColourArg(g.CHANGERGB2COLOR(current));
-}
-
-// Puts the fill and line colours back when the painter ends.
-struct ColourGuard {
-    GRAPHICS& g;
-    GRAPHICS::DWORD fill, line;
-    explicit ColourGuard(GRAPHICS& surface) : g(surface), fill(surface._NFILLCOLOR), line(surface._NLINECOLOR) {}
-    ~ColourGuard() {
-        g._NFILLCOLOR = fill;
-        g._NLINECOLOR = line;
-    }
-};
-
 bool markersOn(const USUAL& markers) { return markers.isNumber() && markers.asNumber() == 1; }
-
-void paintMarkers(GRAPHICS& g, const USUALARRAY& o, const ARRAY& points) {
-    const USUAL& background = o[CHART_BACKGROUND - 1];
-    if (background.isNumber() && background.asNumber() == 1)
-        g.SETFILLCOLOR(chartColourArg(o[CHART_BACKCOLOR - 1]));
-    else
-        g.SETFILLCOLOR(15);
-    g.PAINTMARKERGROUP(points);
-}
 
 }  // namespace
 
 GRAPHICS& PAINTCHARTBAR(GRAPHICS& surface, double nX, double nY, const ARRAY& options, const ARRAY& data,
                         const USUAL& colour) {
-    if (!usableChartOptions(options) || !data || data->empty())
+    const auto m = chartMappingFor(options, data, nX, nY);
+    if (!m)
         return surface;
-    const ChartMapping m(*options, nX, nY);
-    if (!m.usable())
-        return surface;
-    ColourGuard guard(surface);
-    surface.SETFILLCOLOR(colourOr(surface, colour, surface._NFILLCOLOR));
+    ChartColourGuard guard(surface);
+    surface.SETFILLCOLOR(chartColourOr(surface, colour, surface._NFILLCOLOR));
     surface.SETLINECOLOR(chartColourArg((*options)[CHART_X_LABELCOLOR - 1]));
-    const double defaultWidth = (m.x.hi - m.x.lo) / static_cast<double>(data->size()) * 0.6;
+    const double defaultWidth = (m->x.hi - m->x.lo) / static_cast<double>(data->size()) * 0.6;
     for (const USUAL& row : *data) {
-        const auto point = rowPoint(m, row);
+        const auto point = rowPoint(*m, row);
         if (!point)
             continue;
         double w = defaultWidth;
@@ -73,14 +45,12 @@ GRAPHICS& PAINTCHARTBAR(GRAPHICS& surface, double nX, double nY, const ARRAY& op
 
 GRAPHICS& PAINTCHARTLINE(GRAPHICS& surface, double nX, double nY, const ARRAY& options, const ARRAY& data,
                          const USUAL& markers, const USUAL& colour) {
-    if (!usableChartOptions(options) || !data || data->empty())
-        return surface;
-    const ChartMapping m(*options, nX, nY);
-    if (!m.usable())
+    const auto m = chartMappingFor(options, data, nX, nY);
+    if (!m)
         return surface;
     ARRAY points = makeArray();
     for (const USUAL& row : *data) {
-        const auto point = rowPoint(m, row);
+        const auto point = rowPoint(*m, row);
         if (!point)
             continue;
         if (points->empty())
@@ -90,37 +60,35 @@ GRAPHICS& PAINTCHARTLINE(GRAPHICS& surface, double nX, double nY, const ARRAY& o
     }
     if (points->empty())
         return surface;
-    ColourGuard guard(surface);
-    surface.SETLINECOLOR(colourOr(surface, colour, surface._NLINECOLOR));
+    ChartColourGuard guard(surface);
+    surface.SETLINECOLOR(chartColourOr(surface, colour, surface._NLINECOLOR));
     surface.PAINTLINEGROUP(points);
     if (markersOn(markers)) {
         const ARRAY first = (*points)[0].asArray();
         (*points)[0] = makeArrayOf({(*first)[0], (*first)[1]});
-        paintMarkers(surface, *options, points);
+        paintChartMarkers(surface, *options, points);
     }
     return surface;
 }
 
 GRAPHICS& PAINTCHARTSPLINE(GRAPHICS& surface, double nX, double nY, const ARRAY& options, const ARRAY& data,
                            const USUAL& smoothing, const USUAL& markers, const USUAL& colour) {
-    if (!usableChartOptions(options) || !data || data->empty())
-        return surface;
-    const ChartMapping m(*options, nX, nY);
-    if (!m.usable())
+    const auto m = chartMappingFor(options, data, nX, nY);
+    if (!m)
         return surface;
     ARRAY points = makeArray();
     for (const USUAL& row : *data)
-        if (const auto point = rowPoint(m, row))
+        if (const auto point = rowPoint(*m, row))
             points->push_back(makeArrayOf({point->first, point->second}));
     if (points->empty())
         return surface;
     // Drawn from left to right: only the first and last points decide.
     if ((*points->front().asArray())[0].asNumber() > (*points->back().asArray())[0].asNumber())
         std::reverse(points->begin(), points->end());
-    ColourGuard guard(surface);
-    surface.SETLINECOLOR(colourOr(surface, colour, surface._NLINECOLOR));
+    ChartColourGuard guard(surface);
+    surface.SETLINECOLOR(chartColourOr(surface, colour, surface._NLINECOLOR));
     surface.PAINTSPLINE(points, smoothing.isNumber() ? smoothing.asNumber() : 0.0);
     if (markersOn(markers))
-        paintMarkers(surface, *options, points);
+        paintChartMarkers(surface, *options, points);
     return surface;
 }

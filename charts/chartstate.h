@@ -49,3 +49,18 @@ private:
     double fontWidth_, fontHeight_, fontAngle_;
     GRAPHICS::DWORD design_, respond_;
 };
+
+// Puts the fill and line colours back when a painter that changes no other
+// state ends.
+struct ChartColourGuard {
+    GRAPHICS& g;
+    GRAPHICS::DWORD fill, line;
+    explicit ChartColourGuard(GRAPHICS& surface)
+        : g(surface), fill(surface._NFILLCOLOR), line(surface._NLINECOLOR) {}
+    ~ChartColourGuard() {
+        g._NFILLCOLOR = fill;
+        g._NLINECOLOR = line;
+    }
+    ChartColourGuard(const ChartColourGuard&) = delete;
+    ChartColourGuard& operator=(const ChartColourGuard&) = delete;
+};

@@ -4,10 +4,9 @@
 
 #include <QWidget>
 #include <cmath>
-#include <ctime>
 #include <limits>
-#include <random>
 
+#include "charts/random.h"
 #include "platform/devices.h"
 #include "platform/runtime.h"
 
@@ -15,17 +14,13 @@ std::array<RUNNINGFRACTAL, 50> gaRunningFractals{};
 
 namespace {
 
-std::function<double()>& randomOverride() {
-    static std::function<double()> source;
-    return source;
+ChartRandomHook& randomHook() {
+    static ChartRandomHook hook;
+    return hook;
 }
 std::function<uint32_t()>& clockOverride() {
     static std::function<uint32_t()> clock;
     return clock;
-}
-std::mt19937& engine() {
-    static std::mt19937 e(0);
-    return e;
 }
 
 // The window a drawing paints: the widget of a window device (the device
@@ -76,24 +71,13 @@ int32_t wholeEntry(USUALARRAY& a, int pos, int32_t min, int32_t max, int32_t def
 
 }  // namespace
 
-void fractalSeedRandom(uint32_t seed) { engine().seed(seed); }
+void fractalSeedRandom(uint32_t seed) { seedChartRandom(seed); }
 
-double fractalRandom() {
-    if (randomOverride())
-        return randomOverride()();
-    return std::uniform_real_distribution<double>(0.0, 1.0)(engine());
-}
+double fractalRandom() { return randomHook().next(); }
 
-uint32_t fractalSecondsSinceMidnight() {
-    if (clockOverride())
-        return clockOverride()();
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return static_cast<uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
-}
+uint32_t fractalSecondsSinceMidnight() { return clockOverride() ? clockOverride()() : chartSecondsSinceMidnight(); }
 
-void setFractalRandomSource(std::function<double()> source) { randomOverride() = std::move(source); }
+void setFractalRandomSource(std::function<double()> source) { randomHook().replace(std::move(source)); }
 void setFractalClock(std::function<uint32_t()> secondsSinceMidnight) {
     clockOverride() = std::move(secondsSinceMidnight);
 }

@@ -200,8 +200,8 @@ private:
     float targetX_ = 0.0f, targetY_ = 0.0f;
 };
 
-// The runtime's seedable pseudo-random generator (numbers in [0, 1)) and the
-// time of day that seeds it. Tests put their own source or clock in place;
+// The runtime's seedable pseudo-random generator (numbers in [0, 1); the
+// one the chart painters share) and the time of day that seeds it. Tests put their own source or clock in place;
 // an empty function puts the real one back.
 void fractalSeedRandom(uint32_t seed);
 double fractalRandom();

@@ -154,9 +154,9 @@ void DTAFRAKTALE::EXPOSE(const BOUNDINGBOX& oExposedArea) {
 }
 
 void DTAFRAKTALE::SPRACHE() {
-    std::vector<CONTROL*> controls;
-    const std::vector<ControlText> texts = GETSPRACHFILECONTROL(*this, controls);
-    _ASPRACHE = GETSPRACHFILETEXT(*this);
+    // The window's number goes into the caption where text 1 has a "#"; the
+    // numbered texts keep the caption as shown.
+    _ASPRACHE = applyLanguageTexts(*this);
     std::string caption = _ASPRACHE(1);
     if (const size_t hash = caption.find('#'); hash != std::string::npos)
         caption.replace(hash, 1, std::to_string(_WFENSTERNR));
@@ -166,19 +166,6 @@ void DTAFRAKTALE::SPRACHE() {
         _ASPRACHE = LanguageTexts(std::move(items));
     }
     CAPTION(caption);
-    for (size_t i = 0; i < controls.size() && i < texts.size(); ++i) {
-        const ControlText& t = texts[i];
-        const bool hasCaption = t.caption && !t.caption->empty();
-        const bool hasDescription = t.description && !t.description->empty();
-        if (!hasCaption && !hasDescription)
-            continue;
-        HYPERLABEL label = controls[i]->GETHYPERLABEL();
-        if (hasCaption)
-            label.CAPTION = *t.caption;
-        if (hasDescription)
-            label.DESCRIPTION = *t.description;
-        controls[i]->SETHYPERLABEL(label);
-    }
 }
 
 void DTAFRAKTALE::STATUSDESC(CONTROL* oControl) {

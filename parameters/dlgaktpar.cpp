@@ -6,13 +6,14 @@
 #include "foundation/inifiles.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
+#include "parameters/buttonrow.h"
 #include "shell/startup.h"
 
 using platform::ControlKind;
 
 namespace {
 
-const TOOLFRAMEROW kRow{"AKTPAR",       "pvx_SysPar", "MENUE1_3_2", "AktuellParamFenster",
+const ToolDialogRow kRow{"AKTPAR",       "pvx_SysPar", "MENUE1_3_2", "AktuellParamFenster",
                         "a_systempara", true,         200,          2};
 const char* const kCrLf = "\r\n";
 
@@ -78,7 +79,7 @@ const platform::DialogTemplate& DLGAKTPAR_VO::dialogTemplate() {
     return tpl;
 }
 
-DLGAKTPAR_VO::DLGAKTPAR_VO(WINDOW* oOwner) : TOOLDIALOGFRAME(oOwner, dialogTemplate(), kRow) {
+DLGAKTPAR_VO::DLGAKTPAR_VO(WINDOW* oOwner) : TOOLDIALOG(oOwner, dialogTemplate(), kRow) {
     SETHYPERLABEL(HYPERLABEL{"DLGAKTPAR_VO", "", "", ""});
 }
 
@@ -87,14 +88,9 @@ DLGAKTPAR_VO::DLGAKTPAR_VO(WINDOW* oOwner) : TOOLDIALOGFRAME(oOwner, dialogTempl
 DLGAKTPAR::DLGAKTPAR(WINDOW* oOwner) : DLGAKTPAR_VO(oOwner) {
     bindCommand("BUTAKTUAL", [this] { BUTAKTUAL(); });
     bindCommand("BUTDRUCKEN", [this] { BUTDRUCKEN(); });
-    registerFrame();
     _AZIELFELDER = {templateControls().find("AKTPAR1"), templateControls().find("AKTPAR2")};
-    colourGroup_ = _AZIELFELDER;
-    FARBENNEU();
-    TOOLTIPNEU();
-    PROFILLADEN();
     _LNEUAUFBAU = false;
-    SPRACHE();
+    openFrame();
     AKTUALISIEREN();
     if (CONTROL* b = templateControls().find("BUTHILFE"))
         b->SETFOCUS();
@@ -204,7 +200,7 @@ void DLGAKTPAR::BUTDRUCKEN() {
 }
 
 void DLGAKTPAR::SPRACHE() {
-    TOOLDIALOGFRAME::SPRACHE();
+    TOOLDIALOG::SPRACHE();
     _LDEUTSCH = gcLanguage == "ger";
     _LNEUAUFBAU = true;
     AKTUALISIEREN();
@@ -213,7 +209,7 @@ void DLGAKTPAR::SPRACHE() {
 void DLGAKTPAR::EDITFOCUSCHANGE(CONTROLEVENT& oEvent) {
     DLGAKTPAR_VO::EDITFOCUSCHANGE(oEvent);
     if (oEvent.GOTFOCUS)
-        showDescription(oEvent.control);
+        STATUSDESC(oEvent.control);
 }
 
 void DLGAKTPAR::RESIZE(DIMENSION canvasSize) {
@@ -221,63 +217,50 @@ void DLGAKTPAR::RESIZE(DIMENSION canvasSize) {
     if (!ready_ || ended() || ISICONIC())
         return;
     const platform::TemplateControls& t = templateControls();
-    CONTROL* akt = t.find("BUTAKTUAL");
-    CONTROL* dru = t.find("BUTDRUCKEN");
-    CONTROL* hil = t.find("BUTHILFE");
-    CONTROL* bee = t.find("BUTBEENDEN");
+    RESULTBUTTONS buttons{};
     CONTROL* tre = t.find("CHECKTREVANTO");
     CONTROL* vor = t.find("CHECKVORRUECK");
     CONTROL* p1 = t.find("AKTPAR1");
     CONTROL* p2 = t.find("AKTPAR2");
-    if (!akt || !dru || !hil || !bee || !tre || !vor || !p1 || !p2)
+    if (!findResultButtons(*this, buttons) || !tre || !vor || !p1 || !p2)
         return;
-    const int minWidth = frameWidth() + 3 + akt->SIZE().WIDTH + 3 + dru->SIZE().WIDTH + 3 +
-                         hil->SIZE().WIDTH + 3 + bee->SIZE().WIDTH + 3;
-    if (enforceMinimumSize(400, minWidth))
+    if (enforceMinimumSize(400, resultButtonsMinWidth(*this, buttons)))
         return;
     const int W = canvasSize.WIDTH;
     const int H = canvasSize.HEIGHT;
-    // Bottom-up placement: bottom edge b from the canvas's lower edge.
-    auto place = [H](CONTROL* c, int x, int b, int w, int h) { c->setBoundsFromTop(x, H - b - h, w, h); };
-    const int bh = bee->SIZE().HEIGHT;
-    int right = W - 3;
-    for (CONTROL* c : {bee, hil, dru}) {
-        const DIMENSION s = c->SIZE();
-        place(c, right - s.WIDTH, 3, s.WIDTH, s.HEIGHT);
-        right -= s.WIDTH + 3;
-    }
-    place(akt, 3, 3, akt->SIZE().WIDTH, akt->SIZE().HEIGHT);
+    // Bottom-up placement: the bottom edge counted from the canvas's lower edge.
+    const int row = placeResultButtons(canvasSize, buttons);
     const int th = tre->SIZE().HEIGHT;
     const int vh = vor->SIZE().HEIGHT;
-    place(tre, 3, 3 + bh + 3, W - 6, th);
-    place(vor, 3, 3 + bh + 3 + th + 3, W - 6, vh);
-    const int y = 3 + bh + 3 + th + 3 + vh + 3;
+    placeFromBottom(canvasSize, tre, 3, row, W - 6, th);
+    placeFromBottom(canvasSize, vor, 3, row + th + 3, W - 6, vh);
+    const int y = row + th + 3 + vh + 3;
     const int half = W / 2 - 4;
-    place(p1, 3, y, half, H - y - 3);
-    place(p2, W / 2 + 1, y, half, H - y - 3);
+    placeFromBottom(canvasSize, p1, 3, y, half, H - y - 3);
+    placeFromBottom(canvasSize, p2, W / 2 + 1, y, half, H - y - 3);
 }
 
 void DLGAKTPAR::PROFILLADEN() {
-    TOOLDIALOGFRAME::PROFILLADEN();
+    TOOLDIALOG::PROFILLADEN();
     const std::string ini = gcUserDir + "planovex.ini";
-    _LTREVANTONR = GETINISTRING(kRow.section, "TrevantoNr", ini) == "T";
-    _LVORRUECK = GETINISTRING(kRow.section, "VorRueck", ini) == "T";
-    if (auto* b = frameControl<CHECKBOX>(*this, "CHECKTREVANTO"))
+    _LTREVANTONR = GETINISTRING(kRow.iniSection, "TrevantoNr", ini) == "T";
+    _LVORRUECK = GETINISTRING(kRow.iniSection, "VorRueck", ini) == "T";
+    if (auto* b = control<CHECKBOX>("CHECKTREVANTO"))
         b->CHECKED(_LTREVANTONR);
-    if (auto* b = frameControl<CHECKBOX>(*this, "CHECKVORRUECK"))
+    if (auto* b = control<CHECKBOX>("CHECKVORRUECK"))
         b->CHECKED(_LVORRUECK);
 }
 
 void DLGAKTPAR::PROFILSICHERN() {
-    TOOLDIALOGFRAME::PROFILSICHERN();
+    TOOLDIALOG::PROFILSICHERN();
     const std::string ini = gcUserDir + "planovex.ini";
-    WRITEINISTRING(kRow.section, "TrevantoNr", _LTREVANTONR ? "T" : "F", ini);
-    WRITEINISTRING(kRow.section, "VorRueck", _LVORRUECK ? "T" : "F", ini);
+    WRITEINISTRING(kRow.iniSection, "TrevantoNr", _LTREVANTONR ? "T" : "F", ini);
+    WRITEINISTRING(kRow.iniSection, "VorRueck", _LVORRUECK ? "T" : "F", ini);
 }
 
 void DLGAKTPAR::BEENDEN() {
     if (ended())
         return;
-    TOOLDIALOGFRAME::BEENDEN();
+    TOOLDIALOG::BEENDEN();
     _AZIELFELDER.clear();
 }

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <string>
 
-#include "parameters/toolframe.h"
+#include "usersystems/tooldialog.h"
 
-class DLGAKTPAR_VO : public TOOLDIALOGFRAME {
+class DLGAKTPAR_VO : public TOOLDIALOG {
 public:
     explicit DLGAKTPAR_VO(WINDOW* oOwner);
     static const platform::DialogTemplate& dialogTemplate();
@@ -51,6 +51,10 @@ public:
     bool _LVORRUECK = false;
     bool _LDEUTSCH = false;
     std::vector<CONTROL*> _AZIELFELDER;
+
+protected:
+    // The result fields take the row's brush.
+    const std::vector<CONTROL*>& colourGroup() const override { return _AZIELFELDER; }
 
 private:
     void compose(uint16_t qk, uint16_t zk, uint16_t qb, uint16_t zb, const std::string& ntv2);

@@ -5,6 +5,7 @@
 #include "foundation/numbers.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
+#include "parameters/buttonrow.h"
 #include "shell/registry.h"
 #include "shell/startup.h"
 
@@ -13,7 +14,7 @@ using platform::ControlKind;
 
 namespace {
 
-const TOOLFRAMEROW kRow{"EXTRAPAR",         "pvx_ExtraPar", "MENUE1_3_14", "ExtraParamFenster",
+const ToolDialogRow kRow{"EXTRAPAR",         "pvx_ExtraPar", "MENUE1_3_14", "ExtraParamFenster",
                         "a_extraparameter", true,           200,           2};
 const std::string kCrLf = "\r\n";
 constexpr std::size_t kLimit = 16348;
@@ -162,7 +163,7 @@ const platform::DialogTemplate& DLGEXTRAPAR_VO::dialogTemplate() {
     return tpl;
 }
 
-DLGEXTRAPAR_VO::DLGEXTRAPAR_VO(WINDOW* oOwner) : TOOLDIALOGFRAME(oOwner, dialogTemplate(), kRow) {
+DLGEXTRAPAR_VO::DLGEXTRAPAR_VO(WINDOW* oOwner) : TOOLDIALOG(oOwner, dialogTemplate(), kRow) {
     SETHYPERLABEL(HYPERLABEL{"DLGEXTRAPAR_VO", "", "", ""});
 }
 
@@ -171,14 +172,9 @@ DLGEXTRAPAR_VO::DLGEXTRAPAR_VO(WINDOW* oOwner) : TOOLDIALOGFRAME(oOwner, dialogT
 DLGEXTRAPAR::DLGEXTRAPAR(WINDOW* oOwner) : DLGEXTRAPAR_VO(oOwner) {
     bindCommand("BUTAKTUAL", [this] { BUTAKTUAL(); });
     bindCommand("BUTDRUCKEN", [this] { BUTDRUCKEN(); });
-    registerFrame();
     goExtraParWin = this;
     _AZIELFELDER = {templateControls().find("EXTRAPAR")};
-    colourGroup_ = _AZIELFELDER;
-    FARBENNEU();
-    TOOLTIPNEU();
-    PROFILLADEN();
-    SPRACHE();
+    openFrame();
     setcalcextra(1);
     AKTUALISIEREN(true);
     if (CONTROL* b = templateControls().find("BUTHILFE"))
@@ -248,7 +244,7 @@ void DLGEXTRAPAR::BUTDRUCKEN() {
 }
 
 void DLGEXTRAPAR::SPRACHE() {
-    TOOLDIALOGFRAME::SPRACHE();
+    TOOLDIALOG::SPRACHE();
     _LDEUTSCH = gcLanguage == "ger";
     if (ISVISIBLE())
         AKTUALISIEREN(true);
@@ -257,44 +253,30 @@ void DLGEXTRAPAR::SPRACHE() {
 void DLGEXTRAPAR::EDITFOCUSCHANGE(CONTROLEVENT& oEvent) {
     DLGEXTRAPAR_VO::EDITFOCUSCHANGE(oEvent);
     if (oEvent.GOTFOCUS)
-        showDescription(oEvent.control);
+        STATUSDESC(oEvent.control);
 }
 
 void DLGEXTRAPAR::RESIZE(DIMENSION canvasSize) {
     DLGEXTRAPAR_VO::RESIZE(canvasSize);
     if (!ready_ || ended() || ISICONIC())
         return;
-    const platform::TemplateControls& t = templateControls();
-    CONTROL* akt = t.find("BUTAKTUAL");
-    CONTROL* dru = t.find("BUTDRUCKEN");
-    CONTROL* hil = t.find("BUTHILFE");
-    CONTROL* bee = t.find("BUTBEENDEN");
-    CONTROL* area = t.find("EXTRAPAR");
-    if (!akt || !dru || !hil || !bee || !area)
+    RESULTBUTTONS buttons{};
+    CONTROL* area = templateControls().find("EXTRAPAR");
+    if (!findResultButtons(*this, buttons) || !area)
         return;
-    const int minWidth = frameWidth() + 3 + akt->SIZE().WIDTH + 3 + dru->SIZE().WIDTH + 3 +
-                         hil->SIZE().WIDTH + 3 + bee->SIZE().WIDTH + 3;
-    if (enforceMinimumSize(250, minWidth))
+    if (enforceMinimumSize(250, resultButtonsMinWidth(*this, buttons)))
         return;
-    const int W = canvasSize.WIDTH;
-    const int H = canvasSize.HEIGHT;
-    auto place = [H](CONTROL* c, int x, int b, int w, int h) { c->setBoundsFromTop(x, H - b - h, w, h); };
-    int right = W - 3;
-    for (CONTROL* c : {bee, hil, dru}) {
-        const DIMENSION s = c->SIZE();
-        place(c, right - s.WIDTH, 3, s.WIDTH, s.HEIGHT);
-        right -= s.WIDTH + 3;
-    }
-    place(akt, 3, 3, akt->SIZE().WIDTH, akt->SIZE().HEIGHT);
-    const int bh = bee->SIZE().HEIGHT;
-    place(area, 3, bh + 3, W - 6, H - (bh + 3) - 3);
+    placeResultButtons(canvasSize, buttons);
+    // The text area reaches down to the buttons' top.
+    const int bh = buttons.close->SIZE().HEIGHT;
+    placeFromBottom(canvasSize, area, 3, bh + 3, canvasSize.WIDTH - 6, canvasSize.HEIGHT - (bh + 3) - 3);
 }
 
 void DLGEXTRAPAR::BEENDEN() {
     if (ended())
         return;
     setcalcextra(0);
-    TOOLDIALOGFRAME::BEENDEN();
+    TOOLDIALOG::BEENDEN();
     if (goExtraParWin == this)
         goExtraParWin = nullptr;
     _AZIELFELDER.clear();

@@ -11,14 +11,14 @@
 #include <array>
 #include <string>
 
-#include "parameters/toolframe.h"
+#include "usersystems/tooldialog.h"
 
 class DLGEXTRAPAR;
 
 // The open extra values window, or null. The main window's calculations
 // and the file runs report to it (AKTUALISIEREN) while it is set.
 
-class DLGEXTRAPAR_VO : public TOOLDIALOGFRAME {
+class DLGEXTRAPAR_VO : public TOOLDIALOG {
 public:
     explicit DLGEXTRAPAR_VO(WINDOW* oOwner);
     static const platform::DialogTemplate& dialogTemplate();
@@ -56,6 +56,10 @@ public:
 
     bool _LDEUTSCH = false;
     std::vector<CONTROL*> _AZIELFELDER;
+
+protected:
+    // The result fields take the row's brush.
+    const std::vector<CONTROL*>& colourGroup() const override { return _AZIELFELDER; }
 
 private:
     bool ready_ = false;

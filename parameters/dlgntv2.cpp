@@ -25,7 +25,7 @@ bool glNtv2Blink = true;
 
 namespace {
 
-const TOOLFRAMEROW kRow{"NTV2", "pvx_Ntv2", "MENUE1_3_10", "Ntv2Fenster", "a_ntv2datei", true, 360, 2};
+const ToolDialogRow kRow{"NTV2", "pvx_Ntv2", "MENUE1_3_10", "Ntv2Fenster", "a_ntv2datei", true, 360, 2};
 const std::string kCrLf = "\r\n";
 
 std::string lower(std::string s) {
@@ -140,7 +140,7 @@ const platform::DialogTemplate& DLGNTV2_VO::dialogTemplate() {
     return tpl;
 }
 
-DLGNTV2_VO::DLGNTV2_VO(WINDOW* oOwner) : TOOLDIALOGFRAME(oOwner, dialogTemplate(), kRow) {
+DLGNTV2_VO::DLGNTV2_VO(WINDOW* oOwner) : TOOLDIALOG(oOwner, dialogTemplate(), kRow) {
     SETHYPERLABEL(HYPERLABEL{"DLGNTV2_VO", "", "", ""});
     if (auto* icon = templateControls().get<PUSHBUTTON>("BUTURHEBERHINWEIS"))
         icon->SETIMAGE(ICOAPP_VO());
@@ -156,13 +156,11 @@ DLGNTV2::DLGNTV2(WINDOW* oOwner) : DLGNTV2_VO(oOwner) {
     bindCommand("BUTDOWNLOAD", [this] { BUTDOWNLOAD(); });
     bindCommand("BUTURHEBERHINWEIS", [this] { BUTURHEBERHINWEIS(); });
     bindCommand("BUTPOLYVALHIL", [this] { BUTPOLYVALHIL(); });
-    registerFrame();
     auto* shaped = createControl<GFORMPUSHBUTTON>(111);
     shaped->SETFORM(USUAL(2.0));
     polyHelp_ = shaped;
     _AZIELFELDER = {templateControls().find("SLEDATEINAME"), templateControls().find("SLEVERZNAME"),
                     templateControls().find("MLEDATEIPARA")};
-    colourGroup_ = _AZIELFELDER;
     FARBENNEU();
     TOOLTIPNEU();
     SPRACHE();
@@ -253,13 +251,13 @@ void DLGNTV2::UEBERNEHMEN() {
     } else {
         setText("SLEDATEINAME", "");
     }
-    if (auto* b = frameControl<CHECKBOX>(*this, "CHECKPOLYVALID"))
+    if (auto* b = control<CHECKBOX>("CHECKPOLYVALID"))
         b->CHECKED(m->_LPOLYVALIDNTV2);
 }
 
 void DLGNTV2::DATEIZUORDNUNG() {
-    auto* manual = frameControl<RADIOBUTTON>(*this, "RADIODATEIWAEHL");
-    auto* automatic = frameControl<RADIOBUTTON>(*this, "RADIOVERZWAEHL");
+    auto* manual = control<RADIOBUTTON>("RADIODATEIWAEHL");
+    auto* automatic = control<RADIOBUTTON>("RADIOVERZWAEHL");
     if (automatic && automatic->PRESSED() != _LZUORDAUTO)
         automatic->PRESSED(_LZUORDAUTO);
     if (manual && manual->PRESSED() == _LZUORDAUTO)
@@ -294,7 +292,7 @@ void DLGNTV2::BUTTONCLICK(CONTROLEVENT& oEvent) {
         _LZUORDAUTO = false;
         DATEIZUORDNUNG();
     } else if (name == "CHECKPOLYVALID") {
-        auto* b = frameControl<CHECKBOX>(*this, "CHECKPOLYVALID");
+        auto* b = control<CHECKBOX>("CHECKPOLYVALID");
         if (DTAKOORDTRANS* m = mainWindow(); m && b)
             m->PROSETPOLYVALID(b->CHECKED());
     }
@@ -478,7 +476,7 @@ void DLGNTV2::BUTPOLYVALHIL() {
 }
 
 void DLGNTV2::SPRACHE() {
-    TOOLDIALOGFRAME::SPRACHE();
+    TOOLDIALOG::SPRACHE();
     if (!_CDATEINAME.empty() && !NTV2OEFFBINAER())
         NTV2OEFFASCII();
 }
@@ -553,6 +551,6 @@ void DLGNTV2::BEENDEN() {
     if (ended())
         return;
     SETTIMERID(1, 0);
-    TOOLDIALOGFRAME::BEENDEN();
+    TOOLDIALOG::BEENDEN();
     _AZIELFELDER.clear();
 }

@@ -15,11 +15,11 @@
 
 #include <string>
 
-#include "parameters/toolframe.h"
+#include "usersystems/tooldialog.h"
 
 class DTAKOORDTRANS;
 
-class DLGNTV2_VO : public TOOLDIALOGFRAME {
+class DLGNTV2_VO : public TOOLDIALOG {
 public:
     explicit DLGNTV2_VO(WINDOW* oOwner);
     static const platform::DialogTemplate& dialogTemplate();
@@ -55,6 +55,10 @@ public:
     std::string _CDATEINAME;
     std::string _CVERZNAME;
     bool _LZUORDAUTO = false;
+
+protected:
+    // The result fields take the row's brush.
+    const std::vector<CONTROL*>& colourGroup() const override { return _AZIELFELDER; }
 
 private:
     DTAKOORDTRANS* mainWindow() const;

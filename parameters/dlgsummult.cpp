@@ -9,7 +9,7 @@ using platform::ControlKind;
 
 namespace {
 
-const TOOLFRAMEROW kRow{"SUMMULT", "pvx_SumMult", "MENUE1_3_13", "SumMultFenster", "a_summmulti", false, 0,
+const ToolDialogRow kRow{"SUMMULT", "pvx_SumMult", "MENUE1_3_13", "SumMultFenster", "a_summmulti", false, 0,
                         1};
 
 const char* const kEdits[8] = {"XKONSTQ", "YKONSTQ", "XMULTIQ", "YMULTIQ",
@@ -84,7 +84,7 @@ const platform::DialogTemplate& DLGSUMMULT_VO::dialogTemplate() {
     return tpl;
 }
 
-DLGSUMMULT_VO::DLGSUMMULT_VO(WINDOW* oOwner) : TOOLDIALOGFRAME(oOwner, dialogTemplate(), kRow) {
+DLGSUMMULT_VO::DLGSUMMULT_VO(WINDOW* oOwner) : TOOLDIALOG(oOwner, dialogTemplate(), kRow) {
     SETHYPERLABEL(HYPERLABEL{"DLGSUMMULT_VO", "", "", ""});
     bindCommand("BUTSTANDARD", [this] {
         if (auto* self = dynamic_cast<DLGSUMMULT*>(this))
@@ -95,13 +95,8 @@ DLGSUMMULT_VO::DLGSUMMULT_VO(WINDOW* oOwner) : TOOLDIALOGFRAME(oOwner, dialogTem
 // ---------------------------------------------------------------- logic
 
 DLGSUMMULT::DLGSUMMULT(WINDOW* oOwner) : DLGSUMMULT_VO(oOwner) {
-    registerFrame();
     for (const char* name : kEdits) _AEINGABEFELDER.push_back(edit(name));
-    colourGroup_ = _AEINGABEFELDER;
-    FARBENNEU();
-    TOOLTIPNEU();
-    PROFILLADEN();
-    SPRACHE();
+    openFrame();
     UEBERNEHMEN();
     if (SINGLELINEEDIT* e = edit("XKONSTQ"))
         e->SETFOCUS();
@@ -112,11 +107,11 @@ DTAKOORDTRANS* DLGSUMMULT::mainWindow() const {
 }
 
 SINGLELINEEDIT* DLGSUMMULT::edit(const char* name) const {
-    return frameControl<SINGLELINEEDIT>(*this, name);
+    return control<SINGLELINEEDIT>(name);
 }
 
 CHECKBOX* DLGSUMMULT::box(const char* name) const {
-    return frameControl<CHECKBOX>(*this, name);
+    return control<CHECKBOX>(name);
 }
 
 std::string DLGSUMMULT::normalisedSummand(const std::string& cText) {
@@ -242,11 +237,4 @@ void DLGSUMMULT::BUTSTANDARD() {
             b->CHECKED(false);
     filling_ = false;
     SPEICHERN();
-}
-
-void DLGSUMMULT::BEENDEN() {
-    if (ended())
-        return;
-    TOOLDIALOGFRAME::BEENDEN();
-    _AEINGABEFELDER.clear();
 }

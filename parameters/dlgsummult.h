@@ -10,11 +10,11 @@
 #include <array>
 #include <string>
 
-#include "parameters/toolframe.h"
+#include "usersystems/tooldialog.h"
 
 class DTAKOORDTRANS;
 
-class DLGSUMMULT_VO : public TOOLDIALOGFRAME {
+class DLGSUMMULT_VO : public TOOLDIALOG {
 public:
     explicit DLGSUMMULT_VO(WINDOW* oOwner);
     static const platform::DialogTemplate& dialogTemplate();
@@ -33,11 +33,10 @@ public:
     void BUTTONCLICK(CONTROLEVENT& oEvent) override;
     // Reset after the question (window text 2).
     void BUTSTANDARD();
-    void BEENDEN() override;
 
     // The eight edits in the order XKONSTQ, YKONSTQ, XMULTIQ, YMULTIQ,
-    // XKONSTZ, YKONSTZ, XMULTIZ, YMULTIZ.
-    std::vector<CONTROL*> _AEINGABEFELDER;
+    // XKONSTZ, YKONSTZ, XMULTIZ, YMULTIZ; the frame colours them.
+    using TOOLDIALOG::_AEINGABEFELDER;
 
     // A factor or summand edit's text after leaving or entering it.
     static std::string normalisedSummand(const std::string& cText);

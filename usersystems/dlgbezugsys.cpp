@@ -21,6 +21,8 @@ constexpr int kTextCannotOpen = 9;
 constexpr int kTextWrongFile = 10;
 constexpr int kTextSaveCaption = 11;
 constexpr const char* kKindLine = "PLANOVEX KNT";
+const deffile::Kind kFile{kKindLine, 18, "*.knt", kTextOpenCaption, kTextSaveCaption,
+                          kTextFilterKnt, kTextFilterAll, kTextCannotOpen, kTextWrongFile};
 
 const char* const kEditNames[14] = {"VX1", "VY1", "VZ1", "DRX1", "DRY1", "DRZ1", "MAS1",
                                     "VX2", "VY2", "VZ2", "DRX2", "DRY2", "DRZ2", "MAS2"};
@@ -258,39 +260,21 @@ void DLGBEZUGSYS::SPRACHE() {
 
 // ---------------------------------------------------------------- *.knt files
 
-void DLGBEZUGSYS::reportFile(const std::string& path, int text) {
-    if (goMsg)
-        goMsg->MELDUNGFEHLER(path + ": " + _ASPRACHE(text));
-}
-
 bool DLGBEZUGSYS::writeDefinition(const std::string& path, const std::string& cDescription) {
     std::vector<std::string> lines{kKindLine, std::to_string(_WMETHODE), std::to_string(_WUEBERGANG)};
     for (int i = 0; i < 14; ++i)
         lines.push_back(_WMETHODE == 4 && isRotationOrScale(i) ? std::string("0.0") : edits_[i]->TEXTVALUE());
     lines.push_back(cDescription);
-    if (!deffile::writeLines(path, lines)) {
-        reportFile(path, kTextCannotOpen);
-        return false;
-    }
-    _CKOMMENTAR = cDescription;
-    return true;
+    return writeDefinitionLines(kFile, path, lines, cDescription);
 }
 
 bool DLGBEZUGSYS::loadDefinition(const std::string& path) {
     std::vector<std::string> lines;
-    switch (deffile::readLines(path, kKindLine, 18, lines)) {
-    case deffile::ReadResult::cannotOpen:
-        reportFile(path, kTextCannotOpen);
+    if (!readDefinitionLines(kFile, path, lines))
         return false;
-    case deffile::ReadResult::wrongKind:
-        reportFile(path, kTextWrongFile);
-        return false;
-    case deffile::ReadResult::ok:
-        break;
-    }
     const double method = numberOfText(lines[1]), count = numberOfText(lines[2]);
     if (method < 0 || method > 65535 || count < 0 || count > 65535) {
-        reportFile(path, kTextWrongFile);
+        reportDefinitionFile(path, kTextWrongFile);
         return false;
     }
     _WMETHODE = static_cast<WORD>(method);
@@ -303,17 +287,13 @@ bool DLGBEZUGSYS::loadDefinition(const std::string& path) {
 }
 
 void DLGBEZUGSYS::PROKONFSICHERN(const std::string& cDescription) {
-    const std::string file =
-        settingsFileToSave(this, "*.knt", gcProductTitle + " -- " + _ASPRACHE(kTextSaveCaption), {"*.knt", "*.*"},
-                           {_ASPRACHE(kTextFilterKnt), _ASPRACHE(kTextFilterAll)});
+    const std::string file = askDefinitionFile(kFile, true);
     if (!file.empty())
         writeDefinition(file, cDescription);
 }
 
 std::string DLGBEZUGSYS::PROKONFLADEN() {
-    const std::string file =
-        settingsFileToLoad(this, "*.knt", gcProductTitle + " -- " + _ASPRACHE(kTextOpenCaption), {"*.knt", "*.*"},
-                           {_ASPRACHE(kTextFilterKnt), _ASPRACHE(kTextFilterAll)});
+    const std::string file = askDefinitionFile(kFile, false);
     if (!file.empty())
         loadDefinition(file);
     return _CKOMMENTAR;

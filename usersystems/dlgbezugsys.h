@@ -53,7 +53,6 @@ protected:
     void editLostFocus(SINGLELINEEDIT* edit) override;
 
 private:
-    void reportFile(const std::string& path, int text);
     void setRotationHeadings(bool iso);
 
     WORD _WMETHODE = 1;

@@ -25,6 +25,8 @@ constexpr int kTextCannotOpen = 9;
 constexpr int kTextWrongFile = 10;
 constexpr int kTextSaveCaption = 11;
 constexpr const char* kKindLine = "PLANOVEX KNE";
+const deffile::Kind kFile{kKindLine, 8, "*.kne", kTextOpenCaption, kTextSaveCaption,
+                          kTextFilterKne, kTextFilterAll, kTextCannotOpen, kTextWrongFile};
 
 std::string radioName(int n) {
     return "RADIOBUTTON" + std::to_string(n);
@@ -305,11 +307,6 @@ void DLGELLIPSOID::SPRACHE() {
 
 // ---------------------------------------------------------------- *.kne files
 
-void DLGELLIPSOID::reportFile(const std::string& path, int text) {
-    if (goMsg)
-        goMsg->MELDUNGFEHLER(path + ": " + _ASPRACHE(text));
-}
-
 bool DLGELLIPSOID::writeDefinition(const std::string& path, const std::string& cDescription) {
     char q[8], z[8];
     std::snprintf(q, sizeof q, "%04u", static_cast<unsigned>(_NELLWAHLQ));
@@ -322,30 +319,17 @@ bool DLGELLIPSOID::writeDefinition(const std::string& path, const std::string& c
                                          target_.a->TEXTVALUE(),
                                          target_.b->TEXTVALUE(),
                                          cDescription};
-    if (!deffile::writeLines(path, lines)) {
-        reportFile(path, kTextCannotOpen);
-        return false;
-    }
-    _CKOMMENTAR = cDescription;
-    return true;
+    return writeDefinitionLines(kFile, path, lines, cDescription);
 }
 
 bool DLGELLIPSOID::loadDefinition(const std::string& path) {
     std::vector<std::string> lines;
-    switch (deffile::readLines(path, kKindLine, 8, lines)) {
-    case deffile::ReadResult::cannotOpen:
-        reportFile(path, kTextCannotOpen);
+    if (!readDefinitionLines(kFile, path, lines))
         return false;
-    case deffile::ReadResult::wrongKind:
-        reportFile(path, kTextWrongFile);
-        return false;
-    case deffile::ReadResult::ok:
-        break;
-    }
     // An ellipsoid number that is no 16-bit number refuses the file.
     const double q = numberOfText(lines[1]), z = numberOfText(lines[2]);
     if (q < 0 || q > 65535 || z < 0 || z > 65535) {
-        reportFile(path, kTextWrongFile);
+        reportDefinitionFile(path, kTextWrongFile);
         return false;
     }
     _NELLWAHLQ = static_cast<WORD>(q);
@@ -369,17 +353,13 @@ bool DLGELLIPSOID::loadDefinition(const std::string& path) {
 }
 
 void DLGELLIPSOID::PROKONFSICHERN(const std::string& cDescription) {
-    const std::string file =
-        settingsFileToSave(this, "*.kne", gcProductTitle + " -- " + _ASPRACHE(kTextSaveCaption), {"*.kne", "*.*"},
-                           {_ASPRACHE(kTextFilterKne), _ASPRACHE(kTextFilterAll)});
+    const std::string file = askDefinitionFile(kFile, true);
     if (!file.empty())
         writeDefinition(file, cDescription);
 }
 
 std::string DLGELLIPSOID::PROKONFLADEN() {
-    const std::string file =
-        settingsFileToLoad(this, "*.kne", gcProductTitle + " -- " + _ASPRACHE(kTextOpenCaption), {"*.kne", "*.*"},
-                           {_ASPRACHE(kTextFilterKne), _ASPRACHE(kTextFilterAll)});
+    const std::string file = askDefinitionFile(kFile, false);
     if (!file.empty())
         loadDefinition(file);
     return _CKOMMENTAR;

@@ -68,7 +68,6 @@ private:
     };
     void adjustSide(bool source);
     void deriveFlattening(const Side& side, double a, double b);
-    void reportFile(const std::string& path, int text);
 
     std::vector<std::pair<RADIOBUTTON*, WORD>> _AELLIPSOIDE;
     WORD _NELLWAHLQ = 0;

@@ -22,6 +22,8 @@ constexpr int kTextCannotOpen = 8;
 constexpr int kTextWrongFile = 9;
 constexpr int kTextSaveCaption = 10;
 constexpr const char* kKindLine = "PLANOVEX KNK";
+const deffile::Kind kFile{kKindLine, 20, "*.knk", kTextOpenCaption, kTextSaveCaption,
+                          kTextFilterKnk, kTextFilterAll, kTextCannotOpen, kTextWrongFile};
 
 std::string twoDigits(int n) {
     char buf[8];
@@ -342,41 +344,23 @@ void DLGKOORDSYS::SPRACHE() {
 
 // ---------------------------------------------------------------- *.knk files
 
-void DLGKOORDSYS::reportFile(const std::string& path, int text) {
-    if (goMsg)
-        goMsg->MELDUNGFEHLER(path + ": " + _ASPRACHE(text));
-}
-
 bool DLGKOORDSYS::writeDefinition(const std::string& path, const std::string& cDescription) {
     std::vector<std::string> lines{kKindLine, twoDigits(_NTYP1), twoDigits(_NTYP2)};
     for (int nSystem = 1; nSystem <= 2; ++nSystem)
         for (int i = 1; i <= 8; ++i) lines.push_back(parameterText(nSystem, type(nSystem), i));
     lines.push_back(cDescription);
-    if (!deffile::writeLines(path, lines)) {
-        reportFile(path, kTextCannotOpen);
-        return false;
-    }
-    _CKOMMENTAR = cDescription;
-    return true;
+    return writeDefinitionLines(kFile, path, lines, cDescription);
 }
 
 bool DLGKOORDSYS::loadDefinition(const std::string& path) {
     std::vector<std::string> lines;
-    switch (deffile::readLines(path, kKindLine, 20, lines)) {
-    case deffile::ReadResult::cannotOpen:
-        reportFile(path, kTextCannotOpen);
+    if (!readDefinitionLines(kFile, path, lines))
         return false;
-    case deffile::ReadResult::wrongKind:
-        reportFile(path, kTextWrongFile);
-        return false;
-    case deffile::ReadResult::ok:
-        break;
-    }
     // The types index the per-type tables: a file whose types are not 1 to
     // 16 is no file of this kind.
     const WORD t1 = typeOfLine(lines[1]), t2 = typeOfLine(lines[2]);
     if (t1 == 0 || t2 == 0) {
-        reportFile(path, kTextWrongFile);
+        reportDefinitionFile(path, kTextWrongFile);
         return false;
     }
     _NTYP1 = t1;
@@ -394,17 +378,13 @@ bool DLGKOORDSYS::loadDefinition(const std::string& path) {
 }
 
 void DLGKOORDSYS::PROKONFSICHERN(const std::string& cDescription) {
-    const std::string file =
-        settingsFileToSave(this, "*.knk", gcProductTitle + " -- " + _ASPRACHE(kTextSaveCaption), {"*.knk", "*.*"},
-                           {_ASPRACHE(kTextFilterKnk), _ASPRACHE(kTextFilterAll)});
+    const std::string file = askDefinitionFile(kFile, true);
     if (!file.empty())
         writeDefinition(file, cDescription);
 }
 
 std::string DLGKOORDSYS::PROKONFLADEN() {
-    const std::string file =
-        settingsFileToLoad(this, "*.knk", gcProductTitle + " -- " + _ASPRACHE(kTextOpenCaption), {"*.knk", "*.*"},
-                           {_ASPRACHE(kTextFilterKnk), _ASPRACHE(kTextFilterAll)});
+    const std::string file = askDefinitionFile(kFile, false);
     if (!file.empty())
         loadDefinition(file);
     return _CKOMMENTAR;

@@ -61,7 +61,6 @@ protected:
 private:
     using TextTable = std::array<std::array<std::string, 8>, kTypeCount>;
     void adjustSystem(int nSystem);
-    void reportFile(const std::string& path, int text);
 
     std::vector<std::pair<RADIOBUTTON*, WORD>> _ATYPRADIOS1, _ATYPRADIOS2;
     std::array<FIXEDTEXT*, 8> _APARNAMEN1{}, _APARNAMEN2{};

@@ -6,10 +6,14 @@
 #include <charconv>
 #include <cstdio>
 
+#include <algorithm>
+
 #include "controls/menuextra.h"
+#include "controls/prnstring.h"
 #include "controls/statusbar2.h"
 #include "foundation/globals.h"
 #include "foundation/inifiles.h"
+#include "foundation/notify.h"
 #include "foundation/placement.h"
 #include "foundation/resources.h"
 #include "mainwin/dtakoordtrans.h"
@@ -199,6 +203,8 @@ private:
 TOOLDIALOG::TOOLDIALOG(WINDOW* oOwner, const platform::DialogTemplate& tpl, ToolDialogRow row)
     : GDIALOGWINDOW(oOwner, &tpl, false), row_(std::move(row)) {
     SETICONSM(ICOAPP_VO());
+    if (row_.resizable)
+        SETSTYLE(platform::WS_THICKFRAME, true);
     bindCommand("BUTHILFE", [this] { BUTHILFE(); });
     bindCommand("BUTBEENDEN", [this] { BUTBEENDEN(); });
     if (row_.editing)
@@ -245,8 +251,9 @@ void TOOLDIALOG::FARBENNEU() {
         const BRUSH& brush = gaBrushes[n - 1];
         const bool same = groupBrush_ && groupBrush_->ISHOLLOW() == brush.ISHOLLOW() &&
                           groupBrush_->color() == brush.color();
-        if (!same && !_AEINGABEFELDER.empty()) {
-            for (CONTROL* c : _AEINGABEFELDER)
+        const std::vector<CONTROL*>& group = colourGroup();
+        if (!same && !group.empty()) {
+            for (CONTROL* c : group)
                 if (c)
                     c->BACKGROUND(brush);
             groupBrush_ = brush;
@@ -304,6 +311,8 @@ void TOOLDIALOG::STATUSDESC(CONTROL* oControl) {
 void TOOLDIALOG::BUTHILFE() {
     if (goShell)
         goShell->showHelp(row_.helpTopic);
+    else
+        showHelpTopic(row_.helpTopic);
 }
 
 void TOOLDIALOG::BUTBEENDEN() {
@@ -375,6 +384,83 @@ void TOOLDIALOG::EDITFOCUSCHANGE(CONTROLEVENT& event) {
 
 void TOOLDIALOG::BUTKONFIGURATION() {
     openDlgKonfig(this, _CKOMMENTAR);
+}
+
+int TOOLDIALOG::frameWidth() const {
+    return SIZE().WIDTH - CANVASAREA().RIGHT();
+}
+
+bool TOOLDIALOG::enforceMinimumSize(int nMinHeight, int nMinWidth) {
+    const DIMENSION s = SIZE();
+    if (s.HEIGHT < nMinHeight) {
+        SIZE(DIMENSION{s.WIDTH, nMinHeight});
+        const POINT o = ORIGIN();
+        const int screenHeight = platform::screenInfo().primaryHeight;
+        if (screenHeight > 0 && screenHeight - o.Y - nMinHeight < 0)
+            ORIGIN(POINT{o.X, screenHeight - nMinHeight});
+        return true;
+    }
+    if (s.WIDTH < nMinWidth) {
+        SIZE(DIMENSION{nMinWidth, s.HEIGHT});
+        return true;
+    }
+    return false;
+}
+
+void TOOLDIALOG::printText(const std::string& cTitle, const std::string& cText) {
+    if (!goShell || !goShell->PRODRUCKEREINSTELLEN(true))
+        return;
+    if (!goPrintingDevice)
+        goPrintingDevice = std::make_unique<platform::PRINTINGDEVICE>();
+    auto job = std::make_unique<PRNSTRING>(cTitle, cText);
+    if (job->ISVALID()) {
+        job->START();
+        if (goMsg)
+            goMsg->MELDUNGERFOLG(goShell->texts()(21));
+    } else if (goMsg) {
+        goMsg->MELDUNGFEHLER(goShell->texts()(1));
+    }
+    job->DESTROY();
+}
+
+// ---------------------------------------------------------------- definition file steps
+
+std::string TOOLDIALOG::askDefinitionFile(const deffile::Kind& kind, bool lSave) {
+    const std::string caption = gcProductTitle + " -- " + _ASPRACHE(lSave ? kind.saveCaption : kind.openCaption);
+    const std::vector<std::string> patterns{kind.pattern, "*.*"};
+    const std::vector<std::string> names{_ASPRACHE(kind.filterOwn), _ASPRACHE(kind.filterAll)};
+    return lSave ? settingsFileToSave(this, kind.pattern, caption, patterns, names)
+                 : settingsFileToLoad(this, kind.pattern, caption, patterns, names);
+}
+
+void TOOLDIALOG::reportDefinitionFile(const std::string& path, int nText) {
+    if (goMsg)
+        goMsg->MELDUNGFEHLER(path + ": " + _ASPRACHE(nText));
+}
+
+bool TOOLDIALOG::readDefinitionLines(const deffile::Kind& kind, const std::string& path,
+                                     std::vector<std::string>& lines) {
+    switch (deffile::readLines(path, kind.kindLine, kind.nLines, lines)) {
+    case deffile::ReadResult::cannotOpen:
+        reportDefinitionFile(path, kind.cannotOpen);
+        return false;
+    case deffile::ReadResult::wrongKind:
+        reportDefinitionFile(path, kind.wrongFile);
+        return false;
+    case deffile::ReadResult::ok:
+        break;
+    }
+    return true;
+}
+
+bool TOOLDIALOG::writeDefinitionLines(const deffile::Kind& kind, const std::string& path,
+                                      const std::vector<std::string>& lines, const std::string& cDescription) {
+    if (!deffile::writeLines(path, lines)) {
+        reportDefinitionFile(path, kind.cannotOpen);
+        return false;
+    }
+    _CKOMMENTAR = cDescription;
+    return true;
 }
 
 // ---------------------------------------------------------------- opening the ellipsoid dialog

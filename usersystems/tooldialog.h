@@ -7,12 +7,14 @@
 // close or lose activation.
 //
 // A tool dialog's layout class derives from TOOLDIALOG with its template
-// and its row (ToolDialogRow); the logic class fills _AEINGABEFELDER and
-// then runs openFrame(), which does FARBENNEU, TOOLTIPNEU, PROFILLADEN and
-// SPRACHE in the order the row asks for.
+// and its row (ToolDialogRow); the logic class fills its colour group
+// (_AEINGABEFELDER, or what colourGroup() returns) and then runs
+// openFrame(), which does FARBENNEU, TOOLTIPNEU, PROFILLADEN and SPRACHE, or
+// calls those steps itself where its opening needs another order.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +32,8 @@ struct ToolDialogRow {
     std::string menuItem;    // the Window-menu item checked while open
     std::string iniSection;  // planovex.ini section with key "Ansicht"
     std::string helpTopic;   // help keyword
-    bool resizable = false;  // saves width and height too
-    int minWidth = 200;      // resizable windows only
+    bool resizable = false;  // sizing border; saves width and height too
+    int minWidth = 200;      // least width of a loaded place (resizable windows only)
     int brushIndex = 1;      // gaBrushes element of the colour group (1 editable, 2 result fields)
     bool editing = false;    // applies pending entries on close and deactivation
 };
@@ -43,6 +45,21 @@ double numberOfText(const std::string& text);
 // The definition files of the tool dialogs: kind line first, one value per
 // line. Reading refuses what cannot be such a file.
 namespace deffile {
+
+// What sets one editing dialog's definition file apart: its kind line, the
+// number of lines it has, its file pattern ("*.knt") and the numbers of the
+// dialog texts its file steps show.
+struct Kind {
+    const char* kindLine;
+    std::size_t nLines;
+    const char* pattern;
+    int openCaption;
+    int saveCaption;
+    int filterOwn;
+    int filterAll;
+    int cannotOpen;
+    int wrongFile;
+};
 
 // Largest file and longest line accepted; a definition file is a few
 // hundred bytes.
@@ -89,7 +106,8 @@ public:
     // Ends the dialog through the close protocol (CLOSE runs once).
     void BUTBEENDEN() override;
     void CLOSE() override;
-    void BEENDEN();
+    // End of life: place saved, registry left, check mark cleared. Runs once.
+    virtual void BEENDEN();
     void DEACTIVATE() override;
     void EDITFOCUSCHANGE(CONTROLEVENT& event) override;
     // The save/load-settings dialog with _CKOMMENTAR (editing dialogs).
@@ -102,14 +120,38 @@ public:
     bool isApplied() const { return _LGESPEICHERT; }
     const std::string& description() const { return _CKOMMENTAR; }
     bool isRegistered() const { return registered_; }
+    bool ended() const { return ended_; }
     template <class T>
     T* control(const std::string& name) const {
         return templateControls().get<T>(name);
     }
 
+    // The resizable windows' size rules: a window lower than nMinHeight
+    // gets that height (and is moved up when its lower edge then lies below
+    // the screen); otherwise one narrower than nMinWidth gets that width.
+    // TRUE when it changed the size (the new size brings a new resize).
+    bool enforceMinimumSize(int nMinHeight, int nMinWidth);
+    // Outer width minus client width.
+    int frameWidth() const;
+
+    // Prints a text with the shell's printer set-up and the plain-text print
+    // job; the notices are the shell's texts 21 (printed) and 1 (failed).
+    static void printText(const std::string& cTitle, const std::string& cText);
+
 protected:
     // Steps 5 to 7 of the opening: colours, tool tips, place and texts.
     void openFrame();
+    // The controls that FARBENNEU gives the row's brush.
+    virtual const std::vector<CONTROL*>& colourGroup() const { return _AEINGABEFELDER; }
+    // The file steps of the editing dialogs over their definition file: the
+    // file dialog (empty on cancel), reading and writing with the error
+    // notice "<path>: <text>". A written file's description becomes
+    // _CKOMMENTAR.
+    std::string askDefinitionFile(const deffile::Kind& kind, bool lSave);
+    bool readDefinitionLines(const deffile::Kind& kind, const std::string& path, std::vector<std::string>& lines);
+    bool writeDefinitionLines(const deffile::Kind& kind, const std::string& path,
+                              const std::vector<std::string>& lines, const std::string& cDescription);
+    void reportDefinitionFile(const std::string& path, int nText);
     // Moves the focus to BUTBEENDEN and runs the focus-loss handling of the
     // edit being left, so that its entry counts before an apply.
     void commitPendingEdit();

@@ -108,13 +108,11 @@ void DTADBASEQUELL::INITSELF() {
 }
 
 void DTADBASEQUELL::PROFILLADEN() {
-    loadPlacement(kQuell.section);
-    loadFont(kQuell.section, kQuell.defaultFace, 10, _OTEXTFONT, _CTEXTFONT);
+    loadTextProfile(kQuell.section, kQuell.defaultFace, 10, _OTEXTFONT, _CTEXTFONT);
 }
 
 void DTADBASEQUELL::PROFILSICHERN() {
-    savePlacement(kQuell.section);
-    saveFont(kQuell.section, _CTEXTFONT);
+    saveTextProfile(kQuell.section, _CTEXTFONT);
 }
 
 void DTADBASEQUELL::eraseCopy() {
@@ -148,10 +146,6 @@ void DTADBASEQUELL::DESTROY() {
         goShell->REMOVECHILD(this);
     DTAVIEWERBASIS::DESTROY();
     _ODLVDBASE = nullptr;
-}
-
-void DTADBASEQUELL::PAINT(GRAPHICS* oGraphics) {
-    paintBackground(oGraphics);
 }
 
 void DTADBASEQUELL::BUTHILFE() {
@@ -222,11 +216,9 @@ void DTADBASEZIEL::INITSELF() {
 }
 
 void DTADBASEZIEL::PROFILLADEN() {
-    loadPlacement(kZiel.section);
-    loadFont(kZiel.section, kZiel.defaultFace, 10, _OTEXTFONT, _CTEXTFONT);
+    loadTextProfile(kZiel.section, kZiel.defaultFace, 10, _OTEXTFONT, _CTEXTFONT);
 }
 
 void DTADBASEZIEL::PROFILSICHERN() {
-    savePlacement(kZiel.section);
-    saveFont(kZiel.section, _CTEXTFONT);
+    saveTextProfile(kZiel.section, _CTEXTFONT);
 }

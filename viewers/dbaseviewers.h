@@ -26,7 +26,6 @@ public:
     ~DTADBASEQUELL() override;
 
     void DESTROY() override;
-    void PAINT(GRAPHICS* oGraphics = nullptr) override;
     void PROFILLADEN() override;
     void PROFILSICHERN() override;
     // A new temporary copy of the first 500 records, shown in the grid.

@@ -57,13 +57,11 @@ DTATEXTPROTO::~DTATEXTPROTO() {
 }
 
 void DTATEXTPROTO::PROFILLADEN() {
-    loadPlacement(kSection);
-    loadFont(kSection, "Lucida Sans Unicode", 10, _OTEXTFONT, _CTEXTFONT);
+    loadTextProfile(kSection, "Lucida Sans Unicode", 10, _OTEXTFONT, _CTEXTFONT);
 }
 
 void DTATEXTPROTO::PROFILSICHERN() {
-    savePlacement(kSection);
-    saveFont(kSection, _CTEXTFONT);
+    saveTextProfile(kSection, _CTEXTFONT);
 }
 
 void DTATEXTPROTO::DESTROY() {
@@ -75,10 +73,6 @@ void DTATEXTPROTO::DESTROY() {
         goShell->REMOVECHILD(this);
     DTAVIEWERBASIS::DESTROY();
     _OMLETEXT = nullptr;
-}
-
-void DTATEXTPROTO::PAINT(GRAPHICS* oGraphics) {
-    paintBackground(oGraphics);
 }
 
 void DTATEXTPROTO::BUTHILFE() {
@@ -109,15 +103,7 @@ void DTATEXTPROTO::BUTAKTUAL() {
     // The last kMaxBytes bytes; a shorter file from its start.
     if (platform::seekFile(h, -static_cast<std::int64_t>(kMaxBytes), 2) < 0)
         platform::seekFile(h, 0, 0);
-    std::string buffer(kMaxBytes, '\0');
-    std::size_t got = 0;
-    while (got < kMaxBytes) {
-        const std::int64_t n = platform::readFile(h, &buffer[got], kMaxBytes - got);
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    buffer.resize(got);
+    std::string buffer = textview::readUpTo(h, kMaxBytes);
     if (!buffer.empty()) {
         if (buffer.size() == kMaxBytes) {
             if (goMsg)

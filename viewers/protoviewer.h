@@ -29,7 +29,6 @@ public:
     void BUTFONT() override;
     void BUTHILFE() override;
     void DESTROY() override;
-    void PAINT(GRAPHICS* oGraphics = nullptr) override;
     // Prints the shown text as it stands.
     void BUTDRUCKEN() override;
 

@@ -564,27 +564,25 @@ void drawParts(GRAPHICS* surface, const PartLayout& layout, const std::vector<in
 
 }  // namespace
 
-SHAPEFILE& SHAPEFILE::DRAWPOLYGON(const std::string& cData) {
+template <class Single, class Group>
+void SHAPEFILE::drawPartFigures(const std::string& cData) {
     PartLayout layout;
     std::vector<int32_t> points;
     if (!_OSURFACE || !layoutParts(cData, false, layout) || !devicePoints(cData, layout.pointStart, layout.points, points))
-        return *this;
+        return;
     try {
-        drawParts<OBJECTPOLYGONDEV, OBJECTPOLYGONGROUPDEV>(_OSURFACE, layout, points, _WFILLED);
+        drawParts<Single, Group>(_OSURFACE, layout, points, _WFILLED);
     } catch (const std::bad_alloc&) {
     }
+}
+
+SHAPEFILE& SHAPEFILE::DRAWPOLYGON(const std::string& cData) {
+    drawPartFigures<OBJECTPOLYGONDEV, OBJECTPOLYGONGROUPDEV>(cData);
     return *this;
 }
 
 SHAPEFILE& SHAPEFILE::DRAWPOLYLINE(const std::string& cData) {
-    PartLayout layout;
-    std::vector<int32_t> points;
-    if (!_OSURFACE || !layoutParts(cData, false, layout) || !devicePoints(cData, layout.pointStart, layout.points, points))
-        return *this;
-    try {
-        drawParts<OBJECTLINEDEV, OBJECTLINEGROUPDEV>(_OSURFACE, layout, points, _WFILLED);
-    } catch (const std::bad_alloc&) {
-    }
+    drawPartFigures<OBJECTLINEDEV, OBJECTLINEGROUPDEV>(cData);
     return *this;
 }
 

@@ -115,6 +115,10 @@ private:
     bool selectedForDrawing(int64_t position, const double* box) const;
     // The device points of a record, or false when nothing can be drawn.
     bool devicePoints(const std::string& cData, uint64_t pointStart, uint32_t count, std::vector<int32_t>& out) const;
+    // A polygon or polyline record: its parts in device points, drawn as one
+    // Single object or, with several parts, one Group object.
+    template <class Single, class Group>
+    void drawPartFigures(const std::string& cData);
     int32_t devX(double x) const;
     int32_t devY(double y) const;
     // Index entry by position (from 1), or null.

@@ -41,12 +41,38 @@ private:
     int32_t oldRop_;
 };
 
+// The device points of each part: the buffer's runs one after the other,
+// a part of negative count taken as empty. Throws std::bad_alloc.
+template <class Count>
+std::vector<std::vector<QPoint>> partsOf(const int32_t* buffer, const int32_t* counts, Count nParts) {
+    std::vector<std::vector<QPoint>> parts;
+    int64_t first = 0;
+    for (Count k = 0; k < nParts; ++k) {
+        const int64_t n = counts[k] > 0 ? counts[k] : 0;
+        parts.push_back(pointsOf(buffer, first, n));
+        first += n;
+    }
+    return parts;
+}
+
 void polyline(platform::DC& dc, const std::vector<QPoint>& pts) {
     if (pts.empty())
         return;
     dc.moveTo(pts[0].x(), pts[0].y());
     for (size_t i = 1; i < pts.size(); ++i)
         dc.lineTo(pts[i].x(), pts[i].y());
+}
+
+// Both passes of one or several polylines with the surface's line pen.
+void drawPolylines(const OBJECTSHAPE& object, const std::vector<std::vector<QPoint>>& parts) {
+    for (int32_t pass = 1; pass <= 2; ++pass) {
+        platform::DC* dc = object.SELECTDRAWDC(pass);
+        if (!dc)
+            break;
+        LineState state(*dc, *object._OSURFACE);
+        for (const auto& part : parts)
+            polyline(*dc, part);
+    }
 }
 
 }  // namespace
@@ -102,12 +128,7 @@ void OBJECTPOLYGONGROUPDEV::DRAW() {
     std::vector<std::vector<QPoint>> rings;
     std::vector<QPoint> fillPath;
     try {
-        int64_t first = 0;
-        for (int32_t k = 0; k < _NPARTS; ++k) {
-            const int64_t n = _PCOUNTS[k] > 0 ? _PCOUNTS[k] : 0;
-            rings.push_back(pointsOf(_PPOINTS, first, n));
-            first += n;
-        }
+        rings = partsOf(_PPOINTS, _PCOUNTS, _NPARTS);
         std::vector<QPoint> starts;
         for (const auto& ring : rings) {
             if (ring.empty())
@@ -159,19 +180,13 @@ OBJECTLINEDEV::OBJECTLINEDEV(GRAPHICS* oSurface, const int32_t* pPoints, int32_t
 }
 
 void OBJECTLINEDEV::DRAW() {
-    std::vector<QPoint> pts;
+    std::vector<std::vector<QPoint>> parts;
     try {
-        pts = pointsOf(_PPOINTS, 0, _NPOINTS);
+        parts.push_back(pointsOf(_PPOINTS, 0, _NPOINTS));
     } catch (const std::bad_alloc&) {
         return;
     }
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        LineState state(*dc, *_OSURFACE);
-        polyline(*dc, pts);
-    }
+    drawPolylines(*this, parts);
 }
 
 void OBJECTLINEDEV::DESTROY() {
@@ -193,23 +208,11 @@ void OBJECTLINEGROUPDEV::DRAW() {
         return;
     std::vector<std::vector<QPoint>> parts;
     try {
-        int64_t first = 0;
-        for (uint32_t k = 0; k < _NPARTS; ++k) {
-            const int64_t n = _PCOUNTS[k] > 0 ? _PCOUNTS[k] : 0;
-            parts.push_back(pointsOf(_PPOINTS, first, n));
-            first += n;
-        }
+        parts = partsOf(_PPOINTS, _PCOUNTS, _NPARTS);
     } catch (const std::bad_alloc&) {
         return;
     }
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        LineState state(*dc, *_OSURFACE);
-        for (const auto& part : parts)
-            polyline(*dc, part);
-    }
+    drawPolylines(*this, parts);
 }
 
 void OBJECTLINEGROUPDEV::DESTROY() {

@@ -45,6 +45,20 @@ std::size_t keepBeforeLastLineEndUtf16(const std::string& buffer, bool bigEndian
     return 2 * units;
 }
 
+// Reads up to count bytes from the file's current position.
+std::string readUpTo(platform::FileHandle h, std::size_t count) {
+    std::string buffer(count, '\0');
+    std::size_t got = 0;
+    while (got < count) {
+        const std::int64_t n = platform::readFile(h, &buffer[got], count - got);
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    buffer.resize(got);
+    return buffer;
+}
+
 }  // namespace textview
 
 namespace {
@@ -59,20 +73,6 @@ constexpr TextRole kZiel{"TEXTZIEL", "pvx_TextDest", "TextZielViewer"};
 
 constexpr const char* kDefaultFace = "Lucida Sans Unicode";
 constexpr int kDefaultPoints = 10;
-
-// Reads up to count bytes from the file's current position.
-std::string readUpTo(platform::FileHandle h, std::size_t count) {
-    std::string buffer(count, '\0');
-    std::size_t got = 0;
-    while (got < count) {
-        const std::int64_t n = platform::readFile(h, &buffer[got], count - got);
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    buffer.resize(got);
-    return buffer;
-}
 
 int codePageNumber(const std::string& text) {
     std::size_t b = text.find_first_not_of(' ');
@@ -155,13 +155,11 @@ void DTATEXTQUELL::INITSELF() {
 }
 
 void DTATEXTQUELL::PROFILLADEN() {
-    loadPlacement(kQuell.section);
-    loadFont(kQuell.section, kDefaultFace, kDefaultPoints, _OTEXTFONT, _CTEXTFONT);
+    loadTextProfile(kQuell.section, kDefaultFace, kDefaultPoints, _OTEXTFONT, _CTEXTFONT);
 }
 
 void DTATEXTQUELL::PROFILSICHERN() {
-    savePlacement(kQuell.section);
-    saveFont(kQuell.section, _CTEXTFONT);
+    saveTextProfile(kQuell.section, _CTEXTFONT);
 }
 
 void DTATEXTQUELL::DESTROY() {
@@ -177,10 +175,6 @@ void DTATEXTQUELL::DESTROY() {
     _OSLECODEPAGE = nullptr;
     _OFITCODEPAGE = nullptr;
     _OFITCHARSET = nullptr;
-}
-
-void DTATEXTQUELL::PAINT(GRAPHICS* oGraphics) {
-    paintBackground(oGraphics);
 }
 
 void DTATEXTQUELL::BUTHILFE() {
@@ -226,7 +220,7 @@ void DTATEXTQUELL::BUTAKTUAL() {
         return;
     }
     std::string charset = "---";
-    const std::string raw = readUpTo(h, kMaxBytes);
+    const std::string raw = textview::readUpTo(h, kMaxBytes);
     platform::closeFile(h);
     if (!raw.empty()) {
         const bool cut = raw.size() == kMaxBytes;
@@ -303,11 +297,9 @@ void DTATEXTZIEL::INITSELF() {
 }
 
 void DTATEXTZIEL::PROFILLADEN() {
-    loadPlacement(kZiel.section);
-    loadFont(kZiel.section, kDefaultFace, kDefaultPoints, _OTEXTFONT, _CTEXTFONT);
+    loadTextProfile(kZiel.section, kDefaultFace, kDefaultPoints, _OTEXTFONT, _CTEXTFONT);
 }
 
 void DTATEXTZIEL::PROFILSICHERN() {
-    savePlacement(kZiel.section);
-    saveFont(kZiel.section, _CTEXTFONT);
+    saveTextProfile(kZiel.section, _CTEXTFONT);
 }

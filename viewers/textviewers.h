@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/fileio.h"
 #include "platform/guitypes.h"
 #include "viewers/viewerbasis.h"
 
@@ -28,7 +29,6 @@ public:
     ~DTATEXTQUELL() override;
 
     void DESTROY() override;
-    void PAINT(GRAPHICS* oGraphics = nullptr) override;
     void PROFILLADEN() override;
     void PROFILSICHERN() override;
     // Reads _CFILENAME again and shows it.
@@ -90,4 +90,7 @@ std::size_t keepBeforeLastLineEnd(const std::string& buffer);
 // The same in UTF-16 code units of the given byte order: the length in
 // bytes (even) of the text before the last LF unit and its CR unit.
 std::size_t keepBeforeLastLineEndUtf16(const std::string& buffer, bool bigEndian);
+// Up to count bytes from the file's current position; fewer at its end or
+// after a read error.
+std::string readUpTo(platform::FileHandle h, std::size_t count);
 }  // namespace textview

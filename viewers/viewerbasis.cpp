@@ -312,6 +312,10 @@ void DTAVIEWERBASIS::DESTROY() {
     GCHILDAPPWINDOW::DESTROY();
 }
 
+void DTAVIEWERBASIS::PAINT(GRAPHICS* oGraphics) {
+    paintBackground(oGraphics);
+}
+
 // ---------------------------------------------------------------- shared helpers
 
 void DTAVIEWERBASIS::loadPlacement(const std::string& cSection) {
@@ -356,6 +360,17 @@ void DTAVIEWERBASIS::loadFont(const std::string& cSection, const std::string& cD
 
 void DTAVIEWERBASIS::saveFont(const std::string& cSection, const std::string& cFontString) {
     WRITEINISTRING(cSection, "TextFont", cFontString, gcUserDir + "planovex.ini");
+}
+
+void DTAVIEWERBASIS::loadTextProfile(const std::string& cSection, const std::string& cDefaultFace,
+                                     int nDefaultPoints, FONT& oFont, std::string& cFontString) {
+    loadPlacement(cSection);
+    loadFont(cSection, cDefaultFace, nDefaultPoints, oFont, cFontString);
+}
+
+void DTAVIEWERBASIS::saveTextProfile(const std::string& cSection, const std::string& cFontString) {
+    savePlacement(cSection);
+    saveFont(cSection, cFontString);
 }
 
 bool DTAVIEWERBASIS::chooseFont(FONT& oFont, std::string& cFontString) {

@@ -84,6 +84,10 @@ public:
     // description on a new notification message (WM_NOTIFY).
     intptr_t DISPATCH(platform::EVENT& oEvent) override;
 
+    // The background every viewer paints (paintBackground); a viewer that
+    // shows a drawing paints it on top.
+    void PAINT(GRAPHICS* oGraphics = nullptr) override;
+
     // Operations a subclass overrides where it has them; the base does
     // nothing.
     void BUTHILFE() override {}
@@ -148,6 +152,11 @@ protected:
     void loadFont(const std::string& cSection, const std::string& cDefaultFace, int nDefaultPoints,
                   FONT& oFont, std::string& cFontString);
     void saveFont(const std::string& cSection, const std::string& cFontString);
+    // The profile of a viewer with a text font: placement and "TextFont" of
+    // the section, read or written together.
+    void loadTextProfile(const std::string& cSection, const std::string& cDefaultFace, int nDefaultPoints,
+                         FONT& oFont, std::string& cFontString);
+    void saveTextProfile(const std::string& cSection, const std::string& cFontString);
     // The font dialog on the current string, TrueType only; true (and font
     // and string replaced) when the user confirmed with a face name.
     bool chooseFont(FONT& oFont, std::string& cFontString);

@@ -5,23 +5,6 @@
 
 namespace {
 
-constexpr double kX = 280, kY = 280;  // both axes from 180 to 380, values -100 to 100
-
-ARRAY validOptions(GRAPHICS& g, std::initializer_list<std::pair<int, USUAL>> entries = {}) {
-    ARRAY o = makeArray(59);
-    for (const auto& e : entries)
-        (*o)[static_cast<size_t>(e.first - 1)] = e.second;
-    validateChartOptions(g, o);
-    return o;
-}
-
-ARRAY values(std::initializer_list<double> list) {
-    ARRAY a = makeArray();
-    for (double v : list)
-        a->push_back(v);
-    return a;
-}
-
 struct RandomInPlace {
     explicit RandomInPlace(std::function<double()> f) { setChartRandomSource(std::move(f)); }
     ~RandomInPlace() { setChartRandomSource(nullptr); }

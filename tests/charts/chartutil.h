@@ -1,12 +1,15 @@
 // Helpers of the chart tests: a memory-bitmap surface whose world units are
-// pixels (y up), pixel look-ups and extents, and a fixed text measurer.
+// pixels (y up), pixel look-ups and extents, a fixed text measurer, and the
+// crossing point and option arrays the painters on axes are tried with.
 #pragma once
 
 #include <QImage>
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "charts/charts.h"
 #include "platform/dc.h"
@@ -70,3 +73,38 @@ struct MeasurerInPlace {
     MeasurerInPlace() { platform::setTextMeasurer(std::make_shared<FixedMeasurer>()); }
     ~MeasurerInPlace() { platform::setTextMeasurer(nullptr); }
 };
+
+// The crossing point of the painter tests: with the default options both
+// axes run from 180 to 380 and their values from -100 to 100.
+constexpr double kX = 280, kY = 280;
+
+// An option array of 59 entries, empty but for the given ones.
+inline ARRAY optionArray(std::initializer_list<std::pair<int, USUAL>> entries) {
+    ARRAY o = makeArray(59);
+    for (const auto& e : entries)
+        (*o)[static_cast<size_t>(e.first - 1)] = e.second;
+    return o;
+}
+
+// The same, validated.
+inline ARRAY validOptions(GRAPHICS& g, std::initializer_list<std::pair<int, USUAL>> entries = {}) {
+    ARRAY o = optionArray(entries);
+    validateChartOptions(g, o);
+    return o;
+}
+
+// An array of numbers.
+inline ARRAY values(std::initializer_list<double> list) {
+    ARRAY a = makeArray();
+    for (double v : list)
+        a->push_back(v);
+    return a;
+}
+
+// An array of data rows.
+inline ARRAY rowArray(std::initializer_list<ARRAY> list) {
+    ARRAY a = makeArray();
+    for (const ARRAY& r : list)
+        a->push_back(r);
+    return a;
+}

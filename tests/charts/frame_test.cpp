@@ -11,15 +11,6 @@
 
 namespace {
 
-constexpr double kX = 280, kY = 280;  // crossing point: both axes from 180 to 380
-
-ARRAY options(std::initializer_list<std::pair<int, USUAL>> entries) {
-    ARRAY o = makeArray(59);
-    for (const auto& e : entries)
-        (*o)[static_cast<size_t>(e.first - 1)] = e.second;
-    return o;
-}
-
 std::vector<double> numbers(const USUAL& v) {
     std::vector<double> out;
     for (const USUAL& e : *v.asArray())
@@ -38,7 +29,7 @@ std::vector<double> steps(double from, double to, double by) {
 
 TEST(ChartFrame, DefaultAxesTicksAndTicksOutput) {
     ChartCanvas c;
-    ARRAY o = options({{CHART_X_LABELSIDE, 0}, {CHART_Y_LABELSIDE, 0}, {CHART_X_AXISCOLOR, 12},
+    ARRAY o = optionArray({{CHART_X_LABELSIDE, 0}, {CHART_Y_LABELSIDE, 0}, {CHART_X_AXISCOLOR, 12},
                        {CHART_Y_AXISCOLOR, 9}, {CHART_TICKSMODE, 2}});
     PAINTCHARTEMPTY(c.g, kX, kY, o);
     const uint32_t red = c.rgb(12), blue = c.rgb(9);
@@ -60,12 +51,12 @@ TEST(ChartFrame, DefaultAxesTicksAndTicksOutput) {
     EXPECT_EQ(numbers((*ticks)[0]), steps(-100, 100, 20));
     EXPECT_EQ(numbers((*ticks)[1]), steps(-100, 100, 20));
 
-    ARRAY positions = options({{CHART_TICKSMODE, 1}, {CHART_X_BEGIN, -25}, {CHART_X_END, 100},
+    ARRAY positions = optionArray({{CHART_TICKSMODE, 1}, {CHART_X_BEGIN, -25}, {CHART_X_END, 100},
                                {CHART_X_VALUEBEGIN, 0}, {CHART_X_VALUEEND, 125}, {CHART_X_STEP, 10}});
     PAINTCHARTEMPTY(c.g, kX, kY, positions);
     const ARRAY& p = (*positions)[CHART_TICKS - 1].asArray();
     EXPECT_EQ(numbers((*p)[0]), steps(-20, 100, 10));
-    ARRAY values = options({{CHART_TICKSMODE, 2}, {CHART_X_BEGIN, -25}, {CHART_X_END, 100},
+    ARRAY values = optionArray({{CHART_TICKSMODE, 2}, {CHART_X_BEGIN, -25}, {CHART_X_END, 100},
                             {CHART_X_VALUEBEGIN, 0}, {CHART_X_VALUEEND, 125}, {CHART_X_STEP, 10}});
     PAINTCHARTEMPTY(c.g, kX, kY, values);
     EXPECT_EQ(numbers((*(*values)[CHART_TICKS - 1].asArray())[0]), steps(5, 125, 10));
@@ -76,7 +67,7 @@ TEST(ChartFrame, DefaultAxesTicksAndTicksOutput) {
 
 TEST(ChartFrame, ReversedAxisFallingValuesAndHiddenAxis) {
     ChartCanvas c;
-    ARRAY o = options({{CHART_X_BEGIN, 100}, {CHART_X_END, -100}, {CHART_X_ARROW, 1}, {CHART_X_ARROWCOLOR, 10},
+    ARRAY o = optionArray({{CHART_X_BEGIN, 100}, {CHART_X_END, -100}, {CHART_X_ARROW, 1}, {CHART_X_ARROWCOLOR, 10},
                        {CHART_X_AXISCOLOR, 12}, {CHART_X_LABELSIDE, 0}, {CHART_Y_HIDDEN, 1},
                        {CHART_TICKSMODE, 2}});
     PAINTCHARTEMPTY(c.g, kX, kY, o);
@@ -92,7 +83,7 @@ TEST(ChartFrame, ReversedAxisFallingValuesAndHiddenAxis) {
     EXPECT_EQ(c.at(388, 281), kWhite);
     EXPECT_EQ(c.at(280, 300), kWhite);  // no Y axis
 
-    ARRAY falling = options({{CHART_X_VALUEBEGIN, 100}, {CHART_X_VALUEEND, 0}, {CHART_TICKSMODE, 2},
+    ARRAY falling = optionArray({{CHART_X_VALUEBEGIN, 100}, {CHART_X_VALUEEND, 0}, {CHART_TICKSMODE, 2},
                              {CHART_X_HIDDEN, 1}, {CHART_Y_VALUEBEGIN, 100}, {CHART_Y_VALUEEND, 0}});
     PAINTCHARTEMPTY(c.g, kX, kY, falling);
     const ARRAY& f = (*falling)[CHART_TICKS - 1].asArray();
@@ -115,7 +106,7 @@ TEST(ChartFrame, TickAndLabelAtTheCrossingPoint) {
     for (const Case& k : std::vector<Case>{{0, 0, true, true}, {1, 0, false, true}, {1, 1, false, false}}) {
         ChartCanvas c;
         labelled.clear();
-        ARRAY o = options({{CHART_X_TICKSTART, k.tickStart}, {CHART_X_LABELGAP, k.labelGap},
+        ARRAY o = optionArray({{CHART_X_TICKSTART, k.tickStart}, {CHART_X_LABELGAP, k.labelGap},
                            {CHART_X_LABELBLOCK, recorder}, {CHART_Y_HIDDEN, 1}, {CHART_X_AXISCOLOR, 12}});
         PAINTCHARTEMPTY(c.g, kX, kY, o);
         EXPECT_EQ(c.at(280, 275) == c.rgb(12), k.markAtCrossing) << k.tickStart;
@@ -128,7 +119,7 @@ TEST(ChartFrame, TickAndLabelAtTheCrossingPoint) {
 
 TEST(ChartFrame, GridBackgroundAndFrame) {
     ChartCanvas c;
-    ARRAY o = options({{CHART_GRID, 3}, {CHART_GRIDCOLOR, 10}, {CHART_X_AXISCOLOR, 12}, {CHART_Y_AXISCOLOR, 9},
+    ARRAY o = optionArray({{CHART_GRID, 3}, {CHART_GRIDCOLOR, 10}, {CHART_X_AXISCOLOR, 12}, {CHART_Y_AXISCOLOR, 9},
                        {CHART_BACKGROUND, 1}, {CHART_BACKCOLOR, 14}, {CHART_FRAME, 1}, {CHART_FRAMECOLOR, 5},
                        {CHART_FRAMEWIDTH, 1}, {CHART_X_LABELSIDE, 0}, {CHART_Y_LABELSIDE, 0}});
     PAINTCHARTEMPTY(c.g, kX, kY, o);
@@ -142,7 +133,7 @@ TEST(ChartFrame, GridBackgroundAndFrame) {
     EXPECT_EQ(c.at(170, 250), kWhite);     // nothing outside the plot area
 
     ChartCanvas hidden;  // the X grid skips the crossing point even without a Y axis on top
-    ARRAY h = options({{CHART_GRID, 1}, {CHART_GRIDCOLOR, 10}, {CHART_Y_HIDDEN, 1}, {CHART_X_LABELSIDE, 0}});
+    ARRAY h = optionArray({{CHART_GRID, 1}, {CHART_GRIDCOLOR, 10}, {CHART_Y_HIDDEN, 1}, {CHART_X_LABELSIDE, 0}});
     PAINTCHARTEMPTY(hidden.g, kX, kY, h);
     EXPECT_EQ(hidden.at(280, 330), kWhite);
     EXPECT_EQ(hidden.at(300, 330), hidden.rgb(10));
@@ -152,7 +143,7 @@ TEST(ChartFrame, LabelsAndTitlesOnTheirSides) {
     MeasurerInPlace fixed;  // every text 8 units a character, 16 high
     // Labels below the X axis: under the tick marks (their tops at nY - 10).
     ChartCanvas labels;
-    ARRAY o = options({{CHART_Y_HIDDEN, 1}, {CHART_X_LABELCOLOR, 12}});
+    ARRAY o = optionArray({{CHART_Y_HIDDEN, 1}, {CHART_X_LABELCOLOR, 12}});
     PAINTCHARTEMPTY(labels.g, kX, kY, o);
     auto e = labels.extentOf(labels.rgb(12));
     ASSERT_TRUE(e);
@@ -161,7 +152,7 @@ TEST(ChartFrame, LabelsAndTitlesOnTheirSides) {
 
     // Y labels turned, to the left of the tick marks.
     ChartCanvas left;
-    ARRAY y = options({{CHART_X_HIDDEN, 1}, {CHART_Y_LABELCOLOR, 12}});
+    ARRAY y = optionArray({{CHART_X_HIDDEN, 1}, {CHART_Y_LABELCOLOR, 12}});
     PAINTCHARTEMPTY(left.g, kX, kY, y);
     e = left.extentOf(left.rgb(12));
     ASSERT_TRUE(e);
@@ -176,8 +167,8 @@ TEST(ChartFrame, LabelsAndTitlesOnTheirSides) {
     };
     for (const Case& k : std::vector<Case>{{0, 280 - 10 - 16 - 4}, {1, 280 - 10 - 32 - 4}}) {
         ChartCanvas with, without;
-        ARRAY a = options({{CHART_Y_HIDDEN, 1}, {CHART_X_TITLE, "Range"}, {CHART_X_LABELTURN, k.labelTurn}});
-        ARRAY b = options({{CHART_Y_HIDDEN, 1}, {CHART_X_LABELTURN, k.labelTurn}});
+        ARRAY a = optionArray({{CHART_Y_HIDDEN, 1}, {CHART_X_TITLE, "Range"}, {CHART_X_LABELTURN, k.labelTurn}});
+        ARRAY b = optionArray({{CHART_Y_HIDDEN, 1}, {CHART_X_LABELTURN, k.labelTurn}});
         PAINTCHARTEMPTY(with.g, kX, kY, a);
         PAINTCHARTEMPTY(without.g, kX, kY, b);
         const auto t = differenceExtent(with.image(), without.image());
@@ -190,9 +181,9 @@ TEST(ChartFrame, LabelsAndTitlesOnTheirSides) {
 
     // TITLEPOS 1 with labels below: above the axis, a quarter letter height off.
     ChartCanvas with, without;
-    ARRAY a = options({{CHART_Y_HIDDEN, 1}, {CHART_X_TITLE, "Range"}, {CHART_X_TITLEPOS, 1},
+    ARRAY a = optionArray({{CHART_Y_HIDDEN, 1}, {CHART_X_TITLE, "Range"}, {CHART_X_TITLEPOS, 1},
                        {CHART_X_TITLEALIGN, 3}});
-    ARRAY b = options({{CHART_Y_HIDDEN, 1}});
+    ARRAY b = optionArray({{CHART_Y_HIDDEN, 1}});
     PAINTCHARTEMPTY(with.g, kX, kY, a);
     PAINTCHARTEMPTY(without.g, kX, kY, b);
     const auto t = differenceExtent(with.image(), without.image());
@@ -203,7 +194,7 @@ TEST(ChartFrame, LabelsAndTitlesOnTheirSides) {
 
     // Tick style 1 with label side 2: labels follow the ticks above the axis.
     ChartCanvas above;
-    ARRAY u = options({{CHART_Y_HIDDEN, 1}, {CHART_X_TICKSTYLE, 1}, {CHART_X_LABELSIDE, 2},
+    ARRAY u = optionArray({{CHART_Y_HIDDEN, 1}, {CHART_X_TICKSTYLE, 1}, {CHART_X_LABELSIDE, 2},
                        {CHART_X_LABELCOLOR, 12}});
     PAINTCHARTEMPTY(above.g, kX, kY, u);
     e = above.extentOf(above.rgb(12));
@@ -221,7 +212,7 @@ TEST(ChartFrame, SurfaceAttributesComeBack) {
     const auto text = c.g._NTEXTCOLOR, line = c.g._NLINECOLOR, fill = c.g._NFILLCOLOR;
     const double fontHeight = c.g._FFONTHEIGHT, angle = c.g._FFONTANGLE;
     const auto respond = c.g._NFONTRESPOND;
-    ARRAY o = options({{CHART_X_TITLE, "X"}, {CHART_Y_TITLE, "Y"}, {CHART_X_ARROW, 1}, {CHART_Y_ARROW, 1},
+    ARRAY o = optionArray({{CHART_X_TITLE, "X"}, {CHART_Y_TITLE, "Y"}, {CHART_X_ARROW, 1}, {CHART_Y_ARROW, 1},
                        {CHART_FRAME, 1}, {CHART_FRAMEWIDTH, 5}, {CHART_BACKGROUND, 1}, {CHART_GRID, 3}});
     PAINTCHARTEMPTY(c.g, kX, kY, o);
     EXPECT_EQ(c.g._NTEXTCOLOR, text);
@@ -239,7 +230,7 @@ TEST(ChartFrame, SurfaceAttributesComeBack) {
 
 TEST(ChartFrame, DegenerateAxesDrawWithoutTicks) {
     ChartCanvas c;
-    ARRAY o = options({{CHART_X_VALUEBEGIN, 5}, {CHART_X_VALUEEND, 5}, {CHART_Y_BEGIN, 10}, {CHART_Y_END, 10},
+    ARRAY o = optionArray({{CHART_X_VALUEBEGIN, 5}, {CHART_X_VALUEEND, 5}, {CHART_Y_BEGIN, 10}, {CHART_Y_END, 10},
                        {CHART_TICKSMODE, 2}, {CHART_X_AXISCOLOR, 12}});
     PAINTCHARTEMPTY(c.g, kX, kY, o);
     const ARRAY& ticks = (*o)[CHART_TICKS - 1].asArray();

@@ -7,13 +7,6 @@
 
 namespace {
 
-ARRAY pieRows(std::initializer_list<ARRAY> list) {
-    ARRAY a = makeArray();
-    for (const ARRAY& r : list)
-        a->push_back(r);
-    return a;
-}
-
 ARRAY equalValues(int count, const char* label = "") {
     ARRAY a = makeArray();
     for (int i = 0; i < count; ++i)
@@ -50,7 +43,7 @@ TEST(ChartPie, AnglesAndPercentagesAddUp) {
     EXPECT_EQ(eight[7].end, 360);
     EXPECT_TRUE(eight[7].drawn);
 
-    ARRAY middle = pieRows({makeArrayOf({1, "a"}), makeArrayOf({0.0001, "b"}), makeArrayOf({1, "c"})});
+    ARRAY middle = rowArray({makeArrayOf({1, "a"}), makeArrayOf({0.0001, "b"}), makeArrayOf({1, "c"})});
     const auto skipped = planPieChart(c.g, 280, 280, 100, middle);
     EXPECT_FALSE(skipped[1].drawn);
     EXPECT_FALSE(skipped[1].labelled);
@@ -60,7 +53,7 @@ TEST(ChartPie, AnglesAndPercentagesAddUp) {
 TEST(ChartPie, LabelModeAndPlacement) {
     ChartCanvas c;
     // The first label with a placeholder decides: value mode here.
-    ARRAY mixed = pieRows({makeArrayOf({40, "#"}), makeArrayOf({20, "%"}), makeArrayOf({40, "n = #"})});
+    ARRAY mixed = rowArray({makeArrayOf({40, "#"}), makeArrayOf({20, "%"}), makeArrayOf({40, "n = #"})});
     const auto v = planPieChart(c.g, 280, 280, 100, mixed);
     EXPECT_EQ(v[0].text, "40");
     EXPECT_EQ(v[1].text, "%");
@@ -72,7 +65,7 @@ TEST(ChartPie, LabelModeAndPlacement) {
     EXPECT_NEAR(v[0].labelX, 280 + 80 * std::sin(mid), 1e-9);
     EXPECT_NEAR(v[0].labelY, 280 + 80 * std::cos(mid), 1e-9);
 
-    ARRAY sales = pieRows({makeArrayOf({25, "Sales %"}), makeArrayOf({25, "Rest"}), makeArrayOf({50, "x"})});
+    ARRAY sales = rowArray({makeArrayOf({25, "Sales %"}), makeArrayOf({25, "Rest"}), makeArrayOf({50, "x"})});
     const auto p = planPieChart(c.g, 280, 280, 100, sales);
     EXPECT_EQ(p[0].text, "Sales 25%");
     EXPECT_EQ(p[1].text, "Rest");
@@ -89,7 +82,7 @@ TEST(ChartPie, LabelModeAndPlacement) {
 
 TEST(ChartPie, MovedOutSliceFollowsTheCorrectedDirection) {
     ChartCanvas square;
-    ARRAY rows = pieRows({makeArrayOf({1, "", 12, true}), makeArrayOf({2})});
+    ARRAY rows = rowArray({makeArrayOf({1, "", 12, true}), makeArrayOf({2})});
     const auto s = planPieChart(square.g, 280, 280, 100, rows);
     EXPECT_NEAR(s[0].centreX, 280 + 20 * std::sin(kPi / 3), 1e-9);  // 60 degrees, r / 5
     EXPECT_NEAR(s[0].centreY, 280 + 20 * std::cos(kPi / 3), 1e-9);
@@ -108,7 +101,7 @@ TEST(ChartPie, MovedOutSliceFollowsTheCorrectedDirection) {
 TEST(ChartPie, RowsAreCompletedInPlace) {
     ChartCanvas c;
     c.g.SETFILLCOLOR(10);
-    ARRAY rows = pieRows({makeArrayOf({5})});
+    ARRAY rows = rowArray({makeArrayOf({5})});
     PAINTCHARTPIE(c.g, 280, 280, 100, rows);
     const USUALARRAY& row = *(*rows)[0].asArray();
     ASSERT_EQ(row.size(), 4u);
@@ -122,7 +115,7 @@ TEST(ChartPie, RowsAreCompletedInPlace) {
         EXPECT_EQ(c.at(p.first, p.second), c.rgb(10));
     EXPECT_EQ(c.at(280, 385), kWhite);
 
-    ARRAY bad = pieRows({makeArrayOf({5, 7, "red", "yes"})});
+    ARRAY bad = rowArray({makeArrayOf({5, 7, "red", "yes"})});
     planPieChart(c.g, 0, 0, 10, bad);
     EXPECT_EQ((*(*bad)[0].asArray())[1], USUAL(""));
     EXPECT_TRUE(colourOfValue((*(*bad)[0].asArray())[2]));
@@ -132,7 +125,7 @@ TEST(ChartPie, RowsAreCompletedInPlace) {
     ChartCanvas empty;
     const QImage blank = empty.image();
     PAINTCHARTPIE(empty.g, 280, 280, 100, makeArray());
-    PAINTCHARTPIE(empty.g, 280, 280, 100, pieRows({makeArrayOf({0}), makeArrayOf({0})}));
+    PAINTCHARTPIE(empty.g, 280, 280, 100, rowArray({makeArrayOf({0}), makeArrayOf({0})}));
     PAINTCHARTPIE(empty.g, 280, 280, 100, ARRAY());
     EXPECT_EQ(empty.image(), blank);
 }
@@ -145,7 +138,7 @@ TEST(ChartPie, BordersTextColourAndRestoredAttributes) {
     for (const Case& k : std::vector<Case>{{1, true}, {0, false}, {7, false}, {"x", false}}) {
         ChartCanvas c;
         c.g.SETLINECOLOR(12);
-        ARRAY rows = pieRows({makeArrayOf({1, "", 10}), makeArrayOf({1, "", 9})});
+        ARRAY rows = rowArray({makeArrayOf({1, "", 10}), makeArrayOf({1, "", 9})});
         PAINTCHARTPIE(c.g, 280, 280, 100, rows, k.border);
         const uint32_t left = c.at(180, 280);  // on the outline of the second slice (180 .. 360)
         EXPECT_EQ(left == c.rgb(12), k.lineColourOutline) << k.border.asNumber();
@@ -159,7 +152,7 @@ TEST(ChartPie, BordersTextColourAndRestoredAttributes) {
     const platform::Font* font = c.g._PFONT.get();
     const auto text = c.g._NTEXTCOLOR, line = c.g._NLINECOLOR, fill = c.g._NFILLCOLOR;
     const double width = c.g.GETSTRINGWIDTH("abc");
-    ARRAY rows = pieRows({makeArrayOf({1, "%", 10}), makeArrayOf({1, "Other %", 14})});
+    ARRAY rows = rowArray({makeArrayOf({1, "%", 10}), makeArrayOf({1, "Other %", 14})});
     PAINTCHARTPIE(c.g, 280, 280, 200, rows, 0, 1);
     EXPECT_TRUE(c.extentOf(c.rgb(1)));  // labels in colour number 1
     EXPECT_EQ(c.g._NTEXTCOLOR, text);
@@ -169,6 +162,6 @@ TEST(ChartPie, BordersTextColourAndRestoredAttributes) {
     EXPECT_EQ(c.g.GETSTRINGWIDTH("abc"), width);
 
     ChartCanvas inverse;  // no text colour: the inverse of the slice colour
-    PAINTCHARTPIE(inverse.g, 280, 280, 200, pieRows({makeArrayOf({1, "%", 10}), makeArrayOf({1, "", 14})}));
+    PAINTCHARTPIE(inverse.g, 280, 280, 200, rowArray({makeArrayOf({1, "%", 10}), makeArrayOf({1, "", 14})}));
     EXPECT_TRUE(inverse.extentOf(inverse.g.CHANGERGB2INVERT(inverse.rgb(10))));
 }

@@ -5,23 +5,6 @@
 
 namespace {
 
-constexpr double kX = 280, kY = 280;  // both axes from 180 to 380, values -100 to 100
-
-ARRAY validOptions(GRAPHICS& g, std::initializer_list<std::pair<int, USUAL>> entries = {}) {
-    ARRAY o = makeArray(59);
-    for (const auto& e : entries)
-        (*o)[static_cast<size_t>(e.first - 1)] = e.second;
-    validateChartOptions(g, o);
-    return o;
-}
-
-ARRAY rows(std::initializer_list<ARRAY> list) {
-    ARRAY a = makeArray();
-    for (const ARRAY& r : list)
-        a->push_back(r);
-    return a;
-}
-
 // Paints the whole canvas grey, so that white marks show.
 void greyGround(ChartCanvas& c) {
     c.g.SETFILLCOLOR(7).SETLINECOLOR(7).PAINTRECTANGLE(0, 0, 559, 559, 1);
@@ -41,25 +24,25 @@ TEST(ChartBars, BarReachesFromTheCrossingHeightToTheValue) {
     c.g.SETLINECOLOR(6).SETFILLCOLOR(8);
     const Colours before(c.g);
     ARRAY o = validOptions(c.g, {{CHART_X_LABELCOLOR, 9}});
-    PAINTCHARTBAR(c.g, kX, kY, o, rows({makeArrayOf({0, 50})}), 12);
+    PAINTCHARTBAR(c.g, kX, kY, o, rowArray({makeArrayOf({0, 50})}), 12);
     EXPECT_EQ(c.extentOf(c.rgb(9)), (PixelExtent{220, 280, 340, 330}));  // 0.6 x 200 wide, outlined
     EXPECT_EQ(c.at(280, 305), c.rgb(12));  // filled with the bar colour
     EXPECT_EQ(Colours(c.g), before);
 
     ChartCanvas down;  // a negative value reaches downwards
-    PAINTCHARTBAR(down.g, kX, kY, o, rows({makeArrayOf({0, -50})}), 12);
+    PAINTCHARTBAR(down.g, kX, kY, o, rowArray({makeArrayOf({0, -50})}), 12);
     EXPECT_EQ(down.extentOf(down.rgb(9)), (PixelExtent{220, 230, 340, 280}));
 
     ChartCanvas plain;  // no bar colour: the current fill colour
     plain.g.SETFILLCOLOR(10);
-    PAINTCHARTBAR(plain.g, kX, kY, o, rows({makeArrayOf({0, 50})}), "red");
+    PAINTCHARTBAR(plain.g, kX, kY, o, rowArray({makeArrayOf({0, 50})}), "red");
     EXPECT_EQ(plain.at(280, 305), plain.rgb(10));
 }
 
 TEST(ChartBars, WidthsFromTheThirdEntry) {
     ChartCanvas c;
     ARRAY o = validOptions(c.g, {{CHART_X_LABELCOLOR, 9}});
-    ARRAY data = rows({makeArrayOf({-50, 50, 4}), makeArrayOf({0, 50, -1}), makeArrayOf({50, 50, "w"})});
+    ARRAY data = rowArray({makeArrayOf({-50, 50, 4}), makeArrayOf({0, 50, -1}), makeArrayOf({50, 50, "w"})});
     PAINTCHARTBAR(c.g, kX, kY, o, data, 12);
     const uint32_t outline = c.rgb(9);
     // 4 units wide at 230; the others 200 / 3 x 0.6 = 40 units wide.
@@ -78,7 +61,7 @@ TEST(ChartBars, WidthsFromTheThirdEntry) {
 TEST(ChartBars, ReversedAxisMirrorsThePositions) {
     ChartCanvas c;
     ARRAY o = validOptions(c.g, {{CHART_X_BEGIN, 100}, {CHART_X_END, -100}});
-    PAINTCHARTBAR(c.g, kX, kY, o, rows({makeArrayOf({-100, 50, 4}), makeArrayOf({100, 20, 4})}), 12);
+    PAINTCHARTBAR(c.g, kX, kY, o, rowArray({makeArrayOf({-100, 50, 4}), makeArrayOf({100, 20, 4})}), 12);
     EXPECT_EQ(c.at(380, 310), c.rgb(12));  // the begin value at nX + 100
     EXPECT_EQ(c.at(180, 290), c.rgb(12));  // the end value at nX - 100
     EXPECT_EQ(c.at(180, 310), kWhite);
@@ -90,9 +73,9 @@ TEST(ChartBars, NothingToPlace) {
     ARRAY o = validOptions(c.g);
     PAINTCHARTBAR(c.g, kX, kY, o, makeArray(), 12);
     PAINTCHARTBAR(c.g, kX, kY, o, ARRAY(), 12);
-    PAINTCHARTBAR(c.g, kX, kY, makeArray(3), rows({makeArrayOf({0, 50})}), 12);
+    PAINTCHARTBAR(c.g, kX, kY, makeArray(3), rowArray({makeArrayOf({0, 50})}), 12);
     ARRAY flat = validOptions(c.g, {{CHART_Y_VALUEBEGIN, 5}, {CHART_Y_VALUEEND, 5}});
-    PAINTCHARTBAR(c.g, kX, kY, flat, rows({makeArrayOf({0, 50})}), 12);
+    PAINTCHARTBAR(c.g, kX, kY, flat, rowArray({makeArrayOf({0, 50})}), 12);
     PAINTCHARTLINE(c.g, kX, kY, o, makeArray(), 1);
     PAINTCHARTSPLINE(c.g, kX, kY, o, makeArray(), 0, 1);
     EXPECT_EQ(c.image(), blank);
@@ -103,7 +86,7 @@ TEST(ChartLines, PolylineThroughTheRowsWithMarkers) {
     c.g.SETLINECOLOR(6).SETFILLCOLOR(8);
     const Colours before(c.g);
     ARRAY o = validOptions(c.g);
-    ARRAY data = rows({makeArrayOf({-50, -50}), makeArrayOf({0, 50}), makeArrayOf({50, 0})});
+    ARRAY data = rowArray({makeArrayOf({-50, -50}), makeArrayOf({0, 50}), makeArrayOf({50, 0})});
     PAINTCHARTLINE(c.g, kX, kY, o, data, USUAL(), 12);
     const uint32_t red = c.rgb(12);
     EXPECT_EQ(c.at(255, 280), red);
@@ -120,7 +103,7 @@ TEST(ChartLines, PolylineThroughTheRowsWithMarkers) {
 
     ChartCanvas one;  // one row: a stroke of length zero, one marker
     one.g.SETMARKERSURFACE(8).SETMARKERSIZE(3);
-    PAINTCHARTLINE(one.g, kX, kY, o, rows({makeArrayOf({0, 0})}), 1, 12);
+    PAINTCHARTLINE(one.g, kX, kY, o, rowArray({makeArrayOf({0, 0})}), 1, 12);
     const auto marker = one.extentOf(red);
     ASSERT_TRUE(marker);
     EXPECT_LE((*marker)[0], 279);
@@ -143,7 +126,7 @@ TEST(ChartLines, MarkerFillFollowsTheBackgroundSwitch) {
         greyGround(c);
         c.g.SETMARKERSURFACE(8).SETMARKERSIZE(20).SETFILLCOLOR(8);
         ARRAY o = validOptions(c.g, {{CHART_BACKGROUND, k.background}, {CHART_BACKCOLOR, 14}});
-        ARRAY data = rows({makeArrayOf({-50, 0}), makeArrayOf({50, 0})});
+        ARRAY data = rowArray({makeArrayOf({-50, 0}), makeArrayOf({50, 0})});
         PAINTCHARTLINE(c.g, kX, kY, o, data, k.markers, 12);
         if (k.marked) {
             EXPECT_EQ(c.at(233, 285), k.centre);  // inside the first marker, off the line
@@ -156,7 +139,7 @@ TEST(ChartLines, MarkerFillFollowsTheBackgroundSwitch) {
 }
 
 TEST(ChartSplines, DrawnFromLeftToRight) {
-    ARRAY data = rows({makeArrayOf({50, 0}), makeArrayOf({0, 50}), makeArrayOf({-50, 0})});
+    ARRAY data = rowArray({makeArrayOf({50, 0}), makeArrayOf({0, 50}), makeArrayOf({-50, 0})});
     // Normal X axis: the first row lies right of the last, so the rows are
     // drawn last first.
     ChartCanvas chart, direct;
@@ -166,7 +149,7 @@ TEST(ChartSplines, DrawnFromLeftToRight) {
     PAINTCHARTSPLINE(chart.g, kX, kY, o, data, 0.5, USUAL(), 12);
     EXPECT_EQ(Colours(chart.g), before);
     direct.g.SETLINECOLOR(12);
-    direct.g.PAINTSPLINE(rows({makeArrayOf({230, 280}), makeArrayOf({280, 330}), makeArrayOf({330, 280})}), 0.5);
+    direct.g.PAINTSPLINE(rowArray({makeArrayOf({230, 280}), makeArrayOf({280, 330}), makeArrayOf({330, 280})}), 0.5);
     EXPECT_EQ(chart.image(), direct.image());
     EXPECT_TRUE(chart.extentOf(chart.rgb(12)));
 
@@ -176,7 +159,7 @@ TEST(ChartSplines, DrawnFromLeftToRight) {
     PAINTCHARTSPLINE(mirrored.g, kX, kY, r, data, USUAL(), USUAL(), 12);
     mirroredDirect.g.SETLINECOLOR(12);
     mirroredDirect.g.PAINTSPLINE(
-        rows({makeArrayOf({230, 280}), makeArrayOf({280, 330}), makeArrayOf({330, 280})}), 0);
+        rowArray({makeArrayOf({230, 280}), makeArrayOf({280, 330}), makeArrayOf({330, 280})}), 0);
     EXPECT_EQ(mirrored.image(), mirroredDirect.image());
     EXPECT_EQ(data->size(), 3u);
     EXPECT_EQ((*(*data)[0].asArray())[0], USUAL(50));  // the caller's rows stay
@@ -187,7 +170,7 @@ TEST(ChartSplines, MarkersAtThePoints) {
     greyGround(c);
     c.g.SETMARKERSURFACE(8).SETMARKERSIZE(20);
     ARRAY o = validOptions(c.g);
-    ARRAY data = rows({makeArrayOf({50, 0}), makeArrayOf({-50, 0})});
+    ARRAY data = rowArray({makeArrayOf({50, 0}), makeArrayOf({-50, 0})});
     PAINTCHARTSPLINE(c.g, kX, kY, o, data, USUAL(), 1, 12);
     EXPECT_EQ(c.at(233, 285), c.rgb(15));
     EXPECT_EQ(c.at(327, 285), c.rgb(15));

@@ -14,29 +14,15 @@
 #include "platform/devices.h"
 #include "tests/graphics/gtestutil.h"
 #include "tests/support/testutil.h"
+#include "tests/viewers/shape_bytes.h"
 #include "viewers/shapefile.h"
 #include "viewers/shapehandle.h"
 
 namespace {
 
-std::string be32(int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    return std::string{static_cast<char>(u >> 24), static_cast<char>(u >> 16), static_cast<char>(u >> 8),
-                       static_cast<char>(u)};
-}
-std::string le32(int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    return std::string{static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16),
-                       static_cast<char>(u >> 24)};
-}
-std::string led(double d) {
-    uint64_t u;
-    std::memcpy(&u, &d, 8);
-    std::string s;
-    for (int k = 0; k < 8; ++k)
-        s += static_cast<char>(u >> (8 * k));
-    return s;
-}
+using viewertest::be32;
+using viewertest::le32;
+using viewertest::led;
 
 struct Pt {
     double x, y;

@@ -10,25 +10,15 @@
 #include "graphics/graphics.h"
 #include "platform/controls.h"
 #include "platform/devices.h"
+#include "tests/viewers/shape_bytes.h"
 #include "tests/viewers/viewer_fixture.h"
 #include "viewers/shapefile.h"
 #include "viewers/shapeviewers.h"
 
 namespace {
 
-std::string be32(int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    return std::string{static_cast<char>(u >> 24), static_cast<char>(u >> 16), static_cast<char>(u >> 8),
-                       static_cast<char>(u)};
-}
-std::string led(double d) {
-    uint64_t u;
-    std::memcpy(&u, &d, 8);
-    std::string s;
-    for (int k = 0; k < 8; ++k)
-        s += static_cast<char>(u >> (8 * k));
-    return s;
-}
+using viewertest::be32;
+using viewertest::led;
 // A header-only file (no records) with the box.
 std::string header(double x0, double y0, double x1, double y1) {
     return be32(9994) + std::string(20, '\0') + be32(50) + std::string(4, '\0') + std::string("\x01\0\0\0", 4) +
