@@ -1,6 +1,7 @@
 // DTAKOORDTRANS: construction, destruction, the event handlers, colours,
 // tool tips, size, texts, background and the interface lock.
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_values.h"
 
 #include <QCursor>
 #include <QLineEdit>
@@ -44,13 +45,7 @@ bool sameBrush(const BRUSH& a, const BRUSH& b) {
     return a.color() == b.color();
 }
 
-// The number a list value stands for; 0 for none.
-uint16_t listNumber(const USUAL& value) {
-    if (!value.isNumber())
-        return 0;
-    const double n = value.asNumber();
-    return n >= 0 && n <= 65535 ? static_cast<uint16_t>(n) : 0;
-}
+using koordvalues::listNumber;
 
 bool isStaticControl(const CONTROL* c) {
     return dynamic_cast<const FIXEDTEXT*>(c) != nullptr || dynamic_cast<const GROUPBOX*>(c) != nullptr;

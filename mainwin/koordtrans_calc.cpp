@@ -13,6 +13,7 @@
 #include "foundation/numbers.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_values.h"
 #include "platform/messagebox.h"
 #include "shell/config.h"
 #include "shell/startup.h"
@@ -29,42 +30,17 @@ constexpr WORD kNormalised = 1000;
 // Message box: Yes and No buttons with the question icon.
 constexpr unsigned kYesNoQuestion = 36;
 
-// The number a list value stands for; 0 for none.
-WORD listNumber(const USUAL& value) {
-    if (!value.isNumber())
-        return 0;
-    const double n = value.asNumber();
-    return n >= 0 && n <= 65535 ? static_cast<WORD>(n) : 0;
-}
-
-bool checked(const USUAL& value) { return value.isLogic() && value.asLogic(); }
-
-std::string trimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return std::string();
-    const std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
-std::string textOf(const USUAL& value) { return value.isString() ? value.asString() : std::string(); }
+using koordvalues::isChecked;
+using koordvalues::libraryError;
+using koordvalues::listNumber;
+using koordvalues::showError;
+using koordvalues::textOf;
+using koordvalues::trimBlanks;
 
 // An edit counts as empty when it holds nothing but blanks.
 bool isEmptyText(const USUAL& value) { return trimBlanks(textOf(value)).empty(); }
 
 double numberOf(const USUAL& value) { return readNumber(textOf(value)); }
-
-// The library's text of the failure just reported, copied at once.
-std::string libraryError() {
-    const char* text = nullptr;
-    geterrorcode(&text);
-    return text ? std::string(text) : std::string();
-}
-
-void showError(const std::string& text) {
-    if (goMsg)
-        goMsg->MELDUNGFEHLER(text);
-}
 
 // The decimals to show: the wish (0 to 9) but never more than fit; the
 // decimals that fit for automatic and normalised display.
@@ -88,27 +64,32 @@ double roundDecimals(double value, WORD decimals) {
 
 // ---------------------------------------------------------------- sexagesimal rounding
 
-double GRADROUNDG(double nValue, uint16_t nDecimals) {
-    double v = roundDecimals(nValue, nDecimals);
-    if (!std::isfinite(v))
-        return v;
-    const double seconds = std::fabs(INTEG(v) - INTEG(v / 100) * 100);
-    if (seconds > 59)
-        v += v < 0 ? -40 : 40;
-    const double minutes = std::fabs(INTEG(v / 100) - INTEG(v / 10000) * 100);
-    if (minutes > 59)
-        v += v < 0 ? -4000 : 4000;
+namespace {
+
+// A sexagesimal part of 60 to 99 of the packed value (unit 1: the last two
+// digits before the point, unit 100: the two before those) carried into
+// the next part; the packed number of a negative angle is negative.
+double carryPart(double v, double unit) {
+    const double part = std::fabs(INTEG(v / unit) - INTEG(v / (unit * 100)) * 100);
+    if (part > 59)
+        v += (v < 0 ? -40 : 40) * unit;
     return v;
 }
 
-double GRADROUNDN(double nValue, uint16_t nDecimals) {
-    double v = roundDecimals(nValue, nDecimals);
+}  // namespace
+
+double GRADROUNDG(double nValue, uint16_t nDecimals) {
+    const double v = roundDecimals(nValue, nDecimals);
     if (!std::isfinite(v))
         return v;
-    const double minutes = std::fabs(INTEG(v) - INTEG(v / 100) * 100);
-    if (minutes > 59)
-        v += v < 0 ? -40 : 40;
-    return v;
+    return carryPart(carryPart(v, 1), 100);
+}
+
+double GRADROUNDN(double nValue, uint16_t nDecimals) {
+    const double v = roundDecimals(nValue, nDecimals);
+    if (!std::isfinite(v))
+        return v;
+    return carryPart(v, 1);
 }
 
 // ---------------------------------------------------------------- display
@@ -143,6 +124,30 @@ std::string heightText(WORD wish, WORD decimals, double nH) {
     return wish == kNormalised ? NORMNUM(nH, kFieldLength, true) : FORMNUM(nH, kFieldLength, decimals);
 }
 
+// Writes a coordinate into the fields of a side, the height only in 3D.
+void writeSide(DTAKOORDTRANS& w, bool source, double nX, double nY, const std::string& cText, double nH) {
+    const WORD wish = source ? w._NNKSSOLLQ : w._NNKSSOLLZ;
+    const WORD fit = source ? w._NNKSMAXQ : w._NNKSMAXZ;
+    const WORD heightFit = source ? w._NNKSMAXQH : w._NNKSMAXZH;
+    std::string xText, yText;
+    sideTexts(source ? w._NKOORDTYPQ : w._NKOORDTYPZ, listNumber(source ? w.COMKOORDQ() : w.COMKOORDZ()), wish,
+              decimalsFor(wish, fit), nX, nY, cText, xText, yText);
+    if (source) {
+        w.KOORDQX(USUAL(xText));
+        w.KOORDQY(USUAL(yText));
+    } else {
+        w.KOORDZX(USUAL(xText));
+        w.KOORDZY(USUAL(yText));
+    }
+    if (!gl3DMode)
+        return;
+    const USUAL height(heightText(wish, decimalsFor(wish, heightFit), nH));
+    if (source)
+        w.ELLHGTQ(height);
+    else
+        w.ELLHGTZ(height);
+}
+
 }  // namespace
 
 void DTAKOORDTRANS::SCHREIBEQUELL(double nX, double nY, const std::string& cText, double nH) {
@@ -152,25 +157,13 @@ void DTAKOORDTRANS::SCHREIBEQUELL(double nX, double nY, const std::string& cText
             oDCKOORDQX->SETFOCUS();
         return;
     }
-    std::string xText, yText;
-    sideTexts(_NKOORDTYPQ, listNumber(COMKOORDQ()), _NNKSSOLLQ, decimalsFor(_NNKSSOLLQ, _NNKSMAXQ), nX, nY, cText,
-              xText, yText);
-    KOORDQX(USUAL(xText));
-    KOORDQY(USUAL(yText));
-    if (gl3DMode)
-        ELLHGTQ(USUAL(heightText(_NNKSSOLLQ, decimalsFor(_NNKSSOLLQ, _NNKSMAXQH), nH)));
+    writeSide(*this, true, nX, nY, cText, nH);
     if (moveFocus && oDCKOORDQX)
         oDCKOORDQX->SETFOCUS();
 }
 
 void DTAKOORDTRANS::SCHREIBEZIEL(double nX, double nY, const std::string& cText, double nH) {
-    std::string xText, yText;
-    sideTexts(_NKOORDTYPZ, listNumber(COMKOORDZ()), _NNKSSOLLZ, decimalsFor(_NNKSSOLLZ, _NNKSMAXZ), nX, nY, cText,
-              xText, yText);
-    KOORDZX(USUAL(xText));
-    KOORDZY(USUAL(yText));
-    if (gl3DMode)
-        ELLHGTZ(USUAL(heightText(_NNKSSOLLZ, decimalsFor(_NNKSSOLLZ, _NNKSMAXZH), nH)));
+    writeSide(*this, false, nX, nY, cText, nH);
 }
 
 void DTAKOORDTRANS::LOESCHEQUELL() {
@@ -233,10 +226,10 @@ static bool transformOnce(DTAKOORDTRANS& w, Transformation& t) {
     double xOut = 0, yOut = 0, hOut = 0;
     const WORD sSys = listNumber(w.COMKOORDQ()), sRef = listNumber(w.COMBEZQ());
     const WORD sUnit = listNumber(w.COMEINHQ()), sZone = listNumber(w.COMSTRQ());
-    const int32_t sNoZone = checked(w.OHNESTRQ()) ? 1 : 0;
+    const int32_t sNoZone = isChecked(w.OHNESTRQ()) ? 1 : 0;
     const WORD tSys = listNumber(w.COMKOORDZ()), tRef = listNumber(w.COMBEZZ());
     const WORD tUnit = listNumber(w.COMEINHZ()), tZone = listNumber(w.COMSTRZ());
-    const int32_t tNoZone = checked(w.OHNESTRZ()) ? 1 : 0;
+    const int32_t tNoZone = isChecked(w.OHNESTRZ()) ? 1 : 0;
     int32_t ok;
     if (gl3DMode)
         ok = coordtrans3dex(t.x, t.y, text, t.h, sSys, sRef, sUnit, sZone, sNoZone, &xOut, &yOut, &textOut, &hOut,

@@ -9,6 +9,7 @@
 #include "foundation/utilities.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_values.h"
 #include "shell/protocol.h"
 #include "shell/winshell.h"
 
@@ -16,17 +17,13 @@ namespace {
 
 using WORD = DTAKOORDTRANS::WORD;
 
+using koordvalues::listNumber;
+using koordvalues::refreshParameterWindow;
+
 // Texts of the main window for a rejected definition.
 constexpr int kTextCoordSystemRejected = 54;
 constexpr int kTextEllipsoidRejected = 55;
 constexpr int kTextDatumRejected = 20;
-
-WORD listNumber(const USUAL& value) {
-    if (!value.isNumber())
-        return 0;
-    const double n = value.asNumber();
-    return n >= 0 && n <= 65535 ? static_cast<WORD>(n) : 0;
-}
 
 // The rejection notice: a silent pop-up, and the error sound only while
 // the main window can be seen.
@@ -37,13 +34,69 @@ void tellRejected(DTAKOORDTRANS& w, int text) {
         TON(USUAL("SystemHand"));
 }
 
-// The system parameter window shows the definitions in force.
-void refreshParameterWindow() {
-    WINDOW* window = nullptr;
-    if (!goShell || !goShell->WINGET("AKTPAR", &window) || !window)
-        return;
-    if (auto* offer = dynamic_cast<AktualisierenOffer*>(window))
-        offer->AKTUALISIEREN();
+// The eight parameters of one user coordinate system of the window.
+struct UserSystem {
+    WORD& type;
+    double* par[8];
+};
+
+UserSystem userSystem(DTAKOORDTRANS& w, bool first) {
+    if (first)
+        return {w._NKOORD1,
+                {&w._NPAR11, &w._NPAR12, &w._NPAR13, &w._NPAR14, &w._NPAR15, &w._NPAR16, &w._NPAR17, &w._NPAR18}};
+    return {w._NKOORD2,
+            {&w._NPAR21, &w._NPAR22, &w._NPAR23, &w._NPAR24, &w._NPAR25, &w._NPAR26, &w._NPAR27, &w._NPAR28}};
+}
+
+// Hands user coordinate system 1 (number 1000) or 2 (1100) to the library;
+// a side that shows it takes its zones anew, a rejected one is handed over
+// once more switched off.
+bool handOverUserSystem(DTAKOORDTRANS& w, bool first) {
+    const auto set = first ? &setusercoordsys1 : &setusercoordsys2;
+    const UserSystem u = userSystem(w, first);
+    const double* const* p = u.par;
+    const auto handOver = [&](WORD type) {
+        return set(type, *p[0], *p[1], *p[2], *p[3], *p[4], *p[5], *p[6], *p[7]) != 0;
+    };
+    if (!handOver(u.type)) {
+        handOver(0);
+        return false;
+    }
+    const WORD number = first ? 1000 : 1100;
+    if (listNumber(w.COMKOORDQ()) == number)
+        w.STREIFENQUELL();
+    if (listNumber(w.COMKOORDZ()) == number)
+        w.STREIFENZIEL();
+    return true;
+}
+
+// Hands the user ellipsoid of a side to the library, always as 1000
+// whatever ellipsoid the user started from; a rejected one is handed over
+// once more switched off.
+bool handOverEllipsoid(DTAKOORDTRANS& w, bool source) {
+    const auto set = source ? &setuserellsource : &setuserelltarget;
+    const double a = source ? w._NHAGRQ : w._NHAGRZ;
+    const double b = source ? w._NHAKLQ : w._NHAKLZ;
+    if (set(1000, a, b) != 0)
+        return true;
+    set(0, a, b);
+    return false;
+}
+
+// Hands a definition of the source side or system 1 (nWhich 1), of the
+// target side or system 2 (nWhich 2) or of both (3) to the library; the
+// second of both only when the first was taken. Tells a rejection with
+// the text, and the parameter window in any case.
+bool handOverSides(DTAKOORDTRANS& w, WORD nWhich, bool (*handOver)(DTAKOORDTRANS&, bool), int rejectedText) {
+    bool lOk = true;
+    if (nWhich == 1 || nWhich == 3)
+        lOk = handOver(w, true);
+    if (nWhich == 2 || (nWhich == 3 && lOk))
+        lOk = handOver(w, false);
+    if (!lOk)
+        tellRejected(w, rejectedText);
+    refreshParameterWindow();
+    return lOk;
 }
 
 // Default of a user coordinate system: a transverse Mercator on the
@@ -53,67 +106,24 @@ constexpr double kDefaultCoordPar[7] = {-177, 6, 500000, 0, 0.9996, 0, 0};
 }  // namespace
 
 bool DTAKOORDTRANS::BENUTZERKOORDSYS(WORD nWhich) {
-    bool lOk = true;
-    if (nWhich == 1 || nWhich == 3) {
-        lOk = setusercoordsys1(_NKOORD1, _NPAR11, _NPAR12, _NPAR13, _NPAR14, _NPAR15, _NPAR16, _NPAR17, _NPAR18) != 0;
-        if (lOk) {
-            if (listNumber(COMKOORDQ()) == 1000)
-                STREIFENQUELL();
-            if (listNumber(COMKOORDZ()) == 1000)
-                STREIFENZIEL();
-        } else {
-            setusercoordsys1(0, _NPAR11, _NPAR12, _NPAR13, _NPAR14, _NPAR15, _NPAR16, _NPAR17, _NPAR18);
-        }
-    }
-    if (nWhich == 2 || (nWhich == 3 && lOk)) {
-        lOk = setusercoordsys2(_NKOORD2, _NPAR21, _NPAR22, _NPAR23, _NPAR24, _NPAR25, _NPAR26, _NPAR27, _NPAR28) != 0;
-        if (lOk) {
-            if (listNumber(COMKOORDQ()) == 1100)
-                STREIFENQUELL();
-            if (listNumber(COMKOORDZ()) == 1100)
-                STREIFENZIEL();
-        } else {
-            setusercoordsys2(0, _NPAR21, _NPAR22, _NPAR23, _NPAR24, _NPAR25, _NPAR26, _NPAR27, _NPAR28);
-        }
-    }
-    if (!lOk)
-        tellRejected(*this, kTextCoordSystemRejected);
-    refreshParameterWindow();
-    return lOk;
+    return handOverSides(*this, nWhich, handOverUserSystem, kTextCoordSystemRejected);
 }
 
 void DTAKOORDTRANS::STANDARDKOORDSYS(WORD nWhich) {
-    if (nWhich == 1 || nWhich == 3) {
-        _NKOORD1 = 2;
-        double* p[7] = {&_NPAR11, &_NPAR12, &_NPAR13, &_NPAR14, &_NPAR15, &_NPAR16, &_NPAR17};
-        for (int i = 0; i < 7; ++i) *p[i] = kDefaultCoordPar[i];
-    }
-    if (nWhich == 2 || nWhich == 3) {
-        _NKOORD2 = 2;
-        double* p[7] = {&_NPAR21, &_NPAR22, &_NPAR23, &_NPAR24, &_NPAR25, &_NPAR26, &_NPAR27};
-        for (int i = 0; i < 7; ++i) *p[i] = kDefaultCoordPar[i];
+    for (const bool first : {true, false}) {
+        if (nWhich != 3 && nWhich != (first ? 1 : 2))
+            continue;
+        const UserSystem u = userSystem(*this, first);
+        u.type = 2;
+        // The eighth parameter has no default.
+        for (int i = 0; i < 7; ++i) *u.par[i] = kDefaultCoordPar[i];
     }
     _CKKOM.clear();
     BENUTZERKOORDSYS(nWhich);
 }
 
 void DTAKOORDTRANS::BENUTZERELLIPSOID(WORD nWhich) {
-    // The library always knows the user ellipsoid of a side as 1000,
-    // whatever ellipsoid the user started from.
-    bool lOk = true;
-    if (nWhich == 1 || nWhich == 3) {
-        lOk = setuserellsource(1000, _NHAGRQ, _NHAKLQ) != 0;
-        if (!lOk)
-            setuserellsource(0, _NHAGRQ, _NHAKLQ);
-    }
-    if (nWhich == 2 || (nWhich == 3 && lOk)) {
-        lOk = setuserelltarget(1000, _NHAGRZ, _NHAKLZ) != 0;
-        if (!lOk)
-            setuserelltarget(0, _NHAGRZ, _NHAKLZ);
-    }
-    if (!lOk)
-        tellRejected(*this, kTextEllipsoidRejected);
-    refreshParameterWindow();
+    handOverSides(*this, nWhich, handOverEllipsoid, kTextEllipsoidRejected);
 }
 
 void DTAKOORDTRANS::STANDARDELLIPSOID(WORD nWhich) {

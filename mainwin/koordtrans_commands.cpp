@@ -14,6 +14,7 @@
 #include "foundation/placement.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_values.h"
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
 #include "shell/dlgkonfig.h"
@@ -103,9 +104,7 @@ std::string fourDigits(const USUAL& value) {
     return std::string(4 - digits.size(), '0') + digits;
 }
 
-bool isTicked(const USUAL& value) {
-    return value.isLogic() && value.asLogic();
-}
+using koordvalues::isChecked;
 
 // The reference system that the automatic NTv2 assignment saw last, for
 // the whole program run.
@@ -236,7 +235,7 @@ bool DTAKOORDTRANS::ISREFFIXED(WORD nSystem) const {
 // ---------------------------------------------------------------- reset, synchronise, swap
 
 std::string DTAKOORDTRANS::sideSettingsHalf(bool lSource) const {
-    const bool withoutZone = lSource ? isTicked(OHNESTRQ()) : isTicked(OHNESTRZ());
+    const bool withoutZone = lSource ? isChecked(OHNESTRQ()) : isChecked(OHNESTRZ());
     if (lSource)
         return fourDigits(COMKONTQ()) + fourDigits(COMLANDQ()) + fourDigits(COMKOORDQ()) + fourDigits(COMBEZQ()) +
                fourDigits(COMEINHQ()) + fourDigits(COMSTRQ()) + (withoutZone ? "T" : "F");

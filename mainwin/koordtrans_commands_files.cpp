@@ -9,6 +9,7 @@
 #include "foundation/globals.h"
 #include "foundation/notify.h"
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_values.h"
 #include "platform/ansi.h"
 #include "platform/desktop.h"
 #include "shell/config.h"
@@ -95,10 +96,7 @@ void showInViewer(const std::string& key, const std::string& file) {
         goShell->keepWindow(std::move(made))->SHOW();
 }
 
-void reportError(const std::string& text) {
-    if (goMsg)
-        goMsg->MELDUNGFEHLER(text);
-}
+using koordvalues::showError;
 
 }  // namespace
 
@@ -124,92 +122,76 @@ bool showExternally(const std::string& program, const std::string& file, LastRes
 
 }  // namespace
 
-void DTAKOORDTRANS::PRODATEIBEARBQUELL() {
+namespace {
+
+// A text file of a side in the program's viewer or externally.
+bool showText(const std::string& viewer, const std::string& file, LastResort lastResort) {
+    if (!glTextIntern)
+        return showExternally(gcTextEditor, file, lastResort);
+    showInViewer(viewer, file);
+    return true;
+}
+
+// The source or target file, by the file type of its side; text 36 when
+// no way to show it worked.
+void showSideFile(DTAKOORDTRANS& w, bool source) {
     if (glFileRunning)
         return;
-    const std::string file = _CDATEINAMEQ;
+    const std::string file = source ? w._CDATEINAMEQ : w._CDATEINAMEZ;
     if (file.empty()) {
-        reportError(_ASPRACHE(37));
+        showError(w._ASPRACHE(source ? 37 : 39));
         return;
     }
     if (!FFILE(file)) {
-        reportError(_ASPRACHE(68));
+        showError(w._ASPRACHE(68));
         return;
     }
+    const std::string side = source ? "QUELL" : "ZIEL";
+    const bool text = source ? w._LTEXTQUELL || w._LCSVQUELL || w._LGENERQUELL
+                             : w._LTEXTZIEL || w._LCSVZIEL || w._LGENERZIEL;
+    const bool dbase = source ? w._LDBASEQUELL : w._LDBASEZIEL;
+    const bool shape = source ? w._LSHAPEQUELL : w._LSHAPEZIEL;
+    const bool kml = !source && w._LKMLZIEL;
+    const bool gpx = !source && w._LGPXZIEL;
     bool shown = false;
-    if (_LTEXTQUELL || _LCSVQUELL || _LGENERQUELL) {
-        if (glTextIntern) {
-            showInViewer("TEXTQUELL", file);
-            shown = true;
-        } else {
-            shown = showExternally(gcTextEditor, file, LastResort::textEditor);
-        }
-    } else if (_LDBASEQUELL) {
+    if (text) {
+        shown = showText("TEXT" + side, file, LastResort::textEditor);
+    } else if (dbase) {
         if (glDBaseIntern) {
-            showInViewer("DBASEQUELL", file);
+            showInViewer("DBASE" + side, file);
             shown = true;
         } else {
             shown = showExternally(gcDBaseEditor, file, LastResort::spreadsheet);
         }
-    } else if (_LSHAPEQUELL) {
-        showInViewer("SHAPEQUELL", file);
+    } else if (shape) {
+        showInViewer("SHAPE" + side, file);
         shown = true;
+    } else if (kml || gpx) {
+        // A KML file goes to the map-service program first; it is shown as
+        // text only when that fails.
+        if (kml && w.DATEIKMLMAPSERVICEGE(file))
+            return;
+        shown = showText("TEXT" + side, file, LastResort::none);
     }
     if (!shown)
-        reportError(_ASPRACHE(36));
+        showError(w._ASPRACHE(36));
+}
+
+}  // namespace
+
+void DTAKOORDTRANS::PRODATEIBEARBQUELL() {
+    showSideFile(*this, true);
 }
 
 void DTAKOORDTRANS::PRODATEIBEARBZIEL() {
-    if (glFileRunning)
-        return;
-    const std::string file = _CDATEINAMEZ;
-    if (file.empty()) {
-        reportError(_ASPRACHE(39));
-        return;
-    }
-    if (!FFILE(file)) {
-        reportError(_ASPRACHE(68));
-        return;
-    }
-    bool shown = false;
-    if (_LTEXTZIEL || _LCSVZIEL || _LGENERZIEL) {
-        if (glTextIntern) {
-            showInViewer("TEXTZIEL", file);
-            shown = true;
-        } else {
-            shown = showExternally(gcTextEditor, file, LastResort::textEditor);
-        }
-    } else if (_LDBASEZIEL) {
-        if (glDBaseIntern) {
-            showInViewer("DBASEZIEL", file);
-            shown = true;
-        } else {
-            shown = showExternally(gcDBaseEditor, file, LastResort::spreadsheet);
-        }
-    } else if (_LSHAPEZIEL) {
-        showInViewer("SHAPEZIEL", file);
-        shown = true;
-    } else if (_LKMLZIEL || _LGPXZIEL) {
-        // A KML file goes to the map-service program first; it is shown as
-        // text only when that fails.
-        if (_LKMLZIEL && DATEIKMLMAPSERVICEGE(file))
-            return;
-        if (glTextIntern) {
-            showInViewer("TEXTZIEL", file);
-            shown = true;
-        } else {
-            shown = showExternally(gcTextEditor, file, LastResort::none);
-        }
-    }
-    if (!shown)
-        reportError(_ASPRACHE(36));
+    showSideFile(*this, false);
 }
 
 void DTAKOORDTRANS::PRODATEIBEARBPROTO() {
     if (glFileRunning)
         return;
     if (!_LPROTOKOLLOFFEN) {
-        reportError(_ASPRACHE(35));
+        showError(_ASPRACHE(35));
         return;
     }
     const std::string file = gcProtocolDir + "protocol.log";
@@ -224,5 +206,5 @@ void DTAKOORDTRANS::PRODATEIBEARBPROTO() {
         return;
     if (platform::openUrl(file))
         return;
-    reportError(_ASPRACHE(35));
+    showError(_ASPRACHE(35));
 }

@@ -7,6 +7,7 @@
 
 #include "foundation/strings.h"
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_values.h"
 #include "platform/ansi.h"
 #include "platform/clipboard.h"
 #include "platform/keys.h"
@@ -26,17 +27,8 @@ constexpr int kKeyDelete = 46;
 // At most this many characters of the clipboard are pasted.
 constexpr std::size_t kPasteLimit = 60;
 
-std::string textOf(const USUAL& value) {
-    return value.isString() ? value.asString() : std::string();
-}
-
-std::string trimBlanks(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
+using koordvalues::textOf;
+using koordvalues::trimBlanks;
 
 bool blankOnly(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
@@ -168,6 +160,26 @@ namespace {
 
 enum class StandardCommand { cut, copy, paste, clear };
 
+// A command on an edit control: cut, copy and paste as the control does
+// them; clear by the control's own way of taking the selection away.
+template <class Edit, class Clear>
+void runOnEdit(Edit* edit, StandardCommand command, Clear clear) {
+    switch (command) {
+        case StandardCommand::cut:
+            edit->cut();
+            break;
+        case StandardCommand::copy:
+            edit->copy();
+            break;
+        case StandardCommand::paste:
+            edit->paste();
+            break;
+        case StandardCommand::clear:
+            clear();
+            break;
+    }
+}
+
 // The command of the Edit menu on the window's focused control when that is
 // no coordinate field: what the control itself does with it.
 void runStandardCommand(const WINDOW* window, StandardCommand command) {
@@ -176,54 +188,21 @@ void runStandardCommand(const WINDOW* window, StandardCommand command) {
     if (!control || control->OWNER() != window)
         return;
     if (auto* line = qobject_cast<QLineEdit*>(focused)) {
-        switch (command) {
-            case StandardCommand::cut:
-                line->cut();
-                break;
-            case StandardCommand::copy:
-                line->copy();
-                break;
-            case StandardCommand::paste:
-                line->paste();
-                break;
-            case StandardCommand::clear:
-                // Clear takes the selection only, never the character at the caret.
-                if (line->hasSelectedText() && !line->isReadOnly())
-                    line->del();
-                break;
-        }
+        runOnEdit(line, command, [line] {
+            // Clear takes the selection only, never the character at the caret.
+            if (line->hasSelectedText() && !line->isReadOnly())
+                line->del();
+        });
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(focused)) {
-        switch (command) {
-            case StandardCommand::cut:
-                text->cut();
-                break;
-            case StandardCommand::copy:
-                text->copy();
-                break;
-            case StandardCommand::paste:
-                text->paste();
-                break;
-            case StandardCommand::clear:
-                if (!text->isReadOnly())
-                    text->textCursor().removeSelectedText();
-                break;
-        }
+        runOnEdit(text, command, [text] {
+            if (!text->isReadOnly())
+                text->textCursor().removeSelectedText();
+        });
     } else if (auto* rich = qobject_cast<QTextEdit*>(focused)) {
-        switch (command) {
-            case StandardCommand::cut:
-                rich->cut();
-                break;
-            case StandardCommand::copy:
-                rich->copy();
-                break;
-            case StandardCommand::paste:
-                rich->paste();
-                break;
-            case StandardCommand::clear:
-                if (!rich->isReadOnly())
-                    rich->textCursor().removeSelectedText();
-                break;
-        }
+        runOnEdit(rich, command, [rich] {
+            if (!rich->isReadOnly())
+                rich->textCursor().removeSelectedText();
+        });
     }
 }
 

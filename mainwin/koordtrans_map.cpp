@@ -13,6 +13,7 @@
 #include "foundation/numbers.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_values.h"
 #include "mainwin/koordtrans_map_desktop.h"
 #include "platform/desktop.h"
 #include "platform/fileio.h"
@@ -49,30 +50,10 @@ std::string lower(std::string s) {
     return s;
 }
 
-std::string trimmed(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-WORD wordOf(const USUAL& value) {
-    if (!value.isNumber())
-        return 0;
-    const double n = value.asNumber();
-    return n <= 0.0 || n > 65535.0 ? WORD(0) : static_cast<WORD>(n);
-}
-
-std::string libraryError() {
-    const char* text = nullptr;
-    geterrorcode(&text);
-    return text ? text : "";
-}
-
-void showError(const std::string& text) {
-    if (goMsg)
-        goMsg->MELDUNGFEHLER(text);
-}
+using koordvalues::libraryError;
+using koordvalues::listNumber;
+using koordvalues::showError;
+using koordvalues::trimBlanks;
 
 void openAddress(const std::string& address) {
     if (goShell)
@@ -187,7 +168,7 @@ DTAKOORDTRANS::WORD DTAKOORDTRANS::NEUTRALBEZSYS(const ARRAY& aRefs, WORD nDefau
     std::vector<WORD> refs;
     if (aRefs)
         for (const USUAL& r : *aRefs)
-            refs.push_back(wordOf(r));
+            refs.push_back(listNumber(r));
     return NEUTRALBEZSYS(refs, nDefault);
 }
 
@@ -205,7 +186,7 @@ bool DTAKOORDTRANS::BERECHNENMAPSERVICE(double& nLongitude, double& nLatitude) {
         x = readNumber(cX);
         y = readNumber(oDCKOORDQY->TEXTVALUE());
     } else {
-        text = trimmed(cX);
+        text = trimBlanks(cX);
     }
     if (gl3DMode)
         h = readNumber(oDCELLHGTQ->TEXTVALUE());
@@ -223,15 +204,15 @@ bool DTAKOORDTRANS::BERECHNENMAPSERVICE(double& nLongitude, double& nLatitude) {
         }
     }
 
-    const WORD system = wordOf(COMKOORDQ());
-    const WORD unit = wordOf(COMEINHQ());
+    const WORD system = listNumber(COMKOORDQ());
+    const WORD unit = listNumber(COMEINHQ());
     const USUAL zoneValue = COMSTRQ();
     const WORD zone = zoneValue.isNumber() && zoneValue.asNumber() > 0 && zoneValue.asNumber() <= 65535
                           ? static_cast<WORD>(zoneValue.asNumber())
                           : WORD(0);
     const int32_t noZoneNumber = oDCOHNESTRQ->CHECKED() ? 1 : 0;
 
-    WORD ref = wordOf(COMBEZQ());
+    WORD ref = listNumber(COMBEZQ());
     if (!ISNEUTRALBEZSYS(ref)) {
         int32_t isNtv = 0;
         getntvrefstatus(ref, &isNtv);
@@ -243,14 +224,14 @@ bool DTAKOORDTRANS::BERECHNENMAPSERVICE(double& nLongitude, double& nLatitude) {
             // when that cannot be read it counts as not neutral, so the
             // system's standard reference is taken.
             std::optional<WORD> paired;
-            const WORD country = wordOf(COMLANDQ());
+            const WORD country = listNumber(COMLANDQ());
             const int position = oDCCOMKOORDQ->CURRENTITEMNO();
             if (_AKOORDSYSTEMEQ && country >= 1 && country <= _AKOORDSYSTEMEQ->size() && position >= 1) {
                 const USUAL& row = (*_AKOORDSYSTEMEQ)[country - 1];
                 if (row.isArray() && row.asArray() && static_cast<std::size_t>(position) <= row.asArray()->size()) {
                     const USUAL& pair = (*row.asArray())[static_cast<std::size_t>(position - 1)];
                     if (pair.isArray() && pair.asArray() && pair.asArray()->size() >= 2)
-                        paired = wordOf((*pair.asArray())[1]);
+                        paired = listNumber((*pair.asArray())[1]);
                 }
             }
             std::string name;

@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <filesystem>
+#include <vector>
 
 #include "foundation/files.h"
 #include "foundation/globals.h"
@@ -16,6 +17,7 @@
 #include "foundation/numbers.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_values.h"
 #include "mainwin/koordtrans_profile_format.h"
 #include "platform/fileio.h"
 #include "shell/startup.h"
@@ -148,36 +150,43 @@ struct Place {
     std::size_t in(std::size_t length) const { return length == 59 ? p59 : length == 49 ? p49 : p42; }
 };
 
-std::string sourceType(const DTAKOORDTRANS& w) {
-    if (w._LTEXTQUELL)
-        return "TXT";
-    if (w._LCSVQUELL)
-        return "CSV";
-    if (w._LDBASEQUELL)
-        return "DBF";
-    if (w._LSHAPEQUELL)
-        return "SHP";
-    if (w._LGENERQUELL)
-        return "GEN";
+// The file types of a side in the order in which they are asked, each
+// with its code in the file settings; only the target writes KML and GPX.
+struct FileType {
+    const char* code;
+    bool DTAKOORDTRANS::*flag;
+};
+const std::vector<FileType>& fileTypes(bool source) {
+    static const std::vector<FileType> sourceTypes = {{"TXT", &DTAKOORDTRANS::_LTEXTQUELL},
+                                                      {"CSV", &DTAKOORDTRANS::_LCSVQUELL},
+                                                      {"DBF", &DTAKOORDTRANS::_LDBASEQUELL},
+                                                      {"SHP", &DTAKOORDTRANS::_LSHAPEQUELL},
+                                                      {"GEN", &DTAKOORDTRANS::_LGENERQUELL}};
+    static const std::vector<FileType> targetTypes = {
+        {"TXT", &DTAKOORDTRANS::_LTEXTZIEL},  {"CSV", &DTAKOORDTRANS::_LCSVZIEL}, {"DBF", &DTAKOORDTRANS::_LDBASEZIEL},
+        {"SHP", &DTAKOORDTRANS::_LSHAPEZIEL}, {"GEN", &DTAKOORDTRANS::_LGENERZIEL}, {"KML", &DTAKOORDTRANS::_LKMLZIEL},
+        {"GPX", &DTAKOORDTRANS::_LGPXZIEL}};
+    return source ? sourceTypes : targetTypes;
+}
+
+// The code of the side's file type; "TXT" when none is set.
+std::string fileTypeCode(const DTAKOORDTRANS& w, bool source) {
+    for (const FileType& t : fileTypes(source))
+        if (w.*t.flag)
+            return t.code;
     return "TXT";
 }
 
-std::string targetType(const DTAKOORDTRANS& w) {
-    if (w._LTEXTZIEL)
-        return "TXT";
-    if (w._LCSVZIEL)
-        return "CSV";
-    if (w._LDBASEZIEL)
-        return "DBF";
-    if (w._LSHAPEZIEL)
-        return "SHP";
-    if (w._LGENERZIEL)
-        return "GEN";
-    if (w._LKMLZIEL)
-        return "KML";
-    if (w._LGPXZIEL)
-        return "GPX";
-    return "TXT";
+// Sets the side's file type by its code; an unknown code gives text.
+void setFileType(DTAKOORDTRANS& w, bool source, const std::string& code) {
+    const std::vector<FileType>& types = fileTypes(source);
+    for (const FileType& t : types) w.*t.flag = false;
+    for (const FileType& t : types)
+        if (code == t.code) {
+            w.*t.flag = true;
+            return;
+        }
+    w.*types.front().flag = true;
 }
 
 // A separator as its one character; an empty one as a blank, so that the
@@ -196,7 +205,7 @@ std::string fileSettings(const DTAKOORDTRANS& w) {
     s += digits(w._NZEICHENZANZAHL, 2);
     s += digits(w._NZEILENUEBERLESEN, 3);
     s += separator(w._CSEPARATORQUELL);
-    s += sourceType(w);
+    s += fileTypeCode(w, true);
     s += flag(w._LZEILENUNAB);
     s += flag(w._LSEPARATORQUELL);
     s += flag(w._LDEZIKOMMAQ);
@@ -218,7 +227,7 @@ std::string fileSettings(const DTAKOORDTRANS& w) {
     s += flag(w._LQUELLUNDZIEL);
     s += flag(w._LDATEIERWEITERN);
     s += flag(w._LNULLFUEHREND);
-    s += targetType(w);
+    s += fileTypeCode(w, false);
     s += flag(w._LTEXTUEBERNAHME);
     s += flag(w._LSEPARATORZIEL);
     s += flag(w._LSCHREIBEFEHLER);
@@ -262,7 +271,7 @@ void applyDecimals(const std::optional<char> ch, uint16_t& setting, SINGLELINEED
         edit->TEXTVALUE(shown);
 }
 
-bool isChecked(const USUAL& value) { return value.isLogic() && value.asLogic(); }
+using koordvalues::isChecked;
 
 // The full path of an existing or wanted file; a relative name is taken
 // from the current folder.
@@ -555,20 +564,7 @@ void DTAKOORDTRANS::PROFILARRAY2PRG(const PROFILLISTE& aProfil) {
         setDigits({14, 0, 0}, 2, _NZEICHENZANZAHL);
         setDigits({16, 12, 12}, 3, _NZEILENUEBERLESEN);
         _CSEPARATORQUELL = piece(v, at({19, 15, 15}), 1);
-        {
-            const std::string type = piece(v, at({20, 16, 16}), 3);
-            _LTEXTQUELL = _LCSVQUELL = _LDBASEQUELL = _LSHAPEQUELL = _LGENERQUELL = false;
-            if (type == "CSV")
-                _LCSVQUELL = true;
-            else if (type == "DBF")
-                _LDBASEQUELL = true;
-            else if (type == "SHP")
-                _LSHAPEQUELL = true;
-            else if (type == "GEN")
-                _LGENERQUELL = true;
-            else
-                _LTEXTQUELL = true;
-        }
+        setFileType(*this, true, piece(v, at({20, 16, 16}), 3));
         setFlag({23, 19, 19}, _LZEILENUNAB);
         setFlag({24, 20, 20}, _LSEPARATORQUELL);
         setFlag({25, 21, 21}, _LDEZIKOMMAQ);
@@ -589,24 +585,7 @@ void DTAKOORDTRANS::PROFILARRAY2PRG(const PROFILLISTE& aProfil) {
         setFlag({43, 36, 30}, _LQUELLUNDZIEL);
         setFlag({44, 37, 31}, _LDATEIERWEITERN);
         setFlag({45, 38, 32}, _LNULLFUEHREND);
-        {
-            const std::string type = piece(v, at({46, 39, 33}), 3);
-            _LTEXTZIEL = _LCSVZIEL = _LDBASEZIEL = _LSHAPEZIEL = _LGENERZIEL = _LKMLZIEL = _LGPXZIEL = false;
-            if (type == "CSV")
-                _LCSVZIEL = true;
-            else if (type == "DBF")
-                _LDBASEZIEL = true;
-            else if (type == "SHP")
-                _LSHAPEZIEL = true;
-            else if (type == "GEN")
-                _LGENERZIEL = true;
-            else if (type == "KML")
-                _LKMLZIEL = true;
-            else if (type == "GPX")
-                _LGPXZIEL = true;
-            else
-                _LTEXTZIEL = true;
-        }
+        setFileType(*this, false, piece(v, at({46, 39, 33}), 3));
         setFlag({49, 42, 36}, _LTEXTUEBERNAHME);
         setFlag({50, 43, 37}, _LSEPARATORZIEL);
         setFlag({51, 44, 38}, _LSCHREIBEFEHLER);

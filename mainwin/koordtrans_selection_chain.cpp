@@ -8,6 +8,7 @@
 #include "foundation/strings.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/koordtrans_selection_side.h"
+#include "mainwin/koordtrans_values.h"
 #include "platform/runtime.h"
 #include "shell/protocol.h"
 #include "shell/startup.h"
@@ -143,11 +144,58 @@ void clearEpsg(DTAKOORDTRANS& w, const Side& s) {
         s.epsgText->CAPTION(w._ASPRACHE(83));
 }
 
-void refreshParameterWindow() {
-    WINDOW* parameters = nullptr;
-    if (goShell && goShell->WINGET("AKTPAR", &parameters))
-        if (auto* offer = dynamic_cast<AktualisierenOffer*>(parameters))
-            offer->AKTUALISIEREN();
+using koordvalues::refreshParameterWindow;
+
+// A new continent on a side: its countries anew, the first one chosen.
+void followContinent(const Side& s) {
+    if (s.source)
+        s.w.LANDQUELL();
+    else
+        s.w.LANDZIEL();
+    if (s.land && s.land->ITEMCOUNT() > 0)
+        s.set(s.setLand, s.land->GETITEMVALUE(1));
+}
+
+// A new country on a side: its coordinate systems anew, the country's
+// first pair of coordinate and reference system chosen.
+void followCountry(const Side& s) {
+    if (s.source)
+        s.w.KOORDQUELL();
+    else
+        s.w.KOORDZIEL();
+    const ARRAY pairs = rowAt(s.koordCopy, listNumber(s.land));
+    const ARRAY first = pairs && !pairs->empty() && (*pairs)[0].isArray() ? (*pairs)[0].asArray() : nullptr;
+    if (first && first->size() >= 2) {
+        s.set(s.setKoord, (*first)[0]);
+        s.set(s.setBez, (*first)[1]);
+    }
+}
+
+// A new coordinate system on a side: its texts, the preselected reference
+// system where that is wished or fixed, the reference systems matched,
+// units and zones anew. Gives the system.
+int followSystem(const Side& s) {
+    DTAKOORDTRANS& w = s.w;
+    if (s.source)
+        w.TEXTQUELL();
+    else
+        w.TEXTZIEL();
+    const int system = listNumber(s.koord);
+    if ((w.oDCAUTOBEZSYSTEM && w.oDCAUTOBEZSYSTEM->CHECKED()) || w.ISREFFIXED(static_cast<WORD>(system)))
+        s.set(s.setBez, USUAL(preselectedOf(s)));
+    const bool adopt = system != 1000 && system != 1100;
+    if (s.source) {
+        w.BEZSYSQUELLABGL(adopt);
+        w.EINHEITQUELL();
+        w.STREIFENQUELL();
+        w.STRNUMQUELL();
+    } else {
+        w.BEZSYSZIELABGL(adopt);
+        w.EINHEITZIEL();
+        w.STREIFENZIEL();
+        w.STRNUMZIEL();
+    }
+    return system;
 }
 
 }  // namespace
@@ -254,30 +302,15 @@ void DTAKOORDTRANS::LISTBOXSELECT(CONTROLEVENT& oControlEvent) {
 
     // ---- source side
     if (list == "COMKONTQ" || contQ) {
-        LANDQUELL();
-        if (oDCCOMLANDQ && oDCCOMLANDQ->ITEMCOUNT() > 0)
-            COMLANDQ(oDCCOMLANDQ->GETITEMVALUE(1));
+        followContinent(q);
         landQ = true;
     }
     if (list == "COMLANDQ" || landQ) {
-        KOORDQUELL();
-        const ARRAY pairs = rowAt(_AKOORDSYSTEMEQ, listNumber(oDCCOMLANDQ));
-        const ARRAY first = pairs && !pairs->empty() && (*pairs)[0].isArray() ? (*pairs)[0].asArray() : nullptr;
-        if (first && first->size() >= 2) {
-            COMKOORDQ((*first)[0]);
-            COMBEZQ((*first)[1]);
-        }
+        followCountry(q);
         koordQ = true;
     }
     if (list == "COMKOORDQ" || koordQ) {
-        TEXTQUELL();
-        const int system = listNumber(oDCCOMKOORDQ);
-        if ((oDCAUTOBEZSYSTEM && oDCAUTOBEZSYSTEM->CHECKED()) || ISREFFIXED(static_cast<WORD>(system)))
-            COMBEZQ(USUAL(preselectedOf(q)));
-        BEZSYSQUELLABGL(system != 1000 && system != 1100);
-        EINHEITQUELL();
-        STREIFENQUELL();
-        STRNUMQUELL();
+        const int system = followSystem(q);
 
         bool done = false;
         if (isGeographic(previousSystem) && isGeographic(system)) {
@@ -291,10 +324,7 @@ void DTAKOORDTRANS::LISTBOXSELECT(CONTROLEVENT& oControlEvent) {
                     done = true;
                 }
             } else {
-                const char* error = nullptr;
-                geterrorcode(&error);
-                if (goMsg)
-                    goMsg->MELDUNGFEHLER(error ? error : "");
+                koordvalues::showError(koordvalues::libraryError());
             }
         }
         if (!done) {
@@ -314,30 +344,15 @@ void DTAKOORDTRANS::LISTBOXSELECT(CONTROLEVENT& oControlEvent) {
 
     // ---- target side
     if (list == "COMKONTZ" || contZ) {
-        LANDZIEL();
-        if (oDCCOMLANDZ && oDCCOMLANDZ->ITEMCOUNT() > 0)
-            COMLANDZ(oDCCOMLANDZ->GETITEMVALUE(1));
+        followContinent(z);
         landZ = true;
     }
     if (list == "COMLANDZ" || landZ) {
-        KOORDZIEL();
-        const ARRAY pairs = rowAt(_AKOORDSYSTEMEZ, listNumber(oDCCOMLANDZ));
-        const ARRAY first = pairs && !pairs->empty() && (*pairs)[0].isArray() ? (*pairs)[0].asArray() : nullptr;
-        if (first && first->size() >= 2) {
-            COMKOORDZ((*first)[0]);
-            COMBEZZ((*first)[1]);
-        }
+        followCountry(z);
         koordZ = true;
     }
     if (list == "COMKOORDZ" || koordZ) {
-        TEXTZIEL();
-        const int system = listNumber(oDCCOMKOORDZ);
-        if ((oDCAUTOBEZSYSTEM && oDCAUTOBEZSYSTEM->CHECKED()) || ISREFFIXED(static_cast<WORD>(system)))
-            COMBEZZ(USUAL(preselectedOf(z)));
-        BEZSYSZIELABGL(system != 1000 && system != 1100);
-        EINHEITZIEL();
-        STREIFENZIEL();
-        STRNUMZIEL();
+        followSystem(z);
         if (!_LDATEIMODUS)
             BERECHNEN();
     }

@@ -83,18 +83,20 @@ protected:
     }
     // The source and target selection: system, reference system, unit, zone.
     void source(DTAKOORDTRANS& w, double sys, double ref, double unit, double zone, bool noZone = false) {
-        choose(w.oDCCOMKOORDQ, sys);
-        choose(w.oDCCOMBEZQ, ref);
-        choose(w.oDCCOMEINHQ, unit);
-        choose(w.oDCCOMSTRQ, zone);
-        w.OHNESTRQ(USUAL(noZone));
+        select(w, true, sys, ref, unit, zone, noZone);
     }
     void target(DTAKOORDTRANS& w, double sys, double ref, double unit, double zone, bool noZone = false) {
-        choose(w.oDCCOMKOORDZ, sys);
-        choose(w.oDCCOMBEZZ, ref);
-        choose(w.oDCCOMEINHZ, unit);
-        choose(w.oDCCOMSTRZ, zone);
-        w.OHNESTRZ(USUAL(noZone));
+        select(w, false, sys, ref, unit, zone, noZone);
+    }
+    static void select(DTAKOORDTRANS& w, bool src, double sys, double ref, double unit, double zone, bool noZone) {
+        choose(src ? w.oDCCOMKOORDQ : w.oDCCOMKOORDZ, sys);
+        choose(src ? w.oDCCOMBEZQ : w.oDCCOMBEZZ, ref);
+        choose(src ? w.oDCCOMEINHQ : w.oDCCOMEINHZ, unit);
+        choose(src ? w.oDCCOMSTRQ : w.oDCCOMSTRZ, zone);
+        if (src)
+            w.OHNESTRQ(USUAL(noZone));
+        else
+            w.OHNESTRZ(USUAL(noZone));
     }
     static std::string text(const USUAL& u) { return u.isString() ? u.asString() : std::string("<no text>"); }
     static double number(const USUAL& u) { return readNumber(text(u)); }

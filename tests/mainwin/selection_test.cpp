@@ -23,6 +23,15 @@ std::vector<int> values(const LISTBOX* l) {
     return v;
 }
 
+// The (last) row, from 1, of a list that holds the value; 0 for none.
+int rowWith(const LISTBOX* l, int value) {
+    int found = 0;
+    for (int i = 1; i <= l->ITEMCOUNT(); ++i)
+        if (num(l->GETITEMVALUE(i)) == value)
+            found = i;
+    return found;
+}
+
 ARRAY row(const ARRAY& a, int n) {
     return (*a)[static_cast<std::size_t>(n) - 1].asArray();
 }
@@ -421,10 +430,7 @@ TEST_F(SelectionTest, ContinentChoiceMovesTheOtherSide) {
     w.SLEEPSGQ(USUAL("4326"));
     w.SLEEPSGZ(USUAL("4326"));
     w.KOORDQX(USUAL("10.5"));
-    int europe = 0;
-    for (int i = 1; i <= w.oDCCOMKONTQ->ITEMCOUNT(); ++i)
-        if (num(w.oDCCOMKONTQ->GETITEMVALUE(i)) == 4)
-            europe = i;
+    const int europe = rowWith(w.oDCCOMKONTQ, 4);
     w.oDCCOMKONTQ->userSelect(europe);
     EXPECT_EQ(num(w.COMKONTZ()), 4);
     EXPECT_TRUE(w.SLEEPSGQ().asString().empty());
@@ -438,10 +444,7 @@ TEST_F(SelectionTest, ContinentChoiceMovesTheOtherSide) {
     EXPECT_TRUE(w.KOORDQX().asString().empty());
 
     // The worldwide group moves only its own side.
-    int worldwide = 0;
-    for (int i = 1; i <= w.oDCCOMKONTZ->ITEMCOUNT(); ++i)
-        if (num(w.oDCCOMKONTZ->GETITEMVALUE(i)) == 8)
-            worldwide = i;
+    const int worldwide = rowWith(w.oDCCOMKONTZ, 8);
     w.oDCCOMKONTZ->userSelect(worldwide);
     EXPECT_EQ(num(w.COMKONTZ()), 8);
     EXPECT_EQ(num(w.COMKONTQ()), 4);
@@ -465,20 +468,14 @@ TEST_F(SelectionTest, GeographicSwitchConvertsTheTypedCoordinate) {
     w.SYSTEMEINSTELLUNG("000800010006001000000000F000800010006001000000000F", 0, false);
     w.KOORDQX(USUAL("10.5"));
     w.KOORDQY(USUAL("50.25"));
-    int row32 = 0;
-    for (int i = 1; i <= w.oDCCOMKOORDQ->ITEMCOUNT(); ++i)
-        if (num(w.oDCCOMKOORDQ->GETITEMVALUE(i)) == 32)
-            row32 = i;
+    const int row32 = rowWith(w.oDCCOMKOORDQ, 32);
     ASSERT_GT(row32, 0);
     w.oDCCOMKOORDQ->userSelect(row32);
     EXPECT_NE(w.KOORDQX().asString(), "");
     EXPECT_EQ(w.KOORDQX().asString().rfind("1030", 0), 0u) << w.KOORDQX().asString();
 
     // To a projected system: both sides are cleared.
-    int row3 = 0;
-    for (int i = 1; i <= w.oDCCOMKOORDQ->ITEMCOUNT(); ++i)
-        if (num(w.oDCCOMKOORDQ->GETITEMVALUE(i)) == 3)
-            row3 = i;
+    const int row3 = rowWith(w.oDCCOMKOORDQ, 3);
     ASSERT_GT(row3, 0);
     w.oDCCOMKOORDQ->userSelect(row3);
     EXPECT_TRUE(w.KOORDQX().asString().empty());

@@ -17,8 +17,7 @@
 #include "platform/guitimer.h"
 #include "platform/message.h"
 #include "shell/winshell.h"
-#include "tests/shell/shell_fixture.h"
-#include "tests/support/testutil.h"
+#include "tests/mainwin/mainwin_fixture.h"
 
 namespace {
 
@@ -32,66 +31,23 @@ public:
     }
 };
 
-// The English language file of the scratch installation: the header, a
-// few control texts and numbered texts 1 to 90 ("Text n").
-std::string languageFile() {
-    std::string f =
-        "[LANGUAGE]\r\nLANG_ISO=eng\r\nLANG_TEXT=English\r\nLANG_CODEPAGE_FILE=1252\r\nLANG_CODEPAGE_COMP=1252\r\n"
-        "[DTAKOORDTRANS_CONTROL]\r\nBUTEPSGQ_C=Use EPSG code\r\nKOORDQX_D=Source easting\r\nBUTBERECHNEN_D=Calculate\r\n"
-        "TEXT7_C=Height\r\n[DTAKOORDTRANS_STRING]\r\n";
-    for (int n = 1; n <= 90; ++n) {
-        char key[16];
-        std::snprintf(key, sizeof key, "STRING_%03d", n);
-        f += std::string(key) + "=Text " + std::to_string(n) + "\r\n";
-    }
-    return f;
-}
-
 QColor shownColour(CONTROL* c) { return c->HANDLE()->palette().color(QPalette::Window); }
 
-class MainWindowTest : public shelltest::ShellTest {
+class MainWindowTest : public mainwintest::MainWinTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        writeFileBytes(dataDir + "pvx_eng.lng", languageFile());
-        ASSERT_TRUE(folders());
-        glGreeting = false;
-        glConfirmExit = false;
-        static bool started = false;
-        if (!started) {
-            ASSERT_TRUE(setdllinit());
-            started = true;
-        }
-        timers = std::make_unique<platform::ManualTimers>();
-        shell = std::make_unique<WINSHELL>();
-        shell->SHOW();
-        gaBrushes = {BRUSH(COLOR(255, 255, 200)), BRUSH(COLOR(200, 255, 200)), BRUSH(COLOR(200, 200, 255)),
-                     BRUSH(COLOR(255, 200, 200)), BRUSH(COLOR(0, 0, 128))};
-        gaColours = {COLOR(255, 255, 200), COLOR(200, 255, 200), COLOR(200, 200, 255), COLOR(255, 200, 200),
-                     COLOR(0, 0, 128)};
+    // The numbered texts and a few control texts.
+    std::string languageFile() const override {
+        return mainwintest::numberedLanguageFile() +
+               "[DTAKOORDTRANS_CONTROL]\r\nBUTEPSGQ_C=Use EPSG code\r\nKOORDQX_D=Source easting\r\n"
+               "BUTBERECHNEN_D=Calculate\r\nTEXT7_C=Height\r\n";
     }
     void TearDown() override {
         tools.clear();
-        main.reset();
-        shell.reset();
-        timers.reset();
         DTAKOORDTRANS::setCursorReader({});
-        gl3DMode = false;
-        glFileRunning = false;
-        glBatchRunning = false;
-        ShellTest::TearDown();
-    }
-    DTAKOORDTRANS& makeMain(bool show = true) {
-        main = std::make_unique<DTAKOORDTRANS>(shell.get());
-        if (show)
-            main->SHOW();
-        return *main;
+        MainWinTest::TearDown();
     }
     bool menuDisabled(const char* item) const { return shell->menu()->ISDISABLED(SYMBOL(item)); }
 
-    std::unique_ptr<platform::ManualTimers> timers;
-    std::unique_ptr<WINSHELL> shell;
-    std::unique_ptr<DTAKOORDTRANS> main;
     std::vector<std::unique_ptr<Tool>> tools;
 };
 

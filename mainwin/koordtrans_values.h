@@ -1,0 +1,47 @@
+// Small readers of the main window's control values and the notices that
+// several parts of the window give alike (koordtrans_*.cpp).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/usual.h"
+
+namespace koordvalues {
+
+// The number a list value stands for; 0 for none, for a value that is no
+// number and for one outside 0 to 65535.
+inline uint16_t listNumber(const USUAL& value) {
+    if (!value.isNumber())
+        return 0;
+    const double n = value.asNumber();
+    return n >= 0 && n <= 65535 ? static_cast<uint16_t>(n) : 0;
+}
+
+// Whether a check box value is ticked.
+inline bool isChecked(const USUAL& value) { return value.isLogic() && value.asLogic(); }
+
+// The text of an edit value; "" for anything else.
+inline std::string textOf(const USUAL& value) { return value.isString() ? value.asString() : std::string(); }
+
+// The text without leading and trailing blanks.
+inline std::string trimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::string();
+    const std::size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// The geodetic library's text of the failure just reported, copied at once.
+std::string libraryError();
+
+// The error notice of the program (nothing without one).
+void showError(const std::string& text);
+
+// The system parameter window shows the definitions in force: it is told
+// to refresh, when it is open.
+void refreshParameterWindow();
+
+}  // namespace koordvalues
