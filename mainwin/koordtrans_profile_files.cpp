@@ -8,10 +8,7 @@
 // ANSI text, every line ended by CR LF; LF alone is read as well. A file
 // from elsewhere is untrusted: a wrong first line refuses it, any pair
 // line is taken for what it is and the profile reader checks each value.
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
 
 #include "foundation/files.h"
 #include "foundation/globals.h"
@@ -51,24 +48,6 @@ std::string fileText(const DTAKOORDTRANS::PROFILLISTE& list) {
 
 // Writes the file through a temporary file in the same folder, so that a
 // failed write never leaves half a file in place of a good one.
-bool writeWhole(const std::string& path, const std::string& text) {
-    // A read-only file stays as it is (for the superuser too, who may
-    // write anything).
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0))
-        return false;
-    const std::string temp = path + ".pvxtmp";
-    const platform::FileHandle h = platform::createFile(temp);
-    if (h == platform::invalidFile)
-        return false;
-    const bool written = platform::writeFile(h, text.data(), text.size()) == static_cast<std::int64_t>(text.size());
-    const bool closed = platform::closeFile(h);
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        platform::eraseFile(temp);
-        return false;
-    }
-    return true;
-}
 
 enum class ReadResult { ok, cannotOpen, notSettings };
 
@@ -134,7 +113,7 @@ void DTAKOORDTRANS::PROKONFSICHERN(const std::string& cDescription) {
     // file could be written.
     const std::string previous = _CHKOM;
     _CHKOM = cDescription;
-    if (!writeWhole(file, fileText(PROFILPRG2ARRAY()))) {
+    if (!platform::replaceFileContents(file, fileText(PROFILPRG2ARRAY()))) {
         _CHKOM = previous;
         reportFileError(file, _ASPRACHE(27));
     }

@@ -49,6 +49,12 @@ std::int64_t seekFile(FileHandle h, std::int64_t offset, int origin);
 std::int64_t peekFile(FileHandle h, std::size_t count, const char** data);
 // Deletes a file (not a folder).
 bool eraseFile(const std::string& path);
+// Replaces the whole file by bytes through a temporary file in the same
+// folder (written, synced, renamed; an existing file keeps its mode), so a
+// crash never leaves half a file. False, with the file unchanged, when the
+// file is read-only (for the superuser too), is no plain file, or anything
+// fails.
+bool replaceFileContents(const std::string& path, const std::string& bytes);
 
 // Attributes of directory entries, as the runtime counts them. Names that
 // begin with "." count as hidden.

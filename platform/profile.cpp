@@ -244,6 +244,15 @@ bool replaceFile(const std::string& target, const std::string& bytes, const stru
 
 }  // namespace
 
+bool replaceFileContents(const std::string& path, const std::string& bytes) {
+    struct stat old;
+    if (stat(path.c_str(), &old) != 0)
+        return errno == ENOENT && replaceFile(path, bytes, nullptr);
+    if (!S_ISREG(old.st_mode) || !writable(old, path))
+        return false;
+    return replaceFile(path, bytes, &old);
+}
+
 std::string readProfileString(const std::optional<std::string>& section,
                               const std::optional<std::string>& key, const std::string& defaultText,
                               std::size_t bufferSize, const std::string& file) {

@@ -1,7 +1,5 @@
 #include "usersystems/tooldialog.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -116,21 +114,7 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines) 
                 c = ' ';
         text += line + "\r\n";
     }
-    // A read-only file stays as it is.
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0))
-        return false;
-    const std::string temp = path + ".pvxtmp";
-    const platform::FileHandle h = platform::createFile(temp);
-    if (h == platform::invalidFile)
-        return false;
-    const bool written = platform::writeFile(h, text.data(), text.size()) == static_cast<std::int64_t>(text.size());
-    const bool closed = platform::closeFile(h);
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        platform::eraseFile(temp);
-        return false;
-    }
-    return true;
+    return platform::replaceFileContents(path, text);
 }
 
 }  // namespace deffile
