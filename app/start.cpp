@@ -2,11 +2,34 @@
 
 #include <QApplication>
 
+#include <memory>
+
+#include "charts/fractal.h"
+#include "charts/fractalwindow.h"
+#include "mainwin/dtakoordtrans.h"
+#include "parameters/install.h"
 #include "printing/dlgfenout.h"
 #include "shell/startup.h"
+#include "usersystems/install.h"
+#include "viewers/install.h"
+
+namespace {
+
+// The windows of the upper subsystems are made through makers that the lower
+// ones call; they are put in place once, before the shell starts.
+void installWindowMakers() {
+    installWindowOutput();
+    installFractalObject();
+    DTAKOORDTRANS::setFractalWindowMaker(
+        [](int nInstance) -> std::unique_ptr<WINDOW> { return std::make_unique<DTAFRAKTALE>(nullptr, nInstance); });
+    installUserSystemDialogs();
+    installParameterWindows();
+    installViewers();
+}
+
+}  // namespace
 
 int runApplication(QApplication& app) {
-    // The shell's print and save-as-image commands open the window-output dialog.
-    installWindowOutput();
+    installWindowMakers();
     return APPSTART(app);
 }
