@@ -7,6 +7,7 @@
 #include "charts/fractal.h"
 #include "charts/fractalwindow.h"
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/install.h"
 #include "parameters/install.h"
 #include "printing/dlgfenout.h"
 #include "shell/startup.h"
@@ -18,6 +19,7 @@ namespace {
 // The windows of the upper subsystems are made through makers that the lower
 // ones call; they are put in place once, before the shell starts.
 void installWindowMakers() {
+    installMainWindow();
     installWindowOutput();
     installFractalObject();
     DTAKOORDTRANS::setFractalWindowMaker(

@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDialog>
@@ -250,6 +251,10 @@ void ownerCanvasFrame(WINDOW* owner, int& left, int& top, int& height) {
 POINT WINDOW::ORIGIN() const {
     if (!window_)
         return {};
+    if (isEmbedded()) {
+        const QRect g = window_->geometry();
+        return {g.x(), window_->parentWidget()->height() - (g.y() + g.height())};
+    }
     int left, top, height;
     ownerCanvasFrame(owner_, left, top, height);
     const QRect f = window_->frameGeometry();
@@ -259,6 +264,10 @@ POINT WINDOW::ORIGIN() const {
 void WINDOW::ORIGIN(POINT origin) {
     if (!window_)
         return;
+    if (isEmbedded()) {
+        window_->move(origin.X, window_->parentWidget()->height() - origin.Y - window_->height());
+        return;
+    }
 
     int left, top, height;
     ownerCanvasFrame(owner_, left, top, height);
@@ -267,6 +276,10 @@ void WINDOW::ORIGIN(POINT origin) {
 }
 
 void WINDOW::moveFrameTo(int x, int y) {
+    if (isEmbedded()) {
+        window_->move(window_->parentWidget()->mapFromGlobal(QPoint(x, y)));
+        return;
+    }
     // Qt places a window by its frame or by its client area, depending on
     // the window system and on whether the window was shown: correct it.
     window_->move(x, y);
@@ -286,6 +299,13 @@ void WINDOW::SIZE(DIMENSION size) {
     if (!window_)
         return;
 
+    if (isEmbedded()) {
+        // Measured from the owner canvas's bottom, the window keeps its place.
+        const POINT origin = ORIGIN();
+        window_->resize(std::max(0, size.WIDTH), std::max(0, size.HEIGHT));
+        ORIGIN(origin);
+        return;
+    }
     const QRect f = window_->frameGeometry();
     const QRect g = window_->geometry();
     requestedSize_ = QSize(std::max(0, size.WIDTH - (f.width() - g.width())),
@@ -304,6 +324,10 @@ BOUNDINGBOX WINDOW::WINDOWAREA() const { return BOUNDINGBOX(ORIGIN(), SIZE()); }
 POINT WINDOW::screenPosition() const {
     if (!window_)
         return {};
+    if (isEmbedded()) {
+        const QPoint p = window_->mapToGlobal(QPoint(0, 0));
+        return {p.x(), p.y()};
+    }
     const QRect f = window_->frameGeometry();
     return {f.x(), f.y()};
 }
@@ -375,10 +399,30 @@ void WINDOW::DISABLE() {
 bool WINDOW::ISENABLED() const { return window_ && window_->isEnabled(); }
 
 void WINDOW::SETFOCUS() {
-    if (window_) {
-        window_->activateWindow();
+    if (!window_)
+        return;
+    window_->activateWindow();
+    if (!isEmbedded()) {
         window_->setFocus();
+        return;
     }
+    // A child window hands the focus on to its control that had it last, or
+    // to its first control that takes the focus; it keeps a focus it has.
+    const QWidget* current = QApplication::focusWidget();
+    if (current && window_->isAncestorOf(current))
+        return;
+    if (QWidget* last = window_->focusWidget(); last && last != window_.data()) {
+        last->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (CONTROL* c : children_) {
+        QWidget* w = c->HANDLE();
+        if (w && !w->isHidden() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    window_->setFocus(Qt::OtherFocusReason);
 }
 
 void WINDOW::SETSTYLE(uint32_t style, bool on) {
@@ -389,10 +433,40 @@ void WINDOW::SETSTYLE(uint32_t style, bool on) {
     applyFlags();
 }
 
+bool WINDOW::isEmbedded() const { return embedded_ && window_; }
+
+bool WINDOW::canEmbed() const {
+    return dynamic_cast<const DATAWINDOW*>(this) && dynamic_cast<const TOPAPPWINDOW*>(owner_) &&
+           !owner_->isDestroyed() && owner_->canvas();
+}
+
+void WINDOW::embed(bool on) {
+    const bool shown = !window_->isHidden();
+    QWidget* focus = window_->focusWidget();
+    embedded_ = on;
+    if (on) {
+        // No platform window of its own: it goes with the frame.
+        window_->setAttribute(Qt::WA_NativeWindow, false);
+        window_->setParent(owner_->canvas(), Qt::Widget);
+    } else {
+        window_->setParent(ownerWidget(owner_), Qt::Window);
+    }
+    // The control that had the focus keeps it for the window's next turn.
+    if (focus && focus != window_.data() && window_->isAncestorOf(focus))
+        focus->setFocus(Qt::OtherFocusReason);
+    if (shown)
+        window_->show();
+}
+
 void WINDOW::applyFlags() {
     if (!window_)
         return;
     using namespace platform;
+    const bool child = (style_ & WS_CHILD) && canEmbed();
+    if (child != isEmbedded())
+        embed(child);
+    if (child)
+        return;  // no frame: the caption's buttons have nowhere to go
     const bool visible = window_->isVisible();
     Qt::WindowFlags f = window_->windowFlags();
     f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;

@@ -8,6 +8,13 @@
 // screen for a window without owner), y upward. SETWINDOWPOS works in screen
 // coordinates (top-left corner, y downward) as its Windows namesake does.
 //
+// Child windows: a DATAWINDOW given the style WS_CHILD whose owner is an
+// application top window (TOPAPPWINDOW) lies inside the owner's canvas
+// instead of being a window of its own: no frame, no caption, shown and
+// hidden with the owner, placed by ORIGIN and SIZE in the owner's canvas.
+// A new SIZE keeps such a window's ORIGIN, the corner its place is measured
+// from. Every other window keeps WS_CHILD as a mere style bit.
+//
 // Closing: a close request (caption close box, Esc in a dialog, ENDWINDOW)
 // asks QUERYCLOSE; when that agrees, CLOSE runs and the window is destroyed
 // (DESTROY), or a dialog ends with result 0. A destroyed window object stays
@@ -185,10 +192,13 @@ public:
     bool ISENABLED() const;
     void SETFOCUS();
     // Switches the caption's system menu and close box (WS_SYSMENU), the
-    // minimise box (WS_MINIMIZEBOX), the maximise box (WS_MAXIMIZEBOX) and a
-    // sizable frame (WS_THICKFRAME).
+    // minimise box (WS_MINIMIZEBOX), the maximise box (WS_MAXIMIZEBOX), a
+    // sizable frame (WS_THICKFRAME), and the place inside the owner's canvas
+    // (WS_CHILD, see above).
     void SETSTYLE(uint32_t style, bool on = true);
     uint32_t GETSTYLE() const { return style_; }
+    // The window lies inside its owner's canvas (WS_CHILD took effect).
+    bool isEmbedded() const;
 
     const FONT& GETFONT() const { return font_; }
     void SETFONT(const FONT& font);
@@ -295,6 +305,8 @@ private:
     void unregisterChild(CONTROL* c);
     void controlClicked(CONTROL* c, bool isPushButton);
     void applyFlags();
+    bool canEmbed() const;
+    void embed(bool on);
 
     WINDOW* owner_ = nullptr;
     QPointer<QWidget> window_;
@@ -321,6 +333,9 @@ private:
     QSize requestedSize_;
     bool passResize_ = false;
     bool postInitDone_ = false;
+    // WS_CHILD took effect: the Qt window is a widget of the owner's canvas.
+    // (Windows that other widgets took in, as panes or pages, are no such.)
+    bool embedded_ = false;
     std::unique_ptr<WINDOWSCROLLBAR> horzBar_;
     std::unique_ptr<WINDOWSCROLLBAR> vertBar_;
 };
