@@ -72,7 +72,10 @@ void requestQuit() {
     if (quitHandler())
         quitHandler()();
     else
-        QCoreApplication::quit();
+        // Not quit(): a GUI application's quit first asks every window to
+        // close, and the shell, already closed, refuses, which would cancel
+        // the end of the program.
+        QCoreApplication::exit(0);
 }
 
 void setQuitHandler(std::function<void()> handler) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# start_test.sh PROGRAM MODE: starts the program, lets it run for a moment,
-# asks it to end and checks that it ended cleanly.
+# start_test.sh PROGRAM MODE [SECONDS]: starts the program, lets it run for
+# SECONDS (default 3, inside the greeting pause), asks it to end and checks
+# that it ended cleanly.
 set -u
-prog=$1 mode=$2
+prog=$1 mode=$2 delay=${3:-3}
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home
@@ -20,7 +21,7 @@ case $mode in
     command -v xvfb-run >/dev/null || { echo "xvfb-run missing"; exit 1; }
     env -u QT_QPA_PLATFORM xvfb-run -a "$prog" & pid=$! ;;
 esac
-sleep 3
+sleep "$delay"
 kill -0 $pid 2>/dev/null || { wait $pid; echo "program ended early ($?)"; exit 1; }
 if [ "$mode" = xvfb ]; then
   # xvfb-run passes the signal on to the program through its own shutdown
@@ -29,7 +30,7 @@ else
   kill -TERM $pid
 fi
 for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && { kill -KILL $pid; echo "program did not end"; exit 1; }
+kill -0 $pid 2>/dev/null && { pkill -KILL -P $pid -x planovex; kill -KILL $pid; echo "program did not end"; exit 1; }
 wait $pid
 rc=$?
 [ $rc -eq 0 ] || { echo "exit code $rc"; exit 1; }
@@ -47,4 +48,8 @@ keys=$(printf '%s\n' "$ini" | sed -n '/^\[Config\]$/,/^\[/p' | grep '=' | cut -d
 want="Farben Gradient GradDir Ansicht Sprache Tooltip Begruessung EndeNachfrage DateiNachfrage DateiPfadQ DateiPfadZ DateiPfadG DateiPfadN DateiPfadP DateiPfadK DateiPfadB FensOffen TextIntern dBaseIntern TextEditor dBaseEditor "
 [ "$keys" = "$want" ] || { echo "[Config] keys: $keys"; exit 1; }
 printf '%s\n' "$ini" | grep -qx "DateiPfadQ=$user/UserData/" || { echo "wrong DateiPfadQ"; exit 1; }
+# Once the start has finished, the main window is up and leaves its profile.
+if [ "$delay" -gt 5 ]; then
+  printf '%s\n' "$ini" | sed -n '/^\[ProgrammFen\]$/,/^\[/p' | grep -q '^ParaKoord=' || { echo "no main-window profile"; exit 1; }
+fi
 echo ok
