@@ -44,47 +44,14 @@ private:
     std::function<void(platform::DC&)> fn_;
 };
 
-// The texts on the job's printer page.
-class PageTextOutput : public PrintTextOutput {
-public:
-    explicit PageTextOutput(const platform::PRINTER& job) : job_(job) {}
-
-    int resolution() const override {
-        int dpi = 0;
-        call([&](platform::DC& dc) { dpi = dc.getDeviceCaps(platform::LOGPIXELSY); });
-        return dpi > 0 ? dpi : LOGPIXELS;
-    }
-    DIMENSION textSize(const platform::FontSpec& font, const std::string& text) const override {
-        const platform::TextExtent e = platform::textMeasurer().measure(platform::Font(font), text);
-        return {e.cx, e.cy};
-    }
-    void textPrint(const platform::FontSpec& font, const std::string& text, POINT at) override {
-        const platform::Font f(font);
-        call([&](platform::DC& dc) {
-            const platform::Font* oldFont = dc.selectFont(&f);
-            const uint32_t oldAlign = dc.setTextAlign(platform::TA_LEFT | platform::TA_BOTTOM);
-            const int32_t oldMode = dc.setBkMode(platform::TRANSPARENT);
-            const platform::COLORREF oldColour = dc.setTextColor(0);
-            dc.textOut(at.X, at.Y, text);
-            dc.setTextColor(oldColour);
-            dc.setBkMode(oldMode);
-            dc.setTextAlign(oldAlign);
-            dc.selectFont(oldFont);
-        });
-    }
-
-private:
-    void call(std::function<void(platform::DC&)> fn) const {
-        if (platform::PrinterDevice* device = job_.drawingDevice()) {
-            ContextCall object(std::move(fn));
-            device->DRAW(object);
-        }
-    }
-
-    const platform::PRINTER& job_;
-};
-
 }  // namespace
+
+void onPrinterPage(const platform::PRINTER& job, const std::function<void(platform::DC&)>& fn) {
+    if (platform::PrinterDevice* device = job.drawingDevice()) {
+        ContextCall object(fn);
+        device->DRAW(object);
+    }
+}
 
 const char* const PRNSTRING::makerLine = "Printed with PLANOVEXpro";
 
@@ -101,7 +68,7 @@ PrintTextOutput& PRNSTRING::output() const {
     if (override_)
         return *override_;
     if (!pageOutput_)
-        const_cast<PRNSTRING*>(this)->pageOutput_ = std::make_unique<PageTextOutput>(*this);
+        const_cast<PRNSTRING*>(this)->pageOutput_ = std::make_unique<PrinterPageText<PrintTextOutput>>(*this);
     return *pageOutput_;
 }
 

@@ -14,9 +14,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/dc.h"
 #include "platform/devices.h"
+#include "platform/fonts.h"
 
 // The program's printing device; the shell creates and replaces it.
 extern std::unique_ptr<platform::PRINTINGDEVICE> goPrintingDevice;
@@ -37,6 +40,51 @@ public:
     // Prints a text with its cell's lower-left corner at the point (device
     // units from the printable area's lower-left corner, y upward).
     virtual void textPrint(const platform::FontSpec& font, const std::string& text, POINT position) = 0;
+};
+
+// Runs a function with the device context of a print job's printer page.
+void onPrinterPage(const platform::PRINTER& job, const std::function<void(platform::DC&)>& fn);
+
+// The texts on a print job's printer page, measured and printed in the
+// printer's own units; Base is PrintTextOutput or an output that adds to it.
+template <class Base>
+class PrinterPageText : public Base {
+public:
+    explicit PrinterPageText(const platform::PRINTER& job) : job_(job) {}
+
+    int resolution() const override {
+        int dpi = 0;
+        call([&](platform::DC& dc) { dpi = dc.getDeviceCaps(platform::LOGPIXELSY); });
+        return dpi > 0 ? dpi : LOGPIXELS;
+    }
+    DIMENSION textSize(const platform::FontSpec& font, const std::string& text) const override {
+        const platform::TextExtent e = platform::textMeasurer().measure(platform::Font(font), text);
+        return {e.cx, e.cy};
+    }
+    void textPrint(const platform::FontSpec& font, const std::string& text, POINT at) override {
+        const platform::Font f(font);
+        call([&](platform::DC& dc) {
+            const platform::Font* oldFont = dc.selectFont(&f);
+            const uint32_t oldAlign = dc.setTextAlign(platform::TA_LEFT | platform::TA_BOTTOM);
+            const int32_t oldMode = dc.setBkMode(platform::TRANSPARENT);
+            const platform::COLORREF oldColour = dc.setTextColor(0);
+            // A clip left behind by a picture on the page does not cut the texts.
+            const std::optional<QRect> oldClip = dc.clipRect();
+            dc.selectClipRect(std::nullopt);
+            dc.textOut(at.X, at.Y, text);
+            dc.selectClipRect(oldClip);
+            dc.setTextColor(oldColour);
+            dc.setBkMode(oldMode);
+            dc.setTextAlign(oldAlign);
+            dc.selectFont(oldFont);
+        });
+    }
+
+protected:
+    void call(const std::function<void(platform::DC&)>& fn) const { onPrinterPage(job_, fn); }
+
+private:
+    const platform::PRINTER& job_;
 };
 
 class PRNSTRING : public platform::PRINTER {

@@ -15,64 +15,13 @@
 
 namespace {
 
-// Runs a function with the device context of a job's printer page.
-class ContextCall : public DRAWOBJECT {
-public:
-    explicit ContextCall(std::function<void(platform::DC&)> fn) : fn_(std::move(fn)) {}
-    void DRAW() override {
-        if (platform::DC* dc = HANDLE())
-            fn_(*dc);
-    }
-
-private:
-    std::function<void(platform::DC&)> fn_;
-};
-
 // Texts and picture on the job's printer page.
-class PageOutput : public WindowPrintOutput {
+class PageOutput : public PrinterPageText<WindowPrintOutput> {
 public:
-    explicit PageOutput(const platform::PRINTER& job) : job_(job) {}
-
-    int resolution() const override {
-        int dpi = 0;
-        call([&](platform::DC& dc) { dpi = dc.getDeviceCaps(platform::LOGPIXELSY); });
-        return dpi > 0 ? dpi : LOGPIXELS;
-    }
-    DIMENSION textSize(const platform::FontSpec& font, const std::string& text) const override {
-        const platform::TextExtent e = platform::textMeasurer().measure(platform::Font(font), text);
-        return {e.cx, e.cy};
-    }
-    void textPrint(const platform::FontSpec& font, const std::string& text, POINT at) override {
-        const platform::Font f(font);
-        call([&](platform::DC& dc) {
-            const platform::Font* oldFont = dc.selectFont(&f);
-            const uint32_t oldAlign = dc.setTextAlign(platform::TA_LEFT | platform::TA_BOTTOM);
-            const int32_t oldMode = dc.setBkMode(platform::TRANSPARENT);
-            const platform::COLORREF oldColour = dc.setTextColor(0);
-            // A clip left behind by the window's picture does not cut the texts.
-            const std::optional<QRect> oldClip = dc.clipRect();
-            dc.selectClipRect(std::nullopt);
-            dc.textOut(at.X, at.Y, text);
-            dc.selectClipRect(oldClip);
-            dc.setTextColor(oldColour);
-            dc.setBkMode(oldMode);
-            dc.setTextAlign(oldAlign);
-            dc.selectFont(oldFont);
-        });
-    }
+    using PrinterPageText::PrinterPageText;
     void drawImage(const QImage& upright, const BOUNDINGBOX& box) override {
         call([&](platform::DC& dc) { drawUprightImage(dc, upright, box); });
     }
-
-private:
-    void call(std::function<void(platform::DC&)> fn) const {
-        if (platform::PrinterDevice* device = job_.drawingDevice()) {
-            ContextCall object(std::move(fn));
-            device->DRAW(object);
-        }
-    }
-
-    const platform::PRINTER& job_;
 };
 
 // A font of the given points as the printer's device units measure it.
