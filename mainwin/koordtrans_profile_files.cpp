@@ -52,30 +52,14 @@ std::string fileText(const DTAKOORDTRANS::PROFILLISTE& list) {
 enum class ReadResult { ok, cannotOpen, notSettings };
 
 ReadResult readWhole(const std::string& path, std::string& text) {
-    const platform::FileHandle h = platform::openFile(path, platform::FileAccess::read);
-    if (h == platform::invalidFile)
+    switch (platform::readFileLimited(path, static_cast<std::size_t>(kMaxFileSize), text)) {
+    case platform::LimitedRead::ok:
+        return ReadResult::ok;
+    case platform::LimitedRead::tooLarge:
+        return ReadResult::notSettings;
+    default:
         return ReadResult::cannotOpen;
-    text.clear();
-    char buffer[8192];
-    bool tooLarge = false, failed = false;
-    for (;;) {
-        const std::int64_t n = platform::readFile(h, buffer, sizeof buffer);
-        if (n < 0) {
-            failed = true;
-            break;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (static_cast<std::int64_t>(text.size()) > kMaxFileSize) {
-            tooLarge = true;
-            break;
-        }
     }
-    platform::closeFile(h);
-    if (failed)
-        return ReadResult::cannotOpen;
-    return tooLarge ? ReadResult::notSettings : ReadResult::ok;
 }
 
 // The lines of a text: LF or CR LF ends; a final line end starts no

@@ -612,4 +612,29 @@ std::uint32_t driveType(const std::string& path) {
     return typeOfFileSystem(path);
 }
 
+LimitedRead readFileLimited(const std::string& path, std::size_t maxBytes, std::string& text) {
+    text.clear();
+    const FileHandle h = openFile(path, FileAccess::read);
+    if (h == invalidFile)
+        return LimitedRead::cannotOpen;
+    char buffer[8192];
+    LimitedRead result = LimitedRead::ok;
+    for (;;) {
+        const std::int64_t n = readFile(h, buffer, sizeof buffer);
+        if (n < 0) {
+            result = LimitedRead::cannotOpen;
+            break;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > maxBytes) {
+            result = LimitedRead::tooLarge;
+            break;
+        }
+    }
+    closeFile(h);
+    return result;
+}
+
 }  // namespace platform

@@ -49,6 +49,11 @@ std::int64_t seekFile(FileHandle h, std::int64_t offset, int origin);
 std::int64_t peekFile(FileHandle h, std::size_t count, const char** data);
 // Deletes a file (not a folder).
 bool eraseFile(const std::string& path);
+// Reads a whole file of at most maxBytes into text. tooLarge: the file
+// holds more (text then holds only a first part); cannotOpen also when a
+// read fails.
+enum class LimitedRead { ok, cannotOpen, tooLarge };
+LimitedRead readFileLimited(const std::string& path, std::size_t maxBytes, std::string& text);
 // Replaces the whole file by bytes through a temporary file in the same
 // folder (written, synced, renamed; an existing file keeps its mode), so a
 // crash never leaves half a file. False, with the file unchanged, when the

@@ -58,30 +58,11 @@ namespace deffile {
 
 ReadResult readLines(const std::string& path, const std::string& cKindLine, std::size_t nLines,
                      std::vector<std::string>& lines) {
-    const platform::FileHandle h = platform::openFile(path, platform::FileAccess::read);
-    if (h == platform::invalidFile)
-        return ReadResult::cannotOpen;
     std::string text;
-    char buffer[4096];
-    bool tooLarge = false, failed = false;
-    for (;;) {
-        const std::int64_t n = platform::readFile(h, buffer, sizeof buffer);
-        if (n < 0) {
-            failed = true;
-            break;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > kMaxFileSize) {
-            tooLarge = true;
-            break;
-        }
-    }
-    platform::closeFile(h);
-    if (failed)
+    const platform::LimitedRead got = platform::readFileLimited(path, kMaxFileSize, text);
+    if (got == platform::LimitedRead::cannotOpen)
         return ReadResult::cannotOpen;
-    if (tooLarge || text.find('\0') != std::string::npos)
+    if (got == platform::LimitedRead::tooLarge || text.find('\0') != std::string::npos)
         return ReadResult::wrongKind;
     std::vector<std::string> read;
     std::size_t pos = 0;
