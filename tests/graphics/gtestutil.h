@@ -2,11 +2,16 @@
 // and a drawing object that sets pixels at world points.
 #pragma once
 
+#include <QEvent>
 #include <QImage>
+#include <QObject>
+#include <QWidget>
 #include <string>
 #include <vector>
 
+#include "graphics/gwindowbase.h"
 #include "graphics/objectshape.h"
+#include "platform/controls.h"
 
 // The COLORREF of the pixel at canvas (x, y), y counted up from the bottom row.
 inline uint32_t canvasPixel(const QImage& image, int x, int y) {
@@ -49,4 +54,30 @@ public:
 
 private:
     std::vector<std::pair<double, double>> points_;
+};
+
+// A control of the library's own kind: it offers PAINTNEW and counts the
+// GMSG_PAINTNEW it receives.
+class OfferingButton : public PUSHBUTTON, public PaintNewOffer {
+public:
+    using PUSHBUTTON::PUSHBUTTON;
+    int received = 0;
+    void PAINTNEW() override {}
+    intptr_t DISPATCH(platform::EVENT& event) override {
+        if (isPaintNewMessage(event))
+            ++received;
+        return PUSHBUTTON::DISPATCH(event);
+    }
+};
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
 };

@@ -64,29 +64,6 @@ public:
     bool resizing() const { return _LRESIZEAKTIV; }
 };
 
-// A control that offers PAINTNEW and counts GMSG_PAINTNEW.
-class OfferingButton : public PUSHBUTTON, public PaintNewOffer {
-public:
-    using PUSHBUTTON::PUSHBUTTON;
-    int received = 0;
-    void PAINTNEW() override {}
-    intptr_t DISPATCH(platform::EVENT& e) override {
-        if (isPaintNewMessage(e))
-            ++received;
-        return PUSHBUTTON::DISPATCH(e);
-    }
-};
-
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 void showShell(Shell& s, int width, int height) {
     s.HANDLE()->resize(400, 300);

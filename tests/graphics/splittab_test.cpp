@@ -59,17 +59,6 @@ public:
     }
 };
 
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // Counts the GMSG_SPLITMOVED and other WM_LBUTTONUP messages that reach a window.
 template <class Base>
 class Listening : public Base {

@@ -63,31 +63,6 @@ public:
 
 using Plot = Counting<GCHILDAPPWINDOW>;
 
-// A control of the library's own kind: it offers PAINTNEW and counts the
-// GMSG_PAINTNEW it receives.
-class OfferingButton : public PUSHBUTTON, public PaintNewOffer {
-public:
-    using PUSHBUTTON::PUSHBUTTON;
-    int received = 0;
-    void PAINTNEW() override {}
-    intptr_t DISPATCH(platform::EVENT& event) override {
-        if (isPaintNewMessage(event))
-            ++received;
-        return PUSHBUTTON::DISPATCH(event);
-    }
-};
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 template <class W>
 void showAt(W& w, int width, int height) {
