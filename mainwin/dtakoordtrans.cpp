@@ -501,3 +501,7 @@ std::optional<EDITFOCUS> DTAKOORDTRANS::editFocus() const {
     f.targetAlphanumeric = _NKOORDTYPZ != 0;
     return f;
 }
+
+DTAKOORDTRANS* mainTransWindow() {
+    return dynamic_cast<DTAKOORDTRANS*>(goMainWin);
+}

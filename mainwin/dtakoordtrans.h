@@ -624,3 +624,6 @@ private:
 
     std::map<const CONTROL*, BRUSH> backgrounds_;
 };
+
+// The main transformation window, or null when there is none.
+DTAKOORDTRANS* mainTransWindow();

@@ -3,7 +3,7 @@
 // at the right, 3 pixels from the edges and from each other.
 #pragma once
 
-#include "usersystems/tooldialog.h"
+#include "shell/tooldialog.h"
 
 struct RESULTBUTTONS {
     CONTROL* refresh;  // BUTAKTUAL

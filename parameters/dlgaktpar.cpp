@@ -24,7 +24,7 @@ std::string libraryText(const char* text) {
 }  // namespace
 
 uint16_t mainListNumber(const char* listName) {
-    auto* m = dynamic_cast<DTAKOORDTRANS*>(goMainWin);
+    auto* m = mainTransWindow();
     if (!m)
         return 0;
     auto* list = dynamic_cast<LISTBOX*>(m->controlByName(listName));
@@ -110,7 +110,7 @@ std::string DLGAKTPAR::rightText() const {
 void DLGAKTPAR::AKTUALISIEREN(bool lForce) {
     if (ended())
         return;
-    auto* m = dynamic_cast<DTAKOORDTRANS*>(goMainWin);
+    auto* m = mainTransWindow();
     const uint16_t qk = mainListNumber("COMKOORDQ");
     const uint16_t zk = mainListNumber("COMKOORDZ");
     const uint16_t qb = mainListNumber("COMBEZQ");

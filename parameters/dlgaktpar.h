@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "usersystems/tooldialog.h"
+#include "shell/tooldialog.h"
 
 class DLGAKTPAR_VO : public TOOLDIALOG {
 public:

@@ -198,7 +198,7 @@ std::string DLGEXTRAPAR::text() const {
 void DLGEXTRAPAR::AKTUALISIEREN(bool lRecalc) {
     if (ended())
         return;
-    auto* m = dynamic_cast<DTAKOORDTRANS*>(goMainWin);
+    auto* m = mainTransWindow();
     if (lRecalc) {
         if (!m)
             return;

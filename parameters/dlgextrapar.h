@@ -11,7 +11,7 @@
 #include <array>
 #include <string>
 
-#include "usersystems/tooldialog.h"
+#include "shell/tooldialog.h"
 
 class DLGEXTRAPAR;
 

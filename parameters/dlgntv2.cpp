@@ -171,7 +171,7 @@ DLGNTV2::DLGNTV2(WINDOW* oOwner) : DLGNTV2_VO(oOwner) {
 }
 
 DTAKOORDTRANS* DLGNTV2::mainWindow() const {
-    return dynamic_cast<DTAKOORDTRANS*>(goMainWin);
+    return mainTransWindow();
 }
 
 void DLGNTV2::setText(const char* name, const std::string& text) {

@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "usersystems/tooldialog.h"
+#include "shell/tooldialog.h"
 
 class DTAKOORDTRANS;
 

@@ -103,7 +103,7 @@ DLGSUMMULT::DLGSUMMULT(WINDOW* oOwner) : DLGSUMMULT_VO(oOwner) {
 }
 
 DTAKOORDTRANS* DLGSUMMULT::mainWindow() const {
-    return dynamic_cast<DTAKOORDTRANS*>(goMainWin);
+    return mainTransWindow();
 }
 
 SINGLELINEEDIT* DLGSUMMULT::edit(const char* name) const {

@@ -10,7 +10,7 @@
 #include <array>
 #include <string>
 
-#include "usersystems/tooldialog.h"
+#include "shell/tooldialog.h"
 
 class DTAKOORDTRANS;
 

@@ -5,8 +5,9 @@
 #include "foundation/notify.h"
 #include "foundation/numbers.h"
 #include "mainwin/dtakoordtrans.h"
+#include "shell/layoutparts.h"
 #include "shell/startup.h"
-#include "usersystems/layoutparts.h"
+#include "usersystems/install.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "usersystems/tooldialog.h"
+#include "shell/tooldialog.h"
 
 class DLGBEZUGSYS_VO : public TOOLDIALOG {
 public:

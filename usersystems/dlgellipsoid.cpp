@@ -7,8 +7,8 @@
 #include "foundation/numbers.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
+#include "shell/layoutparts.h"
 #include "shell/startup.h"
-#include "usersystems/layoutparts.h"
 
 // ---------------------------------------------------------------- layout
 

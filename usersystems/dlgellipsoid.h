@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "usersystems/tooldialog.h"
+#include "shell/tooldialog.h"
 
 class DLGELLIPSOID_VO : public TOOLDIALOG {
 public:

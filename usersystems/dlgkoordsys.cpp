@@ -7,8 +7,9 @@
 #include "foundation/numbers.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
+#include "shell/layoutparts.h"
 #include "shell/startup.h"
-#include "usersystems/layoutparts.h"
+#include "usersystems/install.h"
 
 namespace {
 

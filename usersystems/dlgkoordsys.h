@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "usersystems/tooldialog.h"
+#include "shell/tooldialog.h"
 
 class DLGKOORDSYS_VO : public TOOLDIALOG {
 public:

@@ -4,3 +4,6 @@
 #pragma once
 
 void installUserSystemDialogs();
+
+// Brings the user ellipsoid dialog to the top, or makes and shows it.
+void openUserEllipsoidDialog();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_util.h"
-#include "usersystems/tooldialog.h"
+#include "shell/tooldialog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pvxfuzz::Input in(data, size);

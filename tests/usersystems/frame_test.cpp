@@ -1,4 +1,4 @@
-#include "usersystems/tooldialog.h"
+#include "shell/tooldialog.h"
 
 #include <QCoreApplication>
 #include <QEvent>

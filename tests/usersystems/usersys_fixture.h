@@ -12,7 +12,7 @@
 #include "foundation/notify.h"
 #include "platform/filedialog.h"
 #include "tests/mainwin/mainwin_fixture.h"
-#include "usersystems/tooldialog.h"
+#include "shell/tooldialog.h"
 
 namespace usersystest {
 

@@ -1,4 +1,4 @@
-#include "usersystems/tooldialog.h"
+#include "shell/tooldialog.h"
 
 
 #include <charconv>
@@ -15,7 +15,6 @@
 #include "foundation/notify.h"
 #include "foundation/placement.h"
 #include "foundation/resources.h"
-#include "mainwin/dtakoordtrans.h"
 #include "platform/fileio.h"
 #include "platform/menu.h"
 #include "platform/messagebox.h"
@@ -427,28 +426,6 @@ bool TOOLDIALOG::writeDefinitionLines(const deffile::Kind& kind, const std::stri
     }
     _CKOMMENTAR = cDescription;
     return true;
-}
-
-// ---------------------------------------------------------------- opening the ellipsoid dialog
-
-void openUserEllipsoidDialog() {
-    if (!goShell)
-        return;
-    WINDOW* open = nullptr;
-    if (goShell->WINGET("ELLIPSOID", &open) && open) {
-        bringToFront(open);
-        return;
-    }
-    const ToolWindowMaker maker = toolWindowMaker("ELLIPSOID");
-    if (!maker)
-        return;
-    std::unique_ptr<WINDOW> made = maker();
-    if (made)
-        goShell->keepWindow(std::move(made))->SHOW();
-}
-
-DTAKOORDTRANS* mainTransWindow() {
-    return dynamic_cast<DTAKOORDTRANS*>(goMainWin);
 }
 
 bool askYesNo(WINDOW* owner, const std::string& text) {

@@ -172,12 +172,5 @@ private:
     SINGLELINEEDIT* focusedEdit_ = nullptr;
 };
 
-// Brings the user ellipsoid dialog to the top, or makes and shows it.
-void openUserEllipsoidDialog();
-
-class DTAKOORDTRANS;
-// The main transformation window, or null when there is none.
-DTAKOORDTRANS* mainTransWindow();
-
 // A Yes/No question with the question icon under the product title.
 bool askYesNo(WINDOW* owner, const std::string& text);
