@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/workpool.h"
 #include "geodesy/trevanto.h"
 #include "geoformats/binfile.h"
 #include "geoformats/shapeformats.h"
@@ -116,6 +117,7 @@ double direct(const std::string& from, const std::string& to, uint64_t& vertices
         return r;
     };
     geoformats::RunHooks hooks;
+    hooks.workers = WorkPool::machineThreads();
     const auto a = Clock::now();
     const auto res = geoformats::transformShapefile(from, to, utmToGk, hooks);
     const auto b = Clock::now();
@@ -163,7 +165,8 @@ int main() {
         line("setdllinit failed");
         return 1;
     }
-    setmultithreading(0);
+    setmultithreading(1);
+    line("threads: " + std::to_string(WorkPool::machineThreads()));
     setstaticuse(1);
     setstringallocate(1);
     char tmpl[] = "/tmp/pvx-shapebench-XXXXXX";

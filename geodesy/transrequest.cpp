@@ -80,6 +80,8 @@ LIBRARYANSWER geodesyLibraryCall(const LIBRARYCALL& c) {
 
 void setTransLibrary(TRANSLIBRARY library) { installedLibrary() = std::move(library); }
 
+bool transLibraryReplaced() { return static_cast<bool>(installedLibrary()); }
+
 TRANSRESULT TRANSFORMIEREN(const TRANSREQUEST& r, const TRANSPOINT& point, const TRANSLIBRARY& library) {
     TRANSRESULT result;
     result.source = point;

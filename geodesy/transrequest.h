@@ -110,6 +110,10 @@ LIBRARYANSWER geodesyLibraryCall(const LIBRARYCALL& call);
 // Puts a library in place of the real one for every later TRANSFORMIEREN
 // without an explicit library; empty: the real one again.
 void setTransLibrary(TRANSLIBRARY library);
+// True while a library set with setTransLibrary stands in for the real one.
+// The real one may be called from several threads at once (each thread
+// keeps its own state); a stand-in is called from one thread only.
+bool transLibraryReplaced();
 
 // Transforms one point with the request (steps above). library: the call
 // to use; empty uses the installed one (the real geodesy by default).

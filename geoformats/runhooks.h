@@ -55,6 +55,10 @@ struct RunHooks {
     std::function<void()> pump;
     // 3D mode of the program.
     bool mode3D = false;
+    // How many threads may call the point transformation at the same time
+    // (1: only the calling thread). More than one only for a transformation
+    // that is safe to call from several threads at once.
+    unsigned workers = 1;
 
     std::string textOf(int n) const { return text ? text(n) : "Text " + std::to_string(n); }
     void protocolLine(const std::string& line) const {

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "foundation/byteorder.h"
+#include "foundation/workpool.h"
 #include "geoformats/binfile.h"
 #include "geoformats/geotexts.h"
 #include "geoformats/shapeformats.h"
@@ -22,8 +24,11 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// How often the message pump runs inside one long record.
-constexpr uint32_t pumpEvery = 1024;
+// A block of records read before its vertices are transformed together:
+// large enough to keep every thread busy, small enough to keep the memory
+// of a run flat and the pump and cancel checks frequent.
+constexpr std::size_t kBlockRecords = 4096;
+constexpr std::size_t kBlockVertices = 65536;
 
 struct Range {
     bool set = false;
@@ -34,6 +39,55 @@ struct Range {
         hi[axis] = std::max(hi[axis], v);
     }
 };
+
+struct PendingShape {
+    int32_t number = 0;
+    std::string content;
+    ShapeGeometry g;
+};
+
+// Puts the record's own box and Z range into its content and widens the
+// file's box and Z range by them.
+void completeRecord(unsigned char* data, const ShapeGeometry& g, const Range& rec, Range& file, bool& fileZ) {
+    if (g.hasBox) {
+        const double box[4] = {rec.lo[0], rec.lo[1], rec.hi[0], rec.hi[1]};
+        for (int k = 0; k < 4; ++k)
+            byteorder::putLeF64(data + 4 + 8 * k, box[k]);
+    }
+    if (g.zRange) {
+        byteorder::putLeF64(data + g.zRange, rec.lo[2]);
+        byteorder::putLeF64(data + g.zRange + 8, rec.hi[2]);
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!file.set) {
+            file.lo[axis] = rec.lo[axis];
+            file.hi[axis] = rec.hi[axis];
+        } else {
+            file.widen(axis, rec.lo[axis]);
+            file.widen(axis, rec.hi[axis]);
+        }
+    }
+    file.set = true;
+    // The header's Z range covers the Z values of the records written:
+    // the transformed ones and a MultiPatch's, which stay as stored.
+    double zlo = rec.lo[2], zhi = rec.hi[2];
+    bool hasZ = g.zRead;
+    if (g.storedZRange) {
+        zlo = byteorder::leF64(data + g.storedZRange);
+        zhi = byteorder::leF64(data + g.storedZRange + 8);
+        hasZ = true;
+    }
+    if (hasZ) {
+        if (!fileZ) {
+            file.lo[2] = zlo;
+            file.hi[2] = zhi;
+            fileZ = true;
+        } else {
+            file.widen(2, zlo);
+            file.widen(2, zhi);
+        }
+    }
+}
 
 }  // namespace
 
@@ -83,126 +137,146 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
     bool fileZ = false;
     bool hintShown = false;
     GeoPoint lastSource, lastTarget;
-    std::string content;
-    ShapeGeometry g;
-    while (runOk) {
+
+    // Records are read in blocks; the vertices of a block are transformed
+    // together (on several threads when the transformation allows it), and
+    // the records are then completed and written one after the other in
+    // their order, so the target is the same whatever the number of threads.
+    WorkPool pool(hooks.workers);
+    std::vector<PendingShape> block(kBlockRecords);
+    std::vector<GeoPoint> sources;
+    std::vector<unsigned char> withHeight;
+    std::vector<TransformResult> results;
+    bool atEnd = false;
+    while (runOk && !atEnd) {
         hooks.pumpMessages();
-        if (hooks.cancelled()) {
-            res.cancelled = true;
-            break;
-        }
-        int32_t number = 0;
-        int32_t words = 0;
-        int error = 0;
-        const auto step = reader.next(number, content, words, error);
-        if (step == ShapeSourceReader::Step::end)
-            break;
-        if (step == ShapeSourceReader::Step::error) {
-            runOk = false;
-            errorText = hooks.textOf(error);
-            break;
-        }
-        if (content.empty()) {
-            writer.writeEmptyRecord(number);
-            continue;
-        }
-        if (const int e = locateShape(content, g)) {
-            runOk = false;
-            errorText = hooks.textOf(e);
-            break;
-        }
-        if (!hintShown && res.vertices == 0 && hooks.mode3D && g.type != 0 && !shapeCarriesZ(g.type)) {
-            hooks.showHint(hooks.textOf(77));
-            hintShown = true;
-        }
-        Range rec;
-        unsigned char* data = byteorder::at(content, 0);
-        for (uint32_t i = 0; i < g.numPoints; ++i) {
-            if (i > 0 && i % pumpEvery == 0)
-                hooks.pumpMessages();
-            unsigned char* xy = data + g.points + 16ull * i;
-            unsigned char* zp = g.zRead ? data + g.zValues + 8ull * i : nullptr;
-            GeoPoint src{byteorder::leF64(xy), byteorder::leF64(xy + 8), zp ? byteorder::leF64(zp) : 0.0};
-            const TransformResult t = transform(src, g.zRead);
-            if (!t.ok) {
-                // The record would be half transformed: the run ends and
-                // leaves no target.
-                runOk = false;
-                errorText = t.error;
+        // Gather. A read error is reported after the records before it,
+        // which may end the run with an error of their own first.
+        std::size_t used = 0;
+        std::size_t vertexCount = 0;
+        int gatherError = 0;
+        while (used < block.size() && vertexCount < kBlockVertices) {
+            if (hooks.cancelled()) {
+                res.cancelled = true;
+                atEnd = true;
                 break;
             }
-            ++res.vertices;
-            const GeoPoint& dst = t.point;
-            if (i == 0) {
-                rec.lo[0] = rec.hi[0] = dst.x;
-                rec.lo[1] = rec.hi[1] = dst.y;
-                if (zp)
-                    rec.lo[2] = rec.hi[2] = dst.z;
-            } else {
-                rec.widen(0, dst.x);
-                rec.widen(1, dst.y);
-                if (zp)
-                    rec.widen(2, dst.z);
+            PendingShape& r = block[used];
+            int32_t words = 0;
+            int error = 0;
+            const auto step = reader.next(r.number, r.content, words, error);
+            if (step == ShapeSourceReader::Step::end) {
+                atEnd = true;
+                break;
             }
-            byteorder::putLeF64(xy, dst.x);
-            byteorder::putLeF64(xy + 8, dst.y);
-            if (zp)
-                byteorder::putLeF64(zp, dst.z);
-            lastSource = src;
-            lastTarget = dst;
-            if (hooks.tick()) {
-                if (hooks.showCoordinates)
-                    hooks.showCoordinates(src, dst);
-                hooks.showProgress(hooks.textOf(42) + ": " + std::to_string(res.vertices));
+            if (step == ShapeSourceReader::Step::error) {
+                gatherError = error;
+                break;
+            }
+            if (!r.content.empty()) {
+                if (const int e = locateShape(r.content, r.g)) {
+                    gatherError = e;
+                    break;
+                }
+                if (!hintShown && res.vertices + vertexCount == 0 && hooks.mode3D && r.g.type != 0 &&
+                    !shapeCarriesZ(r.g.type)) {
+                    hooks.showHint(hooks.textOf(77));
+                    hintShown = true;
+                }
+                vertexCount += r.g.numPoints;
+            }
+            ++used;
+        }
+
+        // Transform.
+        sources.resize(vertexCount);
+        withHeight.resize(vertexCount);
+        results.resize(vertexCount);
+        std::size_t k = 0;
+        for (std::size_t n = 0; n < used; ++n) {
+            const PendingShape& r = block[n];
+            if (r.content.empty())
+                continue;
+            const unsigned char* data = byteorder::at(r.content, 0);
+            for (uint32_t i = 0; i < r.g.numPoints; ++i, ++k) {
+                const unsigned char* xy = data + r.g.points + 16ull * i;
+                const unsigned char* zp = r.g.zRead ? data + r.g.zValues + 8ull * i : nullptr;
+                sources[k] = {byteorder::leF64(xy), byteorder::leF64(xy + 8), zp ? byteorder::leF64(zp) : 0.0};
+                withHeight[k] = r.g.zRead ? 1 : 0;
             }
         }
-        if (!runOk)
-            break;
-        if (g.numPoints > 0) {
-            if (g.hasBox) {
-                const double box[4] = {rec.lo[0], rec.lo[1], rec.hi[0], rec.hi[1]};
-                for (int k = 0; k < 4; ++k)
-                    byteorder::putLeF64(data + 4 + 8 * k, box[k]);
+        // A single long record is transformed in steps, with the message
+        // pump between them.
+        for (std::size_t from = 0; from < vertexCount; from += kBlockVertices) {
+            const std::size_t to = std::min(vertexCount, from + kBlockVertices);
+            pool.run(to - from, [&](std::size_t begin, std::size_t end) {
+                for (std::size_t v = from + begin; v < from + end; ++v)
+                    results[v] = transform(sources[v], withHeight[v] != 0);
+            });
+            if (to < vertexCount)
+                hooks.pumpMessages();
+        }
+
+        // Complete and write, in record order.
+        k = 0;
+        for (std::size_t n = 0; n < used && runOk; ++n) {
+            PendingShape& r = block[n];
+            if (r.content.empty()) {
+                writer.writeEmptyRecord(r.number);
+                continue;
             }
-            if (g.zRange) {
-                byteorder::putLeF64(data + g.zRange, rec.lo[2]);
-                byteorder::putLeF64(data + g.zRange + 8, rec.hi[2]);
-            }
-            for (int axis = 0; axis < 2; ++axis) {
-                if (!file.set) {
-                    file.lo[axis] = rec.lo[axis];
-                    file.hi[axis] = rec.hi[axis];
+            const ShapeGeometry& g = r.g;
+            Range rec;
+            unsigned char* data = byteorder::at(r.content, 0);
+            for (uint32_t i = 0; i < g.numPoints; ++i, ++k) {
+                const TransformResult& t = results[k];
+                if (!t.ok) {
+                    // The record would be half transformed: the run ends and
+                    // leaves no target.
+                    runOk = false;
+                    errorText = t.error;
+                    break;
+                }
+                ++res.vertices;
+                const GeoPoint& dst = t.point;
+                unsigned char* xy = data + g.points + 16ull * i;
+                unsigned char* zp = g.zRead ? data + g.zValues + 8ull * i : nullptr;
+                if (i == 0) {
+                    rec.lo[0] = rec.hi[0] = dst.x;
+                    rec.lo[1] = rec.hi[1] = dst.y;
+                    if (zp)
+                        rec.lo[2] = rec.hi[2] = dst.z;
                 } else {
-                    file.widen(axis, rec.lo[axis]);
-                    file.widen(axis, rec.hi[axis]);
+                    rec.widen(0, dst.x);
+                    rec.widen(1, dst.y);
+                    if (zp)
+                        rec.widen(2, dst.z);
+                }
+                byteorder::putLeF64(xy, dst.x);
+                byteorder::putLeF64(xy + 8, dst.y);
+                if (zp)
+                    byteorder::putLeF64(zp, dst.z);
+                lastSource = sources[k];
+                lastTarget = dst;
+                if (hooks.tick()) {
+                    if (hooks.showCoordinates)
+                        hooks.showCoordinates(lastSource, dst);
+                    hooks.showProgress(hooks.textOf(42) + ": " + std::to_string(res.vertices));
                 }
             }
-            file.set = true;
-            // The header's Z range covers the Z values of the records written:
-            // the transformed ones and a MultiPatch's, which stay as stored.
-            double zlo = rec.lo[2], zhi = rec.hi[2];
-            bool hasZ = g.zRead;
-            if (g.storedZRange) {
-                zlo = byteorder::leF64(data + g.storedZRange);
-                zhi = byteorder::leF64(data + g.storedZRange + 8);
-                hasZ = true;
-            }
-            if (hasZ) {
-                if (!fileZ) {
-                    file.lo[2] = zlo;
-                    file.hi[2] = zhi;
-                    fileZ = true;
-                } else {
-                    file.widen(2, zlo);
-                    file.widen(2, zhi);
-                }
+            if (!runOk)
+                break;
+            if (g.numPoints > 0)
+                completeRecord(data, g, rec, file, fileZ);
+            writer.writeRecord(r.number, r.content);
+            if (!writer.ok()) {
+                runOk = false;
+                errorText = geoText(GeoText::targetNotWritten);
             }
         }
-        writer.writeRecord(number, content);
-        if (!writer.ok()) {
+        if (runOk && gatherError) {
             runOk = false;
-            errorText = geoText(GeoText::targetNotWritten);
-            break;
+            errorText = hooks.textOf(gatherError);
         }
     }
     reader.close();

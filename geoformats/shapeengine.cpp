@@ -1,5 +1,7 @@
 #include "geoformats/shapeengine.h"
 
+#include "foundation/workpool.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -292,7 +294,8 @@ void BERECHNENSHAPE(DTAKOORDTRANS& w) {
         out.error = t.error;
         return out;
     };
-    const RunHooks hooks = hooksOf(w);
+    RunHooks hooks = hooksOf(w);
+    hooks.workers = transLibraryReplaced() ? 1 : WorkPool::machineThreads();
     const DirectRunResult res = transformShapefile(w._CDATEINAMEQ, w._CDATEINAMEZ, transform, hooks);
 
     if (extraTookPart && goExtraParWin) {

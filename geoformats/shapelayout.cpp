@@ -227,9 +227,7 @@ bool ShapeTargetWriter::create(const std::string& shpPath, const std::string& he
     if (ridTable) {
         _tableFinal = companionPath(shpPath, ".dbf");
         const std::string tableTmp = files.add(_tableFinal);
-        _tableAlias = "TABLE";
-        if (!tableTmp.empty() && platform::dbf::createTable(tableTmp, {{"RID", 'N', 12, 0}}) &&
-            DBUSEUNIVERSAL(tableTmp, _tableAlias, true, false)) {
+        if (!tableTmp.empty() && _table.create(tableTmp, {{"RID", 'N', 12, 0}})) {
             _tableOpen = true;
         } else {
             files.drop(tableTmp);
@@ -253,12 +251,12 @@ void ShapeTargetWriter::writeRecord(int32_t number, const std::string& content) 
         byteorder::putBeI32(entry + 4, words);
         _index.write(entry, 8);
     }
-    if (_tableOpen) {
-        namespace dbf = platform::dbf;
-        if (!dbf::appendBlank(_tableAlias) ||
-            !dbf::fieldPut(_tableAlias, 1, dbf::FieldValue::ofNumber(static_cast<double>(number))))
-            _tableOk = false;
-    }
+    appendRid(number);
+}
+
+void ShapeTargetWriter::appendRid(int32_t number) {
+    if (_tableOpen && !_table.append({platform::dbf::FieldValue::ofNumber(static_cast<double>(number))}))
+        _tableOk = false;
 }
 
 void ShapeTargetWriter::writeEmptyRecord(int32_t number) {
@@ -270,7 +268,7 @@ void ShapeTargetWriter::writeEmptyRecord(int32_t number) {
 
 bool ShapeTargetWriter::finish(std::string header) {
     if (_tableOpen) {
-        if (!platform::dbf::closeArea(_tableAlias))
+        if (!_table.finish())
             _tableOk = false;
         _tableOpen = false;
     }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "geoformats/binfile.h"
+#include "platform/dbf.h"
 
 namespace geoformats {
 
@@ -127,9 +128,11 @@ private:
     OutputFile _index;
     std::string _indexFinal;
     std::string _tableFinal;
-    std::string _tableAlias;
+    platform::dbf::TableWriter _table;
     bool _tableOpen = false;
     bool _tableOk = true;
+
+    void appendRid(int32_t number);
 };
 
 // The header of a new target: zero bytes with file code 9994 and version

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <ctime>
@@ -227,6 +228,72 @@ std::string rawField(Area& a, int i) {
     if (!rec)
         return std::string(width, ' ');
     return std::string(rec + a.h->panFieldOffset[i], width);
+}
+
+// The stored characters of a value in a field of this type, width and
+// decimals; oemCodePage is the table's OEM code page (0 for an ANSI
+// table). False for a value that the field cannot take.
+bool encodeField(const FieldValue& value, char type, int width, int decimals, int oemCodePage, std::string& bytes) {
+    switch (type) {
+        case 'C': {
+            if (value.kind != FieldValue::Kind::text)
+                return false;
+            std::string text = value.text;
+            if (!gAnsi && oemCodePage) {
+                std::string conv;
+                if (convertCodePage(text, ansiCodePage(), oemCodePage, conv))
+                    text = conv;
+            }
+            bytes = text.substr(0, width);
+            bytes.resize(width, ' ');
+            break;
+        }
+        case 'N':
+        case 'F': {
+            double d = value.number;
+            if (value.kind == FieldValue::Kind::text) {
+                if (trimBlanks(value.text).empty()) {
+                    bytes.assign(width, ' ');
+                    break;
+                }
+                if (!parseNumber(value.text, d))
+                    return false;
+            } else if (value.kind != FieldValue::Kind::number) {
+                return false;
+            }
+            bytes = formatNumber(d, width, decimals);
+            break;
+        }
+        case 'L': {
+            bool b = value.logic;
+            if (value.kind == FieldValue::Kind::text) {
+                char c = value.text.empty() ? ' ' : value.text[0];
+                if (c == ' ') {
+                    bytes = " ";
+                    break;
+                }
+                if (!std::strchr("TtYyFfNn", c))
+                    return false;
+                b = std::strchr("TtYy", c) != nullptr;
+            } else if (value.kind != FieldValue::Kind::logic) {
+                return false;
+            }
+            bytes = b ? "T" : "F";
+            break;
+        }
+        case 'D': {
+            if (value.kind != FieldValue::Kind::date && value.kind != FieldValue::Kind::text)
+                return false;
+            std::string t = trimBlanks(value.text);
+            if (!t.empty() && (t.size() != 8 || t.find_first_not_of("0123456789") != std::string::npos))
+                return false;
+            bytes = t.empty() ? std::string(8, ' ') : t;
+            break;
+        }
+        default:
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -476,65 +543,9 @@ bool fieldPut(const std::string& alias, int field, const FieldValue& value) {
     int i = field - 1;
     int width = a->h->panFieldSize[i];
     std::string bytes;
-    switch (DBFGetNativeFieldType(a->h, i)) {
-        case 'C': {
-            if (value.kind != FieldValue::Kind::text)
-                return false;
-            std::string text = value.text;
-            if (!gAnsi && a->oemCodePageOfTable) {
-                std::string conv;
-                if (convertCodePage(text, ansiCodePage(), a->oemCodePageOfTable, conv))
-                    text = conv;
-            }
-            bytes = text.substr(0, width);
-            bytes.resize(width, ' ');
-            break;
-        }
-        case 'N':
-        case 'F': {
-            double d = value.number;
-            if (value.kind == FieldValue::Kind::text) {
-                if (trimBlanks(value.text).empty()) {
-                    bytes.assign(width, ' ');
-                    break;
-                }
-                if (!parseNumber(value.text, d))
-                    return false;
-            } else if (value.kind != FieldValue::Kind::number) {
-                return false;
-            }
-            bytes = formatNumber(d, width, a->h->panFieldDecimals[i]);
-            break;
-        }
-        case 'L': {
-            bool b = value.logic;
-            if (value.kind == FieldValue::Kind::text) {
-                char c = value.text.empty() ? ' ' : value.text[0];
-                if (c == ' ') {
-                    bytes = " ";
-                    break;
-                }
-                if (!std::strchr("TtYyFfNn", c))
-                    return false;
-                b = std::strchr("TtYy", c) != nullptr;
-            } else if (value.kind != FieldValue::Kind::logic) {
-                return false;
-            }
-            bytes = b ? "T" : "F";
-            break;
-        }
-        case 'D': {
-            if (value.kind != FieldValue::Kind::date && value.kind != FieldValue::Kind::text)
-                return false;
-            std::string t = trimBlanks(value.text);
-            if (!t.empty() && (t.size() != 8 || t.find_first_not_of("0123456789") != std::string::npos))
-                return false;
-            bytes = t.empty() ? std::string(8, ' ') : t;
-            break;
-        }
-        default:
-            return false;
-    }
+    if (!encodeField(value, static_cast<char>(DBFGetNativeFieldType(a->h, i)), width, a->h->panFieldDecimals[i],
+                     a->oemCodePageOfTable, bytes))
+        return false;
     const char* rec = DBFReadTuple(a->h, static_cast<int>(a->cur));
     if (!rec)
         return false;
@@ -596,6 +607,102 @@ bool copyRecords(const std::string& alias, const std::string& file, long maxReco
     if (!ok)
         ::unlink(file.c_str());
     return ok;
+}
+
+// ---------------------------------------------------------------- TableWriter
+
+TableWriter::~TableWriter() {
+    if (fd_ >= 0)
+        finish();
+}
+
+bool TableWriter::create(const std::string& file, const std::vector<FieldSpec>& fields, const std::string& driver) {
+    if (fd_ >= 0)
+        finish();
+    ok_ = false;
+    count_ = 0;
+    buffer_.clear();
+    // The header is createTable's own, so that both ways give one layout.
+    if (!createTable(file, fields, driver))
+        return false;
+    fd_ = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0)
+        return false;
+    unsigned char head[32];
+    recordLength_ = 1;
+    for (const FieldSpec& f : fields)
+        recordLength_ += static_cast<std::size_t>(f.width);
+    const bool headRead = ::pread(fd_, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
+    const std::size_t headerLength = headRead ? static_cast<std::size_t>(head[8] | head[9] << 8) : 0;
+    const std::size_t storedRecordLength = headRead ? static_cast<std::size_t>(head[10] | head[11] << 8) : 0;
+    if (!headRead || storedRecordLength != recordLength_ || ::lseek(fd_, static_cast<off_t>(headerLength), SEEK_SET) < 0 ||
+        ::ftruncate(fd_, static_cast<off_t>(headerLength)) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        ::unlink(file.c_str());
+        return false;
+    }
+    fields_ = fields;
+    oemCodePage_ = oemCodePageOf(head[29]);
+    ok_ = true;
+    return true;
+}
+
+bool TableWriter::append(const std::vector<FieldValue>& values) {
+    if (fd_ < 0)
+        return false;
+    record_.assign(recordLength_, ' ');
+    bool fits = true;
+    std::size_t at = 1;
+    std::string bytes;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const FieldSpec& f = fields_[i];
+        if (i < values.size() && values[i].kind != FieldValue::Kind::none) {
+            if (encodeField(values[i], f.type, f.width, f.decimals, oemCodePage_, bytes))
+                record_.replace(at, static_cast<std::size_t>(f.width), bytes);
+            else
+                fits = false;
+        }
+        at += static_cast<std::size_t>(f.width);
+    }
+    buffer_ += record_;
+    ++count_;
+    if (buffer_.size() >= 256 * 1024 && !flush())
+        return false;
+    return fits && ok_;
+}
+
+bool TableWriter::flush() {
+    const char* p = buffer_.data();
+    std::size_t left = buffer_.size();
+    while (ok_ && left > 0) {
+        const ssize_t n = ::write(fd_, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok_ = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    buffer_.clear();
+    return ok_;
+}
+
+bool TableWriter::finish() {
+    if (fd_ < 0)
+        return false;
+    buffer_ += '\x1A';
+    flush();
+    unsigned char count[4] = {static_cast<unsigned char>(count_), static_cast<unsigned char>(count_ >> 8),
+                              static_cast<unsigned char>(count_ >> 16), static_cast<unsigned char>(count_ >> 24)};
+    if (ok_ && ::pwrite(fd_, count, sizeof count, 4) != static_cast<ssize_t>(sizeof count))
+        ok_ = false;
+    if (::close(fd_) != 0)
+        ok_ = false;
+    fd_ = -1;
+    return ok_;
 }
 
 }  // namespace platform::dbf

@@ -12,6 +12,8 @@
 // converted between the OEM and the ANSI code page (ansi.h).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,5 +106,43 @@ bool appendBlank(const std::string& alias);
 // table of the same structure and character set (a file of that name is
 // replaced). Hidden deleted records are not copied.
 bool copyRecords(const std::string& alias, const std::string& file, long maxRecords);
+
+// A new table written front to back in one pass, for the targets of long
+// runs: records reach the file through a buffer, where the work-area
+// functions seek and write once or twice for every record. The table is
+// the one createTable makes, with the same records appendBlank and
+// fieldPut would store.
+class TableWriter {
+public:
+    TableWriter() = default;
+    // An unfinished table is finished.
+    ~TableWriter();
+    TableWriter(const TableWriter&) = delete;
+    TableWriter& operator=(const TableWriter&) = delete;
+
+    // Creates the table (a file of that name is replaced); false as
+    // createTable, or when the new file cannot be opened for writing.
+    bool create(const std::string& file, const std::vector<FieldSpec>& fields, const std::string& driver = "");
+    // Appends one record, the values in field order (missing ones stay
+    // blank). False for a value that its field cannot take (the field then
+    // stays blank) or a write that failed.
+    bool append(const std::vector<FieldValue>& values);
+    // Writes the end mark and the record count and closes the file; false
+    // when any write failed or the table was never created.
+    bool finish();
+    long records() const { return static_cast<long>(count_); }
+
+private:
+    bool flush();
+
+    int fd_ = -1;
+    std::vector<FieldSpec> fields_;
+    int oemCodePage_ = 0;
+    std::string buffer_;
+    std::string record_;
+    std::size_t recordLength_ = 0;
+    std::uint32_t count_ = 0;
+    bool ok_ = false;
+};
 
 }  // namespace platform::dbf

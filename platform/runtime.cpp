@@ -1,6 +1,7 @@
 #include "platform/runtime.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +15,11 @@ char decimalSeparator() { return gDecimalSeparator; }
 void setDecimalSeparator(char c) { gDecimalSeparator = c; }
 
 void pumpMessages() {
+    // Window messages belong to the GUI thread; a worker of a file run that
+    // reaches a pump (a grid read on its first point) leaves them alone.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        return;
     if (gPump) {
         gPump();
         return;

@@ -310,3 +310,62 @@ TEST(ShapeDirect, IndexOrderAndIndexLengthsAreKept) {
     EXPECT_EQ(sb::rdF64(got, 112), 1002);
     EXPECT_EQ(sb::rdBe32(got, 128), 1);
 }
+
+// Files of many records are read and transformed in blocks, on several
+// threads when the transformation allows it: the target is the same byte
+// for byte as with one thread, and the first failing vertex in file order
+// ends the run, whichever thread met it.
+TEST(ShapeDirect, BlocksOnSeveralThreadsGiveTheSameTarget) {
+    TempDir dir;
+    std::vector<sb::Record> src;
+    for (int32_t n = 1; n <= 6000; ++n) {
+        std::vector<sb::Pt> pts;
+        for (int k = 0; k < 1 + n % 23; ++k)
+            pts.push_back({n * 0.5 + k, n * 0.25 - k, double(k), 0});
+        src.push_back(n % 97 == 0 ? sb::Record{n, sb::nullShape()} : sb::Record{n, sb::poly(13, {0}, pts)});
+    }
+    writeFileBytes(dir.file("src.shp"), sb::build(src, 13).shp);
+    // A pure function, safe on any thread, failing at one source X.
+    auto transform = [](double failX) {
+        return [failX](const GeoPoint& p, bool z) {
+            TransformResult r;
+            if (p.x == failX) {
+                r.error = "refused at y " + std::to_string(p.y);
+                return r;
+            }
+            r.ok = true;
+            r.point = {p.x * 3 - 7, p.y + 11, z ? p.z * 2 : 0.0};
+            return r;
+        };
+    };
+    double firstFailingY = 0;
+    for (int32_t n = 6000; n >= 1; --n)
+        for (int k = 1 + n % 23 - 1; k >= 0; --k)
+            if (n % 97 != 0 && n * 0.5 + k == 2500)
+                firstFailingY = n * 0.25 - k;
+    std::string oneThread;
+    for (unsigned workers : {1u, 4u}) {
+        SCOPED_TRACE(workers);
+        RecordingHooks seen;
+        RunHooks h = seen.hooks();
+        h.workers = workers;
+        const std::string out = dir.file("out" + std::to_string(workers) + ".shp");
+        const DirectRunResult r = transformShapefile(dir.file("src.shp"), out, transform(-1), h);
+        ASSERT_TRUE(r.ok) << r.errorText;
+        EXPECT_GT(r.vertices, 65536u);
+        if (workers == 1)
+            oneThread = readFileBytes(out);
+        else
+            EXPECT_EQ(readFileBytes(out), oneThread);
+
+        // Every vertex with x = 2500 fails (several records in one block
+        // have one); the first of them in file order is reported.
+        RecordingHooks seen2;
+        RunHooks h2 = seen2.hooks();
+        h2.workers = workers;
+        const DirectRunResult bad = transformShapefile(dir.file("src.shp"), dir.file("bad.shp"), transform(2500), h2);
+        EXPECT_FALSE(bad.ok);
+        EXPECT_EQ(bad.errorText, "refused at y " + std::to_string(firstFailingY));
+        EXPECT_FALSE(exists(dir.file("bad.shp")));
+    }
+}

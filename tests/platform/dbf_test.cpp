@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <string>
@@ -195,4 +197,59 @@ TEST_F(Dbf, OgrinfoReadsTheTable) {
     EXPECT_NE(out.find("X (Real) = -12.5"), std::string::npos) << out;
     EXPECT_NE(out.find("X (Real) = 5432109.5"), std::string::npos) << out;
     EXPECT_NE(out.find("DAY (Date) = 2024/02/29"), std::string::npos) << out;
+}
+
+// The one-pass writer stores exactly what the work-area functions store,
+// for empty tables, every field type, values that do not fit, and OEM
+// tables with converted text.
+TEST_F(Dbf, TableWriterStoresWhatTheWorkAreaStores) {
+    const std::vector<FieldSpec> fields = {
+        {"NR", 'N', 5, 0}, {"NAME", 'C', 12, 0}, {"X", 'N', 17, 3}, {"OK", 'L', 1, 0}, {"DAY", 'D', 8, 0}};
+    const std::vector<std::vector<FieldValue>> rows = {
+        {FieldValue::ofNumber(1), FieldValue::ofText("Alpha"), FieldValue::ofNumber(-12.5), FieldValue::ofLogic(true),
+         FieldValue::ofDate("20240229")},
+        {FieldValue::ofNumber(2), FieldValue::ofText("M\xFCller mit zu langem Namen"), FieldValue::ofText(" 5432109.5 ")},
+        {FieldValue::ofNumber(123456), FieldValue::ofNumber(3), FieldValue::ofText("abc")},  // too wide, wrong kinds
+        {}};
+    for (const bool ansiMode : {true, false}) {
+        setAnsi(ansiMode);
+        for (std::size_t n : {std::size_t{0}, rows.size()}) {
+            SCOPED_TRACE(std::string(ansiMode ? "ANSI" : "OEM") + ", rows " + std::to_string(n));
+            const std::string viaArea = dir.file("area.dbf");
+            ASSERT_TRUE(createTable(viaArea, fields));
+            ASSERT_TRUE(useArea(viaArea, "A", kDrivers, true, false));
+            std::vector<bool> areaFits;
+            for (std::size_t r = 0; r < n; ++r) {
+                ASSERT_TRUE(appendBlank("A"));
+                bool fits = true;
+                for (std::size_t k = 0; k < rows[r].size(); ++k)
+                    fits = fieldPut("A", static_cast<int>(k) + 1, rows[r][k]) && fits;
+                areaFits.push_back(fits);
+            }
+            ASSERT_TRUE(closeArea("A"));
+
+            const std::string viaWriter = dir.file("writer.dbf");
+            TableWriter w;
+            ASSERT_TRUE(w.create(viaWriter, fields));
+            for (std::size_t r = 0; r < n; ++r)
+                EXPECT_EQ(w.append(rows[r]), areaFits[r]) << "row " << r;
+            EXPECT_EQ(w.records(), static_cast<long>(n));
+            ASSERT_TRUE(w.finish());
+            EXPECT_EQ(readFileBytes(viaWriter), readFileBytes(viaArea));
+        }
+    }
+}
+
+TEST_F(Dbf, TableWriterReportsAFullDisk) {
+    const std::string full = dir.file("full.dbf");
+    ASSERT_EQ(::symlink("/dev/full", full.c_str()), 0);
+    TableWriter w;
+    // createTable itself may already fail on the device; if it does not,
+    // the records or the end must.
+    if (!w.create(full, {{"RID", 'N', 12, 0}}))
+        return;
+    bool ok = true;
+    for (int i = 0; i < 100000 && ok; ++i)
+        ok = w.append({FieldValue::ofNumber(i)});
+    EXPECT_FALSE(ok && w.finish());
 }

@@ -1,0 +1,81 @@
+#include "foundation/workpool.h"
+
+#include <algorithm>
+
+WorkPool::WorkPool(unsigned threads) {
+    for (unsigned i = 1; i < threads; ++i)
+        workers_.emplace_back([this, i] { work(i); });
+}
+
+WorkPool::~WorkPool() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    start_.notify_all();
+    for (std::thread& t : workers_)
+        t.join();
+}
+
+unsigned WorkPool::machineThreads() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+namespace {
+
+// The slice of thread `index` out of `count` over [0, n).
+void sliceOf(std::size_t n, unsigned index, unsigned count, std::size_t& begin, std::size_t& end) {
+    begin = n * index / count;
+    end = n * (index + 1) / count;
+}
+
+}  // namespace
+
+void WorkPool::run(std::size_t n, const std::function<void(std::size_t, std::size_t)>& slice) {
+    if (n == 0)
+        return;
+    const unsigned count = threads();
+    if (count == 1 || n < count) {
+        slice(0, n);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        job_ = &slice;
+        n_ = n;
+        pending_ = count - 1;
+        ++round_;
+    }
+    start_.notify_all();
+    std::size_t begin = 0, end = 0;
+    sliceOf(n, 0, count, begin, end);
+    slice(begin, end);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return pending_ == 0; });
+    job_ = nullptr;
+}
+
+void WorkPool::work(unsigned index) {
+    unsigned long seen = 0;
+    for (;;) {
+        const std::function<void(std::size_t, std::size_t)>* job = nullptr;
+        std::size_t n = 0;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            start_.wait(lock, [&] { return stop_ || round_ != seen; });
+            if (stop_)
+                return;
+            seen = round_;
+            job = job_;
+            n = n_;
+        }
+        std::size_t begin = 0, end = 0;
+        sliceOf(n, index, threads(), begin, end);
+        (*job)(begin, end);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            --pending_;
+        }
+        done_.notify_one();
+    }
+}
