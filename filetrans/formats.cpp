@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "filetrans/csvfile.h"
+#include "filetrans/dbasefile.h"
 #include "filetrans/textnum.h"
 #include "filetrans/textnumsep.h"
 #include "filetrans/texttarget.h"
@@ -95,6 +96,7 @@ void registerFileFormats() {
     registerTextNumReaders();
     registerTextTarget();
     registerCsvFormats();
+    registerDbaseFormats();
 }
 
 FILETYPE sourceTypeOf(const DTAKOORDTRANS& w) {

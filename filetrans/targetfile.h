@@ -44,6 +44,9 @@ public:
     void DISCARD();
 
     bool isOpen() const { return handle_ > 0; }
+    // TRUE when the result goes to a temporary file renamed at COMMIT;
+    // FALSE for a target written directly (a device, a pipe).
+    bool isTemporary() const { return temporary_; }
     bool failed() const { return failed_; }
     // The handle writes go to (0 when closed).
     platform::FileHandle handle() const { return handle_ > 0 ? handle_ : 0; }

@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -47,6 +49,8 @@ namespace {
 
 struct Area {
     DBFHandle h = nullptr;
+    // Set by the file hooks when a write, flush or close of the table failed.
+    std::shared_ptr<bool> writeFailed = std::make_shared<bool>(false);
     int lockFd = -1;
     bool readOnly = false;
     long cur = 0;                // 0-based; h->nRecords at the end of the table
@@ -69,6 +73,136 @@ std::string upper(std::string s) {
 Area* area(const std::string& alias) {
     auto it = gAreas.find(upper(alias));
     return it == gAreas.end() ? nullptr : &it->second;
+}
+
+// ---------------------------------------------------------------- file hooks
+//
+// shapelib builds the name it opens from the one it is given: it cuts the
+// extension and appends ".dbf". The hooks open the file that the caller
+// named instead, so a table can live under any name (a temporary file of a
+// target, a link to a device). They also note every failed write, flush and
+// close, which shapelib itself does not always report, so that a full disk
+// is never taken for a written table.
+
+struct HookFile {
+    FILE* f = nullptr;
+    std::shared_ptr<bool> failed;  // the table's write-failure flag (may be null)
+};
+
+// The file that the next open of a ".dbf" name means, and the flag that
+// its writes report to; set only while the mutex is held.
+const std::string* gOpenAs = nullptr;
+std::shared_ptr<bool> gFailureFlag;
+
+bool endsWithDbf(const char* name) {
+    const std::size_t n = std::strlen(name);
+    if (n < 4)
+        return false;
+    std::string tail(name + n - 4);
+    for (char& c : tail)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    return tail == ".dbf";
+}
+
+// Removes what a failed creation left behind, but only a plain file: a name
+// may stand for a device.
+void removeRegular(const std::string& file) {
+    struct stat st;
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::unlink(file.c_str());
+}
+
+HookFile* hookFile(SAFile file) { return reinterpret_cast<HookFile*>(file); }
+
+void noteFailure(HookFile* hf) {
+    if (hf->failed)
+        *hf->failed = true;
+}
+
+SAFile hookOpen(const char* name, const char* access) {
+    const char* real = (gOpenAs && endsWithDbf(name)) ? gOpenAs->c_str() : name;
+    FILE* f = std::fopen(real, access);
+    if (!f)
+        return nullptr;
+    HookFile* hf = new HookFile;
+    hf->f = f;
+    hf->failed = gFailureFlag;
+    return reinterpret_cast<SAFile>(hf);
+}
+
+SAOffset hookRead(void* p, SAOffset size, SAOffset count, SAFile file) {
+    return std::fread(p, size, count, hookFile(file)->f);
+}
+
+SAOffset hookWrite(void* p, SAOffset size, SAOffset count, SAFile file) {
+    HookFile* hf = hookFile(file);
+    const SAOffset n = std::fwrite(p, size, count, hf->f);
+    if (n != count)
+        noteFailure(hf);
+    return n;
+}
+
+SAOffset hookSeek(SAFile file, SAOffset offset, int whence) {
+    return static_cast<SAOffset>(::fseeko(hookFile(file)->f, static_cast<off_t>(offset), whence));
+}
+
+SAOffset hookTell(SAFile file) { return static_cast<SAOffset>(::ftello(hookFile(file)->f)); }
+
+int hookFlush(SAFile file) {
+    HookFile* hf = hookFile(file);
+    const int r = std::fflush(hf->f);
+    if (r != 0)
+        noteFailure(hf);
+    return r;
+}
+
+int hookClose(SAFile file) {
+    HookFile* hf = hookFile(file);
+    const int r = std::fclose(hf->f);
+    if (r != 0)
+        noteFailure(hf);
+    delete hf;
+    return r;
+}
+
+int hookRemove(const char* name) { return std::remove(name); }
+
+SAHooks* hooks() {
+    static SAHooks h = [] {
+        SAHooks s;
+        SASetupDefaultHooks(&s);
+        s.FOpen = hookOpen;
+        s.FRead = hookRead;
+        s.FWrite = hookWrite;
+        s.FSeek = hookSeek;
+        s.FTell = hookTell;
+        s.FFlush = hookFlush;
+        s.FClose = hookClose;
+        s.Remove = hookRemove;
+        return s;
+    }();
+    return &h;
+}
+
+// Opens or creates file through the hooks; failures of its writes go to
+// flag.
+DBFHandle openTable(const std::string& file, const char* access, const std::shared_ptr<bool>& flag) {
+    gOpenAs = &file;
+    gFailureFlag = flag;
+    DBFHandle h = DBFOpenLL(file.c_str(), access, hooks());
+    gOpenAs = nullptr;
+    gFailureFlag.reset();
+    return h;
+}
+
+DBFHandle createTableFile(const std::string& file, const char* codePage, const std::shared_ptr<bool>& flag) {
+    gOpenAs = &file;
+    gFailureFlag = flag;
+    DBFHandle h = DBFCreateLL(file.c_str(), codePage, hooks());
+    gOpenAs = nullptr;
+    gFailureFlag.reset();
+    return h;
 }
 
 // The OEM code page that a language driver byte names, or 0 for ANSI.
@@ -342,7 +476,8 @@ bool useArea(const std::string& file, const std::string& alias, const std::vecto
         ::close(lockFd);
         return false;
     }
-    DBFHandle h = DBFOpen(file.c_str(), readOnly ? "rb" : "rb+");
+    Area a;
+    DBFHandle h = openTable(file, readOnly ? "rb" : "rb+", a.writeFailed);
     if (!h || !headerAgrees(h, version)) {
         if (h)
             DBFClose(h);
@@ -351,7 +486,6 @@ bool useArea(const std::string& file, const std::string& alias, const std::vecto
     }
     if (!readOnly)
         stampToday(h);
-    Area a;
     a.h = h;
     a.lockFd = lockFd;
     a.readOnly = readOnly;
@@ -368,16 +502,21 @@ bool createTable(const std::string& file, const std::vector<FieldSpec>& fields, 
     for (const FieldSpec& f : fields)
         if (!validField(f))
             return false;
-    DBFHandle h = DBFCreateEx(file.c_str(), ldidForNewTables());
-    if (!h)
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    auto failed = std::make_shared<bool>(false);
+    DBFHandle h = createTableFile(file, ldidForNewTables(), failed);
+    if (!h) {
+        removeRegular(file);
         return false;
+    }
     stampToday(h);
     bool ok = true;
     for (const FieldSpec& f : fields)
         ok = ok && DBFAddNativeFieldType(h, upper(f.name).c_str(), f.type, f.width, f.decimals) >= 0;
     DBFClose(h);
+    ok = ok && !*failed;
     if (!ok)
-        ::unlink(file.c_str());
+        removeRegular(file);
     return ok;
 }
 
@@ -388,8 +527,15 @@ bool closeArea(const std::string& alias) {
         return false;
     DBFClose(it->second.h);
     ::close(it->second.lockFd);
+    const bool written = !*it->second.writeFailed;
     gAreas.erase(it);
-    return true;
+    return written;
+}
+
+bool writeFailed(const std::string& alias) {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Area* a = area(alias);
+    return a && *a->writeFailed;
 }
 
 void closeAllAreas() {
@@ -575,9 +721,12 @@ bool copyRecords(const std::string& alias, const std::string& file, long maxReco
     // The new table is built field by field rather than cloned, so that
     // every step's result can be checked (a clone that cannot be reopened
     // would be written through a null handle).
-    DBFHandle out = DBFCreateEx(file.c_str(), a->h->pszCodePage);
-    if (!out)
+    auto failed = std::make_shared<bool>(false);
+    DBFHandle out = createTableFile(file, a->h->pszCodePage, failed);
+    if (!out) {
+        removeRegular(file);
         return false;
+    }
     bool ok = true;
     const int fields = DBFGetFieldCount(a->h);
     for (int i = 0; ok && i < fields; ++i) {
@@ -604,8 +753,9 @@ bool copyRecords(const std::string& alias, const std::string& file, long maxReco
         ++written;
     }
     DBFClose(out);
+    ok = ok && !*failed;
     if (!ok)
-        ::unlink(file.c_str());
+        removeRegular(file);
     return ok;
 }
 

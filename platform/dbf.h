@@ -60,13 +60,21 @@ bool deletedHidden();
 // table; no area is opened then. The current record is the first one.
 bool useArea(const std::string& file, const std::string& alias, const std::vector<std::string>& drivers,
              bool shared, bool readOnly);
+// Tables are opened and created under the name given, whatever its
+// extension (shapelib alone would append ".dbf"), so a temporary file can
+// stand in for a table until it is renamed.
+//
 // Creates a table with these fields (a file of that name is replaced) and
-// closes it again. driver "" is the default driver. False for an unknown
+// closes it again; false too when it could not be written whole. driver "" is the default driver. False for an unknown
 // driver, a field that dBase cannot hold, or a file that cannot be written.
 bool createTable(const std::string& file, const std::vector<FieldSpec>& fields,
                  const std::string& driver = "");
-// Closes a work area; false when there is none of that alias.
+// Closes a work area; false when there is none of that alias, or when a
+// write to its table failed (a full disk, a device), so that a table that
+// did not reach the disk whole is never taken for written.
 bool closeArea(const std::string& alias);
+// True once a write to the table of the area failed; the area stays open.
+bool writeFailed(const std::string& alias);
 void closeAllAreas();
 bool areaExists(const std::string& alias);
 

@@ -1,0 +1,1 @@
+pvx_fuzz(dbase DEPS pvx_filetrans)
