@@ -8,8 +8,7 @@
 namespace geodesy::detail {
 
 int32_t unknownRef(uint16_t n) {
-    return fail("Das Bezugssystem " + intText(n) + " ist unbekannt.",
-                "The reference system " + intText(n) + " is unknown.");
+    return fail(ErrorCode::UnknownRef, {n});
 }
 
 std::string ellParams(const Ell& e) {
@@ -30,10 +29,7 @@ Ell fromRegistry(const Ellipsoid& e) {
 bool userEll(bool source, Ell& out) {
     const UserEllipsoid& u = source ? ts().settings.ellSource : ts().settings.ellTarget;
     if (!u.set)
-        return fail(std::string("F\xFC" "r die ") + (source ? "Quellseite" : "Zielseite") +
-                        " ist kein benutzerdefiniertes Ellipsoid festgelegt.",
-                    std::string("No user-defined ellipsoid is set for the ") + (source ? "source" : "target") +
-                        " side.");
+        return fail(source ? ErrorCode::UserEllipsoidMissingSource : ErrorCode::UserEllipsoidMissingTarget);
     out.a = u.a;
     out.b = u.b;
     out.rf = 0;
@@ -73,8 +69,7 @@ bool resolveDatum(uint16_t sys, uint16_t ref, bool source, SideDatum& d) {
         if (!s) return unknownRef(cs->stdRef);
         if (s->kind == RefKind::User) return userEll(source, d.ell);
         if (s->kind != RefKind::Hub && s->kind != RefKind::Helmert && s->kind != RefKind::Ntv2)
-            return fail("Das Standard-Bezugssystem von System " + intText(sys) + " hat kein Ellipsoid.",
-                        "The standard reference system of system " + intText(sys) + " has no ellipsoid.");
+            return fail(ErrorCode::StdRefHasNoEllipsoid, {sys});
         d.ell = fromRegistry(*R.ellipsoid(s->ellipsoid));
         return true;
     }
@@ -120,7 +115,7 @@ bool usableGrid(const std::string& path) {
     NtvFile f;
     std::string de, en;
     if (readNtvBinary(path, f, de, en)) return true;
-    return fail(de, en);
+    return fail(Text2{de, en});
 }
 
 bool gridPath(const RefSystem& r, std::string& path) {
@@ -134,26 +129,12 @@ bool gridPath(const RefSystem& r, std::string& path) {
     }
     // Name the file the reference system needs and every place it was looked
     // for, so that a user knows what to install where.
-    std::string de = r.name.de, en = r.name.en, file = row->gridPattern;
-    std::string whereDe, whereEn;
-    if (!s.ntvDir.empty()) {
-        whereDe = " im Ordner " + pathToAnsi(s.ntvDir);
-        whereEn = " in the folder " + pathToAnsi(s.ntvDir);
-    }
-    if (!s.ntvFile.empty()) {
-        std::string f = pathToAnsi(s.ntvFile);
-        whereDe += (whereDe.empty() ? " " : " und ") + std::string("als gew\xE4hlte Datei (") + f + " geh\xF6rt zu einem anderen Gitter)";
-        whereEn += (whereEn.empty() ? " " : " and ") + std::string("as the chosen file (") + f + " belongs to another grid)";
-    }
-    if (whereDe.empty())
-        return fail("Das Bezugssystem " + intText(r.number) + " (" + de + ") braucht die NTv2-Gitterdatei " + file +
-                        ", aber es ist weder ein Ordner f\xFCr die automatische Gitterwahl noch eine Gitterdatei festgelegt.",
-                    "Reference system " + intText(r.number) + " (" + en + ") needs the NTv2 grid file " + file +
-                        ", but neither a folder for the automatic grid choice nor a grid file is set.");
-    return fail("Die NTv2-Gitterdatei " + file + " f\xFCr das Bezugssystem " + intText(r.number) + " (" + de +
-                    ") wurde nicht gefunden: gesucht" + whereDe + ".",
-                "The NTv2 grid file " + file + " for reference system " + intText(r.number) + " (" + en +
-                    ") was not found: looked for" + whereEn + ".");
+    const std::string& file = row->gridPattern;
+    if (s.ntvDir.empty() && s.ntvFile.empty()) return fail(ErrorCode::GridNoPlace, {r.number, r.name, file});
+    if (s.ntvFile.empty()) return fail(ErrorCode::GridNotInFolder, {file, r.number, r.name, pathToAnsi(s.ntvDir)});
+    if (s.ntvDir.empty()) return fail(ErrorCode::GridNotAsFile, {file, r.number, r.name, pathToAnsi(s.ntvFile)});
+    return fail(ErrorCode::GridNotInFolderNorFile,
+                {file, r.number, r.name, pathToAnsi(s.ntvDir), pathToAnsi(s.ntvFile)});
 }
 
 // Steps from geographic radians on the datum's ellipsoid to WGS 84
@@ -201,18 +182,14 @@ bool datumSteps(const SideDatum& s, const SideDatum& t, Steps& out) {
     if (isSpecial(s.r) || isSpecial(t.r)) {
         if (s.r != t.r) {
             const RefSystem* sp = isSpecial(s.r) ? s.r : t.r;
-            return fail("Das Bezugssystem " + intText(sp->number) + " (" + sp->name.de +
-                            ") muss auf beiden Seiten gew\xE4" "hlt sein.",
-                        "The reference system " + intText(sp->number) + " (" + sp->name.en +
-                            ") must be chosen on both sides.");
+            return fail(ErrorCode::RefOnBothSides, {sp->number, sp->name});
         }
         if (s.r->kind == RefKind::NoShift) return true;
         std::string cs = "+proj=cart " + ellParams(s.ell), ct = "+proj=cart " + ellParams(t.ell);
         if (s.r->kind == RefKind::User) {
             const Settings& set = ts().settings;
             if (!set.datumOn)
-                return fail("Der benutzerdefinierte Datums\xFC" "bergang ist nicht festgelegt.",
-                            "The user-defined datum shift is not set.");
+                return fail(ErrorCode::UserDatumNotSet);
             out.push_back({cs});
             if (!isZero(set.datum)) out.push_back({helmertStep(set.datum, false)});
             out.push_back({ct, true});
@@ -252,7 +229,7 @@ bool sideEllipsoid(uint16_t number, bool source, double& a, double& b) {
         return true;
     }
     const Ellipsoid* e = lib().registry.ellipsoid(number);
-    if (!e) return fail("Das Ellipsoid " + intText(number) + " ist unbekannt.", "The ellipsoid " + intText(number) + " is unknown.");
+    if (!e) return fail(ErrorCode::UnknownEllipsoid, {number});
     a = e->a;
     b = e->b;
     return true;

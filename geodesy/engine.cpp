@@ -97,10 +97,7 @@ bool transformOnce(const SideSpec& src, const CoordSystem& cs, const SideSpec& t
         if (tgt.zone == 0 || tgt.zone == 1000) {
             autoZone = true;
         } else if (tgt.zone < rt.fam.first || tgt.zone > rt.fam.last) {
-            return fail("Die Zone " + intText(tgt.zone) + " gibt es im Koordinatensystem " + intText(ct.number) +
-                            " nicht (Zonen " + intText(rt.fam.first) + " bis " + intText(rt.fam.last) + ").",
-                        "Zone " + intText(tgt.zone) + " does not exist in coordinate system " + intText(ct.number) +
-                            " (zones " + intText(rt.fam.first) + " to " + intText(rt.fam.last) + ").");
+            return fail(ErrorCode::NoSuchZone, {tgt.zone, ct.number, rt.fam.first, rt.fam.last});
         } else {
             rt.zone = tgt.zone;
         }
@@ -121,7 +118,7 @@ bool transformOnce(const SideSpec& src, const CoordSystem& cs, const SideSpec& t
         double lon = geo.v[0], lat = geo.v[1];
         if (ct.kind == CsKind::Mgrs) {
             if (!mgrsBand(lat))
-                return fail("MGRS gilt nur zwischen 80\xB0 S und 84\xB0 N.", "MGRS covers only 80\xB0 S to 84\xB0 N.");
+                return fail(ErrorCode::MgrsLatitude);
             rt.zone = mgrsZone(lon, lat);
         } else {
             rt.zone = zoneForLongitude(rt.fam, lon);
@@ -176,7 +173,7 @@ bool transformOnce(const SideSpec& src, const CoordSystem& cs, const SideSpec& t
         break;
     }
     if (!std::isfinite(xo) || !std::isfinite(yo) || !std::isfinite(ho))
-        return fail("Das Ergebnis ist keine endliche Zahl.", "The result is not a finite number.");
+        return fail(ErrorCode::ResultNotFinite);
 
     if (L.calcExtra.load(std::memory_order_relaxed)) {
         sideExtras(rs, src.ref, true, in, t.extras);
@@ -214,7 +211,7 @@ bool transformPoint(const SideSpec& src, double x, double y, double h, const cha
                     const SideSpec& tgt, double& xo, double& yo, double& ho, std::string& textOut) {
     Library& L = lib();
     if (!L.ready)
-        return fail("Die Geod\xE4sie-Bibliothek ist nicht gestartet.", "The geodetic library has not been started.");
+        return fail(ErrorCode::NotStarted);
     ThreadState& t = ts();
     t.sync();
     t.extrasValid = false;

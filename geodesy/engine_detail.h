@@ -70,8 +70,10 @@ struct Resolved {
 // PROJ steps of a user coordinate system type with its parameters.
 std::string fillUser(uint16_t type, const double p[8], double cm);
 ZoneFamily familyOf(const CoordSystem& cs);
-// A registry step template with zone, central meridian and ellipsoid filled in.
-std::string fillTemplate(const std::string& t, int zone, double cm, const Ell& ell);
+// A step template with its placeholders filled in: {cm} the central meridian,
+// {zone}, {ell} the ellipsoid's parameters (when ell is given) and $1 to $8
+// the parameters of a user system (when p is given).
+std::string fillTemplate(const std::string& t, int zone, double cm, const Ell* ell, const double* p = nullptr);
 // Steps from geographic radians (on ell) to the values of a system.
 bool sideSteps(uint16_t sys, int zone, const Ell& ell, Steps& out);
 bool unitFactor(const CoordSystem& cs, uint16_t unit, double& f);

@@ -87,8 +87,7 @@ PJ* operation(const OpKey& k) {
     PJ* P = proj_create(t.ctx, def.c_str());
     if (!P) {
         int e = proj_context_errno(t.ctx);
-        fail("Die Transformation kann nicht aufgebaut werden: " + projError(t.ctx, e),
-             "The transformation cannot be built: " + projError(t.ctx, e));
+        fail(ErrorCode::CannotBuild, {projError(t.ctx, e)});
         return nullptr;
     }
     lib().builds.fetch_add(1, std::memory_order_relaxed);
@@ -109,11 +108,9 @@ bool run(PJ* P, PJ_COORD& c) {
         proj_errno_reset(P);
         std::string why = projError(ts().ctx, e);
         if (e == PROJ_ERR_COORD_TRANSFM_OUTSIDE_GRID)
-            fail("Der Punkt liegt au\xDF" "erhalb des NTv2-Gitters.", "The point lies outside the NTv2 grid.");
+            fail(ErrorCode::OutsideGrid);
         else
-            fail("Der Punkt kann nicht transformiert werden, er liegt au\xDF" "erhalb des Definitionsbereichs (" +
-                     why + ").",
-                 "The point cannot be transformed: it lies outside the domain of the projection (" + why + ").");
+            fail(ErrorCode::OutsideProjection, {why});
         return false;
     }
     c = r;
@@ -142,15 +139,13 @@ bool checkDefinitions() {
         for (int z : zones) {
             double cm = cs.zones.has() ? zoneMeridian(cs.zones, z) : 0;
             Steps st;
-            for (const auto& s : cs.steps) st.push_back({fillTemplate(s, z, cm, wgs)});
+            for (const auto& s : cs.steps) st.push_back({fillTemplate(s, z, cm, &wgs)});
             std::string def = pipelineOf(st);
             PJ* P = proj_create(t.ctx, def.c_str());
             if (!P) {
                 int e = proj_context_errno(t.ctx);
-                fail("Fehler in der Datei " + cs.file + ", Zeile " + intText(cs.line) +
-                         ": PROJ kann die Definition nicht verwenden (" + projError(t.ctx, e) + ").",
-                     "Error in file " + cs.file + ", line " + intText(cs.line) +
-                         ": PROJ cannot use the definition (" + projError(t.ctx, e) + ").");
+                fail(ErrorCode::DataFileError,
+                     {cs.file, cs.line, errorTexts(ErrorCode::ProjRejectsDefinition, {projError(t.ctx, e)})});
                 return false;
             }
             proj_destroy(P);

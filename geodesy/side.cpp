@@ -40,17 +40,20 @@ double halfZoneWidth(const ZoneFamily& f) {
     }
 }
 
-std::string fillTemplate(const std::string& t, int zone, double cm, const Ell& ell) {
+std::string fillTemplate(const std::string& t, int zone, double cm, const Ell* ell, const double* p) {
     std::string out;
     for (size_t i = 0; i < t.size(); ++i) {
-        if (t.compare(i, 4, "{cm}") == 0) {
+        if (p && t[i] == '$' && i + 1 < t.size() && t[i + 1] >= '1' && t[i + 1] <= '8') {
+            out += numText(p[t[i + 1] - '1']);
+            ++i;
+        } else if (t.compare(i, 4, "{cm}") == 0) {
             out += numText(cm);
             i += 3;
         } else if (t.compare(i, 6, "{zone}") == 0) {
             out += intText(zone);
             i += 5;
-        } else if (t.compare(i, 5, "{ell}") == 0) {
-            out += ellParams(ell);
+        } else if (ell && t.compare(i, 5, "{ell}") == 0) {
+            out += ellParams(*ell);
             i += 4;
         } else {
             out += t[i];
@@ -79,15 +82,14 @@ bool sideSteps(uint16_t sys, int zone, const Ell& ell, Steps& out) {
         return true;
     case CsKind::Projected: {
         double cm = cs->zones.has() ? zoneMeridian(cs->zones, zone) : 0;
-        for (const auto& s : cs->steps) out.push_back({fillTemplate(s, zone, cm, ell)});
+        for (const auto& s : cs->steps) out.push_back({fillTemplate(s, zone, cm, &ell)});
         return true;
     }
     case CsKind::User1:
     case CsKind::User2: {
         const UserCoordSystem& u = ts().settings.user[cs->kind == CsKind::User1 ? 0 : 1];
         if (u.type < 1 || u.type > 16)
-            return fail("Das benutzerdefinierte Koordinatensystem " + intText(sys) + " ist nicht festgelegt.",
-                        "The user-defined coordinate system " + intText(sys) + " is not set.");
+            return fail(ErrorCode::UserSystemNotSet, {sys});
         ZoneFamily f = familyOf(*cs);
         double cm = f.has() ? zoneMeridian(f, zone) : 0;
         out.push_back({fillUser(u.type, u.p, cm) + " " + ellParams(ell)});
@@ -101,14 +103,12 @@ bool unitFactor(const CoordSystem& cs, uint16_t unit, double& f) {
     f = 1;
     const Registry& R = lib().registry;
     if (unit != 0 && unit != 1000 && !R.unit(unit))
-        return fail("Die Einheit " + intText(unit) + " ist unbekannt.", "The unit " + intText(unit) + " is unknown.");
+        return fail(ErrorCode::UnknownUnit, {unit});
     if (cs.noUnit) return true;  // a system without units ignores the choice
     if (unit == 0 || unit == 1000) unit = cs.stdUnit;
     const Unit* u = R.unit(unit);
     if (cs.unitFixed && unit != cs.stdUnit)
-        return fail("Das Koordinatensystem " + intText(cs.number) + " schreibt die Einheit " + intText(cs.stdUnit) +
-                        " vor.",
-                    "The coordinate system " + intText(cs.number) + " prescribes unit " + intText(cs.stdUnit) + ".");
+        return fail(ErrorCode::UnitPrescribed, {cs.number, cs.stdUnit});
     f = u->toMetre;
     return true;
 }
@@ -121,13 +121,7 @@ bool unitFactor(const CoordSystem& cs, uint16_t unit, double& f) {
 bool prefixFits(const CoordSystem& cs, uint16_t unit, double toMetre) {
     if (toMetre >= 1) return true;
     const Unit* u = lib().registry.unit(unit == 0 || unit == 1000 ? cs.stdUnit : unit);
-    std::string de = u ? u->name.de : intText(unit), en = u ? u->name.en : intText(unit);
-    return fail("Ein Ostwert in der Einheit " + de + " kann die Zonennummer nicht vorangestellt tragen: in dieser "
-                    "Einheit erreicht der Ostwert innerhalb der Zone 1 000 000, die Zone w\xFCrde falsch gelesen. "
-                    "Bitte den Ostwert ohne Zonennummer angeben und die Zone w\xE4hlen, oder in Metern rechnen.",
-                "An easting in " + en + " cannot carry the zone number in front: in this unit the easting within "
-                    "the zone reaches 1,000,000, so the zone would be misread. Give the easting without zone "
-                    "number and choose the zone, or use metres.");
+    return fail(ErrorCode::ZonePrefixUnit, {u ? ErrorArg(u->name) : ErrorArg(unit)});
 }
 
 // Whether projected values map to a point of the earth: an inverse
@@ -153,11 +147,7 @@ bool insideDomain(const CoordSystem& cs, uint16_t ref, int zone, const PJ_COORD&
     PJ* P = operation({OpKind::SourceToGeo, cs.number, ref, 0, 0, zone, 0});
     if (!P) return false;
     if (projectsBack(P, in)) return true;
-    return fail("Die Koordinate (" + fixText(x, 3) + ", " + fixText(y, 3) + ") liegt au\xDF" "erhalb des "
-                    "Definitionsbereichs von Koordinatensystem " + intText(cs.number) +
-                    ": sie entspricht keinem Punkt der Erde.",
-                "The coordinate (" + fixText(x, 3) + ", " + fixText(y, 3) + ") lies outside the domain of "
-                    "coordinate system " + intText(cs.number) + ": it does not stand for any point of the earth.");
+    return fail(ErrorCode::OutsideDomain, {fixText(x, 3), fixText(y, 3), cs.number});
 }
 
 bool zonedKind(const CoordSystem& cs) {
@@ -166,25 +156,20 @@ bool zonedKind(const CoordSystem& cs) {
 
 bool checkArea(const CoordSystem& cs, const RefSystem* ref, const ZoneFamily& fam, int zone, double lon,
                double lat) {
-    auto outside = [&](const std::string& whatDe, const std::string& whatEn) {
-        return fail("Der Punkt (" + fixText(lon, 6) + "\xB0, " + fixText(lat, 6) + "\xB0) liegt au\xDF" "erhalb " +
-                        whatDe + ".",
-                    "The point (" + fixText(lon, 6) + "\xB0, " + fixText(lat, 6) + "\xB0) lies outside " + whatEn +
-                        ".");
+    auto outside = [&](ErrorCode code, int n) {
+        return fail(code, {fixText(lon, 6), fixText(lat, 6), n});
     };
     auto inBox = [&](const double a[4]) { return lon >= a[0] && lon <= a[2] && lat >= a[1] && lat <= a[3]; };
     if (cs.hasArea && !inBox(cs.area))
-        return outside("des G\xFC" "ltigkeitsbereichs von Koordinatensystem " + intText(cs.number),
-                       "the area of use of coordinate system " + intText(cs.number));
+        return outside(ErrorCode::OutsideSystemArea, cs.number);
     if (ref && ref->hasArea && !inBox(ref->area))
-        return outside("des G\xFC" "ltigkeitsbereichs von Bezugssystem " + intText(ref->number),
-                       "the area of use of reference system " + intText(ref->number));
+        return outside(ErrorCode::OutsideRefArea, ref->number);
     if (fam.has() && zone > 0) {
         double d = std::fmod(lon - zoneMeridian(fam, zone), 360.0);
         if (d > 180) d -= 360;
         if (d < -180) d += 360;
         if (std::fabs(d) > halfZoneWidth(fam) + 1.5)
-            return outside("der Zone " + intText(zone), "zone " + intText(zone));
+            return outside(ErrorCode::OutsideZone, zone);
     }
     return true;
 }
@@ -246,7 +231,7 @@ bool readSource(const SideSpec& s, const CoordSystem& cs, double x, double y, do
     r.fam = familyOf(cs);
     if (!unitFactor(cs, s.unit, r.unit)) return false;
     auto notNumber = [&]() {
-        return fail("Die Quellkoordinate ist keine g\xFCltige Zahl.", "The source coordinate is not a valid number.");
+        return fail(ErrorCode::SourceNotNumber);
     };
     if (cs.kind != CsKind::Mgrs && (!std::isfinite(x) || !std::isfinite(y))) return notNumber();
     if (!std::isfinite(h)) return notNumber();
@@ -262,27 +247,22 @@ bool readSource(const SideSpec& s, const CoordSystem& cs, double x, double y, do
         case GeoNotation::Dm: ok = unpackDm(x, lon) && unpackDm(y, lat); break;
         }
         if (!ok)
-            return fail("Die Quellkoordinate ist keine g\xFCltige gepackte Winkelangabe (Minuten oder Sekunden ab 60).",
-                        "The source coordinate is not a valid packed angle (minutes or seconds of 60 or more).");
+            return fail(ErrorCode::SourceBadPackedAngle);
         double q = cs.notation == GeoNotation::Gon ? 100 : 90;
         if (std::fabs(lat) > q || std::fabs(lon) > 2 * q)
-            return fail("Die geographische Quellkoordinate liegt au\xDF" "erhalb von \xB1" "180\xB0 L\xE4nge / \xB1"
-                        "90\xB0 Breite.",
-                        "The geographic source coordinate lies outside \xB1" "180\xB0 longitude / \xB1" "90\xB0 latitude.");
+            return fail(ErrorCode::SourceGeographicRange);
         in = proj_coord(lon, lat, h, 0);
         return true;
     }
     case CsKind::Geocentric:
         if (!threeD)
-            return fail("Geozentrische Koordinaten brauchen die dritte Koordinate Z: bitte im 3D-Modus rechnen.",
-                        "Geocentric coordinates need the third coordinate Z: please transform in 3D mode.");
+            return fail(ErrorCode::GeocentricNeeds3D);
         in = proj_coord(x * r.unit, y * r.unit, h * r.unit, 0);
         return true;
     case CsKind::Mgrs: {
         MgrsRef m;
         if (!text || !*text || !parseMgrs(text, m))
-            return fail(std::string("\"") + (text ? text : "") + "\" ist keine g\xFCltige MGRS-Koordinate.",
-                        std::string("\"") + (text ? text : "") + "\" is not a valid MGRS coordinate.");
+            return fail(ErrorCode::BadMgrs, {text ? text : ""});
         r.zone = m.zone;
         // Which 2000 km cycle: the first one at or above the band's southern
         // edge (with some slack for points off the central meridian).
@@ -305,31 +285,20 @@ bool readSource(const SideSpec& s, const CoordSystem& cs, double x, double y, do
             if (!s.noZone && !prefixFits(cs, s.unit, r.unit)) return false;
             if (s.zone == 0 || s.zone == 1000) {
                 if (s.noZone)
-                    return fail("F\xFCr einen Ostwert ohne Zonennummer muss die Zone gew\xE4hlt sein.",
-                                "An easting without zone number needs the zone to be chosen.");
+                    return fail(ErrorCode::EastingNeedsZone);
                 double z = std::floor(x / 1e6);
                 if (x < 0 || z < r.fam.first || z > r.fam.last)
-                    return fail("Der Ostwert " + fixText(x, 3) + " tr\xE4gt keine g\xFCltige Zonennummer (Zonen " +
-                                    intText(r.fam.first) + " bis " + intText(r.fam.last) + ").",
-                                "The easting " + fixText(x, 3) + " carries no valid zone number (zones " +
-                                    intText(r.fam.first) + " to " + intText(r.fam.last) + ").");
+                    return fail(ErrorCode::EastingNoValidZone, {fixText(x, 3), r.fam.first, r.fam.last});
                 r.zone = int(z);
                 x -= z * 1e6;
             } else {
                 if (s.zone < r.fam.first || s.zone > r.fam.last)
-                    return fail("Die Zone " + intText(s.zone) + " gibt es im Koordinatensystem " + intText(cs.number) +
-                                    " nicht (Zonen " + intText(r.fam.first) + " bis " + intText(r.fam.last) + ").",
-                                "Zone " + intText(s.zone) + " does not exist in coordinate system " +
-                                    intText(cs.number) + " (zones " + intText(r.fam.first) + " to " +
-                                    intText(r.fam.last) + ").");
+                    return fail(ErrorCode::NoSuchZone, {s.zone, cs.number, r.fam.first, r.fam.last});
                 r.zone = s.zone;
                 if (!s.noZone) {
                     double rest = x - s.zone * 1e6;
                     if (rest < 0 || rest >= 1e6)
-                        return fail("Der Ostwert " + fixText(x, 3) + " tr\xE4gt nicht die Zonennummer " +
-                                        intText(s.zone) + ".",
-                                    "The easting " + fixText(x, 3) + " does not carry the zone number " +
-                                        intText(s.zone) + ".");
+                        return fail(ErrorCode::EastingWrongZone, {fixText(x, 3), s.zone});
                     x = rest;
                 }
             }

@@ -97,19 +97,7 @@ const UserType kUserTypes[16] = {
 };
 
 std::string fillUser(uint16_t type, const double p[8], double cm) {
-    std::string t = kUserTypes[type - 1].params, out;
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == '$' && i + 1 < t.size() && t[i + 1] >= '1' && t[i + 1] <= '8') {
-            out += numText(p[t[i + 1] - '1']);
-            ++i;
-        } else if (t.compare(i, 4, "{cm}") == 0) {
-            out += numText(cm);
-            i += 3;
-        } else {
-            out += t[i];
-        }
-    }
-    return out;
+    return fillTemplate(kUserTypes[type - 1].params, 0, cm, nullptr, p);
 }
 
 }  // namespace detail
@@ -142,18 +130,15 @@ int userTypeParamCount(uint16_t type) {
 bool checkUserDefinition(uint16_t type, const double p[8]) {
     if (type == 0) return true;
     if (type > 16)
-        return fail("Den Typ " + intText(type) + " f\xFCr benutzerdefinierte Koordinatensysteme gibt es nicht (1 bis 16).",
-                    "There is no user coordinate system type " + intText(type) + " (1 to 16).");
+        return fail(ErrorCode::NoUserType, {type});
     int n = userTypeParamCount(type);
     for (int i = 0; i < 8; ++i)
         if (!std::isfinite(p[i]))
-            return fail("Parameter " + intText(i + 1) + " ist keine g\xFCltige Zahl.",
-                        "Parameter " + intText(i + 1) + " is not a valid number.");
+            return fail(ErrorCode::ParameterNotNumber, {i + 1});
     auto bad = [&](int i) {
-        return fail("Parameter " + intText(i) + " (" + split(userTypeParams(type, true), '\n')[size_t(i - 1)] +
-                        ") liegt au\xDF" "erhalb des zul\xE4ssigen Bereichs.",
-                    "Parameter " + intText(i) + " (" + split(userTypeParams(type, false), '\n')[size_t(i - 1)] +
-                        ") is out of range.");
+        return fail(ErrorCode::ParameterOutOfRange,
+                    {i, ErrorArg(split(userTypeParams(type, true), '\n')[size_t(i - 1)],
+                                  split(userTypeParams(type, false), '\n')[size_t(i - 1)])});
     };
     // Range checks by what each parameter means.
     std::string names = kUserTypes[type - 1].namesEn;
@@ -182,7 +167,7 @@ bool checkUserDefinition(uint16_t type, const double p[8]) {
     PJ* P = proj_create(t.ctx, def.c_str());
     if (!P) {
         int e = proj_context_errno(t.ctx);
-        return fail("Die Definition ist ung\xFCltig: " + projError(t.ctx, e), "The definition is not valid: " + projError(t.ctx, e));
+        return fail(ErrorCode::DefinitionInvalid, {projError(t.ctx, e)});
     }
     proj_destroy(P);
     return true;
