@@ -16,9 +16,10 @@ namespace geodesy {
 
 namespace {
 
-void setErr(std::string& de, std::string& en, const std::string& d, const std::string& e) {
-    de = d;
-    en = e;
+void setErr(std::string& de, std::string& en, ErrorCode code, std::initializer_list<ErrorArg> args = {}) {
+    Text2 t = errorTexts(code, args);
+    de = std::move(t.de);
+    en = std::move(t.en);
 }
 
 std::string fieldText(const char* p) {
@@ -79,8 +80,7 @@ std::string secondsText(double sec, bool latitude, bool german) {
 bool readNtvBinary(const std::string& path, NtvFile& f, std::string& de, std::string& en) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        setErr(de, en, "Die NTv2-Datei " + pathToAnsi(path) + " fehlt oder ist nicht lesbar.",
-               "The NTv2 file " + pathToAnsi(path) + " is missing or cannot be read.");
+        setErr(de, en, ErrorCode::NtvMissing, {pathToAnsi(path)});
         return false;
     }
     in.seekg(0, std::ios::end);
@@ -92,22 +92,20 @@ bool readNtvBinary(const std::string& path, NtvFile& f, std::string& de, std::st
         in.seekg(std::streamoff(off));
         return bool(in.read(d.data(), std::streamsize(n)));
     };
-    auto broken = [&](const std::string& whyDe, const std::string& whyEn) {
-        setErr(de, en, "Die Datei " + pathToAnsi(path) + " ist keine g\xFCltige bin\xE4re NTv2-Datei: " + whyDe,
-               "The file " + pathToAnsi(path) + " is not a valid binary NTv2 file: " + whyEn);
+    auto broken = [&](ErrorCode why, std::initializer_list<ErrorArg> args = {}) {
+        setErr(de, en, ErrorCode::NtvBinaryInvalid, {pathToAnsi(path), errorTexts(why, args)});
         return false;
     };
     if (!readAt(0, 176) || !labelIs(&d[0], "NUM_OREC"))
-        return broken("der Dateikopf fehlt.", "the file header is missing.");
+        return broken(ErrorCode::NtvHeaderMissing);
     Reader r{d, false};
     if (r.i32(8) != 11) {
         r.swap = true;
-        if (r.i32(8) != 11) return broken("die Anzahl der Kopfs\xE4tze ist nicht 11.", "the header record count is not 11.");
+        if (r.i32(8) != 11) return broken(ErrorCode::NtvHeaderCount);
     }
     for (int k = 0; k < 11; ++k)
         if (!labelIs(&d[size_t(k) * 16], kOverview[k]))
-            return broken(std::string("der Kopfsatz ") + kOverview[k] + " fehlt.",
-                          std::string("the header record ") + kOverview[k] + " is missing.");
+            return broken(ErrorCode::NtvRecordMissing, {kOverview[k]});
     f = NtvFile();
     f.numOrec = r.i32(8);
     f.numSrec = r.i32(24);
@@ -121,16 +119,15 @@ bool readNtvBinary(const std::string& path, NtvFile& f, std::string& de, std::st
     f.majorT = r.f64(152);
     f.minorT = r.f64(168);
     if (f.numSrec != 11 || f.numFile < 1 || f.numFile > 10000)
-        return broken("die Anzahl der Teilgitter ist ung\xFCltig.", "the number of sub-grids is not valid.");
+        return broken(ErrorCode::NtvGridCount);
     size_t off = 176;
     for (int g = 0; g < f.numFile; ++g) {
         const bool little = !r.swap;
-        if (!readAt(off, 176)) return broken("die Datei ist zu kurz.", "the file is too short.");
+        if (!readAt(off, 176)) return broken(ErrorCode::NtvTooShort);
         Reader rs{d, !little};
         for (int k = 0; k < 11; ++k)
             if (!labelIs(&d[size_t(k) * 16], kSub[k]))
-                return broken(std::string("der Teilgitter-Kopfsatz ") + kSub[k] + " fehlt.",
-                              std::string("the sub-grid record ") + kSub[k] + " is missing.");
+                return broken(ErrorCode::NtvSubRecordMissing, {kSub[k]});
         NtvSubGrid s;
         s.name = fieldText(&d[8]);
         s.parent = fieldText(&d[24]);
@@ -144,10 +141,9 @@ bool readNtvBinary(const std::string& path, NtvFile& f, std::string& de, std::st
         s.longInc = rs.f64(152);
         s.count = rs.i32(168);
         if (!gridShapeOk(s))
-            return broken("die Ausdehnung eines Teilgitters passt nicht zu seiner Punktanzahl.",
-                          "the extent of a sub-grid does not fit its node count.");
+            return broken(ErrorCode::NtvExtentOfAGrid);
         off += 176 + size_t(s.count) * 16;
-        if (off > fileSize) return broken("die Datei ist zu kurz.", "the file is too short.");
+        if (off > fileSize) return broken(ErrorCode::NtvTooShort);
         f.grids.push_back(std::move(s));
     }
     return true;
@@ -156,17 +152,12 @@ bool readNtvBinary(const std::string& path, NtvFile& f, std::string& de, std::st
 bool readNtvAscii(const std::string& path, NtvFile& f, std::string& de, std::string& en, std::vector<float>* nodes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        setErr(de, en, "Die NTv2-Datei " + pathToAnsi(path) + " fehlt oder ist nicht lesbar.",
-               "The NTv2 file " + pathToAnsi(path) + " is missing or cannot be read.");
+        setErr(de, en, ErrorCode::NtvMissing, {pathToAnsi(path)});
         return false;
     }
     int lineNo = 0;
-    auto broken = [&](const std::string& whyDe, const std::string& whyEn) {
-        setErr(de, en,
-               "Die Datei " + pathToAnsi(path) + " ist keine g\xFCltige NTv2-Textdatei (Zeile " + intText(lineNo) +
-                   "): " + whyDe,
-               "The file " + pathToAnsi(path) + " is not a valid NTv2 text file (line " + intText(lineNo) +
-                   "): " + whyEn);
+    auto broken = [&](ErrorCode why, std::initializer_list<ErrorArg> args = {}) {
+        setErr(de, en, ErrorCode::NtvTextInvalid, {pathToAnsi(path), lineNo, errorTexts(why, args)});
         return false;
     };
     std::string line;
@@ -198,15 +189,14 @@ bool readNtvAscii(const std::string& path, NtvFile& f, std::string& de, std::str
     double v;
     for (int k = 0; k < 11; ++k) {
         if (!next(key, value) || key != kOverview[k])
-            return broken(std::string("der Kopfsatz ") + kOverview[k] + " fehlt.",
-                          std::string("the header record ") + kOverview[k] + " is missing.");
+            return broken(ErrorCode::NtvRecordMissing, {kOverview[k]});
         switch (k) {
         case 0: case 1: case 2:
-            if (!number(value, v) || v != std::floor(v)) return broken("ung\xFCltige Zahl.", "invalid number.");
+            if (!number(value, v) || v != std::floor(v)) return broken(ErrorCode::NtvBadNumber);
             // Out of the 32-bit range before it is converted: such a count
             // is no count of records or grids anyway.
             if (!(v >= 0 && v <= 10000))
-                return broken("ung\xFCltige Satz- oder Gitteranzahl.", "invalid record or grid count.");
+                return broken(ErrorCode::NtvBadCount);
             (k == 0 ? f.numOrec : k == 1 ? f.numSrec : f.numFile) = int32_t(v);
             break;
         case 3: f.gsType = value; break;
@@ -214,23 +204,22 @@ bool readNtvAscii(const std::string& path, NtvFile& f, std::string& de, std::str
         case 5: f.systemF = value; break;
         case 6: f.systemT = value; break;
         default:
-            if (!number(value, v)) return broken("ung\xFCltige Zahl.", "invalid number.");
+            if (!number(value, v)) return broken(ErrorCode::NtvBadNumber);
             (k == 7 ? f.majorF : k == 8 ? f.minorF : k == 9 ? f.majorT : f.minorT) = v;
         }
     }
     if (f.numOrec != 11 || f.numSrec != 11 || f.numFile < 1 || f.numFile > 10000)
-        return broken("ung\xFCltige Satz- oder Gitteranzahl.", "invalid record or grid count.");
+        return broken(ErrorCode::NtvBadCount);
     for (int g = 0; g < f.numFile; ++g) {
         NtvSubGrid s;
         for (int k = 0; k < 11; ++k) {
             if (!next(key, value) || key != kSub[k])
-                return broken(std::string("der Teilgitter-Kopfsatz ") + kSub[k] + " fehlt.",
-                              std::string("the sub-grid record ") + kSub[k] + " is missing.");
+                return broken(ErrorCode::NtvSubRecordMissing, {kSub[k]});
             if (k < 4) {
                 (k == 0 ? s.name : k == 1 ? s.parent : k == 2 ? s.created : s.updated) = value;
                 continue;
             }
-            if (!number(value, v)) return broken("ung\xFCltige Zahl.", "invalid number.");
+            if (!number(value, v)) return broken(ErrorCode::NtvBadNumber);
             switch (k) {
             case 4: s.sLat = v; break;
             case 5: s.nLat = v; break;
@@ -239,20 +228,19 @@ bool readNtvAscii(const std::string& path, NtvFile& f, std::string& de, std::str
             case 8: s.latInc = v; break;
             case 9: s.longInc = v; break;
             default:
-                if (v != std::floor(v) || v < 1 || v > 1e8) return broken("ung\xFCltige Punktanzahl.", "invalid node count.");
+                if (v != std::floor(v) || v < 1 || v > 1e8) return broken(ErrorCode::NtvBadNodeCount);
                 s.count = int32_t(v);
             }
         }
         if (!gridShapeOk(s))
-            return broken("die Ausdehnung des Teilgitters passt nicht zu seiner Punktanzahl.",
-                          "the extent of the sub-grid does not fit its node count.");
+            return broken(ErrorCode::NtvExtentOfTheGrid);
         for (int32_t n = 0; n < s.count; ++n) {
-            if (!std::getline(in, line)) return broken("es fehlen Gitterpunkte.", "grid nodes are missing.");
+            if (!std::getline(in, line)) return broken(ErrorCode::NtvNodesMissing);
             ++lineNo;
             auto w = words(trim(line));
-            if (w.size() != 4) return broken("ein Gitterpunkt braucht vier Werte.", "a grid node needs four values.");
+            if (w.size() != 4) return broken(ErrorCode::NtvNodeValues);
             for (const auto& x : w) {
-                if (!number(x, v)) return broken("ung\xFCltige Zahl.", "invalid number.");
+                if (!number(x, v)) return broken(ErrorCode::NtvBadNumber);
                 if (nodes) nodes->push_back(float(v));
             }
             if (nodes && (n & 2047) == 0 && lib().eventLoop.load()) platform::pumpMessages();
@@ -270,8 +258,7 @@ bool convertNtvAsciiToBinary(const std::string& asciiPath, const std::string& bi
     struct stat sa, sb;
     if (stat(asciiPath.c_str(), &sa) == 0 && stat(binaryPath.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
         sa.st_ino == sb.st_ino) {
-        setErr(de, en, "Text- und Bin\xE4rdatei d\xFCrfen nicht dieselbe Datei sein.",
-               "The text file and the binary file must not be the same file.");
+        setErr(de, en, ErrorCode::NtvSameFile);
         return false;
     }
     std::string out;
@@ -325,8 +312,7 @@ bool convertNtvAsciiToBinary(const std::string& asciiPath, const std::string& bi
     // Replaced whole through a temporary file beside it; a read-only file
     // or folder is refused for the superuser too, as by every other writer.
     if (!platform::replaceFileContents(binaryPath, out)) {
-        setErr(de, en, "Die Datei " + pathToAnsi(binaryPath) + " kann nicht geschrieben werden.",
-               "The file " + pathToAnsi(binaryPath) + " cannot be written.");
+        setErr(de, en, ErrorCode::NtvCannotWrite, {pathToAnsi(binaryPath)});
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "geodesy/registry.h"
 
+#include "geodesy/errors.h"
 #include "geodesy/util.h"
 #include "platform/ansi.h"
 
@@ -28,11 +29,8 @@ struct Fail {
     Text2 text;
 };
 
-Text2 where(const std::string& file, int line, const std::string& de, const std::string& en) {
-    Text2 t;
-    t.de = "Fehler in der Datei " + file + ", Zeile " + intText(line) + ": " + de;
-    t.en = "Error in file " + file + ", line " + intText(line) + ": " + en;
-    return t;
+Text2 where(const std::string& file, int line, ErrorCode code, std::initializer_list<ErrorArg> args = {}) {
+    return errorTexts(ErrorCode::DataFileError, {file, line, errorTexts(code, args)});
 }
 
 // UTF-8 from the file to the program's ANSI code page.
@@ -44,8 +42,7 @@ bool readTable(const std::string& folder, const std::string& name, Table& t, Tex
     t.file = name;
     std::ifstream in(folder + name, std::ios::binary);
     if (!in) {
-        err.de = "Die Datendatei " + toAnsi(folder + name) + " der Geod\xE4" "sie-Bibliothek fehlt oder ist nicht lesbar.";
-        err.en = "The data file " + toAnsi(folder + name) + " of the geodetic library is missing or cannot be read.";
+        err = errorTexts(ErrorCode::DataFileMissing, {toAnsi(folder + name)});
         return false;
     }
     std::string line;
@@ -63,16 +60,14 @@ bool readTable(const std::string& folder, const std::string& name, Table& t, Tex
             continue;
         }
         if (f.size() != t.columns.size()) {
-            err = where(name, n,
-                        "die Zeile hat " + intText(long(f.size())) + " Felder statt " + intText(long(t.columns.size())) + ".",
-                        "the row has " + intText(long(f.size())) + " fields instead of " + intText(long(t.columns.size())) + ".");
+            err = where(name, n, ErrorCode::DataRowFieldCount, {f.size(), t.columns.size()});
             return false;
         }
         for (auto& s : f) s = toAnsi(s);
         t.rows.push_back({n, std::move(f)});
     }
     if (t.columns.empty()) {
-        err = where(name, n, "die Kopfzeile mit den Spaltennamen fehlt.", "the header line with the column names is missing.");
+        err = where(name, n, ErrorCode::DataHeaderMissing);
         return false;
     }
     return true;
@@ -88,14 +83,12 @@ public:
     std::string text(const char* col, bool required = true) const {
         int i = index(col);
         if (i < 0) {
-            if (required) throw Fail{where(t_.file, r_.line, std::string("die Spalte \"") + col + "\" fehlt.",
-                                           std::string("the column \"") + col + "\" is missing.")};
+            if (required) throw Fail{where(t_.file, r_.line, ErrorCode::DataColumnMissing, {col})};
             return {};
         }
         const std::string& s = r_.fields[size_t(i)];
         if (required && s.empty())
-            throw Fail{where(t_.file, r_.line, std::string("das Feld \"") + col + "\" ist leer.",
-                             std::string("the field \"") + col + "\" is empty.")};
+            throw Fail{where(t_.file, r_.line, ErrorCode::DataFieldEmpty, {col})};
         return s;
     }
     double number(const char* col) const { return toNumber(text(col), col); }
@@ -122,12 +115,10 @@ public:
         return it->second;
     }
     [[noreturn]] void bad(const char* what, const std::string& value) const {
-        throw Fail{where(t_.file, r_.line,
-                         std::string("der Wert \"") + value + "\" im Feld \"" + what + "\" ist ung\xFC" "ltig.",
-                         std::string("the value \"") + value + "\" in the field \"" + what + "\" is not valid.")};
+        throw Fail{where(t_.file, r_.line, ErrorCode::DataFieldInvalid, {value, what})};
     }
-    [[noreturn]] void fail(const std::string& de, const std::string& en) const {
-        throw Fail{where(t_.file, r_.line, de, en)};
+    [[noreturn]] void fail(ErrorCode code) const {
+        throw Fail{where(t_.file, r_.line, code)};
     }
 
 private:
@@ -143,7 +134,7 @@ private:
 void checkColumns(const Table& t, std::initializer_list<const char*> known) {
     for (const auto& c : t.columns)
         if (std::find_if(known.begin(), known.end(), [&](const char* k) { return c == k; }) == known.end())
-            throw Fail{where(t.file, 1, "unbekannte Spalte \"" + c + "\".", "unknown column \"" + c + "\".")};
+            throw Fail{where(t.file, 1, ErrorCode::DataColumnUnknown, {c})};
 }
 
 void readArea(const RowReader& r, bool& has, double area[4]) {
@@ -197,10 +188,10 @@ void readEllipsoids(const Table& t, std::vector<Ellipsoid>& out) {
             e.b = r.toNumber(b, "b");
             e.rf = e.b == e.a ? 0 : e.a / (e.a - e.b);
         } else {
-            r.fail("rf oder b muss angegeben sein.", "rf or b must be given.");
+            r.fail(ErrorCode::DataEllipsoidNeedsRfOrB);
         }
         if (e.a < 1e6 || e.a > 1e8 || e.b <= 0 || e.b > e.a || (e.rf != 0 && e.rf < 100))
-            r.fail("die Achsen des Ellipsoids sind nicht plausibel.", "the axes of the ellipsoid are not plausible.");
+            r.fail(ErrorCode::DataEllipsoidAxes);
         out.push_back(std::move(e));
     }
 }
@@ -327,8 +318,7 @@ void readCoordSystems(const Table& t, std::vector<CoordSystem>& out) {
         for (auto& step : c.steps) needsCm = needsCm || step.find("{cm}") != std::string::npos ||
                                                  step.find("{zone}") != std::string::npos;
         if (needsCm && !c.zones.has())
-            r.fail("die Definition braucht eine Zone, das System hat aber keine Zonen.",
-                   "the definition needs a zone but the system has no zones.");
+            r.fail(ErrorCode::DataDefinitionNeedsZone);
         auto ref = words(r.text("ref"));
         if (ref.empty() || ref.size() > 2 || (ref.size() == 2 && ref[1] != "fixed")) r.bad("ref", r.text("ref"));
         c.stdRef = r.toU16(ref[0], "ref");
@@ -358,7 +348,7 @@ void readCoordSystems(const Table& t, std::vector<CoordSystem>& out) {
         if (pat.size() != 3) r.bad("pattern", r.text("pattern"));
         for (int i = 0; i < 3; ++i) c.pattern[i] = pat[size_t(i)];
         if ((c.kind == CsKind::Mgrs) != (c.type != 0))
-            r.fail("der Notationstyp passt nicht zur Art des Systems.", "the notation type does not fit the kind of system.");
+            r.fail(ErrorCode::DataNotationMismatch);
         readArea(r, c.hasArea, c.area);
         out.push_back(std::move(c));
     }
@@ -423,11 +413,7 @@ bool buildIndex(const std::vector<T>& v, std::vector<int32_t>& index, Text2& err
     for (size_t i = 0; i < v.size(); ++i) {
         if (index[v[i].number] >= 0) {
             const T& first = v[size_t(index[v[i].number])];
-            err = where(v[i].file, v[i].line,
-                        "die Nummer " + intText(v[i].number) + " ist doppelt vergeben (schon in der Datei " + first.file +
-                            ", Zeile " + intText(first.line) + ").",
-                        "the number " + intText(v[i].number) + " occurs twice (already in file " + first.file +
-                            ", line " + intText(first.line) + ").");
+            err = where(v[i].file, v[i].line, ErrorCode::DataNumberTwice, {v[i].number, first.file, first.line});
             return false;
         }
         index[v[i].number] = int32_t(i);
@@ -492,11 +478,7 @@ bool Registry::load(const std::string& folderIn) {
         return false;
     for (const auto& u : undef_)
         if (const CoordSystem* c = coordSystem(u.number)) {
-            error_ = where(u.file, u.line,
-                           "die Nummer " + intText(u.number) + " ist doppelt vergeben (schon in der Datei " + c->file +
-                               ", Zeile " + intText(c->line) + ").",
-                           "the number " + intText(u.number) + " occurs twice (already in file " + c->file + ", line " +
-                               intText(c->line) + ").");
+            error_ = where(u.file, u.line, ErrorCode::DataNumberTwice, {u.number, c->file, c->line});
             return false;
         }
     if (!check()) {
@@ -512,15 +494,13 @@ bool Registry::check() {
     // the first number that has no name.
     for (size_t i = 0; i < units_.size(); ++i)
         if (units_[i].number != i + 1) {
-            error_ = where(units_[i].file, units_[i].line, "die Einheiten m\xFC" "ssen l\xFC" "ckenlos ab 1 nummeriert sein.",
-                           "units must be numbered 1, 2, 3 ... without gaps.");
+            error_ = where(units_[i].file, units_[i].line, ErrorCode::DataUnitsGap);
             return false;
         }
     for (const auto& r : refs_) {
         bool needsEll = r.kind == RefKind::Hub || r.kind == RefKind::Helmert || r.kind == RefKind::Ntv2;
         if (needsEll && !ellipsoid(r.ellipsoid)) {
-            error_ = where(r.file, r.line, "das Ellipsoid " + intText(r.ellipsoid) + " ist unbekannt.",
-                           "the ellipsoid " + intText(r.ellipsoid) + " is unknown.");
+            error_ = where(r.file, r.line, ErrorCode::DataUnknownEllipsoid, {r.ellipsoid});
             return false;
         }
         if (r.kind == RefKind::Ntv2) {
@@ -528,15 +508,11 @@ bool Registry::check() {
             const RefSystem* e = refSystem(r.equivalent);
             if (!p || p->kind != RefKind::Ntv2 || p->partner != r.number || p->gridSource == r.gridSource ||
                 p->gridPattern != r.gridPattern) {
-                error_ = where(r.file, r.line,
-                               "der Partner " + intText(r.partner) + " ist kein passendes NTv2-Bezugssystem.",
-                               "the partner " + intText(r.partner) + " is not a matching NTv2 reference system.");
+                error_ = where(r.file, r.line, ErrorCode::DataPartnerMismatch, {r.partner});
                 return false;
             }
             if (!e || (e->kind != RefKind::Helmert && e->kind != RefKind::Hub)) {
-                error_ = where(r.file, r.line,
-                               "das \xC4" "quivalent " + intText(r.equivalent) + " ist kein Helmert-Bezugssystem.",
-                               "the equivalent " + intText(r.equivalent) + " is not a Helmert reference system.");
+                error_ = where(r.file, r.line, ErrorCode::DataEquivalentMismatch, {r.equivalent});
                 return false;
             }
         }
@@ -544,13 +520,11 @@ bool Registry::check() {
     for (const auto& c : cs_) {
         const RefSystem* r = refSystem(c.stdRef);
         if (!r) {
-            error_ = where(c.file, c.line, "das Bezugssystem " + intText(c.stdRef) + " ist unbekannt.",
-                           "the reference system " + intText(c.stdRef) + " is unknown.");
+            error_ = where(c.file, c.line, ErrorCode::DataUnknownRef, {c.stdRef});
             return false;
         }
         if (!c.noUnit && !unit(c.stdUnit)) {
-            error_ = where(c.file, c.line, "die Einheit " + intText(c.stdUnit) + " ist unbekannt.",
-                           "the unit " + intText(c.stdUnit) + " is unknown.");
+            error_ = where(c.file, c.line, ErrorCode::DataUnknownUnit, {c.stdUnit});
             return false;
         }
     }
@@ -562,26 +536,20 @@ bool Registry::check() {
         if (byCode[i]->first <= byCode[i - 1]->last) {
             const EpsgEntry& e = *byCode[i];
             const EpsgEntry& f = *byCode[i - 1];
-            error_ = where(e.file, e.line,
-                           "der EPSG-Code " + intText(e.first) + " ist doppelt vergeben (schon in der Datei " + f.file +
-                               ", Zeile " + intText(f.line) + ").",
-                           "the EPSG code " + intText(e.first) + " occurs twice (already in file " + f.file + ", line " +
-                               intText(f.line) + ").");
+            error_ = where(e.file, e.line, ErrorCode::DataEpsgTwice, {e.first, f.file, f.line});
             return false;
         }
     for (const auto& e : epsg_) {
         const CoordSystem* c = coordSystem(e.coordSystem);
         if (!c || !refSystem(e.refSystem) || (e.unit != 1000 && !unit(e.unit))) {
-            error_ = where(e.file, e.line, "System, Bezugssystem oder Einheit ist unbekannt.",
-                           "system, reference system or unit is unknown.");
+            error_ = where(e.file, e.line, ErrorCode::DataEpsgRowUnknown);
             return false;
         }
         int last = e.zoneCounts ? e.zone + (e.last - e.first) : e.zone;
         bool ok = c->zones.has() ? (e.zone >= c->zones.first && last <= c->zones.last)
                                  : (e.zone == 0 || e.zone == 1000) && !e.zoneCounts;
         if (!ok) {
-            error_ = where(e.file, e.line, "die Zonen passen nicht zum Koordinatensystem " + intText(e.coordSystem) + ".",
-                           "the zones do not fit coordinate system " + intText(e.coordSystem) + ".");
+            error_ = where(e.file, e.line, ErrorCode::DataEpsgZones, {e.coordSystem});
             return false;
         }
     }

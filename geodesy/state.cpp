@@ -46,17 +46,15 @@ ThreadState& ts() {
     return state;
 }
 
-int32_t fail(const std::string& de, const std::string& en) {
-    ts().error = german() ? de : en;
+int32_t fail(const Text2& text) {
+    ts().error = german() ? text.de : text.en;
     return 0;
 }
 
 int32_t unknownSystem(uint16_t n) {
     if (const UndefinedSystem* u = lib().registry.undefinedSystem(n))
-        return fail("Das Koordinatensystem " + intText(n) + " (" + u->name.de + ") ist nicht definiert: " + u->why.de,
-                    "The coordinate system " + intText(n) + " (" + u->name.en + ") is not defined: " + u->why.en);
-    return fail("Das Koordinatensystem " + intText(n) + " ist unbekannt.",
-                "The coordinate system " + intText(n) + " is unknown.");
+        return fail(ErrorCode::SystemNotDefined, {n, u->name, u->why});
+    return fail(ErrorCode::UnknownSystem, {n});
 }
 
 void settingsChanged() { lib().generation.fetch_add(1, std::memory_order_acq_rel); }

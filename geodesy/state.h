@@ -4,6 +4,7 @@
 // results.
 #pragma once
 
+#include "geodesy/errors.h"
 #include "geodesy/registry.h"
 
 #include <proj.h>
@@ -115,8 +116,10 @@ struct ThreadState {
 
 ThreadState& ts();
 
-// Sets the last error from a German and an English text; returns 0 (FALSE).
-int32_t fail(const std::string& de, const std::string& en);
+// Sets the last error from a text in both languages that a reader handed
+// back (built from the error table); returns 0 (FALSE). A failure of the
+// library's own names its code: fail(ErrorCode, values) in errors.h.
+int32_t fail(const Text2& text);
 // Sets the last error for a coordinate-system number that the registry does
 // not define: unknown, or offered but not defined yet (with the reason).
 int32_t unknownSystem(uint16_t n);

@@ -42,7 +42,7 @@ void putText(const char** p, const char* s) {
 
 bool ready() {
     if (lib().ready) return true;
-    fail("Die Geod\xE4sie-Bibliothek ist nicht gestartet.", "The geodetic library has not been started.");
+    fail(ErrorCode::NotStarted);
     return false;
 }
 
@@ -56,7 +56,7 @@ const CoordSystem* coordSystemOrFail(uint16_t n) {
 const RefSystem* refSystemOrFail(uint16_t n) {
     if (!ready()) return nullptr;
     const RefSystem* r = lib().registry.refSystem(n);
-    if (!r) fail("Das Bezugssystem " + intText(n) + " ist unbekannt.", "The reference system " + intText(n) + " is unknown.");
+    if (!r) fail(ErrorCode::UnknownRef, {n});
     return r;
 }
 
@@ -166,7 +166,7 @@ int32_t setlanguage(uint16_t language) {
 int32_t getunitname(uint16_t unit, const char** name) {
     if (!ready()) return 0;
     const Unit* u = lib().registry.unit(unit);
-    if (!u) return fail("Die Einheit " + intText(unit) + " ist unbekannt.", "The unit " + intText(unit) + " is unknown.");
+    if (!u) return fail(ErrorCode::UnknownUnit, {unit});
     putText(name, u->name.get(german()).c_str());
     return 1;
 }
@@ -199,7 +199,7 @@ int32_t getellname(uint16_t ellipsoid, const char** name) {
         return 1;
     }
     const Ellipsoid* e = lib().registry.ellipsoid(ellipsoid);
-    if (!e) return fail("Das Ellipsoid " + intText(ellipsoid) + " ist unbekannt.", "The ellipsoid " + intText(ellipsoid) + " is unknown.");
+    if (!e) return fail(ErrorCode::UnknownEllipsoid, {ellipsoid});
     putText(name, e->name.get(german()).c_str());
     return 1;
 }
@@ -220,7 +220,7 @@ int32_t getcoordform3d(uint16_t coordSystem, uint16_t unit, uint16_t zone, const
     const CoordSystem* cs = coordSystemOrFail(coordSystem);
     if (!cs) return 0;
     if (unit != 0 && unit != 1000 && !cs->noUnit && !lib().registry.unit(unit))
-        return fail("Die Einheit " + intText(unit) + " ist unbekannt.", "The unit " + intText(unit) + " is unknown.");
+        return fail(ErrorCode::UnknownUnit, {unit});
     (void)zone;
     putText(xPattern, cs->pattern[0].c_str());
     putText(yPattern, cs->pattern[1].c_str());
@@ -350,8 +350,7 @@ int32_t coordtrans4(double x, double y, uint16_t coordSource, uint16_t refSource
     const CoordSystem* ct = coordSystemOrFail(coordTarget);
     if (!ct) return 0;
     if (cs->type != 0 || ct->type != 0)
-        return fail("Diese Umrechnung gilt nur f\xFCr numerische Koordinaten.",
-                    "This conversion handles numeric coordinates only.");
+        return fail(ErrorCode::NumericOnly);
     SideSpec s{coordSource, refSource, 1000, 0, false};
     SideSpec t{coordTarget, refTarget, 1000, zoneTarget, false};
     double xo, yo, ho;
@@ -372,8 +371,7 @@ int32_t coordcalcextra(double* lonSource, double* latSource, double* centralMeri
                        double* convergenceTarget) {
     ThreadState& t = ts();
     if (!t.extrasValid)
-        return fail("F\xFCr die letzte Transformation wurden keine Zusatzwerte berechnet.",
-                    "No extra values were computed for the last transformation.");
+        return fail(ErrorCode::NoExtras);
     double* p[8] = {lonSource, latSource, centralMeridianSource, convergenceSource,
                     lonTarget, latTarget, centralMeridianTarget, convergenceTarget};
     for (int i = 0; i < 8; ++i) put(p[i], t.extras[i]);
@@ -392,10 +390,9 @@ int32_t vincentyinverse(double lon1, double lat1, double lon2, double lat2, doub
     if (!sideEllipsoid(ellipsoid, true, a, b)) return 0;
     for (double v : {lon1, lat1, lon2, lat2})
         if (!std::isfinite(v))
-            return fail("Eine Koordinate ist keine g\xFCltige Zahl.", "A coordinate is not a valid number.");
+            return fail(ErrorCode::CoordinateNotNumber);
     if (std::fabs(lat1) > 90 || std::fabs(lat2) > 90 || std::fabs(lon1) > 540 || std::fabs(lon2) > 540)
-        return fail("Eine geographische Koordinate liegt au\xDF" "erhalb des g\xFCltigen Bereichs.",
-                    "A geographic coordinate is out of range.");
+        return fail(ErrorCode::GeographicOutOfRange);
     geod_geodesic g;
     geod_init(&g, a, (a - b) / a);
     double s12 = 0, azi1 = 0, azi2 = 0;
@@ -432,10 +429,7 @@ int32_t setUserEll(bool source, uint16_t number, double a, double b) {
         // withdrawn
     } else if (number == 1000) {
         if (!std::isfinite(a) || !std::isfinite(b) || a < 1e6 || a > 1e8 || b <= 0 || b > a || (a - b) / a > 0.1)
-            return fail("Die Achsen des Ellipsoids sind nicht plausibel (a = " + numText(a) + " m, b = " + numText(b) +
-                            " m; verlangt: b <= a, Abplattung unter 0,1).",
-                        "The axes of the ellipsoid are not plausible (a = " + numText(a) + " m, b = " + numText(b) +
-                            " m; required: b <= a, flattening below 0.1).");
+            return fail(ErrorCode::EllipsoidAxes, {numText(a), numText(b)});
         u.set = true;
         u.number = 1000;
         u.a = a;
@@ -443,7 +437,7 @@ int32_t setUserEll(bool source, uint16_t number, double a, double b) {
     } else {
         const Ellipsoid* e = lib().registry.ellipsoid(number);
         if (!e)
-            return fail("Das Ellipsoid " + intText(number) + " ist unbekannt.", "The ellipsoid " + intText(number) + " is unknown.");
+            return fail(ErrorCode::UnknownEllipsoid, {number});
         u.set = true;
         u.number = number;
         u.a = e->a;
@@ -469,16 +463,14 @@ int32_t setusercoordsys2(uint16_t type, double p1, double p2, double p3, double 
 int32_t getusercoordtyp(uint16_t type, const char** name) {
     const char* n = userTypeName(type, german());
     if (!n)
-        return fail("Den Typ " + intText(type) + " f\xFCr benutzerdefinierte Koordinatensysteme gibt es nicht (1 bis 16).",
-                    "There is no user coordinate system type " + intText(type) + " (1 to 16).");
+        return fail(ErrorCode::NoUserType, {type});
     putText(name, n);
     return 1;
 }
 
 int32_t getusercoordpar(uint16_t type, const char** names) {
     if (type < 1 || type > 16)
-        return fail("Den Typ " + intText(type) + " f\xFCr benutzerdefinierte Koordinatensysteme gibt es nicht (1 bis 16).",
-                    "There is no user coordinate system type " + intText(type) + " (1 to 16).");
+        return fail(ErrorCode::NoUserType, {type});
     putText(names, keep("getusercoordpar", userTypeParams(type, german())));
     return 1;
 }
@@ -492,14 +484,10 @@ int32_t setuserrefsys(uint16_t on, double tx, double ty, double tz, double rx, d
     if (on == 0) return changeSettings([&](Settings& s) { s.datumOn = false; });
     for (double v : p)
         if (!std::isfinite(v))
-            return fail("Ein Parameter des Datums\xFC" "bergangs ist keine g\xFCltige Zahl.",
-                        "A parameter of the datum shift is not a valid number.");
+            return fail(ErrorCode::DatumParameterNotNumber);
     if (std::fabs(tx) > 10000 || std::fabs(ty) > 10000 || std::fabs(tz) > 10000 || std::fabs(rx) > 3600 ||
         std::fabs(ry) > 3600 || std::fabs(rz) > 3600 || std::fabs(scalePpm) > 10000)
-        return fail("Die Parameter des Datums\xFC" "bergangs sind nicht plausibel (Verschiebungen bis 10 km, "
-                    "Drehungen bis 3600\", Ma\xDF" "stab bis 10000 ppm).",
-                    "The parameters of the datum shift are not plausible (translations up to 10 km, rotations up "
-                    "to 3600\", scale up to 10000 ppm).");
+        return fail(ErrorCode::DatumParametersImplausible);
     return changeSettings([&](Settings& s) {
         s.datumOn = true;
         for (int i = 0; i < 7; ++i) s.datum[i] = p[i];
@@ -521,8 +509,7 @@ int32_t getntvrefbelong(uint16_t refSystem, uint16_t* partner) {
     const RefSystem* r = refSystemOrFail(refSystem);
     if (!r) return 0;
     if (r->kind != RefKind::Ntv2)
-        return fail("Das Bezugssystem " + intText(refSystem) + " ist kein NTv2-Bezugssystem.",
-                    "The reference system " + intText(refSystem) + " is not an NTv2 reference system.");
+        return fail(ErrorCode::NotNtvRef, {refSystem});
     put(partner, r->partner);
     return 1;
 }
@@ -542,15 +529,11 @@ int32_t getntvdirmatch(uint16_t refSystem, const char* folder, const char** file
     const RefSystem* r = refSystemOrFail(refSystem);
     if (!r) return 0;
     if (r->kind != RefKind::Ntv2)
-        return fail("Das Bezugssystem " + intText(refSystem) + " ist kein NTv2-Bezugssystem.",
-                    "The reference system " + intText(refSystem) + " is not an NTv2 reference system.");
+        return fail(ErrorCode::NotNtvRef, {refSystem});
     const RefSystem* row = r->gridSource ? r : lib().registry.refSystem(r->partner);
     std::string path;
     if (!folder || !*folder || !ntvFindInFolder(pathArgument(folder), *row, path))
-        return fail("Im Verzeichnis " + pathToAnsi(folder ? folder : "") + " liegt keine NTv2-Datei f\xFCr das Bezugssystem " +
-                        intText(refSystem) + " (" + row->gridPattern + ").",
-                    "The folder " + pathToAnsi(folder ? folder : "") + " holds no NTv2 file for reference system " +
-                        intText(refSystem) + " (" + row->gridPattern + ").");
+        return fail(ErrorCode::NoGridInFolder, {pathToAnsi(folder ? folder : ""), refSystem, row->gridPattern});
     putText(file, keep("getntvdirmatch", path));
     return 1;
 }
@@ -560,8 +543,7 @@ int32_t setntvbinautodir(const char* folder) {
     if (!dir.empty()) {
         struct stat st;
         if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return fail("Das Verzeichnis " + pathToAnsi(dir) + " gibt es nicht.",
-                        "The folder " + pathToAnsi(dir) + " does not exist.");
+            return fail(ErrorCode::NoSuchFolder, {pathToAnsi(dir)});
         if (dir.back() != '/') dir += '/';
     }
     return changeSettings([&](Settings& s) { s.ntvDir = dir; });
@@ -572,12 +554,12 @@ namespace {
 int32_t takeGridFile(const char* file, bool emptyWithdraws) {
     std::string path = pathArgument(file);
     if (path.empty()) {
-        if (!emptyWithdraws) return fail("Es ist keine NTv2-Datei angegeben.", "No NTv2 file is given.");
+        if (!emptyWithdraws) return fail(ErrorCode::NoNtvFile);
         return changeSettings([&](Settings& s) { s.ntvFile.clear(); });
     }
     NtvFile f;
     std::string de, en;
-    if (!readNtvBinary(path, f, de, en)) return fail(de, en);
+    if (!readNtvBinary(path, f, de, en)) return fail(Text2{de, en});
     return changeSettings([&](Settings& s) { s.ntvFile = path; });
 }
 
@@ -595,9 +577,9 @@ namespace {
 
 bool readAny(const char* file, int32_t ascii, NtvFile& f) {
     std::string path = pathArgument(file), de, en;
-    if (path.empty()) return fail("Es ist keine NTv2-Datei angegeben.", "No NTv2 file is given.");
+    if (path.empty()) return fail(ErrorCode::NoNtvFile);
     bool ok = ascii ? readNtvAscii(path, f, de, en) : readNtvBinary(path, f, de, en);
-    if (!ok) fail(de, en);
+    if (!ok) fail(Text2{de, en});
     return ok;
 }
 
@@ -614,16 +596,15 @@ int32_t getntvgridheader(const char* file, int32_t asciiGrid, uint16_t gridNumbe
     NtvFile f;
     if (!readAny(file, asciiGrid, f)) return 0;
     if (gridNumber >= f.grids.size())
-        return fail("Das Teilgitter " + intText(gridNumber) + " gibt es in der Datei nicht.",
-                    "The file has no sub-grid " + intText(gridNumber) + ".");
+        return fail(ErrorCode::NoSubGrid, {gridNumber});
     putText(text, keep("getntvgridheader", ntvGridHeaderText(f, gridNumber, german())));
     return 1;
 }
 
 int32_t convntvascii2bin(const char* asciiFile, const char* binaryFile) {
     std::string in = pathArgument(asciiFile), out = pathArgument(binaryFile), de, en;
-    if (in.empty() || out.empty()) return fail("Es ist keine NTv2-Datei angegeben.", "No NTv2 file is given.");
-    if (!convertNtvAsciiToBinary(in, out, de, en)) return fail(de, en);
+    if (in.empty() || out.empty()) return fail(ErrorCode::NoNtvFile);
+    if (!convertNtvAsciiToBinary(in, out, de, en)) return fail(Text2{de, en});
     return 1;
 }
 
@@ -643,10 +624,9 @@ int32_t getepsg2trevanto(uint16_t epsgCode, uint16_t* coordSystem, uint16_t* ref
     const EpsgEntry* e = lib().registry.epsg(epsgCode);
     if (!e) {
         const char* name = nullptr;
-        std::string n;
-        if (getepsgcrsname(epsgCode, &name)) n = std::string(" (") + name + ")";
-        return fail("Der EPSG-Code " + intText(epsgCode) + n + " hat in dieser Bibliothek keine Entsprechung.",
-                    "The EPSG code " + intText(epsgCode) + n + " has no counterpart in this library.");
+        if (getepsgcrsname(epsgCode, &name) && name)
+            return fail(ErrorCode::EpsgNoCounterpartNamed, {epsgCode, std::string(name)});
+        return fail(ErrorCode::EpsgNoCounterpart, {epsgCode});
     }
     put(coordSystem, e->coordSystem);
     put(refSystem, e->refSystem);
@@ -663,10 +643,7 @@ int32_t getepsgcrsname(uint16_t epsgCode, const char** name) {
     ThreadState& t = ts();
     std::string code = intText(epsgCode);
     PJ* crs = proj_create_from_database(t.ctx, "EPSG", code.c_str(), PJ_CATEGORY_CRS, 0, nullptr);
-    if (!crs) {
-        return fail("PROJ kennt kein Koordinatenreferenzsystem EPSG " + code + ".",
-                    "PROJ knows no coordinate reference system EPSG " + code + ".");
-    }
+    if (!crs) return fail(ErrorCode::ProjNoEpsg, {code});
     const char* n = proj_get_name(crs);
     std::string s = pathToAnsi(n ? n : "");
     proj_destroy(crs);
