@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "filetrans/csvfile.h"
+#include "filetrans/textalpha.h"
 #include "filetrans/textnum.h"
 #include "filetrans/textnumsep.h"
 #include "filetrans/texttarget.h"
@@ -93,6 +94,7 @@ void registerFileFormats() {
     // One line per format, in the order the rows are to be tried.
     registerTextNumSepReader();
     registerTextNumReaders();
+    registerTextAlphaReaders();
     registerTextTarget();
     registerCsvFormats();
 }
