@@ -80,6 +80,12 @@ LIBRARYANSWER geodesyLibraryCall(const LIBRARYCALL& c) {
 
 void setTransLibrary(TRANSLIBRARY library) { installedLibrary() = std::move(library); }
 
+// TRUE while a library put in place by setTransLibrary is used. The real
+// one may be called from several threads at once (each gets its own PROJ
+// context, see setmultithreading); a replacement is called on one thread.
+// Declared where it is used (the file engine's read-ahead).
+bool transLibraryReplaced() { return static_cast<bool>(installedLibrary()); }
+
 TRANSRESULT TRANSFORMIEREN(const TRANSREQUEST& r, const TRANSPOINT& point, const TRANSLIBRARY& library) {
     TRANSRESULT result;
     result.source = point;
