@@ -94,18 +94,18 @@ std::string csvNotation(const DTAKOORDTRANS& w, const std::string& text) {
     return t;
 }
 
-void appendSplit(std::string text, const std::string& sep, bool atEnd, std::vector<std::string>& fields) {
+void appendSplit(std::string_view text, const std::string& sep, bool atEnd, std::vector<std::string>& fields) {
     if (text.empty())
         return;
     if (!sep.empty()) {
         if (atEnd && text.back() == sep[0])
-            text.pop_back();
+            text.remove_suffix(1);
         else if (!atEnd && text.front() == sep[0])
-            text.erase(0, 1);
+            text.remove_prefix(1);
     }
     if (text.empty())
         return;
-    std::vector<std::string> parts;
+    thread_local std::vector<std::string> parts;
     splitCsvFields(text, sep, kQuote, parts);
     fields.insert(fields.end(), parts.begin(), parts.end());
 }
@@ -217,7 +217,11 @@ LESESTATUS CSVREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, 
     if (taken != lesestatus::READ)
         return taken;
 
-    const CSVSETTINGS s = csvSettingsOf(w);
+    if (!haveSettings_) {
+        settings_ = csvSettingsOf(w);
+        haveSettings_ = true;
+    }
+    const CSVSETTINGS& s = settings_;
     const CSVLINE r = alphanumeric_ ? parseCsvAlphaLine(s, line_) : parseCsvNumLine(s, line_);
     if (r.result == CSVLINE::NONUMBER) {
         readerError(run, error, 5, counter, 23);
@@ -259,15 +263,24 @@ LESESTATUS CSVREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, 
 }
 
 std::string csvTargetLine(DTAKOORDTRANS& w, const RECORD& source, const RECORD& target) {
+    std::string line;
+    csvTargetLine(w, source, target, systemOf(w.COMKOORDQ()), systemOf(w.COMKOORDZ()), line);
+    return line;
+}
+
+void csvTargetLine(const DTAKOORDTRANS& w, const RECORD& source, const RECORD& target, uint16_t systemSource,
+                   uint16_t systemTarget, std::string& line) {
     const bool threeD = gl3DMode;
     const bool fieldCopy = w._LFELDKOPIE && w._LCSVQUELL;
     const std::string& sourceSep = w._CSEPARATORQUELL;
-    std::vector<std::string> fields;
+    // Kept between records so that its strings keep their room.
+    thread_local std::vector<std::string> fields;
+    fields.clear();
     if (fieldCopy)
         appendSplit(w._CTEXTVOR, sourceSep, true, fields);
     if (w._LQUELLUNDZIEL) {
         if (w._NKOORDTYPQ == 0) {
-            const uint16_t system = systemOf(w.COMKOORDQ());
+            const uint16_t system = systemSource;
             fields.push_back(csvNumber(w, source.x, w._NNKSMAXQX, system));
             fields.push_back(csvNumber(w, source.y, w._NNKSMAXQY, system));
         } else {
@@ -277,7 +290,7 @@ std::string csvTargetLine(DTAKOORDTRANS& w, const RECORD& source, const RECORD& 
             fields.push_back(csvNumber(w, source.h, w._NNKSMAXQH, 0));
     }
     if (w._NKOORDTYPZ == 0) {
-        const uint16_t system = systemOf(w.COMKOORDZ());
+        const uint16_t system = systemTarget;
         std::string x = csvNumber(w, target.x, w._NNKSMAXZX, system);
         std::string y = csvNumber(w, target.y, w._NNKSMAXZY, system);
         if (w._LKOORDVERTAUSCHTZ)
@@ -291,14 +304,22 @@ std::string csvTargetLine(DTAKOORDTRANS& w, const RECORD& source, const RECORD& 
         fields.push_back(csvNumber(w, target.h, w._NNKSMAXZH, 0));
     if (fieldCopy)
         appendSplit(w._CTEXTNACH, sourceSep, false, fields);
-    const std::string sep = w._CSEPARATORZIEL.empty() ? std::string(";") : w._CSEPARATORZIEL.substr(0, 1);
-    std::string line;
+    const std::string_view sep = w._CSEPARATORZIEL.empty() ? std::string_view(";")
+                                                             : std::string_view(w._CSEPARATORZIEL).substr(0, 1);
+    line.clear();
     joinCsvFields(fields, sep, kQuote, false, line);
-    return line;
 }
 
 bool CSVWRITER::WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t) {
-    return run.target().WRITE(csvTargetLine(run.win(), source, target) + "\r\n");
+    DTAKOORDTRANS& w = run.win();
+    if (!haveSystems_) {
+        systemSource_ = systemOf(w.COMKOORDQ());
+        systemTarget_ = systemOf(w.COMKOORDZ());
+        haveSystems_ = true;
+    }
+    csvTargetLine(w, source, target, systemSource_, systemTarget_, line_);
+    line_ += "\r\n";
+    return run.target().WRITE(line_);
 }
 
 bool CSVWRITER::COPYLINE(RUNCONTEXT& run) {

@@ -44,6 +44,9 @@ CSVSETTINGS csvSettingsOf(const DTAKOORDTRANS& win);
 
 // The CSV line (without CR LF) for a transformed record.
 std::string csvTargetLine(DTAKOORDTRANS& win, const RECORD& source, const RECORD& target);
+// The same into line, with the systems of source and target given.
+void csvTargetLine(const DTAKOORDTRANS& win, const RECORD& source, const RECORD& target, uint16_t systemSource,
+                   uint16_t systemTarget, std::string& line);
 
 class CSVREADER : public COORDREADER {
 public:
@@ -54,6 +57,9 @@ private:
     bool alphanumeric_;
     bool readFailed_ = false;
     std::string line_;
+    // The settings stay the same through a run: taken at the first record.
+    bool haveSettings_ = false;
+    CSVSETTINGS settings_;
 };
 
 class CSVWRITER : public COORDWRITER {
@@ -63,6 +69,13 @@ public:
     // separator is split into its fields and joined again, so a separator
     // inside a quoted field stays content.
     bool COPYLINE(RUNCONTEXT& run) override;
+
+private:
+    // The systems of both sides, read from the window at the first record
+    // (they cannot change during a run), and the line, reused.
+    bool haveSystems_ = false;
+    uint16_t systemSource_ = 0, systemTarget_ = 0;
+    std::string line_;
 };
 
 // The rows of the dispatch table: CSV sources (numeric and alphanumeric)

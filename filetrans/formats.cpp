@@ -7,6 +7,7 @@
 
 #include "filetrans/csvfile.h"
 #include "filetrans/dbasefile.h"
+#include "filetrans/textalpha.h"
 #include "filetrans/textnum.h"
 #include "filetrans/textnumsep.h"
 #include "filetrans/texttarget.h"
@@ -94,6 +95,7 @@ void registerFileFormats() {
     // One line per format, in the order the rows are to be tried.
     registerTextNumSepReader();
     registerTextNumReaders();
+    registerTextAlphaReaders();
     registerTextTarget();
     registerCsvFormats();
     registerDbaseFormats();

@@ -99,7 +99,14 @@ bool isPlainNumber(const std::string& text, double& value) {
         negative = text[i] == '-';
         ++i;
     }
-    std::string digits;
+    // The digits go to a small buffer on the stack (a leading point gets a
+    // 0 in front): this runs for every value of every record.
+    std::string longer;
+    char small[72];
+    if (b - i + 2 > sizeof small)
+        longer.resize(b - i + 2);
+    char* digits = longer.empty() ? small : longer.data();
+    std::size_t n = 0;
     bool point = false, digit = false;
     for (; i <= b; ++i) {
         const char c = text[i];
@@ -110,15 +117,15 @@ bool isPlainNumber(const std::string& text, double& value) {
         } else {
             return false;
         }
-        digits += c;
+        if (n == 0 && c == '.')
+            digits[n++] = '0';
+        digits[n++] = c;
     }
     if (!digit)
         return false;
-    if (digits[0] == '.')
-        digits.insert(0, "0");
     double v = 0.0;
-    const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    if (r.ec != std::errc() || r.ptr != digits.data() + digits.size())
+    const auto r = std::from_chars(digits, digits + n, v);
+    if (r.ec != std::errc() || r.ptr != digits + n)
         return false;
     value = negative ? -v : v;
     return true;

@@ -1,8 +1,10 @@
 #include "filetrans/rundriver.h"
 
+#include <chrono>
 #include <string>
 
 #include "filetrans/formats.h"
+#include "filetrans/readahead.h"
 #include "foundation/notify.h"
 #include "foundation/utilities.h"
 #include "geodesy/transrequest.h"
@@ -44,6 +46,10 @@ public:
         showError(lastNotice, "SystemHand");
     }
     void SCHREIBEFEHLER(const std::string& line) override {
+        if (holdLines) {
+            holdLines->push_back(line);
+            return;
+        }
         if (writer && writer->takesErrorLines() && w_._LTEXTZIEL && w_._LSCHREIBEFEHLER && target().isOpen())
             if (!target().WRITE(line + "\r\n"))
                 writeFailed = true;
@@ -56,6 +62,8 @@ public:
 
     TRANSREQUEST request_;
     COORDWRITER* writer = nullptr;
+    // While records are read ahead, the reader's protocol lines wait here.
+    std::vector<std::string>* holdLines = nullptr;
     std::string lastNotice;
     bool writeFailed = false;
 
@@ -78,6 +86,16 @@ bool openIntermediate(DTAKOORDTRANS& w) {
 void closeIntermediate(DTAKOORDTRANS& w) { w._NHANDLET = 0; }
 
 std::string counted(int64_t n) { return std::to_string(n); }
+
+bool pumpDue() {
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point last;
+    const Clock::time_point now = Clock::now();
+    if (now - last < std::chrono::milliseconds(10))
+        return false;
+    last = now;
+    return true;
+}
 
 }  // namespace
 
@@ -212,11 +230,24 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
             }
         };
 
+        // Records are read and transformed a block ahead on several cores
+        // where the source and the library allow it; everything else below
+        // still happens record by record, in order.
+        std::unique_ptr<READAHEAD> ahead;
+        unsigned threads = 0;
+        if (READAHEAD::suits(w, *reader, extraTookPart, threads)) {
+            setmultithreading(1);
+            ahead = std::make_unique<READAHEAD>(*reader, run.holdLines, threads);
+        }
+
         // 10. The loop.
         for (;;) {
             ++records;
             ++lines;
-            platform::pumpMessages();
+            // Read ahead, records come faster than a window needs its
+            // messages: the pump runs once per 10 ms (a screen frame) there.
+            if (!ahead || pumpDue())
+                platform::pumpMessages();
             if (w._NLAUFSTATUS == 2) {
                 run.SCHREIBEFEHLER(label + " " + counted(records) + ": " + w._ASPRACHE(6));
                 // The record in hand was not transformed.
@@ -227,7 +258,9 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
             }
             std::string error;
             RECORD record;
-            const LESESTATUS status = reader->READ(run, record, error, byLines ? lines : records);
+            const TRANSRESULT* done = nullptr;
+            const LESESTATUS status = ahead ? ahead->NEXT(run, record, error, done)
+                                            : reader->READ(run, record, error, byLines ? lines : records);
             if (!error.empty())
                 notice(error);
             bool copy = false;
@@ -256,7 +289,10 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
             const bool extra = tick && extraTookPart;
             if (extra && goExtraParWin)
                 setcalcextra(1);
-            const TRANSRESULT r = TRANSFORMIEREN(run.request_, record);
+            TRANSRESULT here;
+            if (!done)
+                here = TRANSFORMIEREN(run.request_, record);
+            const TRANSRESULT& r = done ? *done : here;
             if (extra && goExtraParWin)
                 setcalcextra(0);
             if (!r.ok) {
@@ -291,7 +327,15 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
             lastTarget = r.target;
             anyShown = true;
         }
+        if (ahead) {
+            ahead.reset();
+            setmultithreading(0);
+        }
 
+        // What the target still holds in its buffer goes to the file now, so
+        // a full disk shows as a failed write, before any summary.
+        if (!run.writeFailed && run.target().isOpen() && !run.target().FLUSH())
+            run.writeFailed = true;
         if (run.writeFailed) {
             const std::string line = w._CDATEINAMEZ + ": " + w._ASPRACHE(19);
             showError(line, "SystemHand");

@@ -112,16 +112,36 @@ bool TARGETFILE::WRITE(std::string_view bytes) {
         failed_ = true;
         return false;
     }
-    if (bytes.empty())
+    constexpr std::size_t kBuffer = 1 << 16;
+    if (buffer_.capacity() < kBuffer)
+        buffer_.reserve(kBuffer);
+    if (buffer_.size() + bytes.size() > kBuffer && !FLUSH())
+        return false;
+    if (bytes.size() >= kBuffer) {
+        if (platform::writeFile(handle_, bytes.data(), bytes.size()) != static_cast<std::int64_t>(bytes.size()))
+            failed_ = true;
+        return !failed_;
+    }
+    buffer_.append(bytes.data(), bytes.size());
+    return true;
+}
+
+bool TARGETFILE::FLUSH() {
+    if (failed_)
+        return false;
+    if (buffer_.empty())
         return true;
-    if (platform::writeFile(handle_, bytes.data(), bytes.size()) != static_cast<std::int64_t>(bytes.size()))
+    if (handle_ <= 0 ||
+        platform::writeFile(handle_, buffer_.data(), buffer_.size()) != static_cast<std::int64_t>(buffer_.size()))
         failed_ = true;
+    buffer_.clear();
     return !failed_;
 }
 
 bool TARGETFILE::RELEASEHANDLE() {
     if (handle_ <= 0)
         return true;
+    FLUSH();
     const bool ok = platform::closeFile(handle_);
     handle_ = 0;
     if (!ok)
@@ -152,6 +172,7 @@ bool TARGETFILE::COMMIT() {
 }
 
 void TARGETFILE::DISCARD() {
+    buffer_.clear();
     if (handle_ > 0)
         platform::closeFile(handle_);
     handle_ = 0;

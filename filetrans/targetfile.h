@@ -13,8 +13,10 @@
 // A target that exists and is no regular file (a device such as /dev/full,
 // a pipe) cannot be replaced by a rename; it is written directly.
 //
-// Every write is checked: after the first failure WRITE keeps answering
-// FALSE and COMMIT refuses, so a full disk never ends in a success.
+// Writes are collected in a buffer of 64 KiB and go to the file when it is
+// full, at FLUSH and when the handle is released. Every write is checked:
+// after the first failure WRITE and FLUSH keep answering FALSE and COMMIT
+// refuses, so a full disk never ends in a success.
 #pragma once
 
 #include <string>
@@ -36,6 +38,8 @@ public:
     // Writes the bytes at the end; FALSE (and from then on always FALSE)
     // when not every byte was written.
     bool WRITE(std::string_view bytes);
+    // Writes what the buffer holds; FALSE after any failed write.
+    bool FLUSH();
     // Closes the file and, for a temporary file, syncs it and renames it over
     // the real target. FALSE, with the old target unchanged and the
     // temporary file removed, after a failed write or a failed rename.
@@ -66,4 +70,5 @@ private:
     platform::FileHandle handle_ = 0;
     bool temporary_ = false;
     bool failed_ = false;
+    std::string buffer_;
 };

@@ -62,7 +62,7 @@ std::size_t valueStart(const std::string& t, bool withBlanks, bool firstValue) {
 // were taken. Returns the stop index; taken tells whether anything was.
 std::size_t countedScan(const std::string& t, uint16_t count, bool byPositions, bool& taken) {
     taken = false;
-    bool point = false;
+    bool point = false, digit = false;
     uint16_t n = 0;
     std::size_t k = 0;
     const std::size_t limit = byPositions ? std::min<std::size_t>(count, t.size()) : t.size();
@@ -71,6 +71,7 @@ std::size_t countedScan(const std::string& t, uint16_t count, bool byPositions, 
         if (isDigit(c) || (c == '.' && !point) || ((c == '-' || c == '+') && !taken)) {
             if (c == '.')
                 point = true;
+            digit = digit || isDigit(c);
             taken = true;
             ++n;
         } else if (!(c == ' ' && !taken)) {
@@ -81,17 +82,19 @@ std::size_t countedScan(const std::string& t, uint16_t count, bool byPositions, 
             break;
         }
     }
+    // A lone sign or point is no value: the record has no number.
+    taken = digit;
     return k;
 }
 
 // Forward scan A from index s: the value text and the end index.
 bool scanForward(const std::string& t, std::size_t s, std::string& value, std::size_t& end) {
-    bool taken = false, point = false;
+    bool taken = false, point = false, digit = false;
     std::size_t k = s;
     for (; k < t.size(); ++k) {
         const char c = t[k];
         if (isDigit(c))
-            taken = true;
+            taken = digit = true;
         else if (c == '.' && !point)
             point = taken = true;
         else if ((c == '-' || c == '+') && !taken)
@@ -101,7 +104,8 @@ bool scanForward(const std::string& t, std::size_t s, std::string& value, std::s
         else
             break;
     }
-    if (!taken)
+    // A lone sign or point is no value: the record has no number.
+    if (!digit)
         return false;
     end = k;
     value = trimBlanks(t.substr(s, k - s));
@@ -111,13 +115,13 @@ bool scanForward(const std::string& t, std::size_t s, std::string& value, std::s
 // Backward scan B ending at index s (inclusive), with dc as the decimal
 // character: the value text and its first index.
 bool scanBackward(const std::string& t, std::ptrdiff_t s, char dc, std::string& value, std::ptrdiff_t& begin) {
-    bool taken = false, point = false;
+    bool taken = false, point = false, digit = false;
     std::ptrdiff_t k = s;
     begin = 0;
     for (; k >= 0; --k) {
         const char c = t[static_cast<std::size_t>(k)];
         if (isDigit(c)) {
-            taken = true;
+            taken = digit = true;
         } else if (c == dc && !point) {
             point = taken = true;
         } else if ((c == '-' || c == '+') && taken) {
@@ -130,7 +134,7 @@ bool scanBackward(const std::string& t, std::ptrdiff_t s, char dc, std::string& 
             break;
         }
     }
-    if (!taken)
+    if (!digit)
         return false;
     if (k < 0)
         begin = 0;
@@ -433,8 +437,10 @@ NUMBLOCK numBlockRecord(const NUMVALSETTINGS& s, bool bySeparator, const std::st
         }
         bool taken = false;
         const std::size_t stop = countedScan(t, counts[i], true, taken);
-        if (!taken)
+        if (!taken) {
+            used += static_cast<int64_t>(stop);  // a lone sign or point is passed over
             return fail(lesestatus::ERROR);
+        }
         values[i] = scannedNumber(t.substr(0, stop));
         used += static_cast<int64_t>(stop);
         t.erase(0, stop);

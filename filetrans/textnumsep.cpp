@@ -22,12 +22,12 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // Forward scan from index s: the value text (leading blanks removed) and
 // the index of the first character not used; FALSE when nothing was taken.
 bool scanForward(const std::string& t, std::size_t s, std::string& value, std::size_t& end) {
-    bool taken = false, point = false;
+    bool taken = false, point = false, digit = false;
     std::size_t k = s;
     for (; k < t.size(); ++k) {
         const char c = t[k];
         if (isDigit(c))
-            taken = true;
+            taken = digit = true;
         else if (c == '.' && !point)
             point = taken = true;
         else if ((c == '-' || c == '+') && !taken)
@@ -37,7 +37,8 @@ bool scanForward(const std::string& t, std::size_t s, std::string& value, std::s
         else
             break;
     }
-    if (!taken)
+    // A lone sign or point is no value: the record has no number.
+    if (!digit)
         return false;
     end = k;
     value = trimBlanks(t.substr(s, k - s));
@@ -47,13 +48,13 @@ bool scanForward(const std::string& t, std::size_t s, std::string& value, std::s
 // Backward scan ending at index s (inclusive): the value text and the index
 // of its first character; FALSE when nothing was taken.
 bool scanBackward(const std::string& t, std::ptrdiff_t s, std::string& value, std::ptrdiff_t& begin) {
-    bool taken = false, point = false;
+    bool taken = false, point = false, digit = false;
     std::ptrdiff_t k = s;
     begin = 0;
     for (; k >= 0; --k) {
         const char c = t[static_cast<std::size_t>(k)];
         if (isDigit(c)) {
-            taken = true;
+            taken = digit = true;
         } else if (c == '.' && !point) {
             point = taken = true;
         } else if ((c == '-' || c == '+') && taken) {
@@ -66,7 +67,7 @@ bool scanBackward(const std::string& t, std::ptrdiff_t s, std::string& value, st
             break;
         }
     }
-    if (!taken)
+    if (!digit)
         return false;
     if (k < 0)
         begin = 0;

@@ -1,6 +1,7 @@
 // The numeric column line reader and the two line-independent readers:
 // scans of one line, block by block reading of a byte stream, and runs.
 #include "filetrans/textnum.h"
+#include "filetrans/textnumsep.h"
 #include "tests/filetrans/filetrans_fixture.h"
 
 namespace {
@@ -143,6 +144,24 @@ TEST(NumBlocks, ColumnsBlanksOnlyAndALastSingleDigit) {
     EXPECT_EQ(records(steps), 2);
     EXPECT_DOUBLE_EQ(steps[0].x, 123);
     EXPECT_DOUBLE_EQ(steps[0].y, 456);
+}
+
+// A sign or a point without a digit is no value: the record is an error of
+// its own instead of a coordinate 0.
+TEST(NumScans, LoneSignOrPointIsNoNumber) {
+    using namespace lesestatus;
+    NUMVALSETTINGS oneChar = val(1);
+    EXPECT_EQ(parseNumValLine(oneChar, "-5 6").result, NUMVALLINE::NONUMBER);
+    EXPECT_EQ(parseNumValLine(val(), "-5 6").result, NUMVALLINE::READ);
+    NUMSEPSETTINGS sep;
+    EXPECT_EQ(parseNumSepLine(sep, "1;+-5").result, NUMSEPLINE::NONUMBER);
+    sep.threeD = true;
+    EXPECT_EQ(parseNumSepLine(sep, "1;2;-;x").result, NUMSEPLINE::NONUMBER);
+    EXPECT_EQ(parseNumSepLine(sep, "1;2;.5").result, NUMSEPLINE::READ);
+    NUMVALSETTINGS threeD = val();
+    threeD.threeD = true;
+    EXPECT_EQ(codes(blockCalls(threeD, true, "1;2;.\n")), (std::vector<LESESTATUS>{ERROR, PASSED, END}));
+    EXPECT_EQ(codes(blockCalls(val(1, 3), false, "-7 8")), (std::vector<LESESTATUS>{ERROR, READ, END}));
 }
 
 TEST(NumBlocks, LimitsPassOverTheRejectedValue) {

@@ -1,0 +1,1 @@
+pvx_fuzz(textalpha DEPS pvx_filetrans)
