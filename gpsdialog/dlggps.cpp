@@ -63,10 +63,12 @@ ControlTemplate checkBox(int id, const std::string& name, int x, int y, int w, i
             layoutparts::boldArial8(), text, ""};
 }
 
-ControlTemplate comboBox(int id, const std::string& name, int x, int y, int w, int h) {
+// The list of a drop-down opens by itself; the control keeps the height of
+// its closed box, so it covers nothing below it.
+ControlTemplate comboBox(int id, const std::string& name, int x, int y, int w) {
     using namespace platform;
     return {id, ControlKind::ComboBox, name, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
-            x, y, w, h, layoutparts::plainArial8(), "", ""};
+            x, y, w, 12, layoutparts::plainArial8(), "", ""};
 }
 
 ControlTemplate boldButton(int id, const std::string& name, int x, int y, int w, int h, const std::string& text) {
@@ -97,15 +99,15 @@ const platform::DialogTemplate& DLGGPS_VO::dialogTemplate() {
         c.push_back(boldButton(103, "BUTOEFFNEN", 96, 14, 85, 13, "Schnittstelle \xF6" "ffnen"));
         c.push_back(boldButton(104, "BUTSCHLIESSEN", 184, 14, 90, 13, "Schnittstelle schlie\xDF" "en"));
         c.push_back(headText(105, "TEXTPORT", 8, 29, 45, 10, "Port"));
-        c.push_back(comboBox(106, "COMPORT", 8, 39, 45, 47));
+        c.push_back(comboBox(106, "COMPORT", 8, 39, 45));
         c.push_back(headText(107, "TEXTBAUD", 56, 29, 45, 10, "Baud"));
-        c.push_back(comboBox(108, "COMBAUD", 56, 39, 45, 47));
+        c.push_back(comboBox(108, "COMBAUD", 56, 39, 45));
         c.push_back(headText(109, "TEXTBITS", 104, 29, 45, 10, "Bits"));
-        c.push_back(comboBox(110, "COMBITS", 104, 39, 45, 47));
+        c.push_back(comboBox(110, "COMBITS", 104, 39, 45));
         c.push_back(headText(111, "TEXTPARI", 152, 29, 45, 10, "Parit\xE4t"));
-        c.push_back(comboBox(112, "COMPARI", 152, 39, 45, 47));
+        c.push_back(comboBox(112, "COMPARI", 152, 39, 45));
         c.push_back(headText(113, "TEXTSTOP", 200, 29, 45, 10, "Stopbits"));
-        c.push_back(comboBox(114, "COMSTOP", 200, 39, 45, 47));
+        c.push_back(comboBox(114, "COMSTOP", 200, 39, 45));
         c.push_back(boldButton(115, "BUTMONITOR", 250, 30, 24, 22, ""));
         c.push_back(headText(116, "TEXTCOMSTAT", 8, 54, 266, 10, "Schnittstelle ist geschlossen"));
         // Record file.

@@ -18,7 +18,9 @@
 #include "mainwin/shaperun.h"
 #include "controls/menuextra.h"
 #include "platform/messagebox.h"
+#include "platform/runtime.h"
 #include "tests/filetrans/filetrans_fixture.h"
+#include "tests/gps/gps_fixture.h"
 #include "tests/parameters/params_fixture.h"
 
 namespace {
@@ -280,6 +282,71 @@ TEST_F(GpsDialogTest, MonitorShowsEveryReceivedCharacter) {
     mon->BUTBEENDEN();
     EXPECT_EQ(goGpsMonitor, nullptr);
     d->reception().RECEIVE('z');  // nobody listens any more: no harm
+}
+
+// A receiver on the master side of a pseudo-terminal: sends its sentences
+// every 20 ms until it is destroyed.
+class Receiver {
+public:
+    Receiver(gpstest::Pty& pty, std::string text) : pty_(pty), text_(std::move(text)), thread_([this] { run(); }) {}
+    ~Receiver() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    void run() {
+        while (!stop_) {
+            pty_.send(text_);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    gpstest::Pty& pty_;
+    std::string text_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(GpsDialogTest, ReceiverOnAPseudoTerminalIsMeasuredInRealTimeAndMonitored) {
+    gpstest::Pty pty(246);
+    ASSERT_TRUE(pty.ok());
+    window();
+    shell->PROGPS();
+    DLGGPS* d = dialog();
+    ASSERT_TRUE(d);
+    COMBOBOX* ports = d->control<COMBOBOX>("COMPORT");
+    ASSERT_TRUE(ports);
+    for (int row = 1; row <= ports->ITEMCOUNT(); ++row)
+        if (ports->GETITEM(row) == pty.com())
+            ports->SELECTITEM(row);
+    ASSERT_EQ(ports->CURRENTTEXT(), pty.com());
+    d->BUTMONITOR();
+    auto* mon = registered<DTAGPSMON>("GPSMON");
+    ASSERT_TRUE(mon);
+    Receiver receiver(pty, gpstest::nmea("GPGGA,120000,4000.0060,N,01000.0120,E,1,06,1.0,100.0,M,48.0,M,,") +
+                               gpstest::nmea("GPRMC,120000.00,A,4000.0060,N,01000.0120,E,3.5,45.0,131226,,,A"));
+    d->BUTOEFFNEN(true);
+    ASSERT_TRUE(d->port().ISOPEN());
+    EXPECT_EQ(d->portStatus(), 4);
+    EXPECT_EQ(d->shown("TEXTGPSSTAT"), "DLGGPS 12");
+    EXPECT_FALSE(d->control<CHECKBOX>("CHECKSIMULATE")->ISENABLED());
+    d->setChecked("CHECKECHTZEIT", true);
+    d->BUTTRIGGSTART();
+    EXPECT_EQ(d->shown("TEXTGPSSTAT"), "DLGGPS 39");
+    for (int i = 0; i < 500 && d->pointNumber() < 2; ++i) {
+        platform::pumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(d->pointNumber(), 2u);
+    EXPECT_NE(d->shown("SLELAENGE").find("1000.012"), std::string::npos) << d->shown("SLELAENGE");
+    EXPECT_NE(d->shown("SLEBREITE").find("4000.006"), std::string::npos) << d->shown("SLEBREITE");
+    EXPECT_NE(mon->shownText().find("$GPRMC,120000.00,A"), std::string::npos);
+    EXPECT_NE(mon->shownText().find("[13][10]"), std::string::npos);
+    d->BUTSCHLIESSEN();
+    EXPECT_FALSE(d->port().ISOPEN());
+    EXPECT_EQ(d->shown("TEXTCOMSTAT"), "DLGGPS 2");
+    EXPECT_EQ(d->shown("TEXTGPSSTAT"), "DLGGPS 11");
+    EXPECT_TRUE(d->control<CHECKBOX>("CHECKSIMULATE")->ISENABLED());
 }
 
 TEST_F(GpsDialogTest, RecordFileHandedOverToAKmlRunBesideIt) {
