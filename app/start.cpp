@@ -9,6 +9,7 @@
 #include "filetrans/rundriver.h"
 #include "geoformats/install.h"
 #include "mainwin/dtakoordtrans.h"
+#include "gpsdialog/install.h"
 #include "mainwin/install.h"
 #include "parameters/install.h"
 #include "printing/dlgfenout.h"
@@ -28,6 +29,7 @@ void installWindowMakers() {
         [](int nInstance) -> std::unique_ptr<WINDOW> { return std::make_unique<DTAFRAKTALE>(nullptr, nInstance); });
     installUserSystemDialogs();
     installParameterWindows();
+    installGpsDialog();
     installViewers();
 }
 

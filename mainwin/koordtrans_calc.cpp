@@ -372,8 +372,19 @@ void DTAKOORDTRANS::BERECHNENWERTGPS(double nX, double nY, double nH, std::strin
     if (goExtraParWin)
         goExtraParWin->AKTUALISIEREN();
     if (_NKOORDTYPZ == 0) {
-        cX = FORMNUM(r.target.x, 30, 5);
-        cY = FORMNUM(r.target.y, 30, 5);
+        // Sexagesimal targets carry a rounded-up 60 into the next part, as
+        // the target fields do.
+        double x = r.target.x, y = r.target.y;
+        const WORD system = listNumber(COMKOORDZ());
+        if (system == 1) {
+            x = GRADROUNDG(x, 5);
+            y = GRADROUNDG(y, 5);
+        } else if (system == 32) {
+            x = GRADROUNDN(x, 5);
+            y = GRADROUNDN(y, 5);
+        }
+        cX = FORMNUM(x, 30, 5);
+        cY = FORMNUM(y, 30, 5);
     } else {
         cX.clear();
         cY.clear();

@@ -1,0 +1,128 @@
+#include "gpsdialog/handover.h"
+
+#include <cctype>
+
+#include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_values.h"
+#include "shell/protocol.h"
+#include "shell/winshell.h"
+
+namespace gpsdialog {
+
+namespace {
+
+// Sets glGpsTransfer for its lifetime.
+struct GpsTransferScope {
+    GpsTransferScope() { glGpsTransfer = true; }
+    ~GpsTransferScope() { glGpsTransfer = false; }
+};
+
+}  // namespace
+
+GpsTargetType gpsTargetType(const std::string& code) {
+    GpsTargetType t;
+    for (std::size_t i = 0; i < code.size() && i < 3; ++i)
+        t.extension += static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
+    t.track = code.size() > 3 && std::tolower(static_cast<unsigned char>(code[3])) == 't';
+    return t;
+}
+
+std::string gpsTargetName(const std::string& recordFile, const std::string& ext) {
+    const std::size_t slash = recordFile.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = recordFile.find_last_of('.');
+    if (dot == std::string::npos || dot < nameStart)
+        return recordFile + "." + ext;
+    return recordFile.substr(0, dot + 1) + ext;
+}
+
+bool fileRunActive(const DTAKOORDTRANS& mainWindow) { return glFileRunning || mainWindow._NLAUFSTATUS != 0; }
+
+void prepareMainWindow(DTAKOORDTRANS& m) {
+    GpsTransferScope scope;
+    m.BUTSTANDARD();
+    m.DEACTIVATEDATEIEN();
+    if (koordvalues::listNumber(m.COMKOORDQ()) != 32 || koordvalues::listNumber(m.COMBEZQ()) != 10)
+        m.SYSTEMEINSTELLUNG(GPS_SOURCE_SETTING, 1, true);
+}
+
+void applyRecordFileSettings(DTAKOORDTRANS& m, const std::string& code) {
+    m.STANDARDDATEIPARA();
+    m._LTEXTQUELL = false;
+    m._LCSVQUELL = true;
+    m._NLESEPOSITION = 1;
+    m._NPUNKTBEZPOS = 9;
+    m._NPUNKTBESPOS = 13;
+    m._NZEILENUEBERLESEN = 1;
+    m._LTEXTZIEL = false;
+    const GpsTargetType type = gpsTargetType(code);
+    const std::string upper = code.substr(0, 3);
+    std::string key;
+    for (char c : upper)
+        key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (key == "KML") {
+        m._LKMLZIEL = true;
+        m._LLINIENOBJEKT = type.track;
+    } else if (key == "GPX") {
+        m._LGPXZIEL = true;
+        m._LLINIENOBJEKT = type.track;
+    } else if (key == "TXT") {
+        m._LTEXTZIEL = true;
+        m._LTEXTUEBERNAHME = true;
+    } else if (key == "CSV") {
+        m._LCSVZIEL = true;
+        m._LFILTERUEBERNAHME = true;
+        m._LFELDUEBERNAHME = true;
+    } else if (key == "DBF") {
+        m._LDBASEZIEL = true;
+    } else {
+        m._LTEXTZIEL = true;
+    }
+    m.SETLOGIC();
+}
+
+bool handOverRecordFile(DTAKOORDTRANS& m, const std::string& recordFile, const std::string& code) {
+    if (fileRunActive(m))
+        return false;
+    const std::string target = gpsTargetName(recordFile, gpsTargetType(code).extension);
+    prepareMainWindow(m);
+    {
+        GpsTransferScope scope;
+        m.ACTIVATEDATEIQ(recordFile);
+        m.ACTIVATEDATEIZ(target);
+        applyRecordFileSettings(m, code);
+        if (goShell) {
+            if (!goShell->WINGET("DATEIKONF"))
+                goShell->PRODATEIPARAMETER();
+            WINDOW* settings = nullptr;
+            if (goShell->WINGET("DATEIKONF", &settings) && settings) {
+                if (auto* offer = dynamic_cast<UebernehmenOffer*>(settings))
+                    offer->UEBERNEHMEN();
+                settings->SHOW();
+            }
+        }
+    }
+    return true;
+}
+
+gps::GpsTransform mainWindowTransform() {
+    return [](double longitude, double latitude, double height) {
+        gps::GpsTransformResult r;
+        DTAKOORDTRANS* m = mainTransWindow();
+        if (!m) {
+            r.error = "-";
+            return r;
+        }
+        GpsTransferScope scope;
+        m->BERECHNENWERTGPS(longitude, latitude, height, r.east, r.north, r.height);
+        for (std::string* t : {&r.east, &r.north, &r.height}) {
+            const std::size_t b = t->find_first_not_of(' ');
+            *t = b == std::string::npos ? std::string() : t->substr(b);
+        }
+        // The main window has shown its own error; empty texts stand for it.
+        r.ok = true;
+        return r;
+    };
+}
+
+}  // namespace gpsdialog
