@@ -425,7 +425,7 @@ TEST_P(WindowTables, EveryControlTakesItsClickAndShowsItsWholeCaption) {
     checkModal("BUTKONFIGURATION", [&] { goMainWin->runCommand("BUTKONFIGURATION"); });
 
     for (const char* expected : {"DTAKOORDTRANS", "DLGSUMMULT", "DLGAKTPAR", "DLGKOORDSYS", "DLGBEZUGSYS",
-                                 "DLGELLIPSOID", "DLGNTV2", "DLGEXTRAPAR", "DLGFARBEN", "DLGURHEBER"})
+                                 "DLGELLIPSOID", "DLGNTV2", "DLGEXTRAPAR", "DLGFARBEN", "DLGURHEBER", "DLGDATEI"})
         EXPECT_TRUE(seen.count(expected)) << expected << " was not checked";
     std::string all;
     for (const std::string& s : seen)
