@@ -1,7 +1,6 @@
 #include "filesettings/dlgdatei.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
 
 #include <algorithm>
 #include <cstddef>
@@ -280,7 +279,9 @@ const platform::DialogTemplate& DLGDATEI_VO::dialogTemplate() {
         check(167, "KOORDVERTAUSCHTZ", 221, 157, 208, 10, "E/N-Koordinaten vertauscht anordnen");
         radio(168, "PUNKTOBJEKT", 221, 167, 208, 10, "Koordinaten als Punkt-Objekte (Waypoints)", true);
         radio(169, "LINIENOBJEKT", 221, 177, 208, 10, "Koordinaten als Linien-Objekt (Track)", false);
-        button(170, "BUTMERCATOR", 218, 192, 214, 96, f1, "Mercator");
+        t.controls.push_back({170, ControlKind::PushButton, "BUTMERCATOR",
+                              vis | WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP, 0, 218, 192, 214, 96, f1,
+                              "Mercator", ""});
 
         // The active files.
         heading(171, "TEXTGRUPPE4", 2, 290, 212, 9, "Aktive Eingabedatei");
