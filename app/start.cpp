@@ -6,6 +6,7 @@
 
 #include "charts/fractal.h"
 #include "charts/fractalwindow.h"
+#include "filesettings/install.h"
 #include "filetrans/rundriver.h"
 #include "geoformats/install.h"
 #include "mainwin/dtakoordtrans.h"
@@ -27,6 +28,7 @@ void installWindowMakers() {
     installFractalObject();
     DTAKOORDTRANS::setFractalWindowMaker(
         [](int nInstance) -> std::unique_ptr<WINDOW> { return std::make_unique<DTAFRAKTALE>(nullptr, nInstance); });
+    installFileSettingsWindow();
     installUserSystemDialogs();
     installParameterWindows();
     installGpsDialog();

@@ -50,13 +50,6 @@ std::string oneLine(std::string s) {
     return s;
 }
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    return s;
-}
-
 }  // namespace
 
 std::string KNDTEXT(const DLGDATEIWERTE& values) {
@@ -121,5 +114,5 @@ KNDSTATUS KNDSPEICHERN(const std::string& path, const std::string& description, 
 }
 
 std::string kndFehlertext(const std::string& path, const std::string& languageText) {
-    return lower(path) + ": " + languageText;
+    return path + ": " + languageText;
 }

@@ -35,7 +35,7 @@ KNDSTATUS KNDLADEN(const std::string& path, DLGDATEIWERTE& v);
 // description.
 KNDSTATUS KNDSPEICHERN(const std::string& path, const std::string& description, DLGDATEIWERTE& v);
 
-// The error notification for a file: the file name in lower case, ": ",
-// then the language text (text 7 cannot create/open/write, text 8 no
-// settings file).
+// The error notification for a file: the file name as chosen (names differ
+// by case on this file system), ": ", then the language text (text 7 cannot
+// create/open/write, text 8 no settings file).
 std::string kndFehlertext(const std::string& path, const std::string& languageText);

@@ -323,6 +323,8 @@ void DTAKOORDTRANS::BERECHNEN() {
         WINDOW* settings = nullptr;
         if (goShell && goShell->WINGET("DATEIKONF", &settings) && settings)
             settings->SETFOCUS();
+        else if (goShell)
+            goShell->PRODATEIPARAMETER();  // the settings window, to look the settings over
         _NLAUFSTATUS = 0;
     }
 }

@@ -427,7 +427,12 @@ PUSHBUTTON::PUSHBUTTON(WINDOW* owner, int id, QPushButton* widget, POINT origin,
     CAPTION(text);
 }
 
-void PUSHBUTTON::applyCaption(const QString& caption) { static_cast<QPushButton*>(HANDLE())->setText(caption); }
+void PUSHBUTTON::applyCaption(const QString& caption) {
+    // A picture button (BS_ICON 0x40, BS_BITMAP 0x80) shows its picture only;
+    // its caption stays the hyperlabel's.
+    constexpr uint32_t kPictureStyles = 0x40u | 0x80u;
+    static_cast<QPushButton*>(HANDLE())->setText((STYLE() & kPictureStyles) ? QString() : caption);
+}
 
 void PUSHBUTTON::SETIMAGE(const BITMAP& bitmap) {
     if (auto* b = static_cast<QPushButton*>(HANDLE())) {

@@ -425,7 +425,8 @@ TEST_P(WindowTables, EveryControlTakesItsClickAndShowsItsWholeCaption) {
     checkModal("BUTKONFIGURATION", [&] { goMainWin->runCommand("BUTKONFIGURATION"); });
 
     for (const char* expected : {"DTAKOORDTRANS", "DLGSUMMULT", "DLGAKTPAR", "DLGKOORDSYS", "DLGBEZUGSYS",
-                                 "DLGELLIPSOID", "DLGNTV2", "DLGEXTRAPAR", "DLGFARBEN", "DLGURHEBER", "DLGGPS"})
+                                 "DLGELLIPSOID", "DLGNTV2", "DLGEXTRAPAR", "DLGFARBEN", "DLGURHEBER", "DLGGPS",
+                                 "DLGDATEI"})
         EXPECT_TRUE(seen.count(expected)) << expected << " was not checked";
     std::string all;
     for (const std::string& s : seen)

@@ -225,7 +225,7 @@ TEST(KndFile, MissingFileAndFailedWrite) {
 }
 
 TEST(KndFile, ErrorText) {
-    EXPECT_EQ(kndFehlertext("/Home/A.KND", "Keine Datei"), "/home/a.knd: Keine Datei");
+    EXPECT_EQ(kndFehlertext("/Home/A.KND", "Keine Datei"), "/Home/A.KND: Keine Datei");
 }
 
 }  // namespace
