@@ -10,6 +10,7 @@
 #include "controls/menuextra.h"
 #include "controls/statusbar2.h"
 #include "geodesy/trevanto.h"
+#include "platform/canvasscroll.h"
 #include "shell/config.h"
 #include "shell/startup.h"
 #include "shell/winshell.h"
@@ -89,6 +90,13 @@ DTAKOORDTRANS::DTAKOORDTRANS(WINDOW* oOwner) : DTAKOORDTRANS_VO(oOwner) {
     _NNKSSOLLZ = 100;
 
     PROSET3DMODUS(false, true, true);
+
+    // The shell's canvas keeps the layout's size: a smaller shell (a small
+    // or highly scaled screen) scrolls the form rather than cutting it.
+    if (oOwner) {
+        const BOUNDINGBOX layout = CANVASAREA();
+        platform::keepCanvasAtLeast(*oOwner, DIMENSION{layout.WIDTH, layout.HEIGHT});
+    }
 
     FARBENNEU();
     GROESSENEU();

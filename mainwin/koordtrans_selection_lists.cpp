@@ -1,5 +1,8 @@
 // DTAKOORDTRANS: the coordinate-system, reference-system, unit and zone
 // lists of both sides, the notation hint and zone-prefixed eastings.
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -75,6 +78,39 @@ WORD decimalsThatFit(WORD width) {
     return width >= 16 ? 0 : static_cast<WORD>(16 - width);
 }
 
+// Shows a text whole in its box: the notation lines of a geographic system
+// (its degrees with every decimal) and the axis labels of the packed ones
+// ("Longitude [dddmmss]") are wider than their boxes in the fonts the window
+// was laid out with, so such a text takes a smaller size of its font. Every
+// other text keeps the laid-out font.
+void showFitted(FIXEDTEXT& hint, const std::string& text) {
+    hint.CAPTION(text);
+    auto* label = qobject_cast<QLabel*>(hint.HANDLE());
+    if (!label)
+        return;
+    static const char* const kLaidOut = "pvxLaidOutPoints";
+    if (!label->property(kLaidOut).isValid())
+        label->setProperty(kLaidOut, hint.GETFONT().POINTSIZE());
+    const double laidOut = label->property(kLaidOut).toDouble();
+    const FONT& current = hint.GETFONT();
+    const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
+    const QSizeF box = label->contentsRect().size();
+    auto fits = [&](double points) {
+        FONT f(current.FACENAME(), points, current.BOLD(), current.ITALIC());
+        const QFontMetricsF fm(f.toQFont());
+        double width = 0;
+        for (const QString& line : lines)
+            width = std::max(width, fm.horizontalAdvance(line));
+        const double height = fm.height() + (lines.size() - 1) * fm.lineSpacing();
+        return width <= box.width() && height <= box.height() + fm.descent();
+    };
+    double points = laidOut;
+    while (points > 5 && !fits(points))
+        points -= 0.5;
+    if (points != current.POINTSIZE())
+        hint.SETFONT(FONT(current.FACENAME(), points, current.BOLD(), current.ITALIC()));
+}
+
 struct NotationFields {
     WORD& type;
     WORD& maxX;
@@ -93,11 +129,11 @@ void updateNotation(DTAKOORDTRANS& w, COMBOBOX* koord, NotationFields f, bool so
     const char *xl = nullptr, *yl = nullptr, *hl = nullptr;
     if (getcoordaxis3d(s, &xl, &yl, &hl)) {
         if (f.labelX)
-            f.labelX->CAPTION(xl ? xl : "");
+            showFitted(*f.labelX, xl ? xl : "");
         if (f.labelY)
-            f.labelY->CAPTION(yl ? yl : "");
+            showFitted(*f.labelY, yl ? yl : "");
         if (f.labelH)
-            f.labelH->CAPTION(hl ? hl : "");
+            showFitted(*f.labelH, hl ? hl : "");
     }
 
     const char *xp = nullptr, *yp = nullptr, *hp = nullptr;
@@ -131,7 +167,7 @@ void updateNotation(DTAKOORDTRANS& w, COMBOBOX* koord, NotationFields f, bool so
     const int kH = f.wanted > 9 ? f.maxH : std::min<int>(f.maxH, f.wanted);
     const std::string line3 = withDecimals(hPattern, kH);
     if (f.hint)
-        f.hint->CAPTION(line1 + "\n" + line2 + "\n" + line3);
+        showFitted(*f.hint, line1 + "\n" + line2 + "\n" + line3);
 }
 
 // Rebuilds a list without the first row whose value is 1000.

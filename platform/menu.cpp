@@ -36,6 +36,32 @@ SymbolTable& symbols() {
     return *table;
 }
 
+// How many menu commands are running. A command may end the menu that runs
+// it (Program, Exit): the menu's widgets are then still inside their own
+// mouse or key handlers, which go on using them after the command returns.
+int gCommandsRunning = 0;
+
+// Releases a menu's or tool bar's widget: at once, or, while a command runs,
+// once control is back in the event loop. A widget that waits runs no
+// command any more, since the objects its actions call are gone.
+void releaseMenuWidget(QWidget* widget) {
+    if (!widget)
+        return;
+    if (gCommandsRunning == 0 || !QCoreApplication::instance()) {
+        delete widget;
+        return;
+    }
+    widget->hide();
+    for (QAction* a : widget->actions()) {
+        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+        if (QMenu* popup = a->menu())
+            QObject::disconnect(popup, &QMenu::aboutToShow, nullptr, nullptr);
+    }
+    if (auto* popup = qobject_cast<QMenu*>(widget))
+        QObject::disconnect(popup, &QMenu::aboutToShow, nullptr, nullptr);
+    widget->deleteLater();
+}
+
 }  // namespace
 
 USUAL SYMBOL(const std::string& name) {
@@ -195,11 +221,12 @@ void MENU::DESTROY() {
     keys_.reset();
     if (bar_) {
         bar_->hide();
-        delete bar_.data();
+        releaseMenuWidget(bar_.data());
+        bar_ = nullptr;
     }
     popups_.clear();
-    if (menu_)
-        delete menu_.data();
+    releaseMenuWidget(menu_.data());
+    menu_ = nullptr;
     entries_.clear();
     accelerator_.reset();
     window_ = nullptr;
@@ -454,7 +481,11 @@ bool MENU::runItem(int id) {
     if (!w || w->isDestroyed())
         return false;
     const std::string name = e->label.NAME;  // the command may relabel the menu
-    return w->runCommand(name);
+    // The command may destroy this menu: nothing of it is used afterwards.
+    ++gCommandsRunning;
+    const bool ran = w->runCommand(name);
+    --gCommandsRunning;
+    return ran;
 }
 
 void MENU::popupAboutToShow() {
@@ -466,10 +497,7 @@ void MENU::popupAboutToShow() {
 
 TOOLBAR::TOOLBAR() : bar_(new QToolBar) { bar_->setMovable(false); }
 
-TOOLBAR::~TOOLBAR() {
-    if (bar_)
-        delete bar_.data();
-}
+TOOLBAR::~TOOLBAR() { releaseMenuWidget(bar_.data()); }
 
 void TOOLBAR::APPENDSEPARATOR() {
     if (!bar_)

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <ctime>
 
 #include "controls/menuextra.h"
@@ -397,7 +398,11 @@ void WINSHELL::releaseClosedWindows() {
 
 void WINSHELL::PROFILLADEN() {
     const WINDOWPLACE place = readConfig(_NSTANDARDBREITE, _NSTANDARDHOEHE, SPRACHEZUWEISEN());
-    FENAUFFENPOSITIONIEREN(*this, place.x, place.y, place.width, place.height);
+    // A restored shell has at least the size its layout was made for: a
+    // place saved smaller (on a smaller or more highly scaled screen) does
+    // not shrink it here; the screen alone may, and the form then scrolls.
+    FENAUFFENPOSITIONIEREN(*this, place.x, place.y, std::max<int>(place.width, _NSTANDARDBREITE),
+                           std::max<int>(place.height, _NSTANDARDHOEHE));
 }
 
 void WINSHELL::PROFILSICHERN() {

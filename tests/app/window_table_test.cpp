@@ -69,10 +69,6 @@ struct DesignRow {
 const DesignRow kByDesign[] = {
     {"DTAKOORDTRANS", "TEXT11", ByDesign::elides, "EPSG status line: the system's long name"},
     {"DTAKOORDTRANS", "TEXT12", ByDesign::elides, "EPSG status line: the system's long name"},
-    // Not mended yet: the notation patterns of geographic systems are wider
-    // than the hint's box (the hint is cut at its right edge).
-    {"DTAKOORDTRANS", "TEXT5", ByDesign::elides, "notation hint, cut (open fault)"},
-    {"DTAKOORDTRANS", "TEXT6", ByDesign::elides, "notation hint, cut (open fault)"},
 };
 
 const DesignRow* designOf(const std::string& window, const std::string& control) {
@@ -386,20 +382,28 @@ TEST_P(WindowTables, EveryControlTakesItsClickAndShowsItsWholeCaption) {
     shell->HANDLE()->activateWindow();
     QApplication::processEvents();
     checkWindow(*goMainWin);
-    // The notation hints of a geographic system on both sides.
+    // The notation hints of every geographic system (the widest patterns)
+    // on both sides.
     auto* main = dynamic_cast<DTAKOORDTRANS*>(goMainWin);
     ASSERT_NE(main, nullptr);
-    for (LISTBOX* list : {static_cast<LISTBOX*>(main->oDCCOMKOORDQ), static_cast<LISTBOX*>(main->oDCCOMKOORDZ)}) {
-        for (int row = 1; row <= list->ITEMCOUNT(); ++row)
-            if (list->GETITEM(row).find("eogra") != std::string::npos) {
-                list->userSelect(row);
+    int geographic = 0;
+    for (int row = 1; row <= main->oDCCOMKOORDQ->ITEMCOUNT(); ++row) {
+        const std::string name = main->oDCCOMKOORDQ->GETITEM(row);
+        if (name.find("eogra") == std::string::npos)
+            continue;
+        ++geographic;
+        main->oDCCOMKOORDQ->userSelect(row);
+        for (int z = 1; z <= main->oDCCOMKOORDZ->ITEMCOUNT(); ++z)
+            if (main->oDCCOMKOORDZ->GETITEM(z) == name) {
+                main->oDCCOMKOORDZ->userSelect(z);
                 break;
             }
+        QApplication::processEvents();
+        EXPECT_NE(main->oDCTEXT5->CAPTION(), "") << "no notation hint for " << name;
+        std::cout << name << ": " << main->oDCTEXT5->CAPTION() << " | " << main->oDCTEXT6->CAPTION() << "\n";
+        captionTable(*goMainWin, captionFaults, goMainWin->HANDLE()->window()->grab().toImage());
     }
-    QApplication::processEvents();
-    EXPECT_NE(main->oDCTEXT5->CAPTION(), "") << "no notation hint";
-    std::cout << "geographic notation hint: " << main->oDCTEXT5->CAPTION() << "\n";
-    captionTable(*goMainWin, captionFaults, goMainWin->HANDLE()->window()->grab().toImage());
+    EXPECT_GT(geographic, 1);
 
     // The tool windows, as the Window menu opens them.
     const std::pair<const char*, const char*> tools[] = {

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QToolBar>
 
 #include "controls/menuextra.h"
@@ -158,6 +159,37 @@ TEST_F(Menu, ChoosingAnEntryRunsTheOwnersCommandOfElementTwo) {
     // A disabled entry does nothing.
     menu.action(id(7))->trigger();
     EXPECT_EQ(ran, (std::vector<std::string>{"PROBEENDEN", "BEARBKOPIEREN"}));
+}
+
+// Program, Exit: the command ends the menu whose popup is still inside its
+// own mouse handler when the command returns. The popup and the bar must
+// outlive that handler (Qt goes on writing to them), and go once control is
+// back in the event loop; a menu ended outside a command goes at once.
+TEST_F(Menu, AnEntryThatEndsItsOwnMenuLeavesItsWidgetsUntilTheHandlerReturns) {
+    auto menu = std::make_unique<MENUEXTRA>(owner.get(), smallTable(), 0);
+    QPointer<QWidget> bar = menu->widget();
+    QPointer<QWidget> popup = menu->popup(0)->widget();
+    QPointer<QAction> exit = menu->action(id(4));
+    ASSERT_TRUE(bar && popup && exit);
+    bool aliveInCommand = false;
+    owner->bindCommand("PROBEENDEN", [&] {
+        menu->DESTROY();
+        menu.reset();
+        aliveInCommand = bar && popup && exit;
+    });
+    exit->trigger();
+    EXPECT_TRUE(aliveInCommand);
+    ASSERT_TRUE(bar && popup && exit);
+    EXPECT_FALSE(popup->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(bar);
+    EXPECT_FALSE(popup);
+    EXPECT_FALSE(exit);
+
+    auto later = std::make_unique<MENUEXTRA>(owner.get(), smallTable(), 0);
+    QPointer<QWidget> laterPopup = later->popup(0)->widget();
+    later.reset();
+    EXPECT_FALSE(laterPopup);
 }
 
 TEST_F(Menu, OpeningAPopupAsksTheInitHandlerFirst) {

@@ -9,6 +9,8 @@
 #include "shell/winshell.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <cstdio>
+
 using namespace shelltest;
 
 namespace {
@@ -159,6 +161,36 @@ TEST_F(StartTest, StartsShowsTheShellAndEndsAfterTheExitQuestion) {
     EXPECT_EQ(config("Tooltip"), "F");
     EXPECT_EQ(config("Begruessung"), "F");
     EXPECT_EQ(config("Ansicht"), "00050000500072100655");
+}
+
+// A place saved smaller than the layout (by a run on a smaller or more
+// highly scaled screen) does not shrink the shell; a larger one stays. A
+// start followed by an end saves the place the shell started with.
+TEST_F(StartTest, ARestoredShellHasAtLeastItsLayoutsSize) {
+    const struct {
+        const char* saved;
+        DIMENSION size;
+    } cases[] = {
+        {"00050000500064000512", {721, 655}},
+        {"00050000500072100400", {721, 655}},
+        {"00060000700090000760", {900, 760}},
+    };
+    for (const auto& c : cases) {
+        prepareConfig({{"Sprache", "ger"}, {"Begruessung", "F"}, {"Ansicht", c.saved}});
+        ASSERT_EQ(STARTUP(), STARTRESULT::running) << c.saved;
+        WINSHELL* shell = startedShell();
+        ASSERT_NE(shell, nullptr);
+        EXPECT_EQ(shell->SIZE(), c.size) << c.saved;
+        const POINT origin = shell->ORIGIN();
+        reply = platform::IDYES;
+        shell->PROBEENDEN();
+        ASSERT_TRUE(shell->isDestroyed());
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%05d%05d%05d%05d", origin.X, origin.Y, c.size.WIDTH,
+                      c.size.HEIGHT);
+        EXPECT_EQ(config("Ansicht"), expected) << c.saved;
+        releaseStartedWindows();
+    }
 }
 
 TEST_F(StartTest, GreetingPauseAndNoQuestionWhenSwitchedOffOrInBatch) {
