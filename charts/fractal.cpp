@@ -2,7 +2,6 @@
 // of running drawings and the random generator of the drawings.
 #include "charts/fractal.h"
 
-#include <QWidget>
 #include <cmath>
 #include <limits>
 

@@ -453,13 +453,9 @@ void OBJECTFRACTAL::render() {
             for (platform::DC* dc : {dc1, dc2}) {
                 if (!dc)
                     continue;
-                const platform::Pen oldPen = dc->selectPen(pen);
-                const platform::Brush oldBrush = dc->selectBrush(platform::Brush::null());
-                const uint32_t oldBk = dc->setBkColor(0xFFFFFF);
+                platform::ScopedSelect select(*dc);
+                select.pen(pen).brush(platform::Brush::null()).bkColor(0xFFFFFF);
                 dc->rectangle(x1, y1, x2, y2);
-                dc->selectBrush(oldBrush);
-                dc->selectPen(oldPen);
-                dc->setBkColor(oldBk);
             }
         }
     }

@@ -541,16 +541,7 @@ bool exportGenerate(TempRecordFile& temp, const std::function<bool(const std::st
     if (error.empty() && !anyGroup && !writeFailed)
         error = hooks.textOf(23);
     put("END");
-    if (writeFailed && error.empty())
-        error = geoText(GeoText::targetNotWritten);
-    if (leftOut > 0)
-        hooks.protocolLine(geoText(GeoText::featuresNotTransformed, std::to_string(leftOut)));
-    if (!error.empty()) {
-        hooks.showError(error);
-        hooks.protocolLine(error);
-        return false;
-    }
-    return true;
+    return endExport(hooks, error, writeFailed, leftOut);
 }
 
 // ---- reader ----
@@ -597,23 +588,6 @@ void GENERREADER::CLOSE(RUNCONTEXT& run) {
 
 // ---- writer ----
 
-bool GENERWRITER::OPEN(RUNCONTEXT& run) {
-    if (!COORDWRITER::OPEN(run))
-        return false;
-    temp_ = intermediateOf(run);
-    if (!temp_) {
-        run.refuse(std::string(), geoText(GeoText::tempNotCreated));
-        return false;
-    }
-    return true;
-}
-
-bool GENERWRITER::WRITE(RUNCONTEXT&, const RECORD&, const RECORD& target, int64_t nRecord) {
-    if (!temp_)
-        return false;
-    return temp_->SCHREIBEKOORDTEMP(target.x, target.y, gl3DMode ? target.h : 0.0, nRecord, gl3DMode);
-}
-
 bool GENERWRITER::FINISH(RUNCONTEXT& run, bool cancelled) {
     if (!temp_)
         return false;
@@ -622,11 +596,6 @@ bool GENERWRITER::FINISH(RUNCONTEXT& run, bool cancelled) {
     temp_->endLoop();
     return exportGenerate(
         *temp_, [&run](const std::string& l) { return run.target().WRITE(l + "\r\n"); }, hooksOf(run.win()));
-}
-
-void GENERWRITER::DISCARD(RUNCONTEXT& run) {
-    temp_.reset();
-    COORDWRITER::DISCARD(run);
 }
 
 void registerGenerateFormats() {

@@ -27,6 +27,7 @@
 
 #include "filetrans/formats.h"
 #include "geoformats/runhooks.h"
+#include "geoformats/shapeengine.h"
 #include "geoformats/tempsatz.h"
 
 namespace geoformats {
@@ -58,16 +59,9 @@ private:
     std::shared_ptr<TempRecordFile> temp_;
 };
 
-class GENERWRITER : public COORDWRITER {
+class GENERWRITER : public INTERMEDIATEWRITER {
 public:
-    bool OPEN(RUNCONTEXT& run) override;
-    bool WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t nRecord) override;
-    bool COPYLINE(RUNCONTEXT& run) override { return true; }
     bool FINISH(RUNCONTEXT& run, bool cancelled) override;
-    void DISCARD(RUNCONTEXT& run) override;
-
-private:
-    std::shared_ptr<TempRecordFile> temp_;
 };
 
 // The generate rows of the engine's dispatch table.

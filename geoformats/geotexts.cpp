@@ -34,4 +34,17 @@ std::string geoText(GeoText which, const std::string& arg) {
     return t;
 }
 
+bool endExport(const RunHooks& hooks, std::string error, bool writeFailed, uint64_t leftOut) {
+    if (writeFailed && error.empty())
+        error = geoText(GeoText::targetNotWritten);
+    if (leftOut > 0)
+        hooks.protocolLine(geoText(GeoText::featuresNotTransformed, std::to_string(leftOut)));
+    if (!error.empty()) {
+        hooks.showError(error);
+        hooks.protocolLine(error);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace geoformats

@@ -5,7 +5,10 @@
 // number or a name.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "geoformats/runhooks.h"
 
 namespace geoformats {
 
@@ -18,5 +21,10 @@ enum class GeoText {
 
 // The text in the current language, "#" replaced by arg.
 std::string geoText(GeoText which, const std::string& arg = std::string());
+
+// The end of an export: a failed write becomes the error when there is no
+// other; features left out go to the protocol; an error is shown and goes
+// to the protocol. True when there is no error.
+bool endExport(const RunHooks& hooks, std::string error, bool writeFailed, uint64_t leftOut);
 
 }  // namespace geoformats

@@ -126,33 +126,7 @@ bool exportGpx(TempRecordFile& temp, const std::function<bool(const std::string&
             error = hooks.textOf(23);
     }
     put(gpxEnd());
-    if (writeFailed && error.empty())
-        error = geoText(GeoText::targetNotWritten);
-    if (leftOut > 0)
-        hooks.protocolLine(geoText(GeoText::featuresNotTransformed, std::to_string(leftOut)));
-    if (!error.empty()) {
-        hooks.showError(error);
-        hooks.protocolLine(error);
-        return false;
-    }
-    return true;
-}
-
-bool GPXGEOWRITER::OPEN(RUNCONTEXT& run) {
-    if (!COORDWRITER::OPEN(run))
-        return false;
-    temp_ = intermediateOf(run);
-    if (!temp_) {
-        run.refuse(std::string(), geoText(GeoText::tempNotCreated));
-        return false;
-    }
-    return true;
-}
-
-bool GPXGEOWRITER::WRITE(RUNCONTEXT&, const RECORD&, const RECORD& target, int64_t nRecord) {
-    if (!temp_)
-        return false;
-    return temp_->SCHREIBEKOORDTEMP(target.x, target.y, gl3DMode ? target.h : 0.0, nRecord, gl3DMode);
+    return endExport(hooks, error, writeFailed, leftOut);
 }
 
 bool GPXGEOWRITER::FINISH(RUNCONTEXT& run, bool cancelled) {
@@ -164,11 +138,6 @@ bool GPXGEOWRITER::FINISH(RUNCONTEXT& run, bool cancelled) {
     temp_->endLoop();
     return exportGpx(
         *temp_, [&run](const std::string& t) { return run.target().WRITE(t); }, hooksOf(run.win()), german);
-}
-
-void GPXGEOWRITER::DISCARD(RUNCONTEXT& run) {
-    temp_.reset();
-    COORDWRITER::DISCARD(run);
 }
 
 void registerGpxGeometryTarget() {

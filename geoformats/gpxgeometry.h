@@ -12,6 +12,7 @@
 
 #include "filetrans/formats.h"
 #include "geoformats/runhooks.h"
+#include "geoformats/shapeengine.h"
 #include "geoformats/tempsatz.h"
 
 namespace geoformats {
@@ -23,16 +24,9 @@ namespace geoformats {
 bool exportGpx(TempRecordFile& temp, const std::function<bool(const std::string&)>& write, const RunHooks& hooks,
                bool german);
 
-class GPXGEOWRITER : public COORDWRITER {
+class GPXGEOWRITER : public INTERMEDIATEWRITER {
 public:
-    bool OPEN(RUNCONTEXT& run) override;
-    bool WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t nRecord) override;
-    bool COPYLINE(RUNCONTEXT& run) override { return true; }
     bool FINISH(RUNCONTEXT& run, bool cancelled) override;
-    void DISCARD(RUNCONTEXT& run) override;
-
-private:
-    std::shared_ptr<TempRecordFile> temp_;
 };
 
 // The row of GPX targets of geometry sources (through the intermediate

@@ -18,6 +18,7 @@
 
 #include "filetrans/formats.h"
 #include "geoformats/runhooks.h"
+#include "geoformats/shapeengine.h"
 #include "geoformats/tempsatz.h"
 
 namespace geoformats {
@@ -35,16 +36,9 @@ bool ISPOLYGONHOLE(const std::vector<TEMPSATZ>& ring);
 bool exportKml(TempRecordFile& temp, const std::function<bool(const std::string&)>& write, const RunHooks& hooks,
                bool german);
 
-class KMLGEOWRITER : public COORDWRITER {
+class KMLGEOWRITER : public INTERMEDIATEWRITER {
 public:
-    bool OPEN(RUNCONTEXT& run) override;
-    bool WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t nRecord) override;
-    bool COPYLINE(RUNCONTEXT& run) override { return true; }
     bool FINISH(RUNCONTEXT& run, bool cancelled) override;
-    void DISCARD(RUNCONTEXT& run) override;
-
-private:
-    std::shared_ptr<TempRecordFile> temp_;
 };
 
 // The row of KML targets of geometry sources (through the intermediate

@@ -169,7 +169,33 @@ void SHAPEREADER::CLOSE(RUNCONTEXT& run) {
     COORDREADER::CLOSE(run);
 }
 
-// ---- writer ----
+// ---- writers through the intermediate file ----
+
+bool INTERMEDIATEWRITER::openIntermediate(RUNCONTEXT& run) {
+    temp_ = intermediateOf(run);
+    if (!temp_) {
+        run.refuse(std::string(), geoText(GeoText::tempNotCreated));
+        return false;
+    }
+    return true;
+}
+
+bool INTERMEDIATEWRITER::OPEN(RUNCONTEXT& run) {
+    return COORDWRITER::OPEN(run) && openIntermediate(run);
+}
+
+bool INTERMEDIATEWRITER::WRITE(RUNCONTEXT&, const RECORD&, const RECORD& target, int64_t nRecord) {
+    if (!temp_)
+        return false;
+    return temp_->SCHREIBEKOORDTEMP(target.x, target.y, gl3DMode ? target.h : 0.0, nRecord, gl3DMode);
+}
+
+void INTERMEDIATEWRITER::DISCARD(RUNCONTEXT& run) {
+    temp_.reset();
+    COORDWRITER::DISCARD(run);
+}
+
+// ---- shapefile writer ----
 
 bool SHAPEWRITER::OPEN(RUNCONTEXT& run) {
     const std::string& name = run.win()._CDATEINAMEZ;
@@ -181,18 +207,7 @@ bool SHAPEWRITER::OPEN(RUNCONTEXT& run) {
         run.refuse(name, run.text(27));
         return false;
     }
-    temp_ = intermediateOf(run);
-    if (!temp_) {
-        run.refuse(std::string(), geoText(GeoText::tempNotCreated));
-        return false;
-    }
-    return true;
-}
-
-bool SHAPEWRITER::WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t nRecord) {
-    if (!temp_)
-        return false;
-    return temp_->SCHREIBEKOORDTEMP(target.x, target.y, gl3DMode ? target.h : 0.0, nRecord, gl3DMode);
+    return openIntermediate(run);
 }
 
 bool SHAPEWRITER::FINISH(RUNCONTEXT& run, bool cancelled) {

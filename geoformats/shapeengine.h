@@ -26,6 +26,24 @@ RunHooks hooksOf(DTAKOORDTRANS& w);
 // user data folder, under a name of its own.
 std::shared_ptr<TempRecordFile> intermediateOf(RUNCONTEXT& run);
 
+// A target writer that collects the transformed points in the run's
+// intermediate record file; its FINISH writes the target from that file.
+class INTERMEDIATEWRITER : public COORDWRITER {
+public:
+    // The writer's own checks, then the intermediate file (refused when it
+    // cannot be made).
+    bool OPEN(RUNCONTEXT& run) override;
+    bool WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t nRecord) override;
+    bool COPYLINE(RUNCONTEXT& run) override { return true; }
+    void DISCARD(RUNCONTEXT& run) override;
+
+protected:
+    // Takes the run's intermediate file; false (the run refused) without one.
+    bool openIntermediate(RUNCONTEXT& run);
+
+    std::shared_ptr<TempRecordFile> temp_;
+};
+
 class SHAPEREADER : public COORDREADER {
 public:
     bool OPEN(RUNCONTEXT& run) override;
@@ -38,17 +56,14 @@ private:
     std::shared_ptr<TempRecordFile> temp_;
 };
 
-class SHAPEWRITER : public COORDWRITER {
+class SHAPEWRITER : public INTERMEDIATEWRITER {
 public:
     bool OPEN(RUNCONTEXT& run) override;
-    bool WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t nRecord) override;
-    bool COPYLINE(RUNCONTEXT& run) override { return true; }
     bool FINISH(RUNCONTEXT& run, bool cancelled) override;
     bool COMMIT(RUNCONTEXT& run) override;
     void DISCARD(RUNCONTEXT& run) override;
 
 private:
-    std::shared_ptr<TempRecordFile> temp_;
     TargetFiles files_;
 };
 

@@ -2,6 +2,7 @@
 // area (or a box of it) with it.
 #include "graphics/bmpwriter.h"
 
+// The screen's colour depth decides the bit depth of a window's BMP; platform/ has no screen-depth query.
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>

@@ -4,6 +4,7 @@
 // little-endian.
 #pragma once
 
+// encodeBmp takes the upright QImage pixel buffer that platform::DC and Bitmap hand out.
 #include <QImage>
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 #include "graphics/gcontrolext.h"
 
+// Reads the widget's own disabled flag, which ISENABLED (counting the parents) does not give.
 #include <QWidget>
 #include <algorithm>
 #include <cstring>

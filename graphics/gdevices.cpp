@@ -1,5 +1,6 @@
 #include "graphics/gdevices.h"
 
+// Memory bitmaps become BITMAP objects, which platform/ keeps as pixmaps.
 #include <QPixmap>
 #include <cmath>
 #include <cstdlib>

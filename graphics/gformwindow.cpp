@@ -1,5 +1,6 @@
 #include "graphics/gformwindow.h"
 
+// The form window is the GUI library's own window class: it watches child widgets and paints its surface.
 #include <QChildEvent>
 #include <QEvent>
 #include <QPaintEvent>

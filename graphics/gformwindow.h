@@ -19,6 +19,7 @@
 // radio buttons and images on the dialog face colour).
 #pragma once
 
+// The control-colour filter is a Qt event filter on the form's child widgets.
 #include <QApplication>
 #include <QObject>
 #include <QPointer>

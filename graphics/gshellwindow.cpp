@@ -1,5 +1,6 @@
 #include "graphics/gshellwindow.h"
 
+// Child windows may close while the shell walks them: guarded widget pointers.
 #include <QPointer>
 #include <vector>
 

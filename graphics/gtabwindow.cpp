@@ -1,5 +1,6 @@
 #include "graphics/gtabwindow.h"
 
+// A tab page is placed over the tab control's page area, mapped between their widgets.
 #include <QWidget>
 #include <algorithm>
 #include <climits>

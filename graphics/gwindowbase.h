@@ -16,6 +16,7 @@
 // filling its background shows the painted picture under it.
 #pragma once
 
+// The window base is the GUI library's window class over platform::WINDOW; its handle is a widget.
 #include <QWidget>
 #include <algorithm>
 #include <climits>

@@ -78,12 +78,9 @@ void OBJECTCLIPREGION::DRAW() {
     // The region (left, top - 1, right + 1, bottom) in device pixels; it
     // replaces the context's clip region.
     const QRect region(left, top - 1, right + 1 - left, bottom - (top - 1));
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        dc->selectClipRect(region);
-    }
+    eachDrawPass([&](platform::DC& dc) {
+        dc.selectClipRect(region);
+    });
 }
 
 void OBJECTCLIPREGION::DESTROY() {
@@ -111,11 +108,8 @@ void OBJECTGRADIENTCANVAS::DRAW() {
     const Rgb S = bytesOf(g._NBACKGRCOLOR), E = bytesOf(g._NGRADIENTCOLOR);
     const bool rows = _NMODE == 0 || _NMODE == 1;
     const int32_t n = (_NMODE == 2 || _NMODE == 3) ? W : H;
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        platform::DC::Batch batch(*dc);
+    eachDrawPass([&](platform::DC& dc) {
+        platform::DC::Batch batch(dc);
         Rgb C = S;
         const float F = static_cast<float>(k * n);
         for (int32_t j = 1; j <= n; ++j) {
@@ -123,13 +117,13 @@ void OBJECTGRADIENTCANVAS::DRAW() {
             const platform::Brush brush = platform::Brush::solid(colorrefOf(C));
             if (rows) {
                 const int32_t p = _NMODE == 1 ? j : H - j + 1;
-                dc->fillRect(X, Y0 + p - 1, X + W, Y0 + p, brush);
+                dc.fillRect(X, Y0 + p - 1, X + W, Y0 + p, brush);
             } else {
                 const int32_t p = _NMODE == 3 ? j : W - j + 1;
-                dc->fillRect(X + p - 1, Y0, X + p, Y0 + H, brush);
+                dc.fillRect(X + p - 1, Y0, X + p, Y0 + H, brush);
             }
         }
-    }
+    });
 }
 
 OBJECTGRADIENTAREA::OBJECTGRADIENTAREA(GRAPHICS* oGraphics, double x, double y, double w, double h, double nAnchor,
@@ -158,11 +152,8 @@ void OBJECTGRADIENTAREA::DRAW() {
     case 3: skipBelow = b.x - X; stopAbove = b.x + b.w - X; break;
     default: skipBelow = X + W - b.x - b.w; stopAbove = X + W - b.x; break;
     }
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        platform::DC::Batch batch(*dc);
+    eachDrawPass([&](platform::DC& dc) {
+        platform::DC::Batch batch(dc);
         Rgb C = S;
         const float F = static_cast<float>(k * n);
         for (int32_t j = 1; j <= n; ++j) {
@@ -175,27 +166,27 @@ void OBJECTGRADIENTAREA::DRAW() {
             switch (_NMODE) {
             case 1: {
                 const int32_t p = Y + j;
-                dc->fillRect(b.x, p - 1, b.x + b.w, p, brush);
+                dc.fillRect(b.x, p - 1, b.x + b.w, p, brush);
                 break;
             }
             case 0: {
                 const int32_t p = Y + H - j + 1;
-                dc->fillRect(b.x, p - 1, b.x + b.w, p, brush);
+                dc.fillRect(b.x, p - 1, b.x + b.w, p, brush);
                 break;
             }
             case 3: {
                 const int32_t p = X + j;
-                dc->fillRect(p - 1, b.y, p, b.y + b.h, brush);
+                dc.fillRect(p - 1, b.y, p, b.y + b.h, brush);
                 break;
             }
             default: {
                 const int32_t p = X + W - j + 1;
-                dc->fillRect(p - 1, b.y, p, b.y + b.h, brush);
+                dc.fillRect(p - 1, b.y, p, b.y + b.h, brush);
                 break;
             }
             }
         }
-    }
+    });
 }
 
 // --- erase and frame ---
@@ -208,15 +199,12 @@ OBJECTERASECANVAS::OBJECTERASECANVAS(GRAPHICS* oGraphics) {
 void OBJECTERASECANVAS::DRAW() {
     const GRAPHICS& g = *_OSURFACE;
     const int32_t X = g._OORIGIN.X, Y = g._OORIGIN.Y, W = g._ODIM.WIDTH, H = g._ODIM.HEIGHT;
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
+    eachDrawPass([&](platform::DC& dc) {
         const platform::Brush brush = platform::Brush::solid(g._NBACKGRCOLOR);
-        const platform::Brush old = dc->selectBrush(brush);
-        dc->fillRect(X, Y - 1, X + W, Y - 1 + H, brush);
-        dc->selectBrush(old);
-    }
+        platform::ScopedSelect select(dc);
+        select.brush(brush);
+        dc.fillRect(X, Y - 1, X + W, Y - 1 + H, brush);
+    });
 }
 
 OBJECTERASEAREA::OBJECTERASEAREA(GRAPHICS* oGraphics, double x, double y, double w, double h, double nAnchor)
@@ -227,15 +215,12 @@ OBJECTERASEAREA::OBJECTERASEAREA(GRAPHICS* oGraphics, double x, double y, double
 
 void OBJECTERASEAREA::DRAW() {
     const DeviceBox b = areaToDevice(_FX, _FY, _FWIDTH, _FHEIGHT, _NANCHOR);
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
+    eachDrawPass([&](platform::DC& dc) {
         const platform::Brush brush = platform::Brush::solid(_OSURFACE->_NBACKGRCOLOR);
-        const platform::Brush old = dc->selectBrush(brush);
-        dc->fillRect(b.x, b.y, b.x + b.w - 1, b.y + b.h - 1, brush);
-        dc->selectBrush(old);
-    }
+        platform::ScopedSelect select(dc);
+        select.brush(brush);
+        dc.fillRect(b.x, b.y, b.x + b.w - 1, b.y + b.h - 1, brush);
+    });
 }
 
 OBJECTFRAMECANVAS::OBJECTFRAMECANVAS(GRAPHICS* oGraphics) {
@@ -246,18 +231,13 @@ OBJECTFRAMECANVAS::OBJECTFRAMECANVAS(GRAPHICS* oGraphics) {
 void OBJECTFRAMECANVAS::DRAW() {
     const GRAPHICS& g = *_OSURFACE;
     const int32_t X = g._OORIGIN.X, Y = g._OORIGIN.Y - 1, W = g._ODIM.WIDTH, H = g._ODIM.HEIGHT;
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        const platform::Brush oldBrush = dc->selectBrush(platform::Brush::null());
-        const platform::Pen oldPen = dc->selectPen(platform::Pen::create(g._NLINEPATTERN, g._NLINEWIDTH, g._NLINECOLOR));
-        const int32_t oldBkMode = dc->setBkMode(platform::TRANSPARENT);
-        dc->rectangle(X, Y, X + W, Y + H);
-        dc->setBkMode(oldBkMode);
-        dc->selectPen(oldPen);
-        dc->selectBrush(oldBrush);
-    }
+    eachDrawPass([&](platform::DC& dc) {
+        platform::ScopedSelect select(dc);
+        select.brush(platform::Brush::null())
+            .pen(platform::Pen::create(g._NLINEPATTERN, g._NLINEWIDTH, g._NLINECOLOR))
+            .bkMode(platform::TRANSPARENT);
+        dc.rectangle(X, Y, X + W, Y + H);
+    });
 }
 
 // --- saved area ---
@@ -272,12 +252,9 @@ void OBJECTSAVEDAREA::DRAW() {
     if (!_OSURFACE->_PSAVEMEMDC)
         return;
     const DeviceBox b = areaToDevice(_FX, _FY, _FWIDTH, _FHEIGHT, _NANCHOR);
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        dc->bitBlt(b.x, b.y, b.w, b.h, *_OSURFACE->_PSAVEMEMDC, 0, 0);
-    }
+    eachDrawPass([&](platform::DC& dc) {
+        dc.bitBlt(b.x, b.y, b.w, b.h, *_OSURFACE->_PSAVEMEMDC, 0, 0);
+    });
 }
 
 // --- spot canvas ---
@@ -333,8 +310,6 @@ void OBJECTSPOTCANVAS::DRAW() {
             }
         }
     };
-    copyRows(*device);
-    if (platform::DC* refresh = SELECTDRAWDC(2))
-        copyRows(*refresh);
+    eachDrawPass(copyRows);
     mem->selectBitmap(old);
 }

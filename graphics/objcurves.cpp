@@ -298,38 +298,32 @@ void OBJECTSPLINE::DRAW() {
     // Columns outside the device show nothing: only those on it (and one
     // beyond each edge, where the curve comes in) are evaluated.
     const int64_t margin = 2 + std::max<int64_t>(g._NLINEWIDTH, 0);
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
+    eachDrawPass([&](platform::DC& dc) {
         const int64_t deviceWidth =
-            std::max<int64_t>({int64_t{dc->deviceSize().width()}, int64_t{g._OORIGIN.X} + g._ODIM.WIDTH,
+            std::max<int64_t>({int64_t{dc.deviceSize().width()}, int64_t{g._OORIGIN.X} + g._ODIM.WIDTH,
                                int64_t{g._NMAXWIDTH}});
         const int64_t low = std::max(first + 1, -margin), high = std::min(last - 1, deviceWidth + margin);
-        const platform::Pen oldPen =
-            dc->selectPen(platform::Pen::create(g._NLINEPATTERN, g._NLINEWIDTH, g._NLINECOLOR));
-        const int32_t oldBkMode = dc->setBkMode(platform::TRANSPARENT);
-        const int32_t oldRop = dc->setROP2(g._NRASTERMODE);
-        platform::DC::Batch batch(*dc);
+        platform::ScopedSelect select(dc);
+        select.pen(platform::Pen::create(g._NLINEPATTERN, g._NLINEWIDTH, g._NLINECOLOR))
+            .bkMode(platform::TRANSPARENT)
+            .rop(g._NRASTERMODE);
+        platform::DC::Batch batch(dc);
         if (low > high) {
-            dc->moveTo(clampToInt(first), GETCOORDINATE(_AX[0]));
+            dc.moveTo(clampToInt(first), GETCOORDINATE(_AX[0]));
         } else {
             // Starting at the first point, or at the column before the first
             // one shown.
             if (low == first + 1)
-                dc->moveTo(clampToInt(first), GETCOORDINATE(_AX[0]));
+                dc.moveTo(clampToInt(first), GETCOORDINATE(_AX[0]));
             else
-                dc->moveTo(clampToInt(low - 1), GETCOORDINATE(static_cast<double>(low - 1)));
+                dc.moveTo(clampToInt(low - 1), GETCOORDINATE(static_cast<double>(low - 1)));
             for (int64_t j = low; j <= high; ++j)
-                dc->lineTo(clampToInt(j), GETCOORDINATE(static_cast<double>(j)));
+                dc.lineTo(clampToInt(j), GETCOORDINATE(static_cast<double>(j)));
             if (high < last - 1)
-                dc->moveTo(clampToInt(high + 1), GETCOORDINATE(static_cast<double>(high + 1)));
+                dc.moveTo(clampToInt(high + 1), GETCOORDINATE(static_cast<double>(high + 1)));
         }
-        dc->lineTo(clampToInt(last), GETCOORDINATE(_AX[n - 1]));
-        dc->setROP2(oldRop);
-        dc->setBkMode(oldBkMode);
-        dc->selectPen(oldPen);
-    }
+        dc.lineTo(clampToInt(last), GETCOORDINATE(_AX[n - 1]));
+    });
 }
 
 GRAPHICS& GRAPHICS::PAINTSPLINE(const ARRAY& points, double smooth) {
@@ -428,19 +422,16 @@ void OBJECTBEZIER::DRAW() {
     const FillPlan plan = shapeFill(_NFILL);
     if (!plan.filled)
         _NFILL = 0;
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        FigurePass state(*this, *dc, plan);
-        platform::DC::Batch batch(*dc);
+    eachDrawPass([&](platform::DC& dc) {
+        FigurePass state(*this, dc, plan);
+        platform::DC::Batch batch(dc);
         if (plan.filled) {
-            dc->polygon(points);  // closed from the last point back to the first
+            dc.polygon(points);  // closed from the last point back to the first
         } else {
-            dc->moveTo(points.front().x(), points.front().y());
-            for (size_t i = 1; i < points.size(); ++i) dc->lineTo(points[i].x(), points[i].y());
+            dc.moveTo(points.front().x(), points.front().y());
+            for (size_t i = 1; i < points.size(); ++i) dc.lineTo(points[i].x(), points[i].y());
         }
-    }
+    });
 }
 
 void OBJECTBEZIER::DESTROY() {

@@ -104,28 +104,23 @@ platform::Brush OBJECTSHAPE::fillBrush(const FillPlan& plan) const {
 }
 
 OBJECTSHAPE::FigurePass::FigurePass(const OBJECTSHAPE& object, platform::DC& dc, const FillPlan& plan, bool withPen)
-    : dc_(dc), withPen_(withPen) {
+    : select_(dc) {
     const GRAPHICS& g = *object._OSURFACE;
-    oldBrush_ = dc.selectBrush(object.fillBrush(plan));
-    if (withPen_)
-        oldPen_ = dc.selectPen(platform::Pen::create(g._NLINEPATTERN, g._NLINEWIDTH, g._NLINECOLOR));
-    if (plan.filled && plan.opaque) {
-        oldBkColour_ = dc.setBkColor(g._NFILLCOLOR);
-        oldBkMode_ = dc.setBkMode(platform::OPAQUE);
-    } else {
-        oldBkMode_ = dc.setBkMode(platform::TRANSPARENT);
-    }
-    oldRop_ = dc.setROP2(g._NRASTERMODE);
+    select_.brush(object.fillBrush(plan));
+    if (withPen)
+        select_.pen(platform::Pen::create(g._NLINEPATTERN, g._NLINEWIDTH, g._NLINECOLOR));
+    if (plan.filled && plan.opaque)
+        select_.bkColor(g._NFILLCOLOR).bkMode(platform::OPAQUE);
+    else
+        select_.bkMode(platform::TRANSPARENT);
+    select_.rop(g._NRASTERMODE);
 }
 
-OBJECTSHAPE::FigurePass::~FigurePass() {
-    dc_.setROP2(oldRop_);
-    dc_.setBkMode(oldBkMode_);
-    if (oldBkColour_)
-        dc_.setBkColor(*oldBkColour_);
-    if (withPen_)
-        dc_.selectPen(oldPen_);
-    dc_.selectBrush(oldBrush_);
+OBJECTSHAPE::LinePass::LinePass(const OBJECTSHAPE& object, platform::DC& dc) : select_(dc) {
+    const GRAPHICS& g = *object._OSURFACE;
+    select_.pen(platform::Pen::createExt(g._NLINECAP | g._NLINEPATTERN, g._NLINEWIDTH, g._NLINECOLOR))
+        .bkMode(platform::TRANSPARENT)
+        .rop(g._NRASTERMODE);
 }
 
 OBJECTDEVICEVALUES::OBJECTDEVICEVALUES(GRAPHICS* oGraphics) {
@@ -158,9 +153,9 @@ void OBJECTREFRESHBMPGEN::DRAW() {
     g._PREFRESHBMP = std::make_unique<platform::Bitmap>(X + W, Y + H + T);
     g._PREFRESHBMPOLD = mem.selectBitmap(g._PREFRESHBMP.get());
     platform::Brush brush = platform::Brush::solid(g._NBACKGRCOLOR);
-    platform::Brush old = mem.selectBrush(brush);
+    platform::ScopedSelect select(mem);
+    select.brush(brush);
     mem.fillRect(X, Y - 1, W, H, brush);
-    mem.selectBrush(old);
 }
 
 OBJECTREFRESHBMP::OBJECTREFRESHBMP(GRAPHICS* oGraphics, const BOUNDINGBOX& oArea) : _OAREA(oArea) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "graphics/graphics.h"
@@ -21,6 +22,44 @@ public:
     // The context of drawing pass 1 (the device's) or 2 (a window's refresh
     // bitmap); null when the pass has none.
     platform::DC* SELECTDRAWDC(int32_t nPass) const;
+    // Runs one drawing step on the context of each pass in turn: the
+    // device's, then a window's refresh bitmap; the passes stop at the first
+    // one without a context. The step takes the context, and optionally the
+    // pass number (1 or 2); a step that returns bool ends the passes early
+    // with false. True when pass 1 had a context.
+    template <class Step>
+    bool eachDrawPass(Step&& step) const {
+        for (int32_t pass = 1; pass <= 2; ++pass) {
+            platform::DC* dc = SELECTDRAWDC(pass);
+            if (!dc)
+                return pass > 1;
+            if constexpr (std::is_invocable_v<Step&, platform::DC&, int32_t>) {
+                if constexpr (std::is_same_v<std::invoke_result_t<Step&, platform::DC&, int32_t>, bool>) {
+                    if (!step(*dc, pass))
+                        break;
+                } else {
+                    step(*dc, pass);
+                }
+            } else if constexpr (std::is_same_v<std::invoke_result_t<Step&, platform::DC&>, bool>) {
+                if (!step(*dc))
+                    break;
+            } else {
+                step(*dc);
+            }
+        }
+        return true;
+    }
+
+    // One pass of lines: the surface's geometric pen with its caps and
+    // dashes, a transparent background and the raster operation.
+    class LinePass {
+    public:
+        LinePass(const OBJECTSHAPE& object, platform::DC& dc);
+
+    private:
+        platform::ScopedSelect select_;
+    };
+
     // The 8 x 8 pattern brush of 64 pixels of a bottom-up 32-bit bitmap.
     platform::Brush CREATEBMPBRUSH(const std::vector<uint32_t>& aPattern) const;
     // Initialises the draw-object base with the origin (0, 0).
@@ -58,19 +97,13 @@ protected:
     class FigurePass {
     public:
         FigurePass(const OBJECTSHAPE& object, platform::DC& dc, const FillPlan& plan, bool withPen = true);
-        ~FigurePass();
-        FigurePass(const FigurePass&) = delete;
-        FigurePass& operator=(const FigurePass&) = delete;
+        // For further changes that end with the pass.
+        platform::ScopedSelect& select() { return select_; }
 
     private:
-        platform::DC& dc_;
-        platform::Brush oldBrush_;
-        platform::Pen oldPen_;
-        bool withPen_;
-        int32_t oldBkMode_;
-        std::optional<platform::COLORREF> oldBkColour_;
-        int32_t oldRop_;
+        platform::ScopedSelect select_;
     };
+
 };
 
 // Reads the device's pixels per inch into the surface (device pass only).

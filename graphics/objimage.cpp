@@ -1,5 +1,6 @@
 #include "graphics/objimage.h"
 
+// Image files are decoded by Qt's image reader from bytes read through platform/fileio.
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
@@ -164,9 +165,7 @@ void OBJECTDIRECTBMP::DRAW() {
             metafile.play(target, playBox(target, x, y, w, h));
         }
     };
-    render(*dc);
-    if (platform::DC* refresh = SELECTDRAWDC(2))
-        render(*refresh);
+    eachDrawPass(render);
 }
 
 void OBJECTENHMETA::DESTROY() { OBJECTSHAPE::DESTROY(); }
@@ -200,18 +199,14 @@ void OBJECTENHMETA::DRAW() {
     // A top-down mapping of one unit per pixel whose (0, 0) is the box's
     // top-left pixel, moved down by a tool bar's height.
     const int32_t top = clampBox(int64_t{g._ODIM.HEIGHT} - y - h);
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc) {
-            if (pass == 1)
-                setError(ImageError::noDevice, "no device context");
-            break;
-        }
-        const platform::DC::Mapping saved = dc->mapping();
-        dc->setMapping({platform::MM_ANISOTROPIC, 0, -g._NTOPSPACE, w, h, x, top, w, h});
-        metafile.play(*dc, QRect(0, 0, w, h));
-        dc->setMapping(saved);
-    }
+    const bool drawn = eachDrawPass([&](platform::DC& dc) {
+        const platform::DC::Mapping saved = dc.mapping();
+        dc.setMapping({platform::MM_ANISOTROPIC, 0, -g._NTOPSPACE, w, h, x, top, w, h});
+        metafile.play(dc, QRect(0, 0, w, h));
+        dc.setMapping(saved);
+    });
+    if (!drawn)
+        setError(ImageError::noDevice, "no device context");
 }
 
 GRAPHICS& GRAPHICS::PAINTBMPDIRECT(const USUAL& x, const USUAL& y, const USUAL& width, const USUAL& height,

@@ -17,28 +17,6 @@ size_t lengthOf(const USUAL& row) { return row.isArray() && row.asArray() ? row.
 
 double shiftOf(const USUAL& shift) { return shift.isNumber() ? shift.asNumber() : 0.0; }
 
-// The line pen of a pass: geometric, the surface's caps and dashes, a
-// transparent background and the raster operation; puts everything back.
-class LinePass {
-public:
-    LinePass(platform::DC& dc, const GRAPHICS& g) : dc_(dc) {
-        oldPen_ = dc.selectPen(platform::Pen::createExt(g._NLINECAP | g._NLINEPATTERN, g._NLINEWIDTH, g._NLINECOLOR));
-        oldBkMode_ = dc.setBkMode(platform::TRANSPARENT);
-        oldRop_ = dc.setROP2(g._NRASTERMODE);
-    }
-    ~LinePass() {
-        dc_.setROP2(oldRop_);
-        dc_.setBkMode(oldBkMode_);
-        dc_.selectPen(oldPen_);
-    }
-
-private:
-    platform::DC& dc_;
-    platform::Pen oldPen_;
-    int32_t oldBkMode_;
-    int32_t oldRop_;
-};
-
 }  // namespace
 
 OBJECTLINE::OBJECTLINE(GRAPHICS* oGraphics, double x1, double y1, double x2, double y2)
@@ -49,14 +27,11 @@ OBJECTLINE::OBJECTLINE(GRAPHICS* oGraphics, double x1, double y1, double x2, dou
 
 void OBJECTLINE::DRAW() {
     const int32_t x1 = deviceX(_FX1), y1 = deviceY(_FY1), x2 = deviceX(_FX2), y2 = deviceY(_FY2);
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        LinePass state(*dc, *_OSURFACE);
-        dc->moveTo(x1, y1);
-        dc->lineTo(x2, y2);
-    }
+    eachDrawPass([&](platform::DC& dc) {
+        LinePass state(*this, dc);
+        dc.moveTo(x1, y1);
+        dc.lineTo(x2, y2);
+    });
 }
 
 OBJECTLINIENGROUP::OBJECTLINIENGROUP(GRAPHICS* oGraphics, ARRAY aPoints, const USUAL& nShiftX, const USUAL& nShiftY)
@@ -85,23 +60,20 @@ void OBJECTLINIENGROUP::DRAW() {
             rows.push_back(d);
         }
     }
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        LinePass state(*dc, *_OSURFACE);
+    eachDrawPass([&](platform::DC& dc) {
+        LinePass state(*this, dc);
         for (size_t i = 0; i < rows.size(); ++i) {
             const Row& d = rows[i];
             if (d.segment) {
-                dc->moveTo(d.x1, d.y1);
-                dc->lineTo(d.x2, d.y2);
+                dc.moveTo(d.x1, d.y1);
+                dc.lineTo(d.x2, d.y2);
             } else if (i == 0) {
-                dc->moveTo(d.x1, d.y1);
+                dc.moveTo(d.x1, d.y1);
             } else {
-                dc->lineTo(d.x1, d.y1);
+                dc.lineTo(d.x1, d.y1);
             }
         }
-    }
+    });
 }
 
 void OBJECTLINIENGROUP::DESTROY() {
@@ -116,14 +88,11 @@ OBJECTPOINT::OBJECTPOINT(GRAPHICS* oGraphics, double x, double y) : _FX(x), _FY(
 
 void OBJECTPOINT::DRAW() {
     const int32_t x = deviceX(_FX), y = deviceY(_FY);
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        int32_t old = dc->setROP2(_OSURFACE->_NRASTERMODE);
-        dc->setPixel(x, y, _OSURFACE->_NLINECOLOR);
-        dc->setROP2(old);
-    }
+    eachDrawPass([&](platform::DC& dc) {
+        platform::ScopedSelect select(dc);
+        select.rop(_OSURFACE->_NRASTERMODE);
+        dc.setPixel(x, y, _OSURFACE->_NLINECOLOR);
+    });
 }
 
 OBJECTPOINTGROUP::OBJECTPOINTGROUP(GRAPHICS* oGraphics, ARRAY aPoints, const USUAL& nShiftX, const USUAL& nShiftY)
@@ -151,15 +120,12 @@ void OBJECTPOINTGROUP::DRAW() {
             pixels.push_back({deviceX(numberAt(r, 0) + _FSHIFTX), deviceY(numberAt(r, 1) + _FSHIFTY), colour});
         }
     }
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        int32_t old = dc->setROP2(_OSURFACE->_NRASTERMODE);
+    eachDrawPass([&](platform::DC& dc) {
+        platform::ScopedSelect select(dc);
+        select.rop(_OSURFACE->_NRASTERMODE);
         for (const Pixel& p : pixels)
-            dc->setPixel(p.x, p.y, p.colour);
-        dc->setROP2(old);
-    }
+            dc.setPixel(p.x, p.y, p.colour);
+    });
 }
 
 void OBJECTPOINTGROUP::DESTROY() {

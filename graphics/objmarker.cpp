@@ -126,30 +126,26 @@ void drawSymbol(platform::DC& dc, int32_t shape, int64_t x, int64_t y, const Mar
     }
 }
 
-// The brush and raster operation of one pass; puts them back.
+// The brush and raster operation of one pass, and the marker pen when the
+// shape has lines; puts them back.
 class MarkerPass {
 public:
-    MarkerPass(platform::DC& dc, const GRAPHICS& s) : dc_(dc), brushed_(s._NMARKERSURF >= 5) {
-        if (brushed_) {
+    MarkerPass(platform::DC& dc, const GRAPHICS& s) : select_(dc), s_(s) {
+        if (s._NMARKERSURF >= 5) {
             const bool filled = s._NMARKERSURF == 6 || s._NMARKERSURF == 8;
-            oldBrush_ =
-                dc.selectBrush(filled ? platform::Brush::solid(s._NFILLCOLOR) : platform::Brush::null());
+            select_.brush(filled ? platform::Brush::solid(s._NFILLCOLOR) : platform::Brush::null());
         }
-        oldRop_ = dc.setROP2(s._NRASTERMODE);
+        select_.rop(s._NRASTERMODE);
     }
-    ~MarkerPass() {
-        dc_.setROP2(oldRop_);
-        if (brushed_)
-            dc_.selectBrush(oldBrush_);
+    // The marker pen in a colour; the point shape (1) draws without a pen.
+    void pen(uint32_t colour) {
+        if (s_._NMARKERSURF != 1)
+            select_.pen(platform::Pen::create(platform::PS_SOLID, s_._NMARKERLINEWIDTH, colour));
     }
-    MarkerPass(const MarkerPass&) = delete;
-    MarkerPass& operator=(const MarkerPass&) = delete;
 
 private:
-    platform::DC& dc_;
-    bool brushed_;
-    platform::Brush oldBrush_;
-    int32_t oldRop_;
+    platform::ScopedSelect select_;
+    const GRAPHICS& s_;
 };
 
 }  // namespace
@@ -165,19 +161,11 @@ void OBJECTMARKER::DRAW() {
     const int64_t y = int64_t{s._NOFFSETY} + R(_FY * s._FFACTORY);
     const int32_t shape = s._NMARKERSURF;
     const MarkerSizes z = shape == 1 ? MarkerSizes{} : markerSizes(s, shape >= 11);
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        MarkerPass state(*dc, s);
-        platform::Pen oldPen;
-        if (shape != 1)
-            oldPen =
-                dc->selectPen(platform::Pen::create(platform::PS_SOLID, s._NMARKERLINEWIDTH, s._NLINECOLOR));
-        drawSymbol(*dc, shape, x, y, z, s._NLINECOLOR);
-        if (shape != 1)
-            dc->selectPen(oldPen);
-    }
+    eachDrawPass([&](platform::DC& dc) {
+        MarkerPass state(dc, s);
+        state.pen(s._NLINECOLOR);
+        drawSymbol(dc, shape, x, y, z, s._NLINECOLOR);
+    });
 }
 
 OBJECTMARKERGROUP::OBJECTMARKERGROUP(GRAPHICS* oGraphics, ARRAY aPoints, const USUAL& dX, const USUAL& dY)
@@ -218,28 +206,20 @@ void OBJECTMARKERGROUP::DRAW() {
     if (shape >= 11 && shape <= 14)
         return;  // arrows belong to the single marker
     const MarkerSizes z = shape == 1 ? MarkerSizes{} : markerSizes(s, false);
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        MarkerPass state(*dc, s);
+    eachDrawPass([&](platform::DC& dc) {
+        MarkerPass state(dc, s);
         // The drawing starts in the line colour; a point's colour applies to
         // it and the points after it.
         uint32_t colour = s._NLINECOLOR;
-        platform::Pen oldPen;
-        if (shape != 1)
-            oldPen = dc->selectPen(platform::Pen::create(platform::PS_SOLID, s._NMARKERLINEWIDTH, colour));
+        state.pen(colour);
         for (const Point& p : points) {
             if (p.coloured && p.colour != colour) {
                 colour = p.colour;
-                if (shape != 1)
-                    dc->selectPen(platform::Pen::create(platform::PS_SOLID, s._NMARKERLINEWIDTH, colour));
+                state.pen(colour);
             }
-            drawSymbol(*dc, shape, p.x, p.y, z, colour);
+            drawSymbol(dc, shape, p.x, p.y, z, colour);
         }
-        if (shape != 1)
-            dc->selectPen(oldPen);
-    }
+    });
 }
 
 void OBJECTMARKERGROUP::DESTROY() {

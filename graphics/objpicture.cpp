@@ -1,10 +1,8 @@
 // Pictures from files, resources and bitmap objects on the drawing surface:
 // the loaders, the .bmp bitmap class and the picture drawing object.
-#include <QCursor>
+// Pictures are QImage pixel buffers, the picture type platform::DC draws and reads.
 #include <QImage>
 #include <QPainter>
-#include <QPointer>
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -92,35 +90,6 @@ std::string resourceName(const USUAL& id) {
     }
     return {};
 }
-
-// The window device's mouse pointer is the hourglass while the object works.
-class BusyPointer {
-public:
-    explicit BusyPointer(platform::DrawingDevice* device) {
-        auto* window = dynamic_cast<platform::WindowDevice*>(device);
-        if (!window || !window->widget())
-            return;
-        widget_ = window->widget();
-        hadOwn_ = widget_->testAttribute(Qt::WA_SetCursor);
-        old_ = widget_->cursor();
-        widget_->setCursor(Qt::WaitCursor);
-    }
-    ~BusyPointer() {
-        if (!widget_)
-            return;
-        if (hadOwn_)
-            widget_->setCursor(old_);
-        else
-            widget_->unsetCursor();
-    }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    QPointer<QWidget> widget_;
-    bool hadOwn_ = false;
-    QCursor old_;
-};
 
 // The picture turned by a code of 1 to 5 (other codes leave it), its
 // colours inverted when asked.
@@ -270,7 +239,7 @@ OBJECTSOURCEBMP::OBJECTSOURCEBMP(GRAPHICS* oGraphics, double x, double y, double
 
 void OBJECTSOURCEBMP::DRAW() {
     GRAPHICS& g = *_OSURFACE;
-    BusyPointer busy(g._ODEVICE);
+    platform::BusyPointer busy(g._ODEVICE);
     platform::DC* dc = SELECTDRAWDC(1);
     if (!dc)
         return;
@@ -406,9 +375,7 @@ void OBJECTSOURCEBMP::DRAW() {
     };
 
     if (!_LTRANSPARENT) {
-        putPatch(*dc, x0, y0, patch);
-        if (platform::DC* refresh = SELECTDRAWDC(2))
-            putPatch(*refresh, x0, y0, patch);
+        eachDrawPass([&](platform::DC& target) { putPatch(target, x0, y0, patch); });
     } else if (platform::DC* refresh = g._PREFRESHMEMDC.get()) {
         const QImage result = compose(getPatch(*refresh, x0, y0, vw, vh));
         putPatch(*dc, x0, y0, result);

@@ -60,19 +60,16 @@ void OBJECTSTRINGRING::DRAW() {
     double inset = 0.0, start = 0.0;
     std::vector<double> widths(n, 0.0);
 
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        const platform::Font* oldFont = dc->selectFont(g._PFONT.get());
-        const platform::FontSpec logFont = dc->currentFont().logFont();
+    eachDrawPass([&](platform::DC& dc, int32_t pass) {
+        platform::ScopedSelect select(dc);
+        select.font(g._PFONT.get());
+        const platform::FontSpec logFont = dc.currentFont().logFont();
         if (pass == 1) {
             for (size_t k = 0; k < n; ++k) {
-                widths[k] = dc->textExtent(std::string(1, _CTEXT[k])).cx;
+                widths[k] = dc.textExtent(std::string(1, _CTEXT[k])).cx;
                 if (widths[k] > radius) {
                     // The text does not fit: neither pass draws anything.
-                    dc->selectFont(oldFont);
-                    return;
+                    return false;
                 }
             }
             double sum = 0.0;
@@ -82,16 +79,14 @@ void OBJECTSTRINGRING::DRAW() {
                 sum /= 2;
             start = _FSTARTANGLE - sum * kDeg + GASIN(widths[0] / 2 / radius) * kDeg * sign;
             if (sign < 0)
-                inset = dc->textExtent("A").cy / 2.0;
-            if (!std::isfinite(start)) {
-                dc->selectFont(oldFont);
-                return;
-            }
+                inset = dc.textExtent("A").cy / 2.0;
+            if (!std::isfinite(start))
+                return false;
         }
-        const platform::COLORREF oldColour = dc->setTextColor(g._NTEXTCOLOR);
-        const uint32_t oldAlign = dc->setTextAlign(platform::TA_BASELINE | platform::TA_LEFT);
-        const int32_t oldBkMode = dc->setBkMode(platform::TRANSPARENT);
-        const int32_t oldRop = dc->setROP2(g._NRASTERMODE);
+        select.textColor(g._NTEXTCOLOR)
+            .textAlign(platform::TA_BASELINE | platform::TA_LEFT)
+            .bkMode(platform::TRANSPARENT)
+            .rop(g._NRASTERMODE);
         double acc = 0.0;
         for (size_t k = 0; k < n; ++k) {
             const double half = GASIN(widths[k] / 2 / radius) * sign;
@@ -104,20 +99,16 @@ void OBJECTSTRINGRING::DRAW() {
             turnedFont.escapement = e;
             turnedFont.orientation = e;
             const platform::Font font(turnedFont);
-            const platform::Font* previous = dc->selectFont(&font);
+            platform::ScopedSelect turned(dc);
+            turned.font(&font);
             const int32_t x = clampToInt(int64_t{R((radius - inset) * std::cos(rad - half))} + cx);
             const int32_t y = clampToInt(int64_t{R((radius - inset) * std::sin(rad - half))} + cy);
-            dc->textOut(x, y, std::string(1, _CTEXT[k]));
-            dc->selectFont(previous);
+            dc.textOut(x, y, std::string(1, _CTEXT[k]));
             if (k + 1 < n)
                 acc += GASIN((widths[k + 1] / 2 + widths[k] / 2) / radius) * sign;
         }
-        dc->setROP2(oldRop);
-        dc->setBkMode(oldBkMode);
-        dc->setTextAlign(oldAlign);
-        dc->setTextColor(oldColour);
-        dc->selectFont(oldFont);
-    }
+        return true;
+    });
 }
 
 GRAPHICS& GRAPHICS::PAINTSTRINGRING(double x, double y, double radius, double angle,

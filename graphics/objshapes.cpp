@@ -50,25 +50,19 @@ void OBJECTRECTANGLE::DRAW() {
     const int32_t x1 = deviceX(left), y1 = deviceY(bottom), x2 = deviceX(right), y2 = deviceY(top);
     if (x1 == x2 && y1 == y2) {
         // One pixel, in the line colour.
-        for (int32_t pass = 1; pass <= 2; ++pass) {
-            platform::DC* dc = SELECTDRAWDC(pass);
-            if (!dc)
-                break;
-            int32_t old = dc->setROP2(_OSURFACE->_NRASTERMODE);
-            dc->setPixel(x1, y1, _OSURFACE->_NLINECOLOR);
-            dc->setROP2(old);
-        }
+        eachDrawPass([&](platform::DC& dc) {
+            platform::ScopedSelect select(dc);
+            select.rop(_OSURFACE->_NRASTERMODE);
+            dc.setPixel(x1, y1, _OSURFACE->_NLINECOLOR);
+        });
         return;
     }
     const FillPlan plan = shapeFill(_NFILL);
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        FigurePass state(*this, *dc, plan);
+    eachDrawPass([&](platform::DC& dc) {
+        FigurePass state(*this, dc, plan);
         // The right and the lower edge belong to the rectangle.
-        dc->rectangle(x1, y1 - 1, x2 + 1, y2);
-    }
+        dc.rectangle(x1, y1 - 1, x2 + 1, y2);
+    });
 }
 
 OBJECTRECTANGLEROUNDED::OBJECTRECTANGLEROUNDED(GRAPHICS* oGraphics, double x, double y, double width, double height,
@@ -86,13 +80,10 @@ void OBJECTRECTANGLEROUNDED::DRAW() {
     const int32_t w = lengthX(_FWIDTH), h = lengthY(_FHEIGHT);
     const int32_t cw = lengthX(_FCORNERWIDTH), ch = lengthY(_FCORNERHEIGHT);
     const FillPlan plan = shapeFill(_NFILL);
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        FigurePass state(*this, *dc, plan);
-        dc->roundRect(x, y - 1, x + w + 1, y + h, cw, ch);
-    }
+    eachDrawPass([&](platform::DC& dc) {
+        FigurePass state(*this, dc, plan);
+        dc.roundRect(x, y - 1, x + w + 1, y + h, cw, ch);
+    });
 }
 
 OBJECTPOLYGON::OBJECTPOLYGON(GRAPHICS* oGraphics, ARRAY aPoints, double nFill)
@@ -116,13 +107,10 @@ void OBJECTPOLYGON::DRAW() {
     if (!points.empty() && points.back() != points.front())
         points.push_back(points.front());
     const FillPlan plan = polygonFill(_NFILL);
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        FigurePass state(*this, *dc, plan);
-        dc->polygon(points);
-    }
+    eachDrawPass([&](platform::DC& dc) {
+        FigurePass state(*this, dc, plan);
+        dc.polygon(points);
+    });
 }
 
 void OBJECTPOLYGON::DESTROY() {
@@ -183,13 +171,10 @@ void OBJECTELLIPSE::DRAW() {
     const EllipseBox b = ellipseBox(*_OSURFACE, deviceX(_FX), deviceY(_FY), _FRADIUSX, _FRADIUSY,
                                     static_cast<int32_t>(_NANCHOR));
     const FillPlan plan = shapeFill(static_cast<int32_t>(_NFILL));
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        FigurePass state(*this, *dc, plan);
-        dc->ellipse(b.x, b.y, b.x + b.w, b.y + b.h);
-    }
+    eachDrawPass([&](platform::DC& dc) {
+        FigurePass state(*this, dc, plan);
+        dc.ellipse(b.x, b.y, b.x + b.w, b.y + b.h);
+    });
 }
 
 OBJECTELLIPSEPART::OBJECTELLIPSEPART(GRAPHICS* oGraphics, double x, double y, double radiusX, double radiusY,
@@ -210,16 +195,13 @@ void OBJECTELLIPSEPART::DRAW() {
         return QPoint(b.x + b.w / 2 + R(1000 * std::sin(a)), b.y + b.h / 2 + R(1000 * std::cos(a)));
     };
     const QPoint start = radial(_FANGLE2), end = radial(_FANGLE1);
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        FigurePass state(*this, *dc, plan);
+    eachDrawPass([&](platform::DC& dc) {
+        FigurePass state(*this, dc, plan);
         if (_NMODE == 0)
-            dc->arc(b.x, b.y, b.x + b.w, b.y + b.h, start.x(), start.y(), end.x(), end.y());
+            dc.arc(b.x, b.y, b.x + b.w, b.y + b.h, start.x(), start.y(), end.x(), end.y());
         else if (_NMODE == 2)
-            dc->pie(b.x, b.y, b.x + b.w, b.y + b.h, start.x(), start.y(), end.x(), end.y());
+            dc.pie(b.x, b.y, b.x + b.w, b.y + b.h, start.x(), start.y(), end.x(), end.y());
         else
-            dc->chord(b.x, b.y, b.x + b.w, b.y + b.h, start.x(), start.y(), end.x(), end.y());
-    }
+            dc.chord(b.x, b.y, b.x + b.w, b.y + b.h, start.x(), start.y(), end.x(), end.y());
+    });
 }

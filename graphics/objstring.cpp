@@ -19,14 +19,13 @@ OBJECTSTRING::OBJECTSTRING(GRAPHICS* oGraphics, double x, double y, std::string 
 void OBJECTSTRING::DRAW() {
     GRAPHICS& g = *_OSURFACE;
     int32_t x = 0, y = 0;
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
+    eachDrawPass([&](platform::DC& dc, int32_t pass) {
+        platform::ScopedSelect select(dc);
         // Without a font the context keeps its own.
-        const platform::Font* oldFont = g._PFONT ? dc->selectFont(g._PFONT.get()) : nullptr;
+        if (g._PFONT)
+            select.font(g._PFONT.get());
         if (pass == 1) {
-            const platform::TextExtent size = dc->textExtent(_CTEXT);
+            const platform::TextExtent size = dc.textExtent(_CTEXT);
             if (_LMEASURE) {
                 const double angle = g._FFONTANGLE;
                 const double cx = size.cx, cy = size.cy;
@@ -40,9 +39,7 @@ void OBJECTSTRING::DRAW() {
                     _FHOEHE = std::sqrt(std::pow(cy / g._FFACTORY * std::sin(a), 2) +
                                         std::pow(cy / g._FFACTORX * std::cos(a), 2));
                 }
-                if (g._PFONT)
-                    dc->selectFont(oldFont);
-                return;
+                return false;
             }
             x = deviceX(_FX);
             y = deviceY(_FY);
@@ -53,16 +50,11 @@ void OBJECTSTRING::DRAW() {
                     g.GETORIGINPOINTANGLE(x, y, size.cx, size.cy, _NANCHOR);
             }
         }
-        const platform::COLORREF oldColour = dc->setTextColor(g._NTEXTCOLOR);
-        const uint32_t oldAlign = dc->setTextAlign(platform::TA_LEFT | platform::TA_BOTTOM);
-        const int32_t oldBkMode = dc->setBkMode(_NBACKMODE == 10 ? platform::TRANSPARENT : platform::OPAQUE);
-        const int32_t oldRop = dc->setROP2(g._NRASTERMODE);
-        dc->textOut(x, y, _CTEXT);
-        dc->setROP2(oldRop);
-        dc->setBkMode(oldBkMode);
-        dc->setTextAlign(oldAlign);
-        dc->setTextColor(oldColour);
-        if (g._PFONT)
-            dc->selectFont(oldFont);
-    }
+        select.textColor(g._NTEXTCOLOR)
+            .textAlign(platform::TA_LEFT | platform::TA_BOTTOM)
+            .bkMode(_NBACKMODE == 10 ? platform::TRANSPARENT : platform::OPAQUE)
+            .rop(g._NRASTERMODE);
+        dc.textOut(x, y, _CTEXT);
+        return true;
+    });
 }

@@ -17,7 +17,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextCursor>
 #include <QValidator>
 #include <QVariant>
 #include <algorithm>
@@ -576,6 +578,16 @@ void FIXEDTEXT::SETDRAWSTYLE(uint32_t flags, bool on) {
         applyStaticStyle(l, STYLE(), drawStyle_);
 }
 
+void FIXEDTEXT::setTextColour(uint32_t colorref) {
+    auto* l = static_cast<QLabel*>(HANDLE());
+    if (!l)
+        return;
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText,
+                     QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF));
+    l->setPalette(palette);
+}
+
 GROUPBOX::GROUPBOX(WINDOW* owner, int id, POINT origin, DIMENSION size, const std::string& text, uint32_t style)
     : CONTROL(owner, id, new QGroupBox(owner ? owner->canvas() : nullptr), style, origin, size) {
     HANDLE()->setFocusPolicy(Qt::NoFocus);
@@ -764,6 +776,16 @@ bool MULTILINEEDIT::READONLY() const {
 void MULTILINEEDIT::READONLY(bool on) {
     if (auto* e = static_cast<QPlainTextEdit*>(HANDLE()))
         e->setReadOnly(on);
+}
+
+void MULTILINEEDIT::scrollToEnd() {
+    auto* e = static_cast<QPlainTextEdit*>(HANDLE());
+    if (!e)
+        return;
+    e->moveCursor(QTextCursor::End);
+    e->ensureCursorVisible();
+    if (QScrollBar* bar = e->verticalScrollBar())
+        bar->setValue(bar->maximum());
 }
 
 // ---------------------------------------------------------------- lists

@@ -264,6 +264,8 @@ public:
     // lines it is given.
     void SETDRAWSTYLE(uint32_t flags, bool on = true);
     uint32_t DRAWSTYLE() const { return drawStyle_; }
+    // The colour of the text (0x00BBGGRR).
+    void setTextColour(uint32_t colorref);
 
 protected:
     void applyCaption(const QString& caption) override;
@@ -323,6 +325,9 @@ public:
     void TEXTVALUE(const std::string& text) override;
     bool READONLY() const;
     void READONLY(bool on);
+    // Puts the caret after the last character and scrolls the last line
+    // into view.
+    void scrollToEnd();
 };
 
 // A list of rows, each a shown text and a value. Row numbers count from 1;

@@ -995,4 +995,84 @@ DC::Batch::~Batch() {
         dc_.held_.reset();
 }
 
+ScopedSelect::~ScopedSelect() {
+    while (changed_ > 0) {
+        switch (order_[--changed_]) {
+        case PenKind: dc_.selectPen(pen_); break;
+        case BrushKind: dc_.selectBrush(brush_); break;
+        case FontKind: dc_.selectFont(font_); break;
+        case RopKind: dc_.setROP2(rop_); break;
+        case BkModeKind: dc_.setBkMode(bkMode_); break;
+        case BkColorKind: dc_.setBkColor(bkColour_); break;
+        case TextColorKind: dc_.setTextColor(textColour_); break;
+        case TextAlignKind: dc_.setTextAlign(textAlign_); break;
+        case Kinds: break;
+        }
+    }
+}
+
+bool ScopedSelect::firstChange(Kind kind) {
+    for (int i = 0; i < changed_; ++i)
+        if (order_[i] == kind)
+            return false;
+    order_[changed_++] = kind;
+    return true;
+}
+
+ScopedSelect& ScopedSelect::pen(const Pen& pen) {
+    const Pen old = dc_.selectPen(pen);
+    if (firstChange(PenKind))
+        pen_ = old;
+    return *this;
+}
+
+ScopedSelect& ScopedSelect::brush(const Brush& brush) {
+    const Brush old = dc_.selectBrush(brush);
+    if (firstChange(BrushKind))
+        brush_ = old;
+    return *this;
+}
+
+ScopedSelect& ScopedSelect::font(const Font* font) {
+    const Font* old = dc_.selectFont(font);
+    if (firstChange(FontKind))
+        font_ = old;
+    return *this;
+}
+
+ScopedSelect& ScopedSelect::rop(int32_t rop) {
+    const int32_t old = dc_.setROP2(rop);
+    if (firstChange(RopKind))
+        rop_ = old;
+    return *this;
+}
+
+ScopedSelect& ScopedSelect::bkMode(int32_t mode) {
+    const int32_t old = dc_.setBkMode(mode);
+    if (firstChange(BkModeKind))
+        bkMode_ = old;
+    return *this;
+}
+
+ScopedSelect& ScopedSelect::bkColor(COLORREF colour) {
+    const COLORREF old = dc_.setBkColor(colour);
+    if (firstChange(BkColorKind))
+        bkColour_ = old;
+    return *this;
+}
+
+ScopedSelect& ScopedSelect::textColor(COLORREF colour) {
+    const COLORREF old = dc_.setTextColor(colour);
+    if (firstChange(TextColorKind))
+        textColour_ = old;
+    return *this;
+}
+
+ScopedSelect& ScopedSelect::textAlign(uint32_t align) {
+    const uint32_t old = dc_.setTextAlign(align);
+    if (firstChange(TextAlignKind))
+        textAlign_ = old;
+    return *this;
+}
+
 }  // namespace platform

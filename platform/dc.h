@@ -264,4 +264,41 @@ private:
     int batch_ = 0;
 };
 
+// Selects attributes into a context for one scope and puts back each one it
+// changed when the scope ends, the last changed first, so that what one
+// drawing step selects never leaks into the next. The first change of an
+// attribute saves the value before it; later changes only select. A
+// recording context records the same select calls as hand-written pairs.
+class ScopedSelect {
+public:
+    explicit ScopedSelect(DC& dc) : dc_(dc) {}
+    ~ScopedSelect();
+    ScopedSelect(const ScopedSelect&) = delete;
+    ScopedSelect& operator=(const ScopedSelect&) = delete;
+
+    ScopedSelect& pen(const Pen& pen);
+    ScopedSelect& brush(const Brush& brush);
+    ScopedSelect& font(const Font* font);
+    ScopedSelect& rop(int32_t rop);
+    ScopedSelect& bkMode(int32_t mode);
+    ScopedSelect& bkColor(COLORREF colour);
+    ScopedSelect& textColor(COLORREF colour);
+    ScopedSelect& textAlign(uint32_t align);
+
+private:
+    enum Kind { PenKind, BrushKind, FontKind, RopKind, BkModeKind, BkColorKind, TextColorKind, TextAlignKind, Kinds };
+    // True the first time an attribute changes: it is then put back.
+    bool firstChange(Kind kind);
+
+    DC& dc_;
+    Kind order_[Kinds] = {};
+    int changed_ = 0;
+    Pen pen_;
+    Brush brush_;
+    const Font* font_ = nullptr;
+    int32_t rop_ = 0, bkMode_ = 0;
+    COLORREF bkColour_ = 0, textColour_ = 0;
+    uint32_t textAlign_ = 0;
+};
+
 }  // namespace platform

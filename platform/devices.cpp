@@ -310,4 +310,23 @@ void PRINTER::DESTROY() {
     printer_.reset();
 }
 
+BusyPointer::BusyPointer(DrawingDevice* device) {
+    auto* window = dynamic_cast<WindowDevice*>(device);
+    if (!window || !window->widget())
+        return;
+    widget_ = window->widget();
+    hadOwn_ = widget_->testAttribute(Qt::WA_SetCursor);
+    old_ = std::make_unique<QCursor>(widget_->cursor());
+    widget_->setCursor(Qt::WaitCursor);
+}
+
+BusyPointer::~BusyPointer() {
+    if (!widget_)
+        return;
+    if (hadOwn_ && old_)
+        widget_->setCursor(*old_);
+    else
+        widget_->unsetCursor();
+}
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 // Each device's context maps y upward from the canvas's lower-left corner.
 #pragma once
 
+#include <QCursor>
 #include <QImage>
 #include <QPicture>
 #include <QPointer>
@@ -207,6 +208,22 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<PrinterDevice> drawing_;
     bool destroyed_ = false;
+};
+
+// The mouse pointer of a window device is the hourglass while the object
+// lives; then the window's own pointer (or none) comes back. Nothing for
+// other devices.
+class BusyPointer {
+public:
+    explicit BusyPointer(DrawingDevice* device);
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    QPointer<QWidget> widget_;
+    bool hadOwn_ = false;
+    std::unique_ptr<QCursor> old_;
 };
 
 }  // namespace platform

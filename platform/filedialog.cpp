@@ -186,6 +186,15 @@ InitialPlace initialPlace(const std::string& fileName, const std::string& initia
     return p;
 }
 
+std::optional<std::string> chooseFolder(WINDOW* owner, const std::string& title, const std::string& startFolder) {
+    QWidget* parent = owner ? owner->HANDLE() : nullptr;
+    const QString chosen =
+        QFileDialog::getExistingDirectory(parent, toQString(title), QFile::decodeName(startFolder.c_str()));
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return std::string(QFile::encodeName(chosen).constData());
+}
+
 }  // namespace platform
 
 STANDARDFILEDIALOG::STANDARDFILEDIALOG(WINDOW* owner, const std::string& file)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,10 @@ std::string saveExtension(const FileDialogRequest& request, int filterIndex);
 // The name a save dialog hands back for a chosen path: a name without a dot
 // gets saveExtension; every other path stays as it is.
 std::string withSaveExtension(const std::string& path, const FileDialogRequest& request, int filterIndex);
+
+// The desktop's folder dialog over the owner, starting in startFolder
+// (file-system bytes); the chosen folder, or none when the user cancels.
+std::optional<std::string> chooseFolder(WINDOW* owner, const std::string& title, const std::string& startFolder);
 
 }  // namespace platform
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -460,6 +461,49 @@ std::int64_t peekFile(FileHandle h, std::size_t count, const char** data) {
     *data = f->buf.data() + f->cur;
     ok();
     return static_cast<std::int64_t>(std::min(count, f->bufLen - f->cur));
+}
+
+std::int64_t readFileAt(FileHandle h, std::uint64_t pos, void* buffer, std::size_t count) {
+    OpenFile* f = lookup(h);
+    if (!f)
+        return -1;
+    constexpr auto kMaxPos = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+    if (count > kMaxPos || pos > kMaxPos - count) {
+        fail(EINVAL);
+        return -1;
+    }
+    char* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t r = ::pread(f->fd, out + done, count - done, static_cast<off_t>(pos + done));
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            if (done == 0) {
+                fail(errno);
+                return -1;
+            }
+            break;
+        }
+        if (r == 0)
+            break;
+        done += static_cast<std::size_t>(r);
+    }
+    ok();
+    return static_cast<std::int64_t>(done);
+}
+
+std::int64_t fileSizeOf(FileHandle h) {
+    OpenFile* f = lookup(h);
+    if (!f)
+        return -1;
+    struct stat st {};
+    if (::fstat(f->fd, &st) != 0) {
+        fail(errno);
+        return -1;
+    }
+    ok();
+    return st.st_size;
 }
 
 std::int64_t writeFile(FileHandle h, const void* data, std::size_t count) {

@@ -47,6 +47,13 @@ std::int64_t seekFile(FileHandle h, std::int64_t offset, int origin);
 // them and stays valid until the next call on any handle. Returns how many
 // bytes are shown (fewer than count only at the end of the file), or -1.
 std::int64_t peekFile(FileHandle h, std::size_t count, const char** data);
+// Reads up to count bytes at position pos without moving the handle's
+// position and without its read-ahead (for readers that jump about a file
+// by offsets read from it). Fewer only at the end of the file. The number
+// read, or -1.
+std::int64_t readFileAt(FileHandle h, std::uint64_t pos, void* buffer, std::size_t count);
+// The size in bytes of the open file, or -1.
+std::int64_t fileSizeOf(FileHandle h);
 // Deletes a file (not a folder).
 bool eraseFile(const std::string& path);
 // Makes a new folder of a unique name, prefix followed by six characters,

@@ -32,6 +32,15 @@ LISTVIEW::LISTVIEW(WINDOW* owner, int id, POINT origin, DIMENSION size, uint32_t
 
 LISTVIEW::~LISTVIEW() = default;
 
+void LISTVIEW::showAsGrid() {
+    auto* t = treeOf(this);
+    if (!t)
+        return;
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->header()->setSectionsMovable(true);
+    t->setStyleSheet("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }");
+}
+
 void LISTVIEW::refreshHeader() {
     auto* t = treeOf(this);
     if (!t)

@@ -57,6 +57,10 @@ public:
     std::string GETITEMTEXT(int row, int column) const;  // both from 1
     void DELETEALL();
 
+    // A grid look: lines between the cells, full-row selection, columns
+    // movable by their header.
+    void showAsGrid();
+
     // Stops and restarts drawing during larger changes.
     void SUSPENDUPDATE();
     void RESTOREUPDATE();

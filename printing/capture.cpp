@@ -1,5 +1,6 @@
 #include "printing/capture.h"
 
+// A window is captured from its widget and the screen it stands on; platform/ has no capture call.
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>

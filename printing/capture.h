@@ -4,6 +4,7 @@
 // is invisible to their callers.
 #pragma once
 
+// The capture is the QImage pixel buffer that the GIF and BMP writers take.
 #include <QImage>
 #include <string>
 

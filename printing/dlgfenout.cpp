@@ -1,12 +1,9 @@
 #include "printing/dlgfenout.h"
 
-#include <QFile>
-#include <QFileDialog>
-#include <QString>
-
 #include "foundation/placement.h"
 #include "foundation/resources.h"
 #include "platform/ansi.h"
+#include "platform/filedialog.h"
 #include "platform/helpviewer.h"
 #include "shell/config.h"
 #include "shell/menucommands.h"
@@ -22,15 +19,6 @@ FolderBrowser& folderBrowser() {
     return browser;
 }
 
-std::optional<std::string> desktopFolderDialog(const FOLDERREQUEST& request) {
-    QWidget* parent = request.owner ? request.owner->HANDLE() : nullptr;
-    const QString chosen = QFileDialog::getExistingDirectory(parent, platform::toQString(request.title),
-                                                             QFile::decodeName(request.startFolder.c_str()));
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return std::string(QFile::encodeName(chosen).constData());
-}
-
 }  // namespace
 
 void setFolderBrowser(FolderBrowser browser) {
@@ -40,7 +28,7 @@ void setFolderBrowser(FolderBrowser browser) {
 std::optional<std::string> browseForFolder(const FOLDERREQUEST& request) {
     if (folderBrowser())
         return folderBrowser()(request);
-    return desktopFolderDialog(request);
+    return platform::chooseFolder(request.owner, request.title, request.startFolder);
 }
 
 // ---------------------------------------------------------------- layout

@@ -1,5 +1,6 @@
 #include "printing/gifwriter.h"
 
+// The GIF encoder reads the QImage pixels of platform::Bitmap.
 #include <QImage>
 #include <new>
 #include <unordered_map>

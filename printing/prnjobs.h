@@ -9,6 +9,7 @@
 // Use: construct with the window, ISVALID, START (one page), DESTROY.
 #pragma once
 
+// Print jobs draw upright QImage pictures, the picture type of platform::DC.
 #include <QImage>
 #include <string>
 

@@ -1,7 +1,5 @@
 #include "viewers/dbaseviewers.h"
 
-#include <QHeaderView>
-#include <QTreeWidget>
 #include <algorithm>
 #include <cctype>
 
@@ -79,15 +77,14 @@ void DTADBASEQUELL::INIT(const std::string& cFileName) {
     HYPERLABEL label;
     label.NAME = "DLVDBASE";
     _ODLVDBASE->SETHYPERLABEL(label);
-    if (auto* tree = qobject_cast<QTreeWidget*>(_ODLVDBASE->HANDLE())) {
-        // Grid lines, full-row selection, columns movable by their header.
-        tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-        tree->header()->setSectionsMovable(true);
-        tree->setStyleSheet(
-            "QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }");
-    }
+    _ODLVDBASE->showAsGrid();
     _ODLVDBASE->FONT(_OTEXTFONT);
     _ODLVDBASE->SHOW();
+    setHelpTopic("a_dbaseviewer");
+    useTextFont([this](const FONT& font) {
+        if (_ODLVDBASE)
+            _ODLVDBASE->FONT(font);
+    });
 
     addRowControl(butFont, kViewerLeftGroup);
     addRowControl(butAktual, kViewerLeftGroup);
@@ -149,15 +146,6 @@ void DTADBASEQUELL::DESTROY() {
         goShell->REMOVECHILD(this);
     DTAVIEWERBASIS::DESTROY();
     _ODLVDBASE = nullptr;
-}
-
-void DTADBASEQUELL::BUTHILFE() {
-    showHelpTopic("a_dbaseviewer");
-}
-
-void DTADBASEQUELL::BUTFONT() {
-    if (chooseFont(_OTEXTFONT, _CTEXTFONT) && _ODLVDBASE)
-        _ODLVDBASE->FONT(_OTEXTFONT);
 }
 
 void DTADBASEQUELL::BUTAKTUAL() {

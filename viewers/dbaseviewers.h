@@ -32,8 +32,6 @@ public:
     void PROFILSICHERN() override;
     // A new temporary copy of the first 500 records, shown in the grid.
     void BUTAKTUAL() override;
-    void BUTHILFE() override;
-    void BUTFONT() override;
     // Registration with the shell and the temporary name of the class.
     virtual void INITSELF();
 
@@ -42,7 +40,6 @@ public:
     const std::string& tempFile() const { return _CTEMPFILE; }
     const std::string& tempFolder() const { return _CTEMPFOLDER; }
     const std::string& tempName() const { return _CTEMPNAME; }
-    const std::string& fontString() const { return _CTEXTFONT; }
 
 protected:
     // For a subclass: only the base window; the subclass runs INIT.
@@ -59,8 +56,6 @@ protected:
     // The viewer's own temporary folder, made at the first refresh and
     // erased when the viewer closes.
     std::string _CTEMPFOLDER;
-    FONT _OTEXTFONT;
-    std::string _CTEXTFONT;
 
 private:
     // Detaches and closes the bound copy.

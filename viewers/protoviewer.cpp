@@ -1,8 +1,7 @@
 #include "viewers/protoviewer.h"
 
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextCursor>
+#include <optional>
+#include <string>
 
 #include "foundation/notify.h"
 #include "platform/controls.h"
@@ -28,15 +27,15 @@ DTATEXTPROTO::DTATEXTPROTO(WINDOW* oOwner, const std::string& cFileName) : DTAVI
     PUSHBUTTON* butBeenden = makeRowButton("BUTBEENDEN", 124);
     PUSHBUTTON* butHilfe = makeRowButton("BUTHILFE", 125);
     PUSHBUTTON* butDrucken = makeRowButton("BUTDRUCKEN", 126);
-    _OMLETEXT = createControl<MULTILINEEDIT>(
-        131, POINT{0, 0}, DIMENSION{0, 0}, std::string(),
-        platform::ES_MULTILINE | platform::WS_VSCROLL | platform::WS_HSCROLL | platform::ES_READONLY |
-            platform::WS_BORDER | platform::WS_TABSTOP | platform::WS_VISIBLE);
-    HYPERLABEL label;
-    label.NAME = "MLETEXT";
-    _OMLETEXT->SETHYPERLABEL(label);
-    _OMLETEXT->SETFONT(_OTEXTFONT);
-    _OMLETEXT->SHOW();
+    _OMLETEXT = createControl<MULTILINEEDIT>(131, POINT{0, 0}, DIMENSION{0, 0}, std::string(), kViewerTextViewStyle);
+    setUpTextView(_OMLETEXT);
+    setHelpTopic("a_logfile");
+    // The shown text as it stands.
+    printWith([this]() -> std::optional<std::string> {
+        if (!_OMLETEXT)
+            return std::nullopt;
+        return _OMLETEXT->TEXTVALUE();
+    });
 
     addRowControl(butFont, kViewerLeftGroup);
     addRowControl(butAktual, kViewerLeftGroup);
@@ -75,20 +74,6 @@ void DTATEXTPROTO::DESTROY() {
     _OMLETEXT = nullptr;
 }
 
-void DTATEXTPROTO::BUTHILFE() {
-    showHelpTopic("a_logfile");
-}
-
-void DTATEXTPROTO::BUTFONT() {
-    if (chooseFont(_OTEXTFONT, _CTEXTFONT) && _OMLETEXT)
-        _OMLETEXT->SETFONT(_OTEXTFONT);
-}
-
-void DTATEXTPROTO::BUTDRUCKEN() {
-    if (_OMLETEXT)
-        printText(_OMLETEXT->TEXTVALUE());
-}
-
 void DTATEXTPROTO::BUTAKTUAL() {
     if (isDestroyed())
         return;
@@ -120,12 +105,7 @@ void DTATEXTPROTO::BUTAKTUAL() {
     }
     if (_OMLETEXT) {
         _OMLETEXT->SETFOCUS();
-        if (auto* e = qobject_cast<QPlainTextEdit*>(_OMLETEXT->HANDLE())) {
-            e->moveCursor(QTextCursor::End);
-            e->ensureCursorVisible();
-            if (QScrollBar* bar = e->verticalScrollBar())
-                bar->setValue(bar->maximum());
-        }
+        _OMLETEXT->scrollToEnd();
     }
     platform::closeFile(h);
 }

@@ -26,17 +26,10 @@ public:
     void PROFILSICHERN() override;
     // Reads the end of _CFILENAME, shows it and scrolls to its last line.
     void BUTAKTUAL() override;
-    void BUTFONT() override;
-    void BUTHILFE() override;
     void DESTROY() override;
-    // Prints the shown text as it stands.
-    void BUTDRUCKEN() override;
 
     MULTILINEEDIT* textControl() const { return _OMLETEXT; }
-    const std::string& fontString() const { return _CTEXTFONT; }
 
 protected:
     MULTILINEEDIT* _OMLETEXT = nullptr;
-    FONT _OTEXTFONT;
-    std::string _CTEXTFONT;
 };

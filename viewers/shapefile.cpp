@@ -1,11 +1,7 @@
 #include "viewers/shapefile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCursor>
-#include <QWidget>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -138,15 +134,15 @@ SHAPEFILE::SHAPEFILE(const std::string& cKey, SHAPEHANDLE* oOwner, GRAPHICS* oSu
         _NAREAHEIGHT = _OSURFACE->GETDEVICEHEIGHT();
     }
     if (!cPath.empty())
-        _NSHPHANDLE = ::open(cPath.c_str(), O_RDONLY | O_CLOEXEC);
+        _NSHPHANDLE = platform::openFile(cPath, platform::FileAccess::read);
 }
 
 SHAPEFILE::~SHAPEFILE() { DESTROY(); }
 
 void SHAPEFILE::DESTROY() {
-    if (_NSHPHANDLE >= 0)
-        ::close(_NSHPHANDLE);
-    _NSHPHANDLE = -1;
+    if (_NSHPHANDLE != platform::invalidFile)
+        platform::closeFile(_NSHPHANDLE);
+    _NSHPHANDLE = platform::invalidFile;
     _PRECORDINDEX.clear();
     _PRECORDINDEX.shrink_to_fit();
     _NRECORDS = 0;
@@ -155,33 +151,27 @@ void SHAPEFILE::DESTROY() {
     _ACOLORS.reset();
 }
 
-std::string SHAPEFILE::readAt(int fd, uint64_t pos, uint64_t n) const {
+std::string SHAPEFILE::readAt(platform::FileHandle fd, uint64_t pos, uint64_t n) const {
     std::string out;
-    if (fd < 0 || n == 0)
+    if (fd == platform::invalidFile || n == 0)
         return out;
     // Never more than the file holds: a length read from the file may lie.
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size < 0 || pos >= static_cast<uint64_t>(st.st_size))
+    const int64_t size = platform::fileSizeOf(fd);
+    if (size < 0 || pos >= static_cast<uint64_t>(size))
         return out;
-    n = std::min<uint64_t>(n, static_cast<uint64_t>(st.st_size) - pos);
+    n = std::min<uint64_t>(n, static_cast<uint64_t>(size) - pos);
     try {
         out.resize(n);
     } catch (const std::bad_alloc&) {
         return std::string();
     }
-    uint64_t got = 0;
-    while (got < n) {
-        ssize_t r = ::pread(fd, &out[got], n - got, static_cast<off_t>(pos + got));
-        if (r <= 0)
-            break;
-        got += static_cast<uint64_t>(r);
-    }
-    out.resize(got);
+    const int64_t got = platform::readFileAt(fd, pos, out.data(), out.size());
+    out.resize(got > 0 ? static_cast<size_t>(got) : 0);
     return out;
 }
 
 bool SHAPEFILE::READFILEHEADER() {
-    if (_NSHPHANDLE < 0)
+    if (!isOpen())
         return false;
     const std::string h = readAt(_NSHPHANDLE, 0, 100);
     if (h.size() < 100)
@@ -238,23 +228,23 @@ void SHAPEFILE::drawByType(int32_t type, const std::string& data) {
 bool SHAPEFILE::RUNSHAPEFIRST(bool lDraw) {
     const uint64_t capacity = indexCapacity();
     std::vector<IndexEntry> temp;
-    if (_NSHPHANDLE < 0)
+    if (_NSHPHANDLE == platform::invalidFile)
         return false;
-    int shx = -1;
+    platform::FileHandle shx = platform::invalidFile;
     const std::string shxPath = indexPathOf(_CSHPFILE);
     if (!shxPath.empty()) {
-        shx = ::open(shxPath.c_str(), O_RDONLY | O_CLOEXEC);
-        if (shx < 0) {
+        shx = platform::openFile(shxPath, platform::FileAccess::read);
+        if (shx == platform::invalidFile) {
             std::string lower = shxPath;
             std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-            shx = ::open(lower.c_str(), O_RDONLY | O_CLOEXEC);
+            shx = platform::openFile(lower, platform::FileAccess::read);
         }
     }
     struct Closer {
-        int fd;
+        platform::FileHandle fd;
         ~Closer() {
-            if (fd >= 0)
-                ::close(fd);
+            if (fd != platform::invalidFile)
+                platform::closeFile(fd);
         }
     } closeShx{shx};
 
@@ -266,7 +256,7 @@ bool SHAPEFILE::RUNSHAPEFIRST(bool lDraw) {
         if (temp.size() >= capacity)
             break;  // no entry beyond the capacity: the walk stops here
         int64_t S = -1;
-        if (shx >= 0) {
+        if (shx != platform::invalidFile) {
             const std::string e = readAt(shx, shxPos, 8);
             if (e.size() < 8)
                 break;
@@ -291,7 +281,7 @@ bool SHAPEFILE::RUNSHAPEFIRST(bool lDraw) {
         const int64_t L = GCHBIGENDTOL(rh.substr(4, 4));
         auto fits = [&](int64_t words) { return words >= 0 && p / 2 + static_cast<uint64_t>(words) <= halfLength; };
         int64_t taken = -1;
-        if (shx >= 0 && S != L && fits(S))
+        if (shx != platform::invalidFile && S != L && fits(S))
             taken = S;
         else if (fits(L))
             taken = L;
@@ -369,7 +359,7 @@ bool SHAPEFILE::RUNSHAPEFIRST(bool lDraw) {
 }
 
 bool SHAPEFILE::RUNSHAPEARRAY() {
-    if (_NSHPHANDLE < 0)
+    if (!isOpen())
         return false;
     for (size_t k = 0; k < _PRECORDINDEX.size(); ++k) {
         IndexEntry& e = _PRECORDINDEX[k];
@@ -396,17 +386,7 @@ bool SHAPEFILE::PAINTSHAPEFIGURES() {
         return false;
     GRAPHICS& g = *_OSURFACE;
     // The wait pointer on a window while the paint runs.
-    QWidget* widget = nullptr;
-    QCursor oldCursor;
-    bool hadCursor = false;
-    if (auto* wd = dynamic_cast<platform::WindowDevice*>(g._ODEVICE)) {
-        widget = wd->widget();
-        if (widget) {
-            hadCursor = widget->testAttribute(Qt::WA_SetCursor);
-            oldCursor = widget->cursor();
-            widget->setCursor(Qt::WaitCursor);
-        }
-    }
+    const platform::BusyPointer busy(g._ODEVICE);
     const double factorX = g._FFACTORX, factorY = g._FFACTORY;
     const int32_t offsetX = g._NOFFSETX, offsetY = g._NOFFSETY;
     const int32_t originX = g._NORIGINX, originY = g._NORIGINY;
@@ -454,12 +434,6 @@ bool SHAPEFILE::PAINTSHAPEFIGURES() {
     g._NOFFSETY = offsetY;
     g._NLINECOLOR = lineColour;
     g._NFILLCOLOR = fillColour;
-    if (widget) {
-        if (hadCursor)
-            widget->setCursor(oldCursor);
-        else
-            widget->unsetCursor();
-    }
     return result;
 }
 
@@ -603,7 +577,7 @@ SHAPEFILE& SHAPEFILE::DRAWMULTIPATCH(const std::string& cData) {
 }
 
 SHAPEFILE& SHAPEFILE::GETSHAPEFILEBOX(uint32_t& nRecords, ARRAY& aBox) {
-    if (_NSHPHANDLE >= 0 && (_NRECORDS != 0 || RUNSHAPEFIRST(false))) {
+    if (isOpen() && (_NRECORDS != 0 || RUNSHAPEFIRST(false))) {
         nRecords = _NRECORDS;
         aBox = makeArrayOf({pairOf(_NFILEXMIN, _NFILEYMIN), pairOf(_NFILEXMAX, _NFILEYMAX)});
     } else {
@@ -741,7 +715,7 @@ SHAPEFILE& SHAPEFILE::SETSHAPECOLORARRAY(const USUAL& aColours) {
 // --- queries ---
 
 bool SHAPEFILE::ensureIndex() {
-    if (_NSHPHANDLE < 0)
+    if (!isOpen())
         return false;
     return _NRECORDS != 0 || RUNSHAPEFIRST(false);
 }

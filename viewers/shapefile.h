@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graphics/graphics.h"
+#include "platform/fileio.h"
 #include "platform/usual.h"
 
 class SHAPEHANDLE;
@@ -102,11 +103,11 @@ public:
     // Read access for the registry and tests.
     uint32_t recordCount() const { return _NRECORDS; }
     const std::vector<IndexEntry>& recordIndex() const { return _PRECORDINDEX; }
-    bool isOpen() const { return _NSHPHANDLE >= 0; }
+    bool isOpen() const { return _NSHPHANDLE != platform::invalidFile; }
 
 private:
     // Reads up to n bytes at pos; the bytes read (fewer at the end of the file).
-    std::string readAt(int fd, uint64_t pos, uint64_t n) const;
+    std::string readAt(platform::FileHandle fd, uint64_t pos, uint64_t n) const;
     // Draws entry data by its normalised type.
     void drawByType(int32_t type, const std::string& data);
     void coordsByType(int32_t type, const std::string& data, ARRAY& aCoords);
@@ -127,7 +128,7 @@ private:
 
     GRAPHICS* _OSURFACE = nullptr;
     SHAPEHANDLE* _OOWNER = nullptr;
-    int _NSHPHANDLE = -1;
+    platform::FileHandle _NSHPHANDLE = platform::invalidFile;
     std::vector<IndexEntry> _PRECORDINDEX;
     int32_t _NSHAPETYPE = 0;
     uint32_t _NRECORDS = 0;

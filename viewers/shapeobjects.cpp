@@ -1,5 +1,6 @@
 #include "viewers/shapeobjects.h"
 
+// Device points are QPoint, the point type platform::DC::polygon takes.
 #include <QPoint>
 #include <new>
 #include <vector>
@@ -16,30 +17,6 @@ std::vector<QPoint> pointsOf(const int32_t* buffer, int64_t first, int64_t count
         out.emplace_back(buffer[2 * i], buffer[2 * i + 1]);
     return out;
 }
-
-// The line pen of a pass: geometric, with the surface's caps, joins and
-// dashes, a transparent background and the raster operation.
-class LineState {
-public:
-    LineState(platform::DC& dc, const GRAPHICS& g) : dc_(dc) {
-        oldPen_ = dc.selectPen(platform::Pen::createExt(g._NLINECAP | g._NLINEPATTERN, g._NLINEWIDTH, g._NLINECOLOR));
-        oldBkMode_ = dc.setBkMode(platform::TRANSPARENT);
-        oldRop_ = dc.setROP2(g._NRASTERMODE);
-    }
-    ~LineState() {
-        dc_.setROP2(oldRop_);
-        dc_.setBkMode(oldBkMode_);
-        dc_.selectPen(oldPen_);
-    }
-    LineState(const LineState&) = delete;
-    LineState& operator=(const LineState&) = delete;
-
-private:
-    platform::DC& dc_;
-    platform::Pen oldPen_;
-    int32_t oldBkMode_;
-    int32_t oldRop_;
-};
 
 // The device points of each part: the buffer's runs one after the other,
 // a part of negative count taken as empty. Throws std::bad_alloc.
@@ -65,14 +42,11 @@ void polyline(platform::DC& dc, const std::vector<QPoint>& pts) {
 
 // Both passes of one or several polylines with the surface's line pen.
 void drawPolylines(const OBJECTSHAPE& object, const std::vector<std::vector<QPoint>>& parts) {
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = object.SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        LineState state(*dc, *object._OSURFACE);
+    object.eachDrawPass([&](platform::DC& dc) {
+        OBJECTSHAPE::LinePass state(object, dc);
         for (const auto& part : parts)
-            polyline(*dc, part);
-    }
+            polyline(dc, part);
+    });
 }
 
 }  // namespace
@@ -95,13 +69,10 @@ void OBJECTPOLYGONDEV::DRAW() {
     if (pts.empty())
         return;
     const FillPlan plan = polygonFill(_WFILLED);
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
-        FigurePass state(*this, *dc, plan);
-        dc->polygon(pts);
-    }
+    eachDrawPass([&](platform::DC& dc) {
+        FigurePass state(*this, dc, plan);
+        dc.polygon(pts);
+    });
 }
 
 void OBJECTPOLYGONDEV::DESTROY() {
@@ -148,21 +119,17 @@ void OBJECTPOLYGONGROUPDEV::DRAW() {
     const FillPlan plan = polygonFill(_WFILLED);
     FillPlan outlinePlan = plan;
     outlinePlan.filled = false;
-    for (int32_t pass = 1; pass <= 2; ++pass) {
-        platform::DC* dc = SELECTDRAWDC(pass);
-        if (!dc)
-            break;
+    eachDrawPass([&](platform::DC& dc) {
         if (plan.filled) {
-            FigurePass state(*this, *dc, plan, false);
-            platform::Pen old = dc->selectPen(platform::Pen::null());
-            dc->polygon(fillPath);
-            dc->selectPen(old);
+            FigurePass state(*this, dc, plan, false);
+            state.select().pen(platform::Pen::null());
+            dc.polygon(fillPath);
         }
-        FigurePass state(*this, *dc, outlinePlan);
+        FigurePass state(*this, dc, outlinePlan);
         for (const auto& ring : rings)
             if (!ring.empty())
-                dc->polygon(ring);
-    }
+                dc.polygon(ring);
+    });
 }
 
 void OBJECTPOLYGONGROUPDEV::DESTROY() {

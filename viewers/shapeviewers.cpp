@@ -1,8 +1,6 @@
 #include "viewers/shapeviewers.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+// The pointer read-out follows mouse moves over the canvas through a Qt event filter.
 #include <QEvent>
 #include <QMouseEvent>
 #include <QObject>
@@ -20,6 +18,7 @@
 #include "foundation/placement.h"
 #include "graphics/gmath.h"
 #include "platform/controls.h"
+#include "platform/fileio.h"
 #include "platform/runtime.h"
 #include "shell/winshell.h"
 #include "viewers/shapefile.h"
@@ -84,21 +83,17 @@ double leDouble(const unsigned char* p) { return byteorder::leF64(p); }
 bool GETSHAPESIZE(const std::string& cFile, double& nWidth, double& nHeight) {
     nWidth = 0;
     nHeight = 0;
-    const int fd = cFile.empty() ? -1 : ::open(cFile.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
+    const platform::FileHandle fd =
+        cFile.empty() ? platform::invalidFile : platform::openFile(cFile, platform::FileAccess::read);
+    if (fd != platform::invalidFile) {
         unsigned char h[100];
-        size_t got = 0;
-        while (got < sizeof h) {
-            const ssize_t r = ::pread(fd, h + got, sizeof h - got, static_cast<off_t>(got));
-            if (r <= 0)
-                break;
-            got += static_cast<size_t>(r);
-        }
-        if (got == sizeof h && GCHBIGENDTOL(std::string(reinterpret_cast<const char*>(h), 4)) == 9994) {
+        const int64_t got = platform::readFileAt(fd, 0, h, sizeof h);
+        if (got == static_cast<int64_t>(sizeof h) &&
+            GCHBIGENDTOL(std::string(reinterpret_cast<const char*>(h), 4)) == 9994) {
             nWidth = leDouble(h + 52) - leDouble(h + 36);
             nHeight = leDouble(h + 60) - leDouble(h + 44);
         }
-        ::close(fd);
+        platform::closeFile(fd);
     }
     // An extent that is not a finite number cannot size a window.
     if (!std::isfinite(nWidth) || !std::isfinite(nHeight)) {
@@ -137,6 +132,7 @@ void DTASHAPEQUELL::INIT(const std::string& cShapeFile) {
     _CFILENAME = cShapeFile;
     PROFILLADEN();
     _LFARBE = false;
+    setHelpTopic("a_shapeviewer");
     const FONT font("Arial", 10);
     struct ButtonRow {
         int id;
@@ -287,8 +283,6 @@ void DTASHAPEQUELL::BUTAKTUAL() {
     PAINTNEW();
     REPAINT();
 }
-
-void DTASHAPEQUELL::BUTHILFE() { showHelpTopic("a_shapeviewer"); }
 
 void DTASHAPEQUELL::BUTFARBE() {
     _LFARBE = !_LFARBE;

@@ -33,7 +33,6 @@ public:
     void MOUSEMOVE(const POINT& oPosition);
     // Fits the height to the file and repaints.
     void BUTAKTUAL() override;
-    void BUTHILFE() override;
     // Toggles random colours and transparent figures.
     void BUTFARBE();
     virtual void INITSELF();

@@ -1,9 +1,7 @@
 #include "viewers/textviewers.h"
 
-#include <QColor>
-#include <QPalette>
+// The shown text of the tests' accessor is the edit's UTF-16, decoded as Qt decodes it.
 #include <QString>
-#include <QWidget>
 #include <charconv>
 #include <utility>
 
@@ -103,12 +101,8 @@ void DTATEXTQUELL::INIT(const std::string& cFileName) {
 
     _OFITCHARSET = makeRowControl<FIXEDTEXT>("FITCHARSET", 121, 0);
     _OFITCHARSET->SETDRAWSTYLE(platform::SS_CENTERIMAGE | platform::SS_LEFTNOWORDWRAP);
-    if (QWidget* label = _OFITCHARSET->HANDLE()) {
-        // Set apart from the black texts of the row.
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, QColor(0, 0, 192));
-        label->setPalette(palette);
-    }
+    // Set apart from the black texts of the row.
+    _OFITCHARSET->setTextColour(0xC00000);
     FIXEDTEXT* spacer = makeSpacer(122);
     PUSHBUTTON* butFont = makeRowButton("BUTFONT", 123);
     _OCHECKOEM = makeRowControl<CHECKBOX>("CHECKOEM", 124, 0);
@@ -121,15 +115,19 @@ void DTATEXTQUELL::INIT(const std::string& cFileName) {
     PUSHBUTTON* butBeenden = makeRowButton("BUTBEENDEN", 129);
     PUSHBUTTON* butHilfe = makeRowButton("BUTHILFE", 130);
     PUSHBUTTON* butDrucken = makeRowButton("BUTDRUCKEN", 131);
-    _OMLETEXT = createControl<MULTILINEEDITW>(
-        132, POINT{0, 0}, DIMENSION{0, 0},
-        platform::ES_MULTILINE | platform::WS_VSCROLL | platform::WS_HSCROLL | platform::ES_READONLY |
-            platform::WS_BORDER | platform::WS_TABSTOP | platform::WS_VISIBLE);
-    HYPERLABEL label;
-    label.NAME = "MLETEXT";
-    _OMLETEXT->SETHYPERLABEL(label);
-    _OMLETEXT->SETFONT(_OTEXTFONT);
-    _OMLETEXT->SHOW();
+    _OMLETEXT = createControl<MULTILINEEDITW>(132, POINT{0, 0}, DIMENSION{0, 0}, kViewerTextViewStyle);
+    setUpTextView(_OMLETEXT);
+    setHelpTopic("a_textviewer");
+    // The shown text converted to the system's ANSI code page.
+    printWith([this]() -> std::optional<std::string> {
+        if (!_OMLETEXT)
+            return std::nullopt;
+        std::string ansi = CONVUNICODE2ANSI(_OMLETEXT->_GETTEXTW());
+        // The conversion ends its result with a NUL byte, which is no text.
+        if (!ansi.empty() && ansi.back() == '\0')
+            ansi.pop_back();
+        return ansi;
+    });
 
     addRowControl(_OFITCHARSET, kViewerLeftGroup, kViewerWidthCaption);
     addRowControl(spacer, kViewerLeftGroup);
@@ -175,25 +173,6 @@ void DTATEXTQUELL::DESTROY() {
     _OSLECODEPAGE = nullptr;
     _OFITCODEPAGE = nullptr;
     _OFITCHARSET = nullptr;
-}
-
-void DTATEXTQUELL::BUTHILFE() {
-    showHelpTopic("a_textviewer");
-}
-
-void DTATEXTQUELL::BUTFONT() {
-    if (chooseFont(_OTEXTFONT, _CTEXTFONT) && _OMLETEXT)
-        _OMLETEXT->SETFONT(_OTEXTFONT);
-}
-
-void DTATEXTQUELL::BUTDRUCKEN() {
-    if (!_OMLETEXT)
-        return;
-    std::string ansi = CONVUNICODE2ANSI(_OMLETEXT->_GETTEXTW());
-    // The conversion ends its result with a NUL byte, which is no text.
-    if (!ansi.empty() && ansi.back() == '\0')
-        ansi.pop_back();
-    printText(ansi);
 }
 
 void DTATEXTQUELL::enableCodePageControls(bool on) {

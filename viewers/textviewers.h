@@ -33,10 +33,6 @@ public:
     void PROFILSICHERN() override;
     // Reads _CFILENAME again and shows it.
     void BUTAKTUAL() override;
-    void BUTHILFE() override;
-    void BUTFONT() override;
-    // Prints the shown text converted to the system's ANSI code page.
-    void BUTDRUCKEN() override;
     // Registration with the shell under the class's key.
     virtual void INITSELF();
 
@@ -48,8 +44,6 @@ public:
     FIXEDTEXT* charsetLabel() const { return _OFITCHARSET; }
     // The shown text as UTF-8, line ends as LF.
     std::string shownTextUtf8() const;
-    const std::string& fontString() const { return _CTEXTFONT; }
-    const FONT& textFont() const { return _OTEXTFONT; }
 
 protected:
     // For a subclass: only the base window; the subclass runs INIT once it
@@ -65,8 +59,6 @@ protected:
     SINGLELINEEDIT* _OSLECODEPAGE = nullptr;
     FIXEDTEXT* _OFITCODEPAGE = nullptr;
     FIXEDTEXT* _OFITCHARSET = nullptr;
-    FONT _OTEXTFONT;
-    std::string _CTEXTFONT;
 
 private:
     void enableCodePageControls(bool on);

@@ -1,5 +1,6 @@
 #include "viewers/viewerbasis.h"
 
+// Status-bar descriptions follow the widget under the pointer; caption widths use the style's check-box metrics.
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -384,6 +385,23 @@ bool DTAVIEWERBASIS::chooseFont(FONT& oFont, std::string& cFontString) {
     oFont = *f;
     cFontString = dialog.FONTTOSTRING();
     return true;
+}
+
+void DTAVIEWERBASIS::BUTHILFE() {
+    if (!helpTopic_.empty())
+        showHelpTopic(helpTopic_);
+}
+
+void DTAVIEWERBASIS::BUTFONT() {
+    if (applyTextFont_ && chooseFont(_OTEXTFONT, _CTEXTFONT))
+        applyTextFont_(_OTEXTFONT);
+}
+
+void DTAVIEWERBASIS::BUTDRUCKEN() {
+    if (!printableText_)
+        return;
+    if (const std::optional<std::string> text = printableText_())
+        printText(*text);
 }
 
 void DTAVIEWERBASIS::showHelpTopic(const std::string& cTopic) {

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ constexpr int kViewerWidthCheckBox = 2;  // caption width + room for a check squ
 constexpr int kViewerRowHeight = 20;
 constexpr int kViewerButtonWidth = 60;
 constexpr int kViewerSpacerWidth = 12;
+// The view of a text viewer: read-only, multi-line, both scroll bars.
+constexpr uint32_t kViewerTextViewStyle = platform::ES_MULTILINE | platform::WS_VSCROLL | platform::WS_HSCROLL |
+                                          platform::ES_READONLY | platform::WS_BORDER | platform::WS_TABSTOP |
+                                          platform::WS_VISIBLE;
 
 class DTAVIEWERBASIS : public GCHILDAPPWINDOW,
                        public ViewerFileOffer,
@@ -88,13 +93,19 @@ public:
     // shows a drawing paints it on top.
     void PAINT(GRAPHICS* oGraphics = nullptr) override;
 
+    // The help button: the viewer's help topic (setHelpTopic); nothing
+    // without one.
+    void BUTHILFE() override;
+    // The font button: the font dialog on the viewer's text font; a chosen
+    // font goes to the view (useTextFont). Nothing for a viewer without one.
+    virtual void BUTFONT();
+    // The print button: the viewer's printable text (printWith) as a
+    // plain-text job. Nothing for a viewer without one.
+    virtual void BUTDRUCKEN();
     // Operations a subclass overrides where it has them; the base does
     // nothing.
-    void BUTHILFE() override {}
     void PROFILLADEN() override {}
     void PROFILSICHERN() override {}
-    virtual void BUTFONT() {}
-    virtual void BUTDRUCKEN() {}
 
     // The row layout pass alone (EXPOSE runs it after the base handling);
     // nothing while the window is hidden or its border is being dragged.
@@ -104,6 +115,9 @@ public:
     const LanguageTexts& texts() const { return _ASPRACHE; }
     const std::vector<CONTROL*>& rowControls() const { return _ACONTROLS; }
     const std::vector<LayoutRow>& layoutRows() const { return _ALAYOUT; }
+    // The text font of a viewer with one and its stored string.
+    const std::string& fontString() const { return _CTEXTFONT; }
+    const FONT& textFont() const { return _OTEXTFONT; }
 
     // The shared identifier of the last notification seen (0 at start).
     static intptr_t lastNotifyId();
@@ -141,6 +155,27 @@ protected:
     // The font of the row controls: Arial 8 points.
     static FONT rowFont();
 
+    // ---- what the shared buttons do for this viewer ----
+    void setHelpTopic(const std::string& cTopic) { helpTopic_ = cTopic; }
+    // Where a chosen text font goes.
+    void useTextFont(std::function<void(const FONT&)> apply) { applyTextFont_ = std::move(apply); }
+    // The text to print; no value prints nothing.
+    void printWith(std::function<std::optional<std::string>()> text) { printableText_ = std::move(text); }
+    // The text view of a text viewer, held in the member view: hyperlabel
+    // MLETEXT, the text font, shown; a font chosen later goes to it too.
+    template <class View>
+    void setUpTextView(View* const& view) {
+        HYPERLABEL label;
+        label.NAME = "MLETEXT";
+        view->SETHYPERLABEL(label);
+        view->SETFONT(_OTEXTFONT);
+        view->SHOW();
+        useTextFont([&view](const FONT& font) {
+            if (view)
+                view->SETFONT(font);
+        });
+    }
+
     // ---- helpers of the profile, help and paint operations ----
     // Reads "Ansicht" of the section in gcUserDir + "planovex.ini" and
     // places the window (empty: 50, 50, 500 x 500); clamped to the screen.
@@ -172,9 +207,16 @@ protected:
     LanguageTexts _ASPRACHE;
     std::vector<CONTROL*> _ACONTROLS;
     std::vector<LayoutRow> _ALAYOUT;
+    // The text font of a viewer with one, and its string in the profile.
+    FONT _OTEXTFONT;
+    std::string _CTEXTFONT;
 
 private:
     // The width that width mode 1 or 2 gives the control.
     int captionWidth(const CONTROL& control, int mode) const;
     void showStatusDescription();
+
+    std::string helpTopic_;
+    std::function<void(const FONT&)> applyTextFont_;
+    std::function<std::optional<std::string>()> printableText_;
 };

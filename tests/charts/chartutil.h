@@ -15,6 +15,7 @@
 #include "platform/dc.h"
 #include "platform/devices.h"
 #include "platform/fonts.h"
+#include "tests/support/canvas.h"
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
@@ -59,19 +60,6 @@ struct ChartCanvas {
         const QImage& img = device.image();
         return pixelExtent(img, [&](int x, int y) { return chartPixel(img, x, y) == colour; });
     }
-};
-
-// Every character 8 pixels wide, every text 16 high.
-class FixedMeasurer : public platform::TextMeasurer {
-public:
-    platform::TextExtent measure(const platform::Font&, const std::string& text) const override {
-        return {static_cast<int32_t>(8 * text.size()), 16};
-    }
-};
-
-struct MeasurerInPlace {
-    MeasurerInPlace() { platform::setTextMeasurer(std::make_shared<FixedMeasurer>()); }
-    ~MeasurerInPlace() { platform::setTextMeasurer(nullptr); }
 };
 
 // The crossing point of the painter tests: with the default options both

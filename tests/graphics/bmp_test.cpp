@@ -37,10 +37,8 @@ QImage readBack(const std::string& bytes) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-struct Canvas {
-    platform::MemoryBitmapDevice device;
-    GRAPHICS g;
-    Canvas(int w, int h) : device(w, h), g(&device) {}
+struct Canvas : TestCanvas {
+    Canvas(int w, int h) : TestCanvas(w, h) {}
 };
 
 }  // namespace

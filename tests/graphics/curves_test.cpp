@@ -14,27 +14,9 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0, kRed = 0x0000FF;
 
-struct Canvas {
-    platform::MemoryBitmapDevice device;
-    GRAPHICS g;
-    Canvas(int w = 60, int h = 60) : device(w, h), g(&device) {}
-    uint32_t at(int x, int y) const { return canvasPixel(device.image(), x, y); }
-    bool blank() const {
-        QImage white(device.image().size(), device.image().format());
-        white.fill(Qt::white);
-        return device.image() == white;
-    }
+struct Canvas : TestCanvas {
+    Canvas(int w = 60, int h = 60) : TestCanvas(w, h) {}
 };
-
-ARRAY rows(std::initializer_list<std::initializer_list<double>> list) {
-    ARRAY a = makeArray();
-    for (const auto& r : list) {
-        ARRAY row = makeArray();
-        for (double v : r) row->push_back(v);
-        a->push_back(row);
-    }
-    return a;
-}
 
 const std::initializer_list<std::initializer_list<double>> kFour = {{10, 5}, {20, 40}, {30, 10}, {40, 30}};
 

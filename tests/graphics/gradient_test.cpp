@@ -8,14 +8,10 @@ namespace {
 
 uint32_t rgb(int r, int g, int b) { return static_cast<uint32_t>(r | (g << 8) | (b << 16)); }
 
-struct Canvas {
-    platform::MemoryBitmapDevice device;
-    GRAPHICS g;
-    Canvas(int w, int h, COLOR background, COLOR gradient) : device(w, h), g(&device) {
+struct Canvas : TestCanvas {
+    Canvas(int w, int h, COLOR background, COLOR gradient) : TestCanvas(w, h) {
         g.SETBACKGROUNDCOLOR(background).SETGRADIENTCOLOR(gradient);
     }
-    uint32_t at(int x, int y) const { return canvasPixel(device.image(), x, y); }
-    const QImage& image() const { return device.image(); }
 };
 
 }  // namespace

@@ -12,23 +12,7 @@
 #include "graphics/gwindowbase.h"
 #include "graphics/objectshape.h"
 #include "platform/controls.h"
-
-// The COLORREF of the pixel at canvas (x, y), y counted up from the bottom row.
-inline uint32_t canvasPixel(const QImage& image, int x, int y) {
-    return platform::colorrefOf(image.pixel(x, image.height() - 1 - y));
-}
-
-// The canvas rows from top to bottom, one character per pixel: '.' for the
-// background colour, '#' for any other.
-inline std::string canvasPicture(const QImage& image, uint32_t background) {
-    std::string out;
-    for (int row = 0; row < image.height(); ++row) {
-        for (int x = 0; x < image.width(); ++x)
-            out += platform::colorrefOf(image.pixel(x, row)) == background ? '.' : '#';
-        out += '\n';
-    }
-    return out;
-}
+#include "tests/support/canvas.h"
 
 // Sets pixels at world points in the line colour, in every pass.
 class WorldPixels : public OBJECTSHAPE {
@@ -41,14 +25,11 @@ public:
         std::vector<std::pair<int32_t, int32_t>> device;
         for (const auto& p : points_)
             device.emplace_back(deviceX(p.first), deviceY(p.second));
-        for (int pass = 1; pass <= 2; ++pass) {
-            platform::DC* dc = SELECTDRAWDC(pass);
-            if (!dc)
-                break;
+        eachDrawPass([&](platform::DC& dc) {
             ++passes;
             for (const auto& d : device)
-                dc->setPixel(d.first, d.second, _OSURFACE->_NLINECOLOR);
-        }
+                dc.setPixel(d.first, d.second, _OSURFACE->_NLINECOLOR);
+        });
     }
     int passes = 0;
 

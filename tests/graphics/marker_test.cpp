@@ -11,16 +11,8 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0, kRed = 0x0000FF, kBlue = 0xFF0000;
 
-struct Canvas {
-    platform::MemoryBitmapDevice device;
-    GRAPHICS g;
-    explicit Canvas(int dpi = 96) : device(100, 100, dpi), g(&device) {}
-    uint32_t at(int x, int y) const { return canvasPixel(device.image(), x, y); }
-    bool blank() const {
-        QImage white(device.image().size(), device.image().format());
-        white.fill(Qt::white);
-        return device.image() == white;
-    }
+struct Canvas : TestCanvas {
+    explicit Canvas(int dpi = 96) : TestCanvas(100, 100, dpi) {}
 };
 
 // Draws device calls with a one-pixel solid pen in the line colour and a
@@ -49,16 +41,6 @@ void lines(platform::DC& dc, std::initializer_list<std::array<int, 4>> list) {
         dc.moveTo(l[0], l[1]);
         dc.lineTo(l[2], l[3]);
     }
-}
-
-ARRAY rows(std::initializer_list<std::initializer_list<double>> list) {
-    ARRAY a = makeArray();
-    for (const auto& r : list) {
-        ARRAY row = makeArray();
-        for (double v : r) row->push_back(v);
-        a->push_back(row);
-    }
-    return a;
 }
 
 }  // namespace

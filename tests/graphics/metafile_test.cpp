@@ -24,17 +24,6 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-ARRAY rows(std::initializer_list<std::initializer_list<double>> list) {
-    ARRAY a = makeArray();
-    for (const auto& r : list) {
-        ARRAY row = makeArray();
-        for (double v : r)
-            row->push_back(v);
-        a->push_back(row);
-    }
-    return a;
-}
-
 uint32_t u32(const std::string& b, std::size_t at) {
     uint32_t v;
     std::memcpy(&v, b.data() + at, 4);

@@ -25,18 +25,8 @@ QImage pattern(int w, int h) {
     return img;
 }
 
-struct Canvas {
-    platform::MemoryBitmapDevice device;
-    GRAPHICS g;
-    Canvas(int w = 60, int h = 40) : device(w, h), g(&device) {}
-    const QImage& image() const { return device.image(); }
-    // The part of the canvas w x h with its bottom-left pixel at (x, y).
-    QImage box(int x, int y, int w, int h) const { return image().copy(x, image().height() - y - h, w, h); }
-    bool blank() const {
-        QImage white(image().size(), image().format());
-        white.fill(Qt::white);
-        return image() == white;
-    }
+struct Canvas : TestCanvas {
+    Canvas(int w = 60, int h = 40) : TestCanvas(w, h) {}
 };
 
 struct Files {

@@ -8,38 +8,9 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0, kRed = 0x0000FF, kBlue = 0xFF0000;
 
-struct Canvas {
-    platform::MemoryBitmapDevice device;
-    GRAPHICS g;
-    Canvas(int w = 40, int h = 30) : device(w, h), g(&device) {}
-    uint32_t at(int x, int y) const { return canvasPixel(device.image(), x, y); }
-    std::string picture() const { return canvasPicture(device.image(), kWhite); }
-    // The box of all pixels that are not white: left, bottom, right, top.
-    std::array<int, 4> extent() const {
-        std::array<int, 4> e{1 << 20, 1 << 20, -1, -1};
-        const QImage& img = device.image();
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                if (at(x, y) != kWhite) {
-                    e[0] = std::min(e[0], x);
-                    e[1] = std::min(e[1], y);
-                    e[2] = std::max(e[2], x);
-                    e[3] = std::max(e[3], y);
-                }
-        return e;
-    }
+struct Canvas : TestCanvas {
+    Canvas(int w = 40, int h = 30) : TestCanvas(w, h) {}
 };
-
-ARRAY rows(std::initializer_list<std::initializer_list<double>> list) {
-    ARRAY a = makeArray();
-    for (const auto& r : list) {
-        ARRAY row = makeArray();
-        for (double v : r)
-            row->push_back(v);
-        a->push_back(row);
-    }
-    return a;
-}
 
 using Extent = std::array<int, 4>;
 

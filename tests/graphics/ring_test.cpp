@@ -11,42 +11,8 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-// Every character 8 pixels wide, every text 16 high.
-class FixedMeasurer : public platform::TextMeasurer {
-public:
-    platform::TextExtent measure(const platform::Font&, const std::string& text) const override {
-        return {static_cast<int32_t>(8 * text.size()), 16};
-    }
-};
-
-struct MeasurerInPlace {
-    MeasurerInPlace() { platform::setTextMeasurer(std::make_shared<FixedMeasurer>()); }
-    ~MeasurerInPlace() { platform::setTextMeasurer(nullptr); }
-};
-
-struct Canvas {
-    platform::MemoryBitmapDevice device{300, 400};
-    GRAPHICS g{&device};
-    Canvas() { g.SETSTRINGFONT("Arial", 0.0, 14.0, 2, 2); }
-    const QImage& image() const { return device.image(); }
-    bool blank() const {
-        QImage white(image().size(), image().format());
-        white.fill(Qt::white);
-        return image() == white;
-    }
-    // The box of the drawn pixels: left, bottom, right, top.
-    std::array<int, 4> extent() const {
-        std::array<int, 4> e{1 << 20, 1 << 20, -1, -1};
-        for (int y = 0; y < image().height(); ++y)
-            for (int x = 0; x < image().width(); ++x)
-                if (canvasPixel(image(), x, y) != kWhite) {
-                    e[0] = std::min(e[0], x);
-                    e[1] = std::min(e[1], y);
-                    e[2] = std::max(e[2], x);
-                    e[3] = std::max(e[3], y);
-                }
-        return e;
-    }
+struct Canvas : TestCanvas {
+    Canvas() : TestCanvas(300, 400) { g.SETSTRINGFONT("Arial", 0.0, 14.0, 2, 2); }
 };
 
 }  // namespace

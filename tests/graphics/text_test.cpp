@@ -9,24 +9,8 @@
 
 namespace {
 
-// Every character 8 pixels wide, every text 16 high.
-class FixedMeasurer : public platform::TextMeasurer {
-public:
-    platform::TextExtent measure(const platform::Font&, const std::string& text) const override {
-        return {static_cast<int32_t>(8 * text.size()), 16};
-    }
-};
-
-struct MeasurerInPlace {
-    MeasurerInPlace() { platform::setTextMeasurer(std::make_shared<FixedMeasurer>()); }
-    ~MeasurerInPlace() { platform::setTextMeasurer(nullptr); }
-};
-
-struct Canvas {
-    platform::MemoryBitmapDevice device{160, 100};
-    GRAPHICS g{&device};
-    Canvas() { g.SETSTRINGFONT("Arial", 0.0, 14.0, 0, 2); }
-    const QImage& image() const { return device.image(); }
+struct Canvas : TestCanvas {
+    Canvas() : TestCanvas(160, 100) { g.SETSTRINGFONT("Arial", 0.0, 14.0, 0, 2); }
 };
 
 }  // namespace

@@ -24,17 +24,6 @@ struct Window {
     uint32_t refresh(int x, int y) { return canvasPixel(g->_PREFRESHBMP->image(), x, y); }
 };
 
-ARRAY rows(std::initializer_list<std::initializer_list<double>> list) {
-    ARRAY a = makeArray();
-    for (const auto& r : list) {
-        ARRAY row = makeArray();
-        for (double v : r)
-            row->push_back(v);
-        a->push_back(row);
-    }
-    return a;
-}
-
 // A shape drawn around a box: its pixel extent.
 struct Box {
     POINT o;

@@ -68,6 +68,30 @@ TEST(FileIo, ReadAheadIsInvisible) {
     EXPECT_EQ(readFileBytes(dir.file("f")), data);
 }
 
+// A positioned read neither moves the handle nor sees a stale read-ahead,
+// stops at the end of the file and refuses a position beyond any file.
+TEST(FileIo, PositionedReadsLeaveThePosition) {
+    TempDir dir;
+    writeFileBytes(dir.file("f"), "0123456789");
+    FileHandle h = openFile(dir.file("f"), FileAccess::readWrite);
+    ASSERT_GT(h, 0);
+    char buf[8];
+    ASSERT_EQ(readFile(h, buf, 2), 2);  // fills the read-ahead
+    EXPECT_EQ(fileSizeOf(h), 10);
+    ASSERT_EQ(readFileAt(h, 6, buf, 8), 4);
+    EXPECT_EQ(std::string(buf, 4), "6789");
+    EXPECT_EQ(seekFile(h, 0, 1), 2);
+    ASSERT_EQ(writeFile(h, "AB", 2), 2);
+    ASSERT_EQ(readFileAt(h, 1, buf, 3), 3);
+    EXPECT_EQ(std::string(buf, 3), "1AB");
+    EXPECT_EQ(readFileAt(h, 10, buf, 8), 0);
+    EXPECT_EQ(readFileAt(h, ~std::uint64_t{0}, buf, 8), -1);
+    EXPECT_EQ(FError(), static_cast<uint32_t>(EINVAL));
+    EXPECT_TRUE(closeFile(h));
+    EXPECT_EQ(readFileAt(h, 0, buf, 1), -1);
+    EXPECT_EQ(fileSizeOf(h), -1);
+}
+
 TEST(FileIo, FindAndList) {
     TempDir dir;
     writeFileBytes(dir.file("b.csv"), "12345");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QImage>
 
+#include "platform/dc.h"
 #include "platform/dialogtemplate.h"
 #include "platform/fonts.h"
 #include "platform/guitimer.h"
@@ -34,6 +36,40 @@ TEST(GuiTypes, ColorrefPackingAndBoxEdges) {
     EXPECT_EQ(b.RIGHT(), 40);
     EXPECT_EQ(b.BOTTOM(), 20);  // y up: the bottom is the smaller value
     EXPECT_EQ(b.TOP(), 60);
+}
+
+// The scoped selection puts back what it changed, the value from before its
+// first change, and leaves alone what it did not touch.
+TEST(GuiTypes, ScopedSelectPutsBackWhatItChanged) {
+    QImage image(4, 4, QImage::Format_RGB32);
+    platform::DC dc(&image);
+    const platform::Pen pen = platform::Pen::create(platform::PS_DASH, 2, 0x0000FF);
+    dc.selectPen(pen);
+    dc.setROP2(platform::R2_NOT);
+    dc.setTextColor(0x123456);
+    {
+        platform::ScopedSelect select(dc);
+        select.pen(platform::Pen::null()).brush(platform::Brush::solid(0xFF)).rop(platform::R2_COPYPEN);
+        select.pen(platform::Pen::create(platform::PS_SOLID, 1, 0));  // a second change
+        select.bkMode(platform::TRANSPARENT).bkColor(0x111111).textAlign(platform::TA_BASELINE);
+        {
+            platform::ScopedSelect inner(dc);
+            inner.textColor(0xABCDEF);
+            EXPECT_EQ(dc.getTextColor(), 0xABCDEFu);
+        }
+        EXPECT_EQ(dc.getTextColor(), 0x123456u);
+        EXPECT_EQ(dc.currentPen().style, platform::PS_SOLID);
+        EXPECT_EQ(dc.getROP2(), platform::R2_COPYPEN);
+    }
+    EXPECT_EQ(dc.currentPen().style, pen.style);
+    EXPECT_EQ(dc.currentPen().width, pen.width);
+    EXPECT_EQ(dc.currentPen().colour, pen.colour);
+    EXPECT_EQ(dc.currentBrush().colour, platform::Brush().colour);
+    EXPECT_EQ(dc.getROP2(), platform::R2_NOT);
+    EXPECT_EQ(dc.getBkMode(), platform::OPAQUE);
+    EXPECT_EQ(dc.getBkColor(), 0xFFFFFFu);
+    EXPECT_EQ(dc.getTextAlign(), platform::TA_LEFT | platform::TA_TOP);
+    EXPECT_EQ(dc.getTextColor(), 0x123456u);
 }
 
 TEST(GuiDialogUnits, ConvertedWithTheFontsBaseUnitsAsWindowsDoes) {

@@ -10,16 +10,15 @@
 #include "graphics/graphics.h"
 #include "platform/devices.h"
 #include "platform/fileio.h"
+#include "tests/support/canvas.h"
 #include "tests/support/testutil.h"
 
 namespace {
 
 constexpr uint32_t kRed = 0x0000FF;
 
-struct Canvas {
-    platform::MemoryBitmapDevice device;
-    GRAPHICS g;
-    Canvas(int w, int h) : device(w, h), g(&device) {}
+struct Canvas : TestCanvas {
+    Canvas(int w, int h) : TestCanvas(w, h) {}
 };
 
 using AreaWriter =
