@@ -11,6 +11,7 @@
 #include "foundation/globals.h"
 #include "foundation/notify.h"
 #include "foundation/numbers.h"
+#include "foundation/text.h"
 #include "geodesy/transrequest.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
@@ -37,11 +38,10 @@ using koordvalues::isChecked;
 using koordvalues::listNumber;
 using koordvalues::showError;
 using koordvalues::textOf;
-using koordvalues::trimBlanks;
 using koordvalues::typedNumber;
 
 // An edit counts as empty when it holds nothing but blanks.
-bool isEmptyText(const USUAL& value) { return trimBlanks(textOf(value)).empty(); }
+bool isEmptyText(const USUAL& value) { return text::trimmed(textOf(value)).empty(); }
 
 
 // The decimals to show: the wish (0 to 9) but never more than fit; the
@@ -102,7 +102,7 @@ namespace {
 void sideTexts(WORD notation, WORD coordSystem, WORD wish, WORD decimals, double nX, double nY,
                const std::string& cText, std::string& xText, std::string& yText) {
     if (notation != 0) {
-        xText = trimBlanks(cText);
+        xText = text::trimmed(cText);
         yText.clear();
         return;
     }
@@ -222,7 +222,7 @@ TRANSSIDE sideOf(const USUAL& sys, const USUAL& ref, const USUAL& unit, const US
 
 // The caption of an axis label without a closing colon, for messages.
 std::string labelText(const FIXEDTEXT* label, const char* fallback) {
-    std::string t = label ? trimBlanks(label->CAPTION()) : std::string();
+    std::string t = label ? text::trimmed(label->CAPTION()) : std::string();
     while (!t.empty() && (t.back() == ':' || t.back() == ' '))
         t.pop_back();
     return t.empty() ? std::string(fallback) : t;
@@ -249,8 +249,8 @@ bool DTAKOORDTRANS::LESEQUELLFELDER(TRANSPOINT& oPoint) {
     };
     auto refuse = [this](const Field& f, const std::string& typed) {
         const std::string name = labelText(f.label, f.fallback);
-        showError(trimBlanks(typed).empty() ? name + ": " + _ASPRACHE(18)
-                                            : name + ": \"" + trimBlanks(typed) + "\" " + _ASPRACHE(17));
+        showError(text::trimmed(typed).empty() ? name + ": " + _ASPRACHE(18)
+                                               : name + ": \"" + text::trimmed(typed) + "\" " + _ASPRACHE(17));
         LOESCHEZIEL();
         if (f.edit)
             f.edit->SETFOCUS();
@@ -259,7 +259,7 @@ bool DTAKOORDTRANS::LESEQUELLFELDER(TRANSPOINT& oPoint) {
     oPoint = TRANSPOINT();
     const std::string xTyped = textOf(KOORDQX());
     if (_NKOORDTYPQ != 0) {
-        oPoint.text = trimBlanks(xTyped);
+        oPoint.text = text::trimmed(xTyped);
         if (oPoint.text.empty())
             return refuse({oDCKOORDQX, oDCTEXT1, "X", nullptr}, xTyped);
     } else {

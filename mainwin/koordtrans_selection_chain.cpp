@@ -6,6 +6,7 @@
 #include "foundation/globals.h"
 #include "foundation/notify.h"
 #include "foundation/strings.h"
+#include "foundation/text.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/koordtrans_selection_side.h"
 #include "mainwin/koordtrans_values.h"
@@ -105,13 +106,6 @@ bool ellipsoidNames(std::string t, std::string& source, std::string& target) {
         return false;
     target = t.substr(0, blank);
     return true;
-}
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
 }
 
 // A typed coordinate as a number: a decimal comma counts as a point, text
@@ -222,7 +216,7 @@ void DTAKOORDTRANS::ELLIPSUEBERGANG() {
         if (source != target) {
             line = _ASPRACHE(61) + ": " + source + " --> " + target;
         } else {
-            const std::string up = upper(source);
+            const std::string up = text::upperAscii(source);
             if (up.find(_ASPRACHE(58)) != std::string::npos)
                 line = _ASPRACHE(59);
             else if (up.find(_ASPRACHE(69)) != std::string::npos)

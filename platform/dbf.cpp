@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "platform/ansi.h"
+#include "platform/textops.h"
 
 namespace platform::dbf {
 
@@ -58,15 +59,8 @@ std::string gDefaultDriver = "DBFMDX";
 bool gAnsi = true;
 bool gDeletedHidden = true;
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    return s;
-}
-
 Area* area(const std::string& alias) {
-    auto it = gAreas.find(upper(alias));
+    auto it = gAreas.find(asciiUpper(alias));
     return it == gAreas.end() ? nullptr : &it->second;
 }
 
@@ -188,15 +182,8 @@ bool validField(const FieldSpec& f) {
     }
 }
 
-std::string trimBlanks(const std::string& s) {
-    std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos)
-        return std::string();
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 bool parseNumber(const std::string& text, double& out) {
-    std::string t = trimBlanks(text);
+    std::string t = trimChars(text, " ");
     out = 0;
     if (t.empty())
         return true;
@@ -232,13 +219,13 @@ std::string rawField(Area& a, int i) {
 }  // namespace
 
 bool isKnownDriver(const std::string& driver) {
-    std::string d = upper(driver);
+    std::string d = asciiUpper(driver);
     return d == "CAVODBF" || d == "DBFNTX" || d == "DBFMDX";
 }
 
 void setDefaultDriver(const std::string& driver) {
     std::lock_guard<std::recursive_mutex> lock(gMutex);
-    gDefaultDriver = upper(driver);
+    gDefaultDriver = asciiUpper(driver);
 }
 std::string defaultDriver() {
     std::lock_guard<std::recursive_mutex> lock(gMutex);
@@ -260,7 +247,7 @@ bool deletedHidden() {
 bool useArea(const std::string& file, const std::string& alias, const std::vector<std::string>& drivers,
              bool shared, bool readOnly) {
     std::lock_guard<std::recursive_mutex> lock(gMutex);
-    std::string key = upper(alias);
+    std::string key = asciiUpper(alias);
     if (key.empty() || gAreas.count(key))
         return false;
     bool known = false;
@@ -307,7 +294,7 @@ bool createTable(const std::string& file, const std::vector<FieldSpec>& fields, 
     stampToday(h);
     bool ok = true;
     for (const FieldSpec& f : fields)
-        ok = ok && DBFAddNativeFieldType(h, upper(f.name).c_str(), f.type, f.width, f.decimals) >= 0;
+        ok = ok && DBFAddNativeFieldType(h, asciiUpper(f.name).c_str(), f.type, f.width, f.decimals) >= 0;
     DBFClose(h);
     if (!ok)
         ::unlink(file.c_str());
@@ -316,7 +303,7 @@ bool createTable(const std::string& file, const std::vector<FieldSpec>& fields, 
 
 bool closeArea(const std::string& alias) {
     std::lock_guard<std::recursive_mutex> lock(gMutex);
-    auto it = gAreas.find(upper(alias));
+    auto it = gAreas.find(asciiUpper(alias));
     if (it == gAreas.end())
         return false;
     DBFClose(it->second.h);
@@ -439,7 +426,7 @@ FieldValue fieldGet(const std::string& alias, int field) {
         case 'N':
         case 'F':
             v.kind = FieldValue::Kind::number;
-            v.text = trimBlanks(raw);
+            v.text = trimChars(raw, " ");
             if (!parseNumber(v.text, v.number))
                 v.number = 0;
             break;
@@ -452,7 +439,7 @@ FieldValue fieldGet(const std::string& alias, int field) {
         }
         case 'D':
             v.kind = FieldValue::Kind::date;
-            v.text = trimBlanks(raw);
+            v.text = trimChars(raw, " ");
             break;
         default:
             v.kind = FieldValue::Kind::text;
@@ -494,7 +481,7 @@ bool fieldPut(const std::string& alias, int field, const FieldValue& value) {
         case 'F': {
             double d = value.number;
             if (value.kind == FieldValue::Kind::text) {
-                if (trimBlanks(value.text).empty()) {
+                if (trimChars(value.text, " ").empty()) {
                     bytes.assign(width, ' ');
                     break;
                 }
@@ -526,7 +513,7 @@ bool fieldPut(const std::string& alias, int field, const FieldValue& value) {
         case 'D': {
             if (value.kind != FieldValue::Kind::date && value.kind != FieldValue::Kind::text)
                 return false;
-            std::string t = trimBlanks(value.text);
+            std::string t = trimChars(value.text, " ");
             if (!t.empty() && (t.size() != 8 || t.find_first_not_of("0123456789") != std::string::npos))
                 return false;
             bytes = t.empty() ? std::string(8, ' ') : t;
