@@ -35,7 +35,7 @@ constexpr WORD kNormalised = 1000;
 constexpr unsigned kYesNoQuestion = 36;
 
 using koordvalues::isChecked;
-using koordvalues::listNumber;
+using koordvalues::wordOfValue;
 using koordvalues::showError;
 using koordvalues::textOf;
 using koordvalues::typedNumber;
@@ -132,7 +132,7 @@ void writeSide(DTAKOORDTRANS& w, bool source, double nX, double nY, const std::s
     const WORD fit = source ? w._NNKSMAXQ : w._NNKSMAXZ;
     const WORD heightFit = source ? w._NNKSMAXQH : w._NNKSMAXZH;
     std::string xText, yText;
-    sideTexts(source ? w._NKOORDTYPQ : w._NKOORDTYPZ, listNumber(source ? w.COMKOORDQ() : w.COMKOORDZ()), wish,
+    sideTexts(source ? w._NKOORDTYPQ : w._NKOORDTYPZ, wordOfValue(source ? w.COMKOORDQ() : w.COMKOORDZ()), wish,
               decimalsFor(wish, fit), nX, nY, cText, xText, yText);
     if (source) {
         w.KOORDQX(USUAL(xText));
@@ -204,10 +204,10 @@ TRANSSIDE sideOf(const USUAL& sys, const USUAL& ref, const USUAL& unit, const US
                  bool zoned, WORD notation, bool multiply, const std::string& xMult, const std::string& yMult,
                  bool add, const std::string& xConst, const std::string& yConst) {
     TRANSSIDE s;
-    s.system = listNumber(sys);
-    s.reference = listNumber(ref);
-    s.unit = listNumber(unit);
-    s.zone = listNumber(zone);
+    s.system = wordOfValue(sys);
+    s.reference = wordOfValue(ref);
+    s.unit = wordOfValue(unit);
+    s.zone = wordOfValue(zone);
     s.noZoneNumber = isChecked(noZone);
     s.zoned = zoned;
     s.alphanumeric = notation != 0;

@@ -46,7 +46,7 @@ constexpr int kOpenerLink = 0;
 constexpr int kOpenerTest = 1;
 constexpr int kOpenerTarget = 2;
 
-using koordvalues::listNumber;
+using koordvalues::wordOfValue;
 using koordvalues::showError;
 
 void openAddress(const std::string& address) {
@@ -162,7 +162,7 @@ DTAKOORDTRANS::WORD DTAKOORDTRANS::NEUTRALBEZSYS(const ARRAY& aRefs, WORD nDefau
     std::vector<WORD> refs;
     if (aRefs)
         for (const USUAL& r : *aRefs)
-            refs.push_back(listNumber(r));
+            refs.push_back(wordOfValue(r));
     return NEUTRALBEZSYS(refs, nDefault);
 }
 
@@ -200,14 +200,14 @@ bool DTAKOORDTRANS::BERECHNENMAPSERVICE(double& nLongitude, double& nLatitude) {
             // when that cannot be read it counts as not neutral, so the
             // system's standard reference is taken.
             std::optional<WORD> paired;
-            const WORD country = listNumber(COMLANDQ());
+            const WORD country = wordOfValue(COMLANDQ());
             const int position = oDCCOMKOORDQ->CURRENTITEMNO();
             if (_AKOORDSYSTEMEQ && country >= 1 && country <= _AKOORDSYSTEMEQ->size() && position >= 1) {
                 const USUAL& row = (*_AKOORDSYSTEMEQ)[country - 1];
                 if (row.isArray() && row.asArray() && static_cast<std::size_t>(position) <= row.asArray()->size()) {
                     const USUAL& pair = (*row.asArray())[static_cast<std::size_t>(position - 1)];
                     if (pair.isArray() && pair.asArray() && pair.asArray()->size() >= 2)
-                        paired = listNumber((*pair.asArray())[1]);
+                        paired = wordOfValue((*pair.asArray())[1]);
                 }
             }
             std::string name;

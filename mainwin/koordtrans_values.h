@@ -12,7 +12,7 @@ namespace koordvalues {
 
 // The number a list value stands for; 0 for none, for a value that is no
 // number and for one outside 0 to 65535.
-inline uint16_t listNumber(const USUAL& value) {
+inline uint16_t wordOfValue(const USUAL& value) {
     if (!value.isNumber())
         return 0;
     const double n = value.asNumber();
