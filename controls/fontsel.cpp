@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "foundation/text.h"
 #include "platform/fontdialog.h"
 
 namespace {
@@ -42,11 +43,6 @@ int sliceNumber(const std::string& s, size_t from, size_t length) {
     int value = 0;
     const auto r = std::from_chars(slice.data() + i, slice.data() + slice.size(), value);
     return r.ec == std::errc() ? value : 0;
-}
-
-std::string trimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
 }
 
 double heightToPoints(int height) {
@@ -145,7 +141,7 @@ SIZEDFONT STRINGTOFONT(const std::string& cFont, const USUAL& uWidth, const USUA
     int height = sliceNumber(cFont, 4, 4);
     int width = sliceNumber(cFont, 8, 4);
     const bool italic = cFont.size() >= 13 && cFont[12] == 'T';
-    const std::string face = cFont.size() > 13 ? trimRight(cFont.substr(13)) : std::string();
+    const std::string face = cFont.size() > 13 ? text::trimmedRight(cFont.substr(13)) : std::string();
     if (uWidth.isNumber() && uHeight.isNumber()) {
         width = static_cast<int>(uWidth.asNumber());
         height = static_cast<int>(uHeight.asNumber());
@@ -252,7 +248,7 @@ std::string DLGFONTSEL::FONTTOSTRING() const {
     if (!confirmed_)
         return "";
     return fontString(logFont_.weight, logFont_.height, logFont_.width, logFont_.italic,
-                      trimRight(logFont_.face));
+                      text::trimmedRight(logFont_.face));
 }
 
 std::optional<SIZEDFONT> DLGFONTSEL::FONT() {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "foundation/strings.h"
+#include "foundation/text.h"
 #include "platform/ansi.h"
 #include "platform/runtime.h"
 
@@ -102,14 +103,6 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
     return s;
 }
 
-std::string trimBlanks(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos)
-        return "";
-    const size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
-}
-
 bool isBlank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
 }
@@ -137,7 +130,8 @@ std::vector<std::string> textBoxLines(const std::string& cText, const std::strin
     size_t start = 0;
     while (true) {
         const size_t end = text.find('\n', start);
-        const std::string line = trimBlanks(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        const std::string line =
+            text::trimmed(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
         std::string current;
         for (uint16_t k = 1; k != 0;) {
             const std::string word = FASTTOKENWHITECOUNT3(line, " ", k);

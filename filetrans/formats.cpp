@@ -11,6 +11,7 @@
 #include "filetrans/textnum.h"
 #include "filetrans/textnumsep.h"
 #include "filetrans/texttarget.h"
+#include "foundation/text.h"
 #include "mainwin/dtakoordtrans.h"
 
 namespace {
@@ -46,11 +47,6 @@ bool fitsKey(const SOURCEKEY& row, const SOURCEKEY& run) {
            fits(row.blankNotation, is(run.blankNotation));
 }
 
-std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-
 bool occurs(const std::string& upperLine, const std::string& word) {
     return !word.empty() && upperLine.find(word) != std::string::npos;
 }
@@ -65,12 +61,6 @@ std::vector<std::string> wordsOf(uint16_t count, const std::string& a, const std
     if (count >= 3)
         w.push_back(c);
     return w;
-}
-
-std::string trimRightBlanks(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
 }
 
 }  // namespace
@@ -230,7 +220,7 @@ void COORDWRITER::DISCARD(RUNCONTEXT& run) { run.target().DISCARD(); }
 LESESTATUS FILTERZEILE(DTAKOORDTRANS& w, const std::string& cLine, int64_t nLine) {
     const bool words = (w._LWORTFILTERAKTIV && w._NWORTFILTERCOUNT >= 1 && w._NWORTFILTERCOUNT <= 3) ||
                        (w._LWORTSELEKTAKTIV && w._NWORTSELEKTCOUNT >= 1 && w._NWORTSELEKTCOUNT <= 3);
-    const std::string upperLine = words ? upper(cLine) : std::string();
+    const std::string upperLine = words ? text::upperAscii(cLine) : std::string();
     bool filtered = false;
     bool blank = false;
     if (nLine <= static_cast<int64_t>(w._NZEILENUEBERLESEN)) {
@@ -257,6 +247,6 @@ LESESTATUS FILTERZEILE(DTAKOORDTRANS& w, const std::string& cLine, int64_t nLine
         return lesestatus::READ;
     if (!w._LFILTERKOPIE)
         return lesestatus::FILTERED_DROP;
-    w._CTEXTVOR = blank ? std::string() : trimRightBlanks(cLine);
+    w._CTEXTVOR = blank ? std::string() : text::trimmedRight(cLine);
     return lesestatus::FILTERED_COPY;
 }

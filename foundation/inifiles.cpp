@@ -4,16 +4,10 @@
 
 #include <vector>
 
+#include "foundation/text.h"
 #include "platform/profile.h"
 
 namespace {
-
-std::string trimBlanks(const std::string& s) {
-    std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos)
-        return std::string();
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 // Case-insensitive search of a name in the NUL-separated list of section
 // names; a part of a longer name counts as found.
@@ -38,7 +32,7 @@ std::string GETINISTRING(const std::string& cSection, const std::string& cKey, c
     std::size_t nul = value.find('\0');
     if (nul != std::string::npos)
         value.resize(nul);
-    return trimBlanks(value);
+    return text::trimmed(value);
 }
 
 bool WRITEINISTRING(const std::string& cSection, const std::string& cKey, const std::string& cValue,
@@ -79,7 +73,7 @@ ARRAY GETINISECTION(const std::string& cSection, const std::string& cFile, std::
         if (!result)
             result = makeArray();
         result->push_back(
-            USUAL(makeArrayOf({trimBlanks(piece.substr(eq + 1)), trimBlanks(piece.substr(0, eq))})));
+            USUAL(makeArrayOf({text::trimmed(piece.substr(eq + 1)), text::trimmed(piece.substr(0, eq))})));
     }
     return result;
 }

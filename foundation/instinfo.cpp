@@ -11,22 +11,9 @@
 #include <fstream>
 #include <string_view>
 
+#include "foundation/text.h"
+
 namespace {
-
-std::string trim(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
-        --b;
-    return s.substr(a, b - a);
-}
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Letters and digits only, lower case: "Google Earth" and "google-earth"
 // both give "googleearth".
@@ -39,7 +26,7 @@ std::string squeeze(const std::string& s) {
 }
 
 std::string stem(const std::string& exe) {
-    std::string s = lower(trim(exe));
+    std::string s = text::lowerAscii(text::trimmed(exe, text::kWhiteSpace));
     if (s.size() > 4 && s.compare(s.size() - 4, 4, ".exe") == 0)
         s.resize(s.size() - 4);
     return s;
@@ -79,7 +66,7 @@ std::string findOnPath(const std::string& wanted) {
             continue;
         std::string found;
         while (dirent* e = readdir(d)) {
-            if (lower(e->d_name) != wanted)
+            if (text::lowerAscii(e->d_name) != wanted)
                 continue;
             std::string full = dir + (dir.back() == '/' ? "" : "/") + e->d_name;
             if (isProgram(full)) {
@@ -96,7 +83,7 @@ std::string findOnPath(const std::string& wanted) {
 
 // The program of an entry's Exec line: its first word, without quotes.
 std::string execProgram(const std::string& exec) {
-    std::string s = trim(exec);
+    std::string s = text::trimmed(exec, text::kWhiteSpace);
     if (s.empty())
         return "";
     if (s[0] == '"') {
@@ -136,9 +123,7 @@ std::string findInEntries(const std::string& exeStem, const std::string& subDir)
             std::ifstream in(appDir + f);
             std::string line, exec, name;
             bool inEntry = false;
-            while (std::getline(in, line)) {
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
+            while (text::readLine(in, line)) {
                 if (!line.empty() && line[0] == '[') {
                     inEntry = line == "[Desktop Entry]";
                     continue;
@@ -159,7 +144,7 @@ std::string findInEntries(const std::string& exeStem, const std::string& subDir)
             if (!byExe && !byName)
                 continue;
             if (program.find('/') == std::string::npos)
-                program = findOnPath(lower(program));
+                program = findOnPath(text::lowerAscii(program));
             if (!program.empty() && isProgram(program))
                 return program;
         }
@@ -211,9 +196,9 @@ std::string findInstalledProgram(const std::string& cExe, const std::string& cSu
     const std::string exeStem = stem(cExe);
     if (exeStem.empty())
         return "";
-    const std::string subDir = lower(trim(cSubDir));
-    std::string found = findOnPath(lower(trim(cExe)));
-    if (found.empty() && exeStem != lower(trim(cExe)))
+    const std::string subDir = text::lowerAscii(text::trimmed(cSubDir, text::kWhiteSpace));
+    std::string found = findOnPath(text::lowerAscii(text::trimmed(cExe, text::kWhiteSpace)));
+    if (found.empty() && exeStem != text::lowerAscii(text::trimmed(cExe, text::kWhiteSpace)))
         found = findOnPath(exeStem);
     if (found.empty())
         found = findInEntries(exeStem, subDir);

@@ -11,6 +11,7 @@
 
 #include "foundation/codepages.h"
 #include "foundation/inifiles.h"
+#include "foundation/text.h"
 #include "platform/ansi.h"
 #include "platform/profile.h"
 #include "platform/runtime.h"
@@ -21,21 +22,6 @@ namespace {
 constexpr std::size_t kValueBuffer = 1000;
 // A list section is read with a 2000-byte buffer.
 constexpr std::size_t kListBuffer = 2000;
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string trim(const std::string& s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t'))
-        ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t'))
-        --b;
-    return s.substr(a, b - a);
-}
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to) {
     std::size_t pos = 0;
@@ -93,7 +79,7 @@ const std::map<std::string, std::string>* sectionOf(const std::string& file, con
         entry.stamp = stamp;
         entry.sections.clear();
     }
-    const std::string key = lower(section);
+    const std::string key = text::lowerAscii(section);
     auto it = entry.sections.find(key);
     if (it != entry.sections.end())
         return &it->second;
@@ -111,10 +97,10 @@ const std::map<std::string, std::string>* sectionOf(const std::string& file, con
         const std::size_t eq = entryText.find('=');
         if (eq == std::string::npos)
             continue;
-        const std::string k = lower(trim(entryText.substr(0, eq)));
+        const std::string k = text::lowerAscii(text::trimmed(entryText.substr(0, eq), text::kBlankTab));
         if (k.empty() || values.count(k))
             continue;  // the first entry of a key counts
-        std::string v = trim(entryText.substr(eq + 1));
+        std::string v = text::trimmed(entryText.substr(eq + 1), text::kBlankTab);
         if (v.size() > kValueBuffer - 1)
             v.resize(kValueBuffer - 1);
         values.emplace(k, std::move(v));
@@ -126,7 +112,7 @@ std::string lookupIn(const std::string& file, const std::string& section, const 
     const auto* values = sectionOf(file, section);
     if (!values)
         return "";
-    auto it = values->find(lower(key));
+    auto it = values->find(text::lowerAscii(key));
     return it == values->end() ? std::string() : it->second;
 }
 
@@ -158,7 +144,7 @@ std::string convert(const std::string& text, int codePage) {
 }
 
 int leadingNumber(const std::string& text) {
-    const std::string t = trim(text);
+    const std::string t = text::trimmed(text, text::kBlankTab);
     int value = 0;
     const char* first = t.data();
     const char* last = t.data() + t.size();
@@ -338,7 +324,7 @@ std::vector<LANGUAGEROW> buildLanguageTable(const std::string& cFolder) {
     if (DIR* d = opendir(cFolder.empty() ? "." : cFolder.c_str())) {
         while (dirent* e = readdir(d)) {
             const std::string n = e->d_name;
-            const std::string l = lower(n);
+            const std::string l = text::lowerAscii(n);
             if (l.size() == 11 && l.compare(0, 4, "pvx_") == 0 && l.compare(7, 4, ".lng") == 0)
                 names.push_back(n);
         }
@@ -353,7 +339,7 @@ std::vector<LANGUAGEROW> buildLanguageTable(const std::string& cFolder) {
         std::string code = GETINISTRING("LANGUAGE", "LANG_ISO", row.path);
         if (code.empty())
             code = n.substr(4, 3);
-        row.code = lower(code);
+        row.code = text::lowerAscii(code);
         row.number = row.code == "ger" ? 1 : 2;
         row.name = GETINISTRING("LANGUAGE", "LANG_TEXT", row.path);
         if (row.name.empty())

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/strings.h"
+#include "foundation/text.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -24,14 +25,6 @@ void replaceAll(std::string& s, const std::string& from, const std::string& to) 
         s.replace(pos, from.size(), to);
         pos += to.size();
     }
-}
-
-std::string trimBlanks(const std::string& s) {
-    std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos)
-        return "";
-    std::size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
 }
 
 }  // namespace
@@ -183,7 +176,8 @@ void WAITBOX::SETTEXT(const std::string& cTextIn) {
     std::size_t start = 0;
     while (true) {
         const std::size_t lf = text.find('\n', start);
-        paragraphs.push_back(trimBlanks(text.substr(start, lf == std::string::npos ? std::string::npos : lf - start)));
+        paragraphs.push_back(
+            text::trimmed(text.substr(start, lf == std::string::npos ? std::string::npos : lf - start)));
         if (lf == std::string::npos)
             break;
         start = lf + 1;

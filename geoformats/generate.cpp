@@ -8,6 +8,7 @@
 
 #include "foundation/language.h"
 #include "foundation/numbers.h"
+#include "foundation/text.h"
 #include "geoformats/geotexts.h"
 #include "geoformats/shapeengine.h"
 #include "mainwin/dtakoordtrans.h"
@@ -131,11 +132,6 @@ bool readLine(std::istream& in, std::string& line, bool& error) {
 
 enum class LineKind { blank, text, end, numeric };
 
-std::string leftTrimmed(const std::string& s) {
-    const std::size_t a = s.find_first_not_of(" \t");
-    return a == std::string::npos ? std::string() : s.substr(a);
-}
-
 LineKind kindOf(const std::string& t) {
     if (t.empty())
         return LineKind::blank;
@@ -186,7 +182,7 @@ private:
                 return false;
             }
             ++lineNo_;
-            const std::string t = leftTrimmed(raw);
+            const std::string t = text::trimmedLeft(raw, text::kBlankTab);
             kind = kindOf(t);
             if (kind == LineKind::blank)
                 continue;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/byteorder.h"
+#include "foundation/text.h"
 #include "foundation/workpool.h"
 #include "geoformats/binfile.h"
 #include "geoformats/geotexts.h"
@@ -13,11 +14,6 @@
 namespace geoformats {
 
 namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -301,9 +297,9 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
     if (runOk) {
         const std::string folder = folderOf(source);
         const std::string stem = source.substr(folder.size(), source.size() - folder.size() - 4);
-        const std::string stemLower = lower(stem);
+        const std::string stemLower = text::lowerAscii(stem);
         for (const auto& entry : platform::listDirectory(folder + "*", platform::attrNormal)) {
-            const std::string name = lower(entry.name);
+            const std::string name = text::lowerAscii(entry.name);
             if (name.size() <= stemLower.size() || name.compare(0, stemLower.size(), stemLower) != 0 ||
                 name[stemLower.size()] != '.')
                 continue;
@@ -313,7 +309,7 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
             const auto dot = entry.name.find_last_of('.');
             const std::string extAsListed = entry.name.substr(dot);
             const std::string from = folder + entry.name.substr(0, stem.size()) + extAsListed;
-            const std::string to = companionPath(target, lower(extAsListed));
+            const std::string to = companionPath(target, text::lowerAscii(extAsListed));
             if (!platform::fileExists(from))
                 continue;
             hooks.protocolLine(std::string(20, '-'));

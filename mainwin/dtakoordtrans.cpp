@@ -46,7 +46,7 @@ bool sameBrush(const BRUSH& a, const BRUSH& b) {
     return a.color() == b.color();
 }
 
-using koordvalues::listNumber;
+using koordvalues::wordOfValue;
 
 bool isStaticControl(const CONTROL* c) {
     return dynamic_cast<const FIXEDTEXT*>(c) != nullptr || dynamic_cast<const GROUPBOX*>(c) != nullptr;
@@ -366,8 +366,8 @@ void DTAKOORDTRANS::CONTROLZUGRIFF(bool lEnable, WINDOW* oExclude) {
             int32_t zones = 0;
             return !getcoordstrstatus(system, &zones) || zones == 0;
         };
-        const uint16_t sourceSystem = listNumber(COMKOORDQ());
-        const uint16_t targetSystem = listNumber(COMKOORDZ());
+        const uint16_t sourceSystem = wordOfValue(COMKOORDQ());
+        const uint16_t targetSystem = wordOfValue(COMKOORDZ());
         if (referenceFixed(sourceSystem))
             keepDisabled.push_back(oDCCOMBEZQ);
         if (referenceFixed(targetSystem))

@@ -32,6 +32,7 @@
 #include "shell/dlgkonfig.h"
 #include "shell/menutable.h"
 #include "shell/protocol.h"
+#include "shell/startup.h"  // gl3DMode, the 3D mode this window sets
 
 // The GPS dialog is handing a position or its record file over to the main
 // window: the reset then asks nothing and keeps systems and mode, and the

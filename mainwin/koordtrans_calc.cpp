@@ -11,6 +11,7 @@
 #include "foundation/globals.h"
 #include "foundation/notify.h"
 #include "foundation/numbers.h"
+#include "foundation/text.h"
 #include "geodesy/transrequest.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
@@ -34,14 +35,13 @@ constexpr WORD kNormalised = 1000;
 constexpr unsigned kYesNoQuestion = 36;
 
 using koordvalues::isChecked;
-using koordvalues::listNumber;
+using koordvalues::wordOfValue;
 using koordvalues::showError;
 using koordvalues::textOf;
-using koordvalues::trimBlanks;
 using koordvalues::typedNumber;
 
 // An edit counts as empty when it holds nothing but blanks.
-bool isEmptyText(const USUAL& value) { return trimBlanks(textOf(value)).empty(); }
+bool isEmptyText(const USUAL& value) { return text::trimmed(textOf(value)).empty(); }
 
 
 // The decimals to show: the wish (0 to 9) but never more than fit; the
@@ -102,7 +102,7 @@ namespace {
 void sideTexts(WORD notation, WORD coordSystem, WORD wish, WORD decimals, double nX, double nY,
                const std::string& cText, std::string& xText, std::string& yText) {
     if (notation != 0) {
-        xText = trimBlanks(cText);
+        xText = text::trimmed(cText);
         yText.clear();
         return;
     }
@@ -132,7 +132,7 @@ void writeSide(DTAKOORDTRANS& w, bool source, double nX, double nY, const std::s
     const WORD fit = source ? w._NNKSMAXQ : w._NNKSMAXZ;
     const WORD heightFit = source ? w._NNKSMAXQH : w._NNKSMAXZH;
     std::string xText, yText;
-    sideTexts(source ? w._NKOORDTYPQ : w._NKOORDTYPZ, listNumber(source ? w.COMKOORDQ() : w.COMKOORDZ()), wish,
+    sideTexts(source ? w._NKOORDTYPQ : w._NKOORDTYPZ, wordOfValue(source ? w.COMKOORDQ() : w.COMKOORDZ()), wish,
               decimalsFor(wish, fit), nX, nY, cText, xText, yText);
     if (source) {
         w.KOORDQX(USUAL(xText));
@@ -204,10 +204,10 @@ TRANSSIDE sideOf(const USUAL& sys, const USUAL& ref, const USUAL& unit, const US
                  bool zoned, WORD notation, bool multiply, const std::string& xMult, const std::string& yMult,
                  bool add, const std::string& xConst, const std::string& yConst) {
     TRANSSIDE s;
-    s.system = listNumber(sys);
-    s.reference = listNumber(ref);
-    s.unit = listNumber(unit);
-    s.zone = listNumber(zone);
+    s.system = wordOfValue(sys);
+    s.reference = wordOfValue(ref);
+    s.unit = wordOfValue(unit);
+    s.zone = wordOfValue(zone);
     s.noZoneNumber = isChecked(noZone);
     s.zoned = zoned;
     s.alphanumeric = notation != 0;
@@ -222,7 +222,7 @@ TRANSSIDE sideOf(const USUAL& sys, const USUAL& ref, const USUAL& unit, const US
 
 // The caption of an axis label without a closing colon, for messages.
 std::string labelText(const FIXEDTEXT* label, const char* fallback) {
-    std::string t = label ? trimBlanks(label->CAPTION()) : std::string();
+    std::string t = label ? text::trimmed(label->CAPTION()) : std::string();
     while (!t.empty() && (t.back() == ':' || t.back() == ' '))
         t.pop_back();
     return t.empty() ? std::string(fallback) : t;
@@ -249,8 +249,8 @@ bool DTAKOORDTRANS::LESEQUELLFELDER(TRANSPOINT& oPoint) {
     };
     auto refuse = [this](const Field& f, const std::string& typed) {
         const std::string name = labelText(f.label, f.fallback);
-        showError(trimBlanks(typed).empty() ? name + ": " + _ASPRACHE(18)
-                                            : name + ": \"" + trimBlanks(typed) + "\" " + _ASPRACHE(17));
+        showError(text::trimmed(typed).empty() ? name + ": " + _ASPRACHE(18)
+                                               : name + ": \"" + text::trimmed(typed) + "\" " + _ASPRACHE(17));
         LOESCHEZIEL();
         if (f.edit)
             f.edit->SETFOCUS();
@@ -259,7 +259,7 @@ bool DTAKOORDTRANS::LESEQUELLFELDER(TRANSPOINT& oPoint) {
     oPoint = TRANSPOINT();
     const std::string xTyped = textOf(KOORDQX());
     if (_NKOORDTYPQ != 0) {
-        oPoint.text = trimBlanks(xTyped);
+        oPoint.text = text::trimmed(xTyped);
         if (oPoint.text.empty())
             return refuse({oDCKOORDQX, oDCTEXT1, "X", nullptr}, xTyped);
     } else {

@@ -17,7 +17,7 @@ namespace {
 
 using WORD = DTAKOORDTRANS::WORD;
 
-using koordvalues::listNumber;
+using koordvalues::wordOfValue;
 using koordvalues::refreshParameterWindow;
 
 // Texts of the main window for a rejected definition.
@@ -63,9 +63,9 @@ bool handOverUserSystem(DTAKOORDTRANS& w, bool first) {
         return false;
     }
     const WORD number = first ? 1000 : 1100;
-    if (listNumber(w.COMKOORDQ()) == number)
+    if (wordOfValue(w.COMKOORDQ()) == number)
         w.STREIFENQUELL();
-    if (listNumber(w.COMKOORDZ()) == number)
+    if (wordOfValue(w.COMKOORDZ()) == number)
         w.STREIFENZIEL();
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QTextEdit>
 
 #include "foundation/strings.h"
+#include "foundation/text.h"
 #include "mainwin/dtakoordtrans.h"
 #include "mainwin/koordtrans_values.h"
 #include "platform/ansi.h"
@@ -28,7 +29,6 @@ constexpr int kKeyDelete = 46;
 constexpr std::size_t kPasteLimit = 60;
 
 using koordvalues::textOf;
-using koordvalues::trimBlanks;
 
 bool blankOnly(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
@@ -238,10 +238,10 @@ static void setCoordinateField(DTAKOORDTRANS& w, const std::string& name, const 
 // The whole coordinate of a side: X, Y and in 3D the height, each trimmed,
 // joined by one blank; "" when that holds blanks only.
 static std::string wholeCoordinate(const DTAKOORDTRANS& w, bool source) {
-    std::string text = trimBlanks(textOf(source ? w.KOORDQX() : w.KOORDZX())) + " " +
-                       trimBlanks(textOf(source ? w.KOORDQY() : w.KOORDZY()));
+    std::string text = text::trimmed(textOf(source ? w.KOORDQX() : w.KOORDZX())) + " " +
+                       text::trimmed(textOf(source ? w.KOORDQY() : w.KOORDZY()));
     if (gl3DMode)
-        text += " " + trimBlanks(textOf(source ? w.ELLHGTQ() : w.ELLHGTZ()));
+        text += " " + text::trimmed(textOf(source ? w.ELLHGTQ() : w.ELLHGTZ()));
     return blankOnly(text) ? std::string() : text;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/notify.h"
+#include "foundation/text.h"
 #include "mainwin/dtakoordtrans.h"
 #include "mainwin/fileengine.h"
 #include "platform/fileio.h"
@@ -21,11 +22,6 @@ namespace {
 std::shared_ptr<FILEENGINE>& engineSlot() {
     static std::shared_ptr<FILEENGINE> engine;
     return engine;
-}
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
 }
 
 // The absolute, lexically normal form of a name ("" stays "").
@@ -78,7 +74,8 @@ bool isProtocolFile(const std::string& file) {
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     const std::string protocol = folder + "protocol.log";
-    return isSameFile(file, protocol) || lower(absoluteName(file)) == lower(absoluteName(protocol));
+    return isSameFile(file, protocol) ||
+           text::lowerAscii(absoluteName(file)) == text::lowerAscii(absoluteName(protocol));
 }
 
 bool DTAKOORDTRANS::PRUEFEDATEINAME(bool lSource) {

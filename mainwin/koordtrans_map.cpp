@@ -11,6 +11,7 @@
 #include "foundation/inifiles.h"
 #include "foundation/notify.h"
 #include "foundation/numbers.h"
+#include "foundation/text.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
 #include "mainwin/koordtrans_values.h"
@@ -45,14 +46,8 @@ constexpr int kOpenerLink = 0;
 constexpr int kOpenerTest = 1;
 constexpr int kOpenerTarget = 2;
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-using koordvalues::listNumber;
+using koordvalues::wordOfValue;
 using koordvalues::showError;
-using koordvalues::trimBlanks;
 
 void openAddress(const std::string& address) {
     if (goShell)
@@ -63,7 +58,7 @@ void openAddress(const std::string& address) {
 
 std::string iniFile() { return gcUserDir + "planovex.ini"; }
 
-bool termsAccepted() { return lower(GETINISTRING("Copyright", "MapServerAccept", iniFile())) == "yes"; }
+bool termsAccepted() { return text::lowerAscii(GETINISTRING("Copyright", "MapServerAccept", iniFile())) == "yes"; }
 
 std::string mapFilePath() {
     std::string folder = gcProtocolDir;
@@ -122,7 +117,7 @@ bool writeMapFile(const std::string& path, const std::string& text) {
 // and with lAnyProgram the registered program whatever it is.
 bool startGoogleEarth(const std::string& path, int opener, bool lAnyProgram) {
     static std::string* remembered = mapdesktop::rememberedFolders();
-    std::string program = lower(mapdesktop::associatedProgram(path));
+    std::string program = text::lowerAscii(mapdesktop::associatedProgram(path));
     // Linux names it "google-earth-pro" as well as "googleearth".
     program.erase(std::remove_if(program.begin(), program.end(), [](char c) { return c == '-' || c == '_' || c == ' '; }),
                   program.end());
@@ -167,7 +162,7 @@ DTAKOORDTRANS::WORD DTAKOORDTRANS::NEUTRALBEZSYS(const ARRAY& aRefs, WORD nDefau
     std::vector<WORD> refs;
     if (aRefs)
         for (const USUAL& r : *aRefs)
-            refs.push_back(listNumber(r));
+            refs.push_back(wordOfValue(r));
     return NEUTRALBEZSYS(refs, nDefault);
 }
 
@@ -205,14 +200,14 @@ bool DTAKOORDTRANS::BERECHNENMAPSERVICE(double& nLongitude, double& nLatitude) {
             // when that cannot be read it counts as not neutral, so the
             // system's standard reference is taken.
             std::optional<WORD> paired;
-            const WORD country = listNumber(COMLANDQ());
+            const WORD country = wordOfValue(COMLANDQ());
             const int position = oDCCOMKOORDQ->CURRENTITEMNO();
             if (_AKOORDSYSTEMEQ && country >= 1 && country <= _AKOORDSYSTEMEQ->size() && position >= 1) {
                 const USUAL& row = (*_AKOORDSYSTEMEQ)[country - 1];
                 if (row.isArray() && row.asArray() && static_cast<std::size_t>(position) <= row.asArray()->size()) {
                     const USUAL& pair = (*row.asArray())[static_cast<std::size_t>(position - 1)];
                     if (pair.isArray() && pair.asArray() && pair.asArray()->size() >= 2)
-                        paired = listNumber((*pair.asArray())[1]);
+                        paired = wordOfValue((*pair.asArray())[1]);
                 }
             }
             std::string name;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "foundation/instinfo.h"
+#include "foundation/text.h"
 #include "mainwin/dtakoordtrans.h"
 
 namespace {
@@ -71,9 +72,7 @@ std::string keyIn(const std::string& file, const std::string& section, const std
     std::ifstream in(file);
     std::string line;
     bool inSection = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    while (text::readLine(in, line)) {
         if (!line.empty() && line.front() == '[') {
             inSection = line == "[" + section + "]";
             continue;

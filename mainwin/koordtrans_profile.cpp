@@ -16,6 +16,7 @@
 #include "foundation/inifiles.h"
 #include "foundation/notify.h"
 #include "foundation/numbers.h"
+#include "foundation/text.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
 #include "mainwin/koordtrans_values.h"
@@ -81,31 +82,6 @@ std::string padCut(const std::string& text, std::size_t width) {
     std::string s = text.substr(0, width);
     s.resize(width, ' ');
     return s;
-}
-
-std::string trimRight(const std::string& text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
-std::string trim(const std::string& text) {
-    const std::size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos)
-        return std::string();
-    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
-
-std::string upperAnsi(std::string text) {
-    for (char& ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
-            ch = static_cast<char>(c - 0x20);
-        else if (c == 0x9A || c == 0x9C || c == 0x9E)
-            ch = static_cast<char>(c - 0x10);
-        else if (c == 0xFF)
-            ch = static_cast<char>(0x9F);
-    }
-    return text;
 }
 
 const std::string* find(const DTAKOORDTRANS::PROFILLISTE& list, const char* key) {
@@ -313,8 +289,8 @@ DTAKOORDTRANS::PROFILLISTE DTAKOORDTRANS::PROFILPRG2ARRAY() const {
     add("ParaMultiplikQuell", numberText(_CXMULTIQ, 12) + numberText(_CYMULTIQ, 12));
     add("ParaMultiplikZiel", numberText(_CXMULTIZ, 12) + numberText(_CYMULTIZ, 12));
     add("ParaZuordAutoNtv2", flag(_LZUORDAUTONTV2));
-    add("ParaDateiNameNtv2", trimRight(_CDATEINAMENTV2));
-    add("ParaVerzNameNtv2", trimRight(_CVERZNAMENTV2));
+    add("ParaDateiNameNtv2", text::trimmedRight(_CDATEINAMENTV2));
+    add("ParaVerzNameNtv2", text::trimmedRight(_CVERZNAMENTV2));
     add("ParaPolyValidNtv2", flag(_LPOLYVALIDNTV2));
     add("ParaKomKoTr", _CHKOM);
     {
@@ -341,14 +317,14 @@ DTAKOORDTRANS::PROFILLISTE DTAKOORDTRANS::PROFILPRG2ARRAY() const {
     add("ParaEllipsZ", number(_NHAGRZ, 12) + number(_NHAKLZ, 12) + digits(_NELLZ, 4));
     add("ParaKomEllips", _CEKOM);
     add("ParaDateiKonf", fileSettings(*this));
-    add("ParaDateiQ", trimRight(_CDATEINAMEQ));
-    add("ParaDateiZ", trimRight(_CDATEINAMEZ));
+    add("ParaDateiQ", text::trimmedRight(_CDATEINAMEQ));
+    add("ParaDateiZ", text::trimmedRight(_CDATEINAMEZ));
     add("ParaWortFilter",
-        trimRight(padCut(_CWORTFILTER1, 20) + padCut(_CWORTFILTER2, 20) + padCut(_CWORTFILTER3, 20)));
+        text::trimmedRight(padCut(_CWORTFILTER1, 20) + padCut(_CWORTFILTER2, 20) + padCut(_CWORTFILTER3, 20)));
     add("ParaWortSelekt",
-        trimRight(padCut(_CWORTSELEKT1, 20) + padCut(_CWORTSELEKT2, 20) + padCut(_CWORTSELEKT3, 20)));
+        text::trimmedRight(padCut(_CWORTSELEKT1, 20) + padCut(_CWORTSELEKT2, 20) + padCut(_CWORTSELEKT3, 20)));
     add("ParaWertBeschr",
-        trimRight(padCut(_CXMIN, 12) + padCut(_CXMAX, 12) + padCut(_CYMIN, 12) + padCut(_CYMAX, 12)));
+        text::trimmedRight(padCut(_CXMIN, 12) + padCut(_CXMAX, 12) + padCut(_CYMIN, 12) + padCut(_CYMAX, 12)));
     add("ParaKomDatei", _CDKOM);
     return list;
 }
@@ -600,13 +576,13 @@ void DTAKOORDTRANS::PROFILARRAY2PRG(const PROFILLISTE& aProfil) {
     const auto words = [&](const char* key, std::string& w1, std::string& w2, std::string& w3, WORD& count,
                            bool upper) {
         if (const std::string* v = filled(key)) {
-            w1 = trim(piece(*v, 1, 20));
-            w2 = trim(piece(*v, 21, 20));
-            w3 = trim(piece(*v, 41, 20));
+            w1 = text::trimmed(piece(*v, 1, 20));
+            w2 = text::trimmed(piece(*v, 21, 20));
+            w3 = text::trimmed(piece(*v, 41, 20));
             if (upper) {
-                w1 = upperAnsi(w1);
-                w2 = upperAnsi(w2);
-                w3 = upperAnsi(w3);
+                w1 = text::upperAnsi(w1);
+                w2 = text::upperAnsi(w2);
+                w3 = text::upperAnsi(w3);
             }
         } else {
             w1.clear();
@@ -620,10 +596,10 @@ void DTAKOORDTRANS::PROFILARRAY2PRG(const PROFILLISTE& aProfil) {
 
     // Value limits.
     if (const std::string* v = filled("ParaWertBeschr")) {
-        _CXMIN = trim(piece(*v, 1, 12));
-        _CXMAX = trim(piece(*v, 13, 12));
-        _CYMIN = trim(piece(*v, 25, 12));
-        _CYMAX = trim(piece(*v, 37, 12));
+        _CXMIN = text::trimmed(piece(*v, 1, 12));
+        _CXMAX = text::trimmed(piece(*v, 13, 12));
+        _CYMIN = text::trimmed(piece(*v, 25, 12));
+        _CYMAX = text::trimmed(piece(*v, 37, 12));
     } else {
         _CXMIN.clear();
         _CXMAX.clear();

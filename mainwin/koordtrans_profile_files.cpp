@@ -14,6 +14,7 @@
 #include "foundation/files.h"
 #include "foundation/globals.h"
 #include "foundation/notify.h"
+#include "foundation/text.h"
 #include "mainwin/dtakoordtrans.h"
 #include "mainwin/koordtrans_profile_format.h"
 #include "platform/fileio.h"
@@ -61,25 +62,6 @@ ReadResult readWhole(const std::string& path, std::string& text) {
     default:
         return ReadResult::cannotOpen;
     }
-}
-
-// The lines of a text: LF or CR LF ends; a final line end starts no
-// further line.
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        pos = next;
-    }
-    return lines;
 }
 
 void reportFileError(const std::string& file, const std::string& text) {
@@ -130,7 +112,7 @@ std::string DTAKOORDTRANS::PROKONFLADEN(const std::optional<std::string>& cFile)
     case ReadResult::ok:
         break;
     }
-    const std::vector<std::string> lines = linesOf(text);
+    const std::vector<std::string> lines = text::splitLines(text);
     if (lines.empty() || lines.front() != kKindLine) {
         reportFileError(file, _ASPRACHE(52));
         return _CHKOM;
@@ -139,7 +121,7 @@ std::string DTAKOORDTRANS::PROKONFLADEN(const std::optional<std::string>& cFile)
     list.reserve(lines.size() - 1);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        list.emplace_back(profilefmt::trimRight(line.substr(0, kKeyWidth)),
+        list.emplace_back(text::trimmedRight(line.substr(0, kKeyWidth)),
                           line.size() > kKeyWidth ? line.substr(kKeyWidth) : std::string());
     }
     PROFILARRAY2PRG(list);

@@ -29,10 +29,6 @@ unsigned readDigits(const std::string& text, std::size_t from, std::size_t count
 double readNumber(const std::string& text, std::size_t from, std::size_t count);
 // The text padded with blanks or cut to width characters.
 std::string padCut(const std::string& text, std::size_t width);
-std::string trimRight(const std::string& text);
-std::string trim(const std::string& text);
-// Upper case of an ANSI (code page 1252) text.
-std::string upperAnsi(std::string text);
 // The value of the first pair with exactly this key, or null.
 const std::string* find(const DTAKOORDTRANS::PROFILLISTE& list, const char* key);
 // An ini value that begins or ends with a blank, or begins with a quote,

@@ -64,7 +64,7 @@ Side targetSide(DTAKOORDTRANS& w) {
                 w._LSTREIFENZIEL};
 }
 
-int listNumber(const LISTBOX* list) {
+int selectedNumber(const LISTBOX* list) {
     if (!list)
         return 0;
     const USUAL v = list->VALUE();
@@ -255,7 +255,7 @@ void applyHalf(DTAKOORDTRANS& w, const Side& s, const std::string& half, WORD de
     s.set(s.setLand, USUAL(country));
     s.source ? w.KOORDQUELL() : w.KOORDZIEL();
 
-    const int index = listNumber(s.land);
+    const int index = selectedNumber(s.land);
     const ARRAY pairs = rowAt(s.koordCopy, index);
     const ARRAY refs = rowAt(s.bezCopy, index);
 
@@ -287,7 +287,7 @@ void applyHalf(DTAKOORDTRANS& w, const Side& s, const std::string& half, WORD de
     // Zones.
     s.source ? w.STREIFENQUELL() : w.STREIFENZIEL();
     int zone = 1000;
-    if (hasZones(static_cast<WORD>(listNumber(s.koord)))) {
+    if (hasZones(static_cast<WORD>(selectedNumber(s.koord)))) {
         zone = fieldNumber(half, 20);
         if ((zone < 1 || zone > 360) && zone != 1000)
             zone = 0;
@@ -498,7 +498,7 @@ std::string DTAKOORDTRANS::buildSystemSetting() const {
     auto half = [](const COMBOBOX* const lists[6], const CHECKBOX* noZone) {
         std::string s;
         for (int i = 0; i < 6; ++i)
-            s += fourDigits(listNumber(lists[i]));
+            s += fourDigits(selectedNumber(lists[i]));
         s += noZone && noZone->CHECKED() ? "T" : "F";
         return s;
     };

@@ -6,6 +6,7 @@
 #include "foundation/globals.h"
 #include "foundation/notify.h"
 #include "foundation/strings.h"
+#include "foundation/text.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/koordtrans_selection_side.h"
 #include "mainwin/koordtrans_values.h"
@@ -23,17 +24,17 @@ const WORD kSpecialRefs[] = {1000, 1100, 1150, 1200};
 // The preselected reference of a side: the pair of its chosen system in the
 // row of its chosen country.
 WORD preselectedOf(const Side& s) {
-    return preselectedReference(rowAt(s.koordCopy, listNumber(s.land)), listNumber(s.koord));
+    return preselectedReference(rowAt(s.koordCopy, selectedNumber(s.land)), selectedNumber(s.koord));
 }
 
 WORD neutralOf(const Side& s) {
-    return DTAKOORDTRANS::NEUTRALBEZSYS(rowAt(s.bezCopy, listNumber(s.land)), preselectedOf(s));
+    return DTAKOORDTRANS::NEUTRALBEZSYS(rowAt(s.bezCopy, selectedNumber(s.land)), preselectedOf(s));
 }
 
 void match(DTAKOORDTRANS& w, const Side& S, const Side& O, bool lAdopt) {
     platform::pumpMessages();
 
-    if (w.ISREFFIXED(static_cast<WORD>(listNumber(S.koord)))) {
+    if (w.ISREFFIXED(static_cast<WORD>(selectedNumber(S.koord)))) {
         if (S.bez)
             S.bez->DISABLE();
         lAdopt = false;
@@ -41,18 +42,18 @@ void match(DTAKOORDTRANS& w, const Side& S, const Side& O, bool lAdopt) {
         S.bez->ENABLE();
     }
 
-    const auto r = static_cast<WORD>(listNumber(S.bez));
+    const auto r = static_cast<WORD>(selectedNumber(S.bez));
     const bool ntv = isNtvReference(r);
     WORD partner = 0;
     if (ntv && getntvrefbelong(r, &partner)) {
-        if (listNumber(O.kont) != listNumber(S.kont)) {
-            O.set(O.setKont, USUAL(listNumber(S.kont)));
+        if (selectedNumber(O.kont) != selectedNumber(S.kont)) {
+            O.set(O.setKont, USUAL(selectedNumber(S.kont)));
             O.source ? w.LANDQUELL() : w.LANDZIEL();
         }
-        if (listNumber(O.land) != listNumber(S.land)) {
-            O.set(O.setLand, USUAL(listNumber(S.land)));
+        if (selectedNumber(O.land) != selectedNumber(S.land)) {
+            O.set(O.setLand, USUAL(selectedNumber(S.land)));
             O.source ? w.KOORDQUELL() : w.KOORDZIEL();
-            const ARRAY pairs = rowAt(O.koordCopy, listNumber(O.land));
+            const ARRAY pairs = rowAt(O.koordCopy, selectedNumber(O.land));
             const ARRAY first = pairs && !pairs->empty() && (*pairs)[0].isArray() ? (*pairs)[0].asArray() : nullptr;
             if (first && !first->empty())
                 O.set(O.setKoord, (*first)[0]);
@@ -61,22 +62,22 @@ void match(DTAKOORDTRANS& w, const Side& S, const Side& O, bool lAdopt) {
     }
     if (ntv)
         w.NTVDATEIAUTOZUW(r);
-    else if (isNtvReference(static_cast<WORD>(listNumber(O.bez))))
+    else if (isNtvReference(static_cast<WORD>(selectedNumber(O.bez))))
         O.set(O.setBez, USUAL(neutralOf(O)));
 
     for (const WORD u : kSpecialRefs) {
         if (lAdopt) {
-            if (listNumber(O.bez) == u) {
+            if (selectedNumber(O.bez) == u) {
                 S.set(S.setBez, USUAL(u));
                 break;
             }
         } else {
-            if (listNumber(S.bez) == u) {
-                if (listNumber(O.bez) != u)
+            if (selectedNumber(S.bez) == u) {
+                if (selectedNumber(O.bez) != u)
                     O.set(O.setBez, USUAL(u));
                 break;
             }
-            if (listNumber(O.bez) == u)
+            if (selectedNumber(O.bez) == u)
                 O.set(O.setBez, USUAL(neutralOf(O)));
         }
     }
@@ -105,13 +106,6 @@ bool ellipsoidNames(std::string t, std::string& source, std::string& target) {
         return false;
     target = t.substr(0, blank);
     return true;
-}
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
 }
 
 // A typed coordinate as a number: a decimal comma counts as a point, text
@@ -163,7 +157,7 @@ void followCountry(const Side& s) {
         s.w.KOORDQUELL();
     else
         s.w.KOORDZIEL();
-    const ARRAY pairs = rowAt(s.koordCopy, listNumber(s.land));
+    const ARRAY pairs = rowAt(s.koordCopy, selectedNumber(s.land));
     const ARRAY first = pairs && !pairs->empty() && (*pairs)[0].isArray() ? (*pairs)[0].asArray() : nullptr;
     if (first && first->size() >= 2) {
         s.set(s.setKoord, (*first)[0]);
@@ -180,7 +174,7 @@ int followSystem(const Side& s) {
         w.TEXTQUELL();
     else
         w.TEXTZIEL();
-    const int system = listNumber(s.koord);
+    const int system = selectedNumber(s.koord);
     if ((w.oDCAUTOBEZSYSTEM && w.oDCAUTOBEZSYSTEM->CHECKED()) || w.ISREFFIXED(static_cast<WORD>(system)))
         s.set(s.setBez, USUAL(preselectedOf(s)));
     const bool adopt = system != 1000 && system != 1100;
@@ -211,8 +205,8 @@ void DTAKOORDTRANS::BEZSYSZIELABGL(bool lAdopt) {
 void DTAKOORDTRANS::ELLIPSUEBERGANG() {
     std::string source, target;
     const char* text = nullptr;
-    if (getellsys(static_cast<WORD>(listNumber(oDCCOMBEZQ)), static_cast<WORD>(listNumber(oDCCOMBEZZ)),
-                  static_cast<WORD>(listNumber(oDCCOMKOORDQ)), static_cast<WORD>(listNumber(oDCCOMKOORDZ)), &text) &&
+    if (getellsys(static_cast<WORD>(selectedNumber(oDCCOMBEZQ)), static_cast<WORD>(selectedNumber(oDCCOMBEZZ)),
+                  static_cast<WORD>(selectedNumber(oDCCOMKOORDQ)), static_cast<WORD>(selectedNumber(oDCCOMKOORDZ)), &text) &&
         text) {
         if (!ellipsoidNames(text, source, target))
             source.clear(), target.clear();
@@ -222,7 +216,7 @@ void DTAKOORDTRANS::ELLIPSUEBERGANG() {
         if (source != target) {
             line = _ASPRACHE(61) + ": " + source + " --> " + target;
         } else {
-            const std::string up = upper(source);
+            const std::string up = text::upperAscii(source);
             if (up.find(_ASPRACHE(58)) != std::string::npos)
                 line = _ASPRACHE(59);
             else if (up.find(_ASPRACHE(69)) != std::string::npos)
@@ -283,8 +277,8 @@ void DTAKOORDTRANS::LISTBOXSELECT(CONTROLEVENT& oControlEvent) {
     std::string list = name;
     if (name == "COMKONTQ" || name == "COMKONTZ") {
         const int worldwide = _AKONTINENTE ? static_cast<int>(_AKONTINENTE->size()) : 8;
-        const int kq = listNumber(oDCCOMKONTQ);
-        const int kz = listNumber(oDCCOMKONTZ);
+        const int kq = selectedNumber(oDCCOMKONTQ);
+        const int kz = selectedNumber(oDCCOMKONTZ);
         if (kq != worldwide && kz != worldwide) {
             if (name == "COMKONTQ" && kz != kq) {
                 COMKONTZ(USUAL(kq));

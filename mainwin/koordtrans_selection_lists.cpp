@@ -26,7 +26,7 @@ void sortFirst(Items& items, long count) {
 }
 
 void fillSystems(DTAKOORDTRANS& w, const Side& s) {
-    const int d = listNumber(s.land);
+    const int d = selectedNumber(s.land);
     const long rows = s.koordCopy ? static_cast<long>(s.koordCopy->size()) : 0;
     const bool allRow = d == rows && rows > 0;
 
@@ -125,7 +125,7 @@ struct NotationFields {
 };
 
 void updateNotation(DTAKOORDTRANS& w, COMBOBOX* koord, NotationFields f, bool source) {
-    const auto s = static_cast<WORD>(listNumber(koord));
+    const auto s = static_cast<WORD>(selectedNumber(koord));
     const char *xl = nullptr, *yl = nullptr, *hl = nullptr;
     if (getcoordaxis3d(s, &xl, &yl, &hl)) {
         if (f.labelX)
@@ -187,7 +187,7 @@ void dropNoZoneEntry(COMBOBOX* list) {
 }
 
 void fillZones(DTAKOORDTRANS& w, const Side& s) {
-    const auto system = static_cast<WORD>(listNumber(s.koord));
+    const auto system = static_cast<WORD>(selectedNumber(s.koord));
     int32_t zones = 0;
     const bool ok = getcoordstrstatus(system, &zones) != 0;
     s.hasZones = ok && zones != 0;
@@ -212,9 +212,9 @@ void fillZones(DTAKOORDTRANS& w, const Side& s) {
 void zoneNumberBox(const Side& s) {
     if (!s.ohneStr)
         return;
-    const int zone = listNumber(s.str);
+    const int zone = selectedNumber(s.str);
     const bool selected = s.str && s.str->CURRENTITEMNO() > 0;
-    if (hasZones(static_cast<WORD>(listNumber(s.koord))) && selected && zone != 0 && zone != 1000) {
+    if (hasZones(static_cast<WORD>(selectedNumber(s.koord))) && selected && zone != 0 && zone != 1000) {
         s.ohneStr->ENABLE();
     } else {
         s.set(s.setOhneStr, USUAL(false));
@@ -224,7 +224,7 @@ void zoneNumberBox(const Side& s) {
 
 void fillUnits(DTAKOORDTRANS& w, const Side& s, std::optional<WORD> nUnit) {
     WORD std = 0, fixed = 0, none = 0;
-    const bool ok = getcoordstdunitpar(static_cast<WORD>(listNumber(s.koord)), &std, &fixed, &none) != 0;
+    const bool ok = getcoordstdunitpar(static_cast<WORD>(selectedNumber(s.koord)), &std, &fixed, &none) != 0;
     const ARRAY& units = w._AEINHEITEN;
     const std::size_t count = units ? units->size() : 0;
     const bool stdInTable = std >= 1 && std <= count;
@@ -269,7 +269,7 @@ double multiplyEasting(const DTAKOORDTRANS& w, bool zoned, const CHECKBOX* noZon
                        double nValue, double nFactor) {
     if (!zoned || (noZone && noZone->CHECKED()))
         return nValue * nFactor;
-    const int zone = listNumber(zoneList);
+    const int zone = selectedNumber(zoneList);
     double prefix, rest;
     if (zone == 0) {
         rest = std::fmod(nValue, 1000000.0);

@@ -42,7 +42,7 @@ inline Side sideOf(DTAKOORDTRANS& w, bool source) { return source ? sourceSide(w
 
 // The value of a list's selected row as a whole number (0 without one or
 // for a value that is no number).
-int listNumber(const LISTBOX* list);
+int selectedNumber(const LISTBOX* list);
 // Whether a list holds a row with this numeric value.
 bool listHolds(const LISTBOX* list, int value);
 // Rows {text, value} of an array of such rows.

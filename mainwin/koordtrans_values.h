@@ -12,7 +12,7 @@ namespace koordvalues {
 
 // The number a list value stands for; 0 for none, for a value that is no
 // number and for one outside 0 to 65535.
-inline uint16_t listNumber(const USUAL& value) {
+inline uint16_t wordOfValue(const USUAL& value) {
     if (!value.isNumber())
         return 0;
     const double n = value.asNumber();
@@ -24,15 +24,6 @@ inline bool isChecked(const USUAL& value) { return value.isLogic() && value.asLo
 
 // The text of an edit value; "" for anything else.
 inline std::string textOf(const USUAL& value) { return value.isString() ? value.asString() : std::string(); }
-
-// The text without leading and trailing blanks.
-inline std::string trimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return std::string();
-    const std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
 
 // A typed coordinate value as a number: blanks around it, an optional sign,
 // digits with at most one decimal point (or comma) and at least one digit;

@@ -10,6 +10,7 @@
 #include "foundation/globals.h"
 #include "foundation/notify.h"
 #include "foundation/resources.h"
+#include "foundation/text.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
 #include "parameters/dlgaktpar.h"
@@ -28,12 +29,6 @@ namespace {
 
 const ToolDialogRow kRow{"NTV2", "pvx_Ntv2", "MENUE1_3_10", "Ntv2Fenster", "a_ntv2datei", true, 360, 2};
 const std::string kCrLf = "\r\n";
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 std::string folderOf(const std::string& path) {
     const std::size_t at = path.find_last_of('/');
@@ -314,7 +309,7 @@ void DLGNTV2::BUTDATEIWAEHL() {
         name = "*";
         ext = ".*";
     }
-    const std::string lowExt = lower(ext);
+    const std::string lowExt = text::lowerAscii(ext);
     const int filter = lowExt == ".gsb" ? 1 : lowExt == ".gsa" ? 2 : 3;
     OPENSAVEDIALOG dlg(this, folder + name + ext, USUAL(true));
     dlg.SETSTYLE(platform::OFN_HIDEREADONLY, true);
@@ -334,11 +329,11 @@ void DLGNTV2::BUTDATEIWAEHL() {
 
     bool dropped = false;
     bool textGrid = false;
-    if (lower(chosen) == lower(gcProtocolDir + "protocol.log")) {
+    if (text::lowerAscii(chosen) == text::lowerAscii(gcProtocolDir + "protocol.log")) {
         errorNotice(_ASPRACHE(6));
         dropped = true;
     } else if (chosen != previous) {
-        if (lower(extensionOf(chosen)) == ".gsb") {
+        if (text::lowerAscii(extensionOf(chosen)) == ".gsb") {
             if (!NTV2OEFFBINAER()) {
                 if (NTV2OEFFASCII())
                     textGrid = true;

@@ -1,13 +1,9 @@
 #include "platform/dataserver.h"
 
 #include "platform/dbf.h"
+#include "platform/textops.h"
 
 namespace {
-
-std::string trimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 }  // namespace
 
@@ -44,7 +40,7 @@ bool DBSERVER::ISEOF() const {
 }
 
 std::string DBSERVER::fieldText(int n) const {
-    return trimRight(platform::dbf::fieldGet(alias_, n).text);
+    return platform::trimRightChars(platform::dbf::fieldGet(alias_, n).text, " ");
 }
 
 // ---------------------------------------------------------------- ARRAYSERVER

@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "platform/ansi.h"
+#include "platform/textops.h"
 
 namespace platform::dbf {
 
@@ -63,15 +64,8 @@ std::string gDefaultDriver = "DBFMDX";
 bool gAnsi = true;
 bool gDeletedHidden = true;
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    return s;
-}
-
 Area* area(const std::string& alias) {
-    auto it = gAreas.find(upper(alias));
+    auto it = gAreas.find(asciiUpper(alias));
     return it == gAreas.end() ? nullptr : &it->second;
 }
 
@@ -323,15 +317,8 @@ bool validField(const FieldSpec& f) {
     }
 }
 
-std::string trimBlanks(const std::string& s) {
-    std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos)
-        return std::string();
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 bool parseNumber(const std::string& text, double& out) {
-    std::string t = trimBlanks(text);
+    std::string t = trimChars(text, " ");
     out = 0;
     if (t.empty())
         return true;
@@ -386,7 +373,7 @@ bool encodeField(const FieldValue& value, char type, int width, int decimals, in
         case 'F': {
             double d = value.number;
             if (value.kind == FieldValue::Kind::text) {
-                if (trimBlanks(value.text).empty()) {
+                if (trimChars(value.text, " ").empty()) {
                     bytes.assign(width, ' ');
                     break;
                 }
@@ -418,7 +405,7 @@ bool encodeField(const FieldValue& value, char type, int width, int decimals, in
         case 'D': {
             if (value.kind != FieldValue::Kind::date && value.kind != FieldValue::Kind::text)
                 return false;
-            std::string t = trimBlanks(value.text);
+            std::string t = trimChars(value.text, " ");
             if (!t.empty() && (t.size() != 8 || t.find_first_not_of("0123456789") != std::string::npos))
                 return false;
             bytes = t.empty() ? std::string(8, ' ') : t;
@@ -433,13 +420,13 @@ bool encodeField(const FieldValue& value, char type, int width, int decimals, in
 }  // namespace
 
 bool isKnownDriver(const std::string& driver) {
-    std::string d = upper(driver);
+    std::string d = asciiUpper(driver);
     return d == "CAVODBF" || d == "DBFNTX" || d == "DBFMDX";
 }
 
 void setDefaultDriver(const std::string& driver) {
     std::lock_guard<std::recursive_mutex> lock(gMutex);
-    gDefaultDriver = upper(driver);
+    gDefaultDriver = asciiUpper(driver);
 }
 std::string defaultDriver() {
     std::lock_guard<std::recursive_mutex> lock(gMutex);
@@ -461,7 +448,7 @@ bool deletedHidden() {
 bool useArea(const std::string& file, const std::string& alias, const std::vector<std::string>& drivers,
              bool shared, bool readOnly) {
     std::lock_guard<std::recursive_mutex> lock(gMutex);
-    std::string key = upper(alias);
+    std::string key = asciiUpper(alias);
     if (key.empty() || gAreas.count(key))
         return false;
     bool known = false;
@@ -512,7 +499,7 @@ bool createTable(const std::string& file, const std::vector<FieldSpec>& fields, 
     stampToday(h);
     bool ok = true;
     for (const FieldSpec& f : fields)
-        ok = ok && DBFAddNativeFieldType(h, upper(f.name).c_str(), f.type, f.width, f.decimals) >= 0;
+        ok = ok && DBFAddNativeFieldType(h, asciiUpper(f.name).c_str(), f.type, f.width, f.decimals) >= 0;
     DBFClose(h);
     ok = ok && !*failed;
     if (!ok)
@@ -522,7 +509,7 @@ bool createTable(const std::string& file, const std::vector<FieldSpec>& fields, 
 
 bool closeArea(const std::string& alias) {
     std::lock_guard<std::recursive_mutex> lock(gMutex);
-    auto it = gAreas.find(upper(alias));
+    auto it = gAreas.find(asciiUpper(alias));
     if (it == gAreas.end())
         return false;
     DBFClose(it->second.h);
@@ -652,7 +639,7 @@ FieldValue fieldGet(const std::string& alias, int field) {
         case 'N':
         case 'F':
             v.kind = FieldValue::Kind::number;
-            v.text = trimBlanks(raw);
+            v.text = trimChars(raw, " ");
             if (!parseNumber(v.text, v.number))
                 v.number = 0;
             break;
@@ -665,7 +652,7 @@ FieldValue fieldGet(const std::string& alias, int field) {
         }
         case 'D':
             v.kind = FieldValue::Kind::date;
-            v.text = trimBlanks(raw);
+            v.text = trimChars(raw, " ");
             break;
         default:
             v.kind = FieldValue::Kind::text;

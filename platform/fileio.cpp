@@ -20,6 +20,7 @@
 #include <new>
 
 #include "platform/runtime.h"
+#include "platform/textops.h"
 
 namespace platform {
 namespace {
@@ -310,13 +311,6 @@ std::uint32_t typeOfFileSystem(const std::string& path) {
     return driveFixed;
 }
 
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    return s;
-}
-
 // Undoes the octal escapes of /proc/self/mountinfo ("\\040" for a blank).
 std::string unescapeMount(const std::string& s) {
     std::string out;
@@ -338,7 +332,7 @@ std::string mountOfShare(const std::string& share) {
     std::string want = share;
     std::replace(want.begin(), want.end(), '\\', '/');
     while (want.size() > 2 && want.back() == '/') want.pop_back();
-    want = lowerAscii(want);
+    want = asciiLower(want);
     std::ifstream in("/proc/self/mountinfo");
     std::string line;
     while (std::getline(in, line)) {
@@ -366,7 +360,7 @@ std::string mountOfShare(const std::string& share) {
             src = "//" + src.substr(0, colon) + src.substr(colon + 1);
         std::replace(src.begin(), src.end(), '\\', '/');
         while (src.size() > 2 && src.back() == '/') src.pop_back();
-        if (lowerAscii(src) == want)
+        if (asciiLower(src) == want)
             return unescapeMount(mountPoint);
     }
     return std::string();

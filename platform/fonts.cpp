@@ -6,16 +6,10 @@
 #include <cmath>
 
 #include "platform/ansi.h"
+#include "platform/textops.h"
 
 namespace platform {
 namespace {
-
-std::string lower(const std::string& s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 const char* kSans = "Liberation Sans";
 const char* kSerif = "Liberation Serif";
@@ -57,7 +51,7 @@ std::shared_ptr<TextMeasurer>& measurerSlot() {
 }  // namespace
 
 std::string mapFaceName(const std::string& face) {
-    std::string l = lower(face);
+    std::string l = asciiLower(face);
     if (l == "arial" || l == "ms sans serif" || l == "microsoft sans serif" || l == "ms shell dlg" ||
         l == "ms shell dlg 2")
         return kSans;

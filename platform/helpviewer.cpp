@@ -11,6 +11,7 @@
 #include "platform/ansi.h"
 #include "platform/desktop.h"
 #include "platform/fileio.h"
+#include "platform/textops.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -20,20 +21,6 @@ const char* const kHelpIndex = "HelpIndex";
 const char* const kHelpIndexFile = "topics.idx";
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
-
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 QString pathText(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
@@ -71,14 +58,14 @@ void HELPDISPLAY::loadIndex() const {
     std::ifstream in(folder_ + kHelpIndexFile, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
-        line = trimmed(line);
+        line = trimChars(line, " \t\r");
         if (line.empty() || line[0] == ';')
             continue;
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos)
             continue;
-        const std::string key = trimmed(line.substr(0, eq));
-        const std::string page = trimmed(line.substr(eq + 1));
+        const std::string key = trimChars(line.substr(0, eq), " \t\r");
+        const std::string page = trimChars(line.substr(eq + 1), " \t\r");
         if (!key.empty() && !page.empty())
             index_.emplace(key, page);  // the first line of a keyword counts
     }
@@ -88,9 +75,9 @@ std::string HELPDISPLAY::pageOf(const std::string& keyword) const {
     loadIndex();
     if (const auto it = index_.find(keyword); it != index_.end())
         return it->second;
-    const std::string wanted = lowerAscii(keyword);
+    const std::string wanted = asciiLower(keyword);
     for (const auto& [key, page] : index_)
-        if (lowerAscii(key) == wanted)
+        if (asciiLower(key) == wanted)
             return page;
     return {};
 }

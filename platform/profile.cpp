@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/textops.h"
+
 namespace platform {
 namespace {
 
@@ -22,15 +24,9 @@ struct Line {
     std::string value;  // entry value, trimmed
 };
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
+// Blanks and tabs around names and values do not count.
 std::string trim(const std::string& s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && isBlank(s[a])) ++a;
-    while (b > a && isBlank(s[b - 1])) --b;
-    return s.substr(a, b - a);
+    return trimChars(s, " \t");
 }
 
 unsigned char fold(unsigned char c) {

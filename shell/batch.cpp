@@ -4,6 +4,7 @@
 
 #include "foundation/globals.h"
 #include "foundation/notify.h"
+#include "foundation/text.h"
 #include "platform/fileio.h"
 #include "platform/runtime.h"
 #include "shell/startup.h"
@@ -15,33 +16,9 @@ bool glFileRunning = false;
 
 namespace {
 
-std::string trimBlanks(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-std::string trimRight(const std::string& s) {
-    const std::size_t last = s.find_last_not_of(" \t");
-    return last == std::string::npos ? std::string() : s.substr(0, last + 1);
-}
-
-std::string trimLeft(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(" \t");
-    return first == std::string::npos ? std::string() : s.substr(first);
-}
-
-std::string upperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 // The first occurrence of an ASCII word in any letter case.
 std::size_t findNoCase(const std::string& text, const std::string& word) {
-    return upperAscii(text).find(upperAscii(word));
+    return text::upperAscii(text).find(text::upperAscii(word));
 }
 
 struct Keyword {
@@ -92,22 +69,6 @@ bool readBatchFile(const std::string& path, std::string& content) {
     return ok;
 }
 
-std::vector<std::string> splitLines(const std::string& content) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
-        std::string line = content.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::int64_t fileSize(const std::string& path) {
     const std::vector<platform::DirEntry> entries = platform::listDirectory(path, platform::attrNormal);
     return entries.empty() ? -1 : static_cast<std::int64_t>(entries.front().size);
@@ -129,17 +90,17 @@ std::string expandBatchValue(const std::string& value, const std::string& userDi
 
 BATCHLINE parseBatchLine(const std::string& raw, const std::string& userDir) {
     BATCHLINE result;
-    std::string line = trimBlanks(raw);
+    std::string line = text::trimmed(raw, text::kBlankTab);
     if (line.find('$') == std::string::npos)
         return result;
     if (const std::size_t comment = line.find("//"); comment != std::string::npos)
-        line = trimRight(line.substr(0, comment));
+        line = text::trimmedRight(line.substr(0, comment), text::kBlankTab);
     if (line.empty())
         return result;
     result.ignored = false;
     if (const std::size_t eq = line.find('='); eq != std::string::npos)
-        result.value = expandBatchValue(trimLeft(line.substr(eq + 1)), userDir);
-    const std::string word = upperAscii(line.substr(0, line.find_first_of(" \t=")));
+        result.value = expandBatchValue(text::trimmedLeft(line.substr(eq + 1), text::kBlankTab), userDir);
+    const std::string word = text::upperAscii(line.substr(0, line.find_first_of(" \t=")));
     for (const Keyword& k : kKeywords) {
         if (word == k.text) {
             result.command = k.command;
@@ -244,7 +205,7 @@ void WINSHELL::BATCHWORK() {
     // a partner and names the main window refused.
     bool failed = false;
 
-    for (const std::string& raw : splitLines(content)) {
+    for (const std::string& raw : text::splitLines(content)) {
         const BATCHLINE line = parseBatchLine(raw, gcUserDir);
         if (line.ignored)
             continue;

@@ -13,6 +13,7 @@
 #include "foundation/placement.h"
 #include "foundation/resources.h"
 #include "foundation/strings.h"
+#include "foundation/text.h"
 #include "platform/ansi.h"
 #include "shell/config.h"
 #include "shell/startup.h"
@@ -52,11 +53,6 @@ void STANDARDFOLDERDIALOG::SHOW() {
 // ---------------------------------------------------------------- layout
 
 namespace {
-
-
-std::string trimmed(const std::string& text) {
-    return FASTALLTRIMCHAR(text, "");
-}
 
 std::string withSlash(const std::string& folder) {
     return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
@@ -178,7 +174,7 @@ bool DLGEDITOR::takeProgram(SINGLELINEEDIT* field, const std::string& before, st
     // The fields show the file system's names in ANSI. An unchanged field is
     // not tested: its setting stays as it is, also a name with letters the
     // code page cannot show.
-    const std::string shown = trimmed(field->TEXTVALUE());
+    const std::string shown = text::trimmed(field->TEXTVALUE());
     if (shown == CONVUTF82ANSI(before))
         return true;
     const std::string path = CONVANSI2UTF8(shown);
@@ -197,7 +193,7 @@ void DLGEDITOR::EDITWEITER() {
     passed = takeProgram(oDCEDITTEXT, _CTEXTEDITORALT, gcTextEditor) && passed;
     glDBaseIntern = oDCCHECKDBASE->CHECKED();
     passed = takeProgram(oDCEDITDBASE, _CDBASEEDITORALT, gcDBaseEditor) && passed;
-    const std::string shownFolder = trimmed(oDCEDITPROTO->TEXTVALUE());
+    const std::string shownFolder = text::trimmed(oDCEDITPROTO->TEXTVALUE());
     if (shownFolder != CONVUTF82ANSI(_CPROTOKOLLALT)) {
         std::string folder = CONVANSI2UTF8(shownFolder);
         bool folderPassed = true;

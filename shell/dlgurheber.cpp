@@ -16,6 +16,7 @@
 #include "foundation/placement.h"
 #include "foundation/resources.h"
 #include "foundation/strings.h"
+#include "foundation/text.h"
 #include "geodesy/trevanto.h"
 #include "graphics/gmath.h"
 #include "platform/desktop.h"
@@ -62,15 +63,7 @@ std::string copied(const char* text) {
 
 // The value of a key of an os-release text, its quotes removed.
 std::string osReleaseValue(const std::string& text, const std::string& key) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (const std::string& line : text::splitLines(text)) {
         if (line.compare(0, key.size() + 1, key + "=") != 0)
             continue;
         std::string v = line.substr(key.size() + 1);

@@ -4,6 +4,7 @@
 
 #include "foundation/codepages.h"
 #include "foundation/globals.h"
+#include "foundation/text.h"
 #include "shell/startup.h"
 
 void loadLanguageTable() {
@@ -34,9 +35,7 @@ int systemPrimaryLanguageId() {
     for (const char* file : {"/etc/locale.conf", "/etc/default/locale"}) {
         std::ifstream in(file);
         std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
+        while (text::readLine(in, line)) {
             if (line.rfind("LANG=", 0) == 0)
                 return primaryIdOfLocale(line.substr(5));
         }

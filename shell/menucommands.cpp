@@ -16,7 +16,6 @@
 #include "shell/startup.h"
 #include "shell/winshell.h"
 
-bool gl3DMode = false;
 AktualisierenOffer* goExtraParWin = nullptr;
 
 namespace {

@@ -1,5 +1,6 @@
 #include "shell/menutable.h"
 
+#include "foundation/text.h"
 #include "platform/menu.h"
 
 namespace {
@@ -33,14 +34,6 @@ MENUROW shortcut(const char* name, const char* command, int key, int modifiers, 
     r.modifiers = modifiers;
     r.shortcutText = text;
     return r;
-}
-
-std::string trimmed(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    const std::size_t last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -205,11 +198,11 @@ EDITITEMSTATE editItemState(const EDITFOCUS& focus, const std::string& clipboard
         return s;
     }
     // The clipboard is always judged by the source side's notation.
-    const std::string clip = trimmed(clipboardText.substr(0, 30));
+    const std::string clip = text::trimmed(clipboardText.substr(0, 30));
     s.paste = !clip.empty() && startsCoordinate(clip.front(), focus.sourceAlphanumeric);
     const bool alphanumeric =
         focus.field == EDITFOCUS::SOURCE ? focus.sourceAlphanumeric : focus.targetAlphanumeric;
-    const std::string joined = trimmed(focus.easting + " " + focus.northing);
+    const std::string joined = text::trimmed(focus.easting + " " + focus.northing);
     const bool starts = !joined.empty() && startsCoordinate(joined.front(), alphanumeric);
     s.cut = starts;
     s.copy = starts;

@@ -181,8 +181,6 @@ public:
 
 // ---------------------------------------------------------------- shared state
 
-// TRUE while the main window transforms in 3D; set only by its PROSET3DMODUS.
-extern bool gl3DMode;
 // TRUE while a file transformation runs; set and cleared by the run.
 extern bool glFileRunning;
 // The open extra-values window, refreshed by the main window after every

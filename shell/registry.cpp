@@ -4,6 +4,7 @@
 
 #include "foundation/inifiles.h"
 #include "foundation/strings.h"
+#include "foundation/text.h"
 #include "platform/runtime.h"
 #include "platform/window.h"
 #include "shell/config.h"
@@ -35,13 +36,6 @@ constexpr Reopener kReopeners[] = {
     {"GPS", "PROGPS"},
     {"NTV2", "PRONTV2"},
 };
-
-std::string trimmedBlanks(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 // One walk from the first entry to the last; the count is read anew before
 // each step.
@@ -190,7 +184,7 @@ std::vector<std::string> WINSHELL::openToolKeys() const {
 }
 
 void WINSHELL::FENSTEROEFFNEN() {
-    const std::string open = trimmedBlanks(GETINISTRING("Config", "FensOffen", configFile()));
+    const std::string open = text::trimmed(GETINISTRING("Config", "FensOffen", configFile()));
     const ARRAY tokens = FASTTOKENSEPARRAY3(open, " ", 30);
     if (tokens) {
         for (const USUAL& token : *tokens) {

@@ -14,6 +14,7 @@ std::string gcProductTitle = "PLANOVEXpro";
 bool glGreeting = true;
 bool glConfirmExit = true;
 bool glFileMode = false;
+bool gl3DMode = false;
 bool glBatchRunning = false;
 std::vector<BRUSH> gaBrushes(5);
 std::vector<COLOR> gaColours(5);

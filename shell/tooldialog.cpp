@@ -15,6 +15,7 @@
 #include "foundation/notify.h"
 #include "foundation/placement.h"
 #include "foundation/resources.h"
+#include "foundation/text.h"
 #include "platform/fileio.h"
 #include "platform/menu.h"
 #include "platform/messagebox.h"
@@ -64,21 +65,10 @@ ReadResult readLines(const std::string& path, const std::string& cKindLine, std:
         return ReadResult::cannotOpen;
     if (got == platform::LimitedRead::tooLarge || text.find('\0') != std::string::npos)
         return ReadResult::wrongKind;
-    std::vector<std::string> read;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    std::vector<std::string> read = text::splitLines(text);
+    for (const std::string& line : read)
         if (line.size() > kMaxLineLength)
             return ReadResult::wrongKind;
-        read.push_back(std::move(line));
-        pos = next;
-    }
     if (read.empty() || read.front() != cKindLine)
         return ReadResult::wrongKind;
     if (read.size() < nLines)

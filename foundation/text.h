@@ -1,0 +1,44 @@
+// Small text helpers for code above the platform layer: trimming, case
+// folding and splitting a text into lines. Text is ANSI bytes; nothing here
+// depends on the process locale (Qt sets it), so the same bytes give the
+// same result everywhere.
+//
+// Trimming takes the set of bytes to drop, because readers differ on what
+// counts as white: most drop blanks only (fixed-width fields may begin with
+// a tab that carries meaning), some also tabs, some every C white-space
+// byte. The named sets below are the ones in use.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace text {
+
+inline constexpr std::string_view kBlank = " ";
+inline constexpr std::string_view kBlankTab = " \t";
+// What isspace() counts in the C locale.
+inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
+// The text without the bytes of chars at both ends, at the end, or at the
+// start.
+std::string trimmed(std::string_view s, std::string_view chars = kBlank);
+std::string trimmedRight(std::string_view s, std::string_view chars = kBlank);
+std::string trimmedLeft(std::string_view s, std::string_view chars = kBlank);
+
+// a-z to A-Z (and back); other bytes stay.
+std::string upperAscii(std::string s);
+std::string lowerAscii(std::string s);
+// Upper case of code page 1252: a-z, the accented small letters, š, œ, ž
+// and ÿ; ß and the other bytes stay.
+std::string upperAnsi(std::string s);
+
+// The lines of a text whose lines end in LF or CR LF; a final line end
+// starts no further line (so "" has no line and "a\n" one).
+std::vector<std::string> splitLines(std::string_view s);
+
+// std::getline with the CR of a CR LF end taken off.
+bool readLine(std::istream& in, std::string& line);
+
+}  // namespace text
