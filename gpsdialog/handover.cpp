@@ -42,7 +42,7 @@ void prepareMainWindow(DTAKOORDTRANS& m) {
     GpsTransferScope scope;
     m.BUTSTANDARD();
     m.DEACTIVATEDATEIEN();
-    if (koordvalues::listNumber(m.COMKOORDQ()) != 32 || koordvalues::listNumber(m.COMBEZQ()) != 10)
+    if (koordvalues::wordOfValue(m.COMKOORDQ()) != 32 || koordvalues::wordOfValue(m.COMBEZQ()) != 10)
         m.SYSTEMEINSTELLUNG(GPS_SOURCE_SETTING, 1, true);
 }
 

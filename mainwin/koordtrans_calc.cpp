@@ -377,7 +377,7 @@ void DTAKOORDTRANS::BERECHNENWERTGPS(double nX, double nY, double nH, std::strin
         // Sexagesimal targets carry a rounded-up 60 into the next part, as
         // the target fields do.
         double x = r.target.x, y = r.target.y;
-        const WORD system = listNumber(COMKOORDZ());
+        const WORD system = wordOfValue(COMKOORDZ());
         if (system == 1) {
             x = GRADROUNDG(x, 5);
             y = GRADROUNDG(y, 5);
