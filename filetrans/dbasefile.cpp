@@ -99,29 +99,6 @@ std::vector<std::string> coordinateTexts(const DTAKOORDTRANS& w, const RECORD& s
     return texts;
 }
 
-bool copyFileInto(const std::string& from, TARGETFILE& to) {
-    const platform::FileHandle in = platform::openFile(from, platform::FileAccess::read);
-    if (in == platform::invalidFile)
-        return false;
-    std::vector<char> buffer(1 << 16);
-    bool ok = true;
-    for (;;) {
-        const std::int64_t n = platform::readFile(in, buffer.data(), buffer.size());
-        if (n < 0) {
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break;
-        if (!to.WRITE(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
-            ok = false;
-            break;
-        }
-    }
-    platform::closeFile(in);
-    return ok;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- helpers
@@ -479,7 +456,9 @@ bool DBASEWRITER::COMMIT(RUNCONTEXT& run) {
     bool ok = open_ && dbf::closeArea(kTarget);
     open_ = false;
     if (ok && !private_.empty())
-        ok = copyFileInto(private_, run.target());
+        ok = copyFileThrough(private_, [&run](const char* data, std::size_t n) {
+            return run.target().WRITE(std::string_view(data, n));
+        });
     dropPrivate();
     ok = ok && run.target().COMMIT();
     if (!ok)

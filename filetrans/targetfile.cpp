@@ -33,7 +33,9 @@ std::string finalName(const std::string& path) {
     return p.lexically_normal().string();
 }
 
-bool copyInto(const std::string& from, platform::FileHandle to) {
+}  // namespace
+
+bool copyFileThrough(const std::string& from, const std::function<bool(const char*, std::size_t)>& sink) {
     const platform::FileHandle in = platform::openFile(from, platform::FileAccess::read);
     if (in == platform::invalidFile)
         return false;
@@ -47,7 +49,7 @@ bool copyInto(const std::string& from, platform::FileHandle to) {
         }
         if (n == 0)
             break;
-        if (platform::writeFile(to, buffer.data(), static_cast<std::size_t>(n)) != n) {
+        if (!sink(buffer.data(), static_cast<std::size_t>(n))) {
             ok = false;
             break;
         }
@@ -55,8 +57,6 @@ bool copyInto(const std::string& from, platform::FileHandle to) {
     platform::closeFile(in);
     return ok;
 }
-
-}  // namespace
 
 TARGETFILE::~TARGETFILE() { DISCARD(); }
 
@@ -100,7 +100,9 @@ bool TARGETFILE::OPEN(const std::string& path, bool lExtend) {
         temporary_ = false;
         return false;
     }
-    if (lExtend && exists && !copyInto(finalPath_, handle_)) {
+    if (lExtend && exists && !copyFileThrough(finalPath_, [this](const char* data, std::size_t n) {
+                                 return platform::writeFile(handle_, data, n) == static_cast<std::int64_t>(n);
+                             })) {
         DISCARD();
         return false;
     }

@@ -19,6 +19,8 @@
 // refuses, so a full disk never ends in a success.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -72,3 +74,7 @@ private:
     bool failed_ = false;
     std::string buffer_;
 };
+
+// Reads a whole file and hands its bytes to sink in pieces; false when the
+// file cannot be read or sink refuses a piece.
+bool copyFileThrough(const std::string& from, const std::function<bool(const char*, std::size_t)>& sink);
