@@ -222,9 +222,16 @@ int32_t getcoordform3d(uint16_t coordSystem, uint16_t unit, uint16_t zone, const
     if (unit != 0 && unit != 1000 && !cs->noUnit && !lib().registry.unit(unit))
         return fail(ErrorCode::UnknownUnit, {unit});
     (void)zone;
-    putText(xPattern, cs->pattern[0].c_str());
-    putText(yPattern, cs->pattern[1].c_str());
-    putText(hPattern, cs->pattern[2].c_str());
+    // The patterns describe the integer digits, as the widths do: the caller
+    // appends the decimals it shows. The catalogue's sample decimals stay
+    // out, or the hint would show two decimal points.
+    auto integerPart = [cs](int axis) {
+        const std::string& p = cs->pattern[axis];
+        return cs->type == 0 || axis == 2 ? p.substr(0, p.find('.')) : p;
+    };
+    putText(xPattern, keep("getcoordform3d x", integerPart(0)));
+    putText(yPattern, keep("getcoordform3d y", integerPart(1)));
+    putText(hPattern, keep("getcoordform3d h", integerPart(2)));
     put(xWidth, cs->width[0]);
     put(yWidth, cs->width[1]);
     put(hWidth, cs->width[2]);

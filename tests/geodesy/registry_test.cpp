@@ -145,6 +145,10 @@ TEST_F(GeodesyTest, UnitsNotationsAndFixedReferences) {
     EXPECT_EQ(type, 0);
     EXPECT_EQ(wx, 8);  // 32500000
     EXPECT_EQ(wy, 8);
+    // The patterns hold the integer digits only; the caller adds decimals.
+    EXPECT_EQ(std::string(px), "########");
+    EXPECT_EQ(std::string(py), "########");
+    EXPECT_EQ(std::string(ph), "#####");
     ASSERT_TRUE(getcoordform3d(6, 1000, 1000, &px, &wx, &py, &wy, &ph, &wh, &type));
     EXPECT_EQ(wx, 4);  // -180
     EXPECT_EQ(wy, 3);  // -90
