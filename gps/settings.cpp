@@ -140,11 +140,8 @@ std::string kngBytes(const GpsSettings& s, const std::string& intervalText, cons
 }
 
 bool writeKng(const std::string& path, const std::string& bytes) {
-    platform::FileHandle h = platform::createFile(path);
-    if (h == platform::invalidFile)
-        return false;
-    bool ok = platform::writeFile(h, bytes.data(), bytes.size()) == static_cast<std::int64_t>(bytes.size());
-    return platform::closeFile(h) && ok;
+    // Through a temporary file: a failed write keeps the saved settings.
+    return platform::replaceFileContents(path, bytes);
 }
 
 KngContents readKng(const std::string& path) {
