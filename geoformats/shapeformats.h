@@ -65,7 +65,8 @@ struct DirectRunResult {
 // no target at all (an existing one stays as it was); so does damage of the
 // source, an unhandled shape type, a companion file that cannot be copied
 // or a target that cannot be written. A cancel keeps the records finished
-// so far as a complete target. Writes the protocol lines of the run (index
+// so far as a complete target when no target existed before; an existing
+// target then stays as it was. Writes the protocol lines of the run (index
 // used, index and RID table created, companion copies) but neither the
 // run header nor the summary: see directRunSummary.
 DirectRunResult transformShapefile(const std::string& source, const std::string& target,
