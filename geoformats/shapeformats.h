@@ -46,9 +46,10 @@ struct ExportOptions {
 
 // Writes the feature groups of temp into shpPath (.shp, .shx, RID table
 // .dbf). A group with a record whose transformation failed is left out and
-// counted, never written with source coordinates. The target is a readable
-// shapefile of the groups written (also after a cancel or an unwritable
-// type); a target that could not be written completely is removed.
+// counted, never written with source coordinates. The files are readable
+// shapefiles of the groups written (also after a cancel or an unwritable
+// type); without options.files they take the target's place only when the
+// export ends without error, otherwise they are removed.
 bool exportShapefile(TempRecordFile& temp, const std::string& shpPath, const RunHooks& hooks,
                      ExportResult* result = nullptr, const ExportOptions& options = ExportOptions());
 
