@@ -537,7 +537,7 @@ bool exportGenerate(TempRecordFile& temp, const std::function<bool(const std::st
     if (error.empty() && !anyGroup && !writeFailed)
         error = hooks.textOf(23);
     put("END");
-    return endExport(hooks, error, writeFailed, leftOut);
+    return endExport(temp, hooks, error, writeFailed, leftOut);
 }
 
 // ---- reader ----
@@ -555,11 +555,14 @@ bool GENERREADER::PREPARE(RUNCONTEXT& run) {
     return importGenerate(w._CDATEINAMEQ, *temp_, hooks);
 }
 
-LESESTATUS GENERREADER::READ(RUNCONTEXT& run, RECORD& record, std::string&, int64_t) {
+LESESTATUS GENERREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t) {
     if (!temp_)
         return lesestatus::END;
     double x = 0, y = 0, z = 0;
-    if (temp_->LESEKOORDTEMP(x, y, z) != TempRecordFile::recordRead)
+    const int got = temp_->LESEKOORDTEMP(x, y, z);
+    if (got == TempRecordFile::readError)
+        return intermediateReadError(run, temp_, error);
+    if (got != TempRecordFile::recordRead)
         return lesestatus::END;
     record = RECORD();
     record.x = x;

@@ -1,6 +1,7 @@
 #include "geoformats/geotexts.h"
 
 #include "foundation/language.h"
+#include "geoformats/tempsatz.h"
 
 namespace geoformats {
 
@@ -17,6 +18,8 @@ const char* fallback(GeoText which) {
         return "The intermediate file cannot be created.";
     case GeoText::tempNotWritten:
         return "The intermediate file cannot be written.";
+    case GeoText::tempNotRead:
+        return "The intermediate file cannot be read.";
     }
     return "-";
 }
@@ -34,9 +37,12 @@ std::string geoText(GeoText which, const std::string& arg) {
     return t;
 }
 
-bool endExport(const RunHooks& hooks, std::string error, bool writeFailed, uint64_t leftOut) {
+bool endExport(const TempRecordFile& temp, const RunHooks& hooks, std::string error, bool writeFailed,
+               uint64_t leftOut) {
     if (writeFailed && error.empty())
         error = geoText(GeoText::targetNotWritten);
+    if (temp.ioFailed() && error.empty())
+        error = geoText(GeoText::tempNotWritten);
     if (leftOut > 0)
         hooks.protocolLine(geoText(GeoText::featuresNotTransformed, std::to_string(leftOut)));
     if (!error.empty()) {

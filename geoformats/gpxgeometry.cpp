@@ -126,7 +126,7 @@ bool exportGpx(TempRecordFile& temp, const std::function<bool(const std::string&
             error = hooks.textOf(23);
     }
     put(gpxEnd());
-    return endExport(hooks, error, writeFailed, leftOut);
+    return endExport(temp, hooks, error, writeFailed, leftOut);
 }
 
 bool GPXGEOWRITER::FINISH(RUNCONTEXT& run, bool cancelled) {

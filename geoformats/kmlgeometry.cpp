@@ -179,7 +179,7 @@ bool exportKml(TempRecordFile& temp, const std::function<bool(const std::string&
     if (error.empty() && !any && !writeFailed)
         error = hooks.textOf(23);
     put(kmlEnd());
-    return endExport(hooks, error, writeFailed, leftOut);
+    return endExport(temp, hooks, error, writeFailed, leftOut);
 }
 
 bool KMLGEOWRITER::FINISH(RUNCONTEXT& run, bool cancelled) {

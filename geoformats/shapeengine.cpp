@@ -116,6 +116,13 @@ std::shared_ptr<TempRecordFile> intermediateOf(RUNCONTEXT& run) {
     return made;
 }
 
+LESESTATUS intermediateReadError(RUNCONTEXT& run, std::shared_ptr<TempRecordFile>& temp, std::string& error) {
+    error = geoText(GeoText::tempNotRead);
+    run.SCHREIBEFEHLER(error);
+    temp.reset();
+    return lesestatus::ERROR;
+}
+
 // ---- reader ----
 
 bool SHAPEREADER::OPEN(RUNCONTEXT& run) {
@@ -144,7 +151,10 @@ LESESTATUS SHAPEREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error
     if (!temp_)
         return lesestatus::END;
     double x = 0, y = 0, z = 0;
-    if (temp_->LESEKOORDTEMP(x, y, z) != TempRecordFile::recordRead)
+    const int got = temp_->LESEKOORDTEMP(x, y, z);
+    if (got == TempRecordFile::readError)
+        return intermediateReadError(run, temp_, error);
+    if (got != TempRecordFile::recordRead)
         return lesestatus::END;
     record.x = x;
     record.y = y;

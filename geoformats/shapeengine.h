@@ -26,6 +26,11 @@ RunHooks hooksOf(DTAKOORDTRANS& w);
 // user data folder, under a name of its own.
 std::shared_ptr<TempRecordFile> intermediateOf(RUNCONTEXT& run);
 
+// A reader's answer to a failed read of the intermediate file: the error
+// line goes to the run (error, protocol), the reader lets the file go so
+// its next READ ends the data, and the run counts ERROR.
+LESESTATUS intermediateReadError(RUNCONTEXT& run, std::shared_ptr<TempRecordFile>& temp, std::string& error);
+
 // A target writer that collects the transformed points in the run's
 // intermediate record file; its FINISH writes the target from that file.
 class INTERMEDIATEWRITER : public COORDWRITER {

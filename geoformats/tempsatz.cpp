@@ -179,7 +179,7 @@ bool TempRecordFile::loadBlock(uint64_t first) {
 }
 
 bool TempRecordFile::append(const TEMPSATZ& r) {
-    if (_fd < 0)
+    if (_fd < 0 || _ioFailed)
         return false;
     // The block must be the tail of the file with room left.
     if (_blockFirst + _blockLen != _count || _blockLen == blockRecords) {
@@ -213,11 +213,14 @@ void TempRecordFile::endLoop() { noteUnwritten(); }
 
 int TempRecordFile::LESEKOORDTEMP(double& nX, double& nY, double& nZ) {
     noteUnwritten();
+    // A failed read or flush (here or earlier) is no end of the data.
+    if (_ioFailed)
+        return readError;
     if (_fd < 0 || _cursor >= _count)
         return endOfData;
     if (_cursor < _blockFirst || _cursor >= _blockFirst + _blockLen) {
         if (!loadBlock(_cursor) || _cursor >= _count)
-            return endOfData;
+            return _ioFailed ? readError : endOfData;
     }
     _last = decodeTempRecord(_block.data() + (_cursor - _blockFirst) * tempRecordSize);
     nX = _last.x;
@@ -230,7 +233,7 @@ int TempRecordFile::LESEKOORDTEMP(double& nX, double& nY, double& nZ) {
 }
 
 bool TempRecordFile::SCHREIBEKOORDTEMP(double nX, double nY, double nZ, int64_t nRecord, bool lWith3D) {
-    if (_fd < 0)
+    if (_fd < 0 || _ioFailed)
         return false;
     if (_objectMode) {
         if (!_pending || _pendingPos < _blockFirst || _pendingPos >= _blockFirst + _blockLen)
