@@ -155,6 +155,14 @@ const platform::DialogTemplate& DLGGPS_VO::dialogTemplate() {
             const char* check;
             int cx, cy, cw;
         };
+        // A value: its heading, its edit and the box that selects it.
+        const auto addValues = [&c](const auto& rows) {
+            for (const Value& v : rows) {
+                c.push_back(headText(v.id, v.text, v.x, v.y, v.w, v.h, v.caption));
+                c.push_back(valueEdit(v.id + 1, v.edit, v.ex, v.ey, v.ew, v.eh));
+                c.push_back(checkBox(v.id + 2, v.check, v.cx, v.cy, v.cw, 11));
+            }
+        };
         const Value values[] = {
             {139, "TEXTLAENGE", "L\xE4nge [gggmm]", 8, 209, 64, 10, "SLELAENGE", 8, 219, 50, 12, "CHECKLAENGE", 61, 221, 11},
             {142, "TEXTBREITE", "Breite [ggmm]", 74, 209, 67, 10, "SLEBREITE", 74, 219, 51, 12, "CHECKBREITE", 128, 221, 10},
@@ -166,11 +174,7 @@ const platform::DialogTemplate& DLGGPS_VO::dialogTemplate() {
             {160, "TEXTSATEL", "Anz. Satelliten", 213, 233, 61, 10, "SLESATEL", 213, 243, 51, 13, "CHECKSATEL", 266, 246, 11},
             {163, "TEXTANZPUNKTE", "Punktnummer", 8, 258, 66, 10, "SLEPUNKTNUM", 8, 268, 50, 12, "CHECKPUNKTNUM", 61, 270, 11},
         };
-        for (const Value& v : values) {
-            c.push_back(headText(v.id, v.text, v.x, v.y, v.w, v.h, v.caption));
-            c.push_back(valueEdit(v.id + 1, v.edit, v.ex, v.ey, v.ew, v.eh));
-            c.push_back(checkBox(v.id + 2, v.check, v.cx, v.cy, v.cw, 11));
-        }
+        addValues(values);
         c.push_back(boldButton(166, "BUTWERTTRANSF", 74, 268, 142, 12, "Koordinaten transformieren"));
         c.push_back(boldButton(167, "BUTDIAGRAMM", 221, 258, 24, 22, ""));
         c.push_back(boldButton(168, "BUTURHEBERHINWEIS", 250, 258, 24, 22, ""));
@@ -179,11 +183,7 @@ const platform::DialogTemplate& DLGGPS_VO::dialogTemplate() {
             {172, "TEXTNORDZ", "Berechn. Nordwert", 98, 283, 86, 9, "SLENORDZ", 98, 292, 75, 13, "CHECKNORDZ", 176, 295, 10},
             {175, "TEXTHOEHEZ", "Berechn. Ellips. H\xF6he", 189, 283, 85, 9, "SLEHOEHEZ", 189, 292, 75, 13, "CHECKHOEHEZ", 266, 295, 11},
         };
-        for (const Value& v : calc) {
-            c.push_back(headText(v.id, v.text, v.x, v.y, v.w, v.h, v.caption));
-            c.push_back(valueEdit(v.id + 1, v.edit, v.ex, v.ey, v.ew, v.eh));
-            c.push_back(checkBox(v.id + 2, v.check, v.cx, v.cy, v.cw, 11));
-        }
+        addValues(calc);
         c.push_back(headText(178, "TEXTPUNKTBESCH", 8, 307, 266, 10, "Punktbeschreibung"));
         {
             ControlTemplate e = edit(179, "SLEPUNKTBESCH", 8, 317, 256, 12);
@@ -360,11 +360,16 @@ std::optional<int> DLGGPS::comboValue(const char* name) const {
     return static_cast<int>(v.asNumber());
 }
 
-void DLGGPS::resetPlot() {
+DTAGPSPOS* DLGGPS::openPlot() const {
     WINDOW* w = nullptr;
     if (goShell && goShell->WINGET("GPSPOS", &w) && w)
-        if (auto* plot = dynamic_cast<DTAGPSPOS*>(w))
-            plot->RESET();
+        return dynamic_cast<DTAGPSPOS*>(w);
+    return nullptr;
+}
+
+void DLGGPS::resetPlot() {
+    if (DTAGPSPOS* plot = openPlot())
+        plot->RESET();
 }
 
 // ---------------------------------------------------------------- frame
@@ -706,12 +711,9 @@ void DLGGPS::CALCULATE() {
     }
     if (m.recorded && !m.recordWritten)
         errorMessage(record_.path() + ": " + _ASPRACHE(19) + (m.recordError.empty() ? "" : " (" + m.recordError + ")"));
-    if (m.plotPoint) {
-        WINDOW* w = nullptr;
-        if (goShell && goShell->WINGET("GPSPOS", &w) && w)
-            if (auto* plot = dynamic_cast<DTAGPSPOS*>(w))
-                plot->NEWPOINT(m.longitude, m.latitude);
-    }
+    if (m.plotPoint)
+        if (DTAGPSPOS* plot = openPlot())
+            plot->NEWPOINT(m.longitude, m.latitude);
 }
 
 // ---------------------------------------------------------------- simulation
@@ -804,14 +806,21 @@ void DLGGPS::BUTSTANDARD() {
     showStatusLines();
 }
 
-void DLGGPS::PROKONFSICHERN(const std::string& cDescription) {
-    OPENSAVEDIALOG dialog(this, gcConfigDir + "*.kng", USUAL(false));
-    dialog.CAPTION(gcProductTitle + " -- " + _ASPRACHE(21));
+std::string DLGGPS::askSettingsFile(bool lOpen) {
+    OPENSAVEDIALOG dialog(this, gcConfigDir + "*.kng", USUAL(lOpen));
+    dialog.CAPTION(gcProductTitle + " -- " + _ASPRACHE(lOpen ? 16 : 21));
     dialog.SETFILTER({"*.kng", "*.*"}, {_ASPRACHE(17), _ASPRACHE(18)}, 1);
-    dialog.DEFEXT("kng");
-    if (!dialog.SHOW() || dialog.fileNameText().empty())
+    if (!lOpen)
+        dialog.DEFEXT("kng");
+    if (!dialog.SHOW())
+        return {};
+    return dialog.fileNameText();
+}
+
+void DLGGPS::PROKONFSICHERN(const std::string& cDescription) {
+    const std::string path = askSettingsFile(false);
+    if (path.empty())
         return;
-    const std::string path = dialog.fileNameText();
     gps::GpsSettings s = gps::applySettingsString(currentSettings(), static_cast<int>(_APORTS.size()));
     _CKOMMENTAR = cDescription;
     if (!gps::writeKng(path, gps::kngBytes(s, shown("SLESEKUND"), _CGPSDATEI, _CKOMMENTAR)))
@@ -819,12 +828,9 @@ void DLGGPS::PROKONFSICHERN(const std::string& cDescription) {
 }
 
 std::string DLGGPS::PROKONFLADEN() {
-    OPENSAVEDIALOG dialog(this, gcConfigDir + "*.kng", USUAL(true));
-    dialog.CAPTION(gcProductTitle + " -- " + _ASPRACHE(16));
-    dialog.SETFILTER({"*.kng", "*.*"}, {_ASPRACHE(17), _ASPRACHE(18)}, 1);
-    if (!dialog.SHOW() || dialog.fileNameText().empty())
+    const std::string path = askSettingsFile(true);
+    if (path.empty())
         return _CKOMMENTAR;
-    const std::string path = dialog.fileNameText();
     const gps::KngContents k = gps::readKng(path);
     if (k.status == gps::KngStatus::cannotOpen) {
         errorMessage(path + ": " + _ASPRACHE(19));
@@ -967,12 +973,24 @@ void DLGGPS::BUTWERTTRANSF() {
 
 // ---------------------------------------------------------------- other windows
 
-void DLGGPS::BUTDIAGRAMM() {
+namespace {
+
+// Brings the open window of the key to the front (restored from an icon);
+// nullptr when none is open.
+WINDOW* raiseOpenWindow(const char* cKey) {
     WINDOW* w = nullptr;
-    if (goShell && goShell->WINGET("GPSPOS", &w) && w) {
-        if (w->ISICONIC())
-            w->SHOW(platform::SW_SHOWNORMAL);
-        w->SHOW();
+    if (!goShell || !goShell->WINGET(cKey, &w) || !w)
+        return nullptr;
+    if (w->ISICONIC())
+        w->SHOW(platform::SW_SHOWNORMAL);
+    w->SHOW();
+    return w;
+}
+
+}  // namespace
+
+void DLGGPS::BUTDIAGRAMM() {
+    if (WINDOW* w = raiseOpenWindow("GPSPOS")) {
         if (auto* g = dynamic_cast<GCHILDAPPWINDOW*>(w))
             g->PAINTNEW();
         return;
@@ -981,14 +999,8 @@ void DLGGPS::BUTDIAGRAMM() {
 }
 
 void DLGGPS::BUTMONITOR() {
-    WINDOW* w = nullptr;
-    if (goShell && goShell->WINGET("GPSMON", &w) && w) {
-        if (w->ISICONIC())
-            w->SHOW(platform::SW_SHOWNORMAL);
-        w->SHOW();
-        return;
-    }
-    openGpsMonitor();
+    if (!raiseOpenWindow("GPSMON"))
+        openGpsMonitor();
 }
 
 void DLGGPS::BUTURHEBERHINWEIS() {

@@ -27,6 +27,8 @@
 #include "gps/settings.h"
 #include "shell/tooldialog.h"
 
+class DTAGPSPOS;
+
 namespace platform {
 class ThreadMailbox;
 }
@@ -121,7 +123,11 @@ private:
     std::string currentSettings() const;
     gps::SearchHooks searchHooks();
     void portOpened();
+    // The open position plot, or nullptr.
+    DTAGPSPOS* openPlot() const;
     void resetPlot();
+    // The file dialog of the settings files (*.kng); "" on cancel.
+    std::string askSettingsFile(bool lOpen);
     void errorText(int n);
     void errorMessage(const std::string& text);
 
