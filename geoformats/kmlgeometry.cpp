@@ -41,6 +41,13 @@ bool exportKml(TempRecordFile& temp, const std::function<bool(const std::string&
         const int base = head.shapeType % 10;
         const std::string rid = std::to_string(head.rid), rec = std::to_string(head.feature);
         auto pair = [](const TEMPSATZ& r) { return kmlPair(r.x, r.y); };
+        // The head of one part's placemark: kind "PolyLine" or "Polygon".
+        auto placemarkHead = [&](const char* kind, int32_t part, const char* style) {
+            return line(2, "<Placemark>") + line(3, "<name>" + rid + "</name>") +
+                   line(3, std::string("<description>") + kind + "; ID " + rid + "; Rec " + rec + "; Part " +
+                               std::to_string(part) + "</description>") +
+                   line(3, std::string("<styleUrl>#") + style + "</styleUrl>");
+        };
         if (base == 1) {
             walk.put(kmlPointPlacemark(rid, "Point; ID " + rid + "; Rec " + rec, pair(list[s])));
         } else if (base == 8) {
@@ -55,10 +62,7 @@ bool exportKml(TempRecordFile& temp, const std::function<bool(const std::string&
                 lineStyle = true;
             }
             auto open = [&](int32_t part) {
-                walk.put(line(2, "<Placemark>") + line(3, "<name>" + rid + "</name>") +
-                         line(3, "<description>PolyLine; ID " + rid + "; Rec " + rec + "; Part " +
-                                     std::to_string(part) + "</description>") +
-                         line(3, "<styleUrl>#DV_PlineStyle</styleUrl>") + line(3, "<LineString>") +
+                walk.put(placemarkHead("PolyLine", part, "DV_PlineStyle") + line(3, "<LineString>") +
                          line(4, "<coordinates>"));
             };
             const std::string close = line(4, "</coordinates>") + line(3, "</LineString>") + line(2, "</Placemark>");
@@ -90,10 +94,7 @@ bool exportKml(TempRecordFile& temp, const std::function<bool(const std::string&
                 polyStyle = true;
             }
             auto openPlacemark = [&](int32_t part) {
-                walk.put(line(2, "<Placemark>") + line(3, "<name>" + rid + "</name>") +
-                         line(3, "<description>Polygon; ID " + rid + "; Rec " + rec + "; Part " +
-                                     std::to_string(part) + "</description>") +
-                         line(3, "<styleUrl>#DV_PolyStyle</styleUrl>") + line(3, "<Polygon>"));
+                walk.put(placemarkHead("Polygon", part, "DV_PolyStyle") + line(3, "<Polygon>"));
             };
             auto openRing = [&](const std::string& boundary) {
                 walk.put(line(4, "<" + boundary + ">") + line(5, "<LinearRing>") + line(6, "<coordinates>"));

@@ -929,18 +929,23 @@ void DLGGPS::BUTDATEISCHLIES() {
 
 // ---------------------------------------------------------------- hand-over
 
+DTAKOORDTRANS* DLGGPS::idleMainWindow() {
+    DTAKOORDTRANS* m = mainTransWindow();
+    if (m && gpsdialog::fileRunActive(*m)) {
+        errorText(36);
+        return nullptr;
+    }
+    return m;
+}
+
 void DLGGPS::BUTDATEITRANSF() {
     if (_CGPSDATEI.empty() || !std::filesystem::is_regular_file(_CGPSDATEI)) {
         errorText(32);
         return;
     }
-    DTAKOORDTRANS* m = mainTransWindow();
+    DTAKOORDTRANS* m = idleMainWindow();
     if (!m)
         return;
-    if (gpsdialog::fileRunActive(*m)) {
-        errorText(36);
-        return;
-    }
     DLGDATEITYP chooser(this);
     chooser.SHOW();
     if (chooser.RESULT() == 0)
@@ -955,13 +960,9 @@ void DLGGPS::BUTDATEITRANSF() {
 void DLGGPS::BUTWERTTRANSF() {
     if (!askYesNo(this, _ASPRACHE(22)))
         return;
-    DTAKOORDTRANS* m = mainTransWindow();
+    DTAKOORDTRANS* m = idleMainWindow();
     if (!m)
         return;
-    if (gpsdialog::fileRunActive(*m)) {
-        errorText(36);
-        return;
-    }
     gpsdialog::prepareMainWindow(*m);
     for (const char* name : {"CHECKOSTZ", "CHECKNORDZ", "CHECKHOEHEZ"})
         if (CHECKBOX* b = box(name)) {

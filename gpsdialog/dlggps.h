@@ -28,6 +28,7 @@
 #include "shell/tooldialog.h"
 
 class DTAGPSPOS;
+class DTAKOORDTRANS;
 
 namespace platform {
 class ThreadMailbox;
@@ -123,6 +124,9 @@ private:
     std::string currentSettings() const;
     gps::SearchHooks searchHooks();
     void portOpened();
+    // The main window when no file run goes (a notice when one does), or
+    // nullptr.
+    DTAKOORDTRANS* idleMainWindow();
     // The open position plot, or nullptr.
     DTAGPSPOS* openPlot() const;
     void resetPlot();
