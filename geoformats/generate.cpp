@@ -51,14 +51,7 @@ const char* fallback(GenText t) {
 }
 
 std::string genText(GenText which, int64_t line = 0) {
-    const LanguageTexts texts = GETSPRACHFILETEXT("GENERATE");
-    std::string t = texts(static_cast<int>(which));
-    if (t.empty() || t == "-")
-        t = fallback(which);
-    const auto hash = t.find('#');
-    if (hash != std::string::npos)
-        t.replace(hash, 1, std::to_string(line));
-    return t;
+    return sectionText("GENERATE", static_cast<int>(which), fallback(which), std::to_string(line));
 }
 
 bool isNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+'; }

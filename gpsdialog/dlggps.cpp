@@ -77,11 +77,18 @@ ControlTemplate boldButton(int id, const std::string& name, int x, int y, int w,
     return t;
 }
 
-ControlTemplate valueEdit(int id, const std::string& name, int x, int y, int w, int h) {
-    ControlTemplate t = layoutparts::edit(id, name, x, y, w, h, true);
-    t.style |= platform::ES_READONLY;
+// An edit in bold type with the extra styles.
+ControlTemplate boldEdit(int id, const std::string& name, int x, int y, int w, int h, bool right,
+                         uint32_t extraStyle = 0) {
+    ControlTemplate t = layoutparts::edit(id, name, x, y, w, h, right);
+    t.style |= extraStyle;
     t.font = layoutparts::boldArial8();
     return t;
+}
+
+// A measured value: right-aligned, read-only.
+ControlTemplate valueEdit(int id, const std::string& name, int x, int y, int w, int h) {
+    return boldEdit(id, name, x, y, w, h, true, platform::ES_READONLY);
 }
 
 }  // namespace
@@ -119,23 +126,13 @@ const platform::DialogTemplate& DLGGPS_VO::dialogTemplate() {
         c.push_back(boldButton(122, "BUTDATEISCHLIES", 208, 81, 66, 12, "Datei schlie\xDF" "en"));
         c.push_back(checkBox(123, "CHECKERWEITERN", 8, 96, 176, 11, "Datei um neue GPS-Messungen erweitern"));
         c.push_back(boldButton(124, "BUTDATEITRANSF", 186, 96, 88, 12, "Datei transformieren"));
-        {
-            ControlTemplate e = edit(125, "SLEDATEINAME", 8, 110, 266, 13);
-            e.style |= platform::ES_READONLY;
-            e.font = boldArial8();
-            c.push_back(e);
-        }
+        c.push_back(boldEdit(125, "SLEDATEINAME", 8, 110, 266, 13, false, platform::ES_READONLY));
         c.push_back(headText(126, "TEXTDATEISTAT", 8, 125, 266, 10, "Datei ist geschlossen"));
         // Triggering.
         c.push_back(headText(127, "TEXTGRUPPE2", 2, 140, 278, 8, "Triggerung"));
         c.push_back(groupBox(128, "GRUPPE2", 2, 145, 278, 49));
         c.push_back(headText(129, "TEXTTRIGGINT", 8, 155, 88, 9, "Triggerintervall [sec]"));
-        {
-            ControlTemplate e = edit(130, "SLESEKUND", 8, 164, 48, 13, true);
-            e.style |= platform::ES_NUMBER;
-            e.font = boldArial8();
-            c.push_back(e);
-        }
+        c.push_back(boldEdit(130, "SLESEKUND", 8, 164, 48, 13, true, platform::ES_NUMBER));
         c.push_back(boldButton(131, "BUTTRIGGSTART", 98, 152, 86, 12, "Triggerung starten"));
         c.push_back(boldButton(132, "BUTTRIGGSTOP", 98, 167, 86, 12, "Triggerung stoppen"));
         c.push_back(boldButton(133, "BUTMESSEN", 189, 152, 85, 12, "Manuell messen"));
@@ -185,11 +182,7 @@ const platform::DialogTemplate& DLGGPS_VO::dialogTemplate() {
         };
         addValues(calc);
         c.push_back(headText(178, "TEXTPUNKTBESCH", 8, 307, 266, 10, "Punktbeschreibung"));
-        {
-            ControlTemplate e = edit(179, "SLEPUNKTBESCH", 8, 317, 256, 12);
-            e.font = boldArial8();
-            c.push_back(e);
-        }
+        c.push_back(boldEdit(179, "SLEPUNKTBESCH", 8, 317, 256, 12, false));
         c.push_back(checkBox(180, "CHECKPUNKTBESCH", 266, 320, 11, 11));
         c.push_back(headText(181, "TEXTGPSSATZ", 8, 332, 266, 10, "NMEA-Datensatz"));
         // Buttons below the groups.
