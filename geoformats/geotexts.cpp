@@ -26,15 +26,19 @@ const char* fallback(GeoText which) {
 
 }  // namespace
 
-std::string geoText(GeoText which, const std::string& arg) {
-    const LanguageTexts texts = GETSPRACHFILETEXT("GEOFORMATS");
-    std::string t = texts(static_cast<int>(which));
+std::string sectionText(const std::string& section, int n, const std::string& fallbackText, const std::string& arg) {
+    const LanguageTexts texts = GETSPRACHFILETEXT(section);
+    std::string t = texts(n);
     if (t.empty() || t == "-")
-        t = fallback(which);
+        t = fallbackText;
     const auto hash = t.find('#');
     if (hash != std::string::npos)
         t.replace(hash, 1, arg);
     return t;
+}
+
+std::string geoText(GeoText which, const std::string& arg) {
+    return sectionText("GEOFORMATS", static_cast<int>(which), fallback(which), arg);
 }
 
 bool endExport(const TempRecordFile& temp, const RunHooks& hooks, std::string error, bool writeFailed,

@@ -23,6 +23,10 @@ enum class GeoText {
 // The text in the current language, "#" replaced by arg.
 std::string geoText(GeoText which, const std::string& arg = std::string());
 
+// Text n of a section of the language file, or fallbackText where the file
+// has none; the first "#" replaced by arg.
+std::string sectionText(const std::string& section, int n, const std::string& fallbackText, const std::string& arg);
+
 class TempRecordFile;
 
 // The end of an export from temp: a failed write becomes the error when

@@ -17,35 +17,6 @@ namespace {
 
 constexpr uint64_t blockRecords = 4096;
 
-bool preadAll(int fd, unsigned char* p, uint64_t n, uint64_t at, uint64_t& got) {
-    got = 0;
-    while (got < n) {
-        const ssize_t r = ::pread(fd, p + got, n - got, static_cast<off_t>(at + got));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            return false;
-        if (r == 0)
-            break;
-        got += static_cast<uint64_t>(r);
-    }
-    return true;
-}
-
-bool pwriteAll(int fd, const unsigned char* p, uint64_t n, uint64_t at) {
-    while (n > 0) {
-        const ssize_t w = ::pwrite(fd, p, n, static_cast<off_t>(at));
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        p += w;
-        n -= static_cast<uint64_t>(w);
-        at += static_cast<uint64_t>(w);
-    }
-    return true;
-}
-
 std::string decimal(int64_t v) {
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -154,7 +125,7 @@ bool TempRecordFile::flushBlock() {
     if (!_dirty || _fd < 0)
         return true;
     _dirty = false;
-    if (!pwriteAll(_fd, _block.data(), _blockLen * tempRecordSize, _blockFirst * tempRecordSize)) {
+    if (!writeAllAt(_fd, _block.data(), _blockLen * tempRecordSize, _blockFirst * tempRecordSize)) {
         _ioFailed = true;
         return false;
     }
@@ -170,7 +141,7 @@ bool TempRecordFile::loadBlock(uint64_t first) {
         return true;
     const uint64_t want = std::min<uint64_t>(blockRecords, _count - first);
     uint64_t got = 0;
-    if (!preadAll(_fd, _block.data(), want * tempRecordSize, first * tempRecordSize, got))
+    if (!readAllAt(_fd, _block.data(), want * tempRecordSize, first * tempRecordSize, got))
         _ioFailed = true;
     _blockLen = got / tempRecordSize;
     if (_blockLen < want)
