@@ -1,7 +1,5 @@
 #include "filesettings/dlgdatei.h"
 
-#include <QComboBox>
-
 #include <algorithm>
 #include <cstddef>
 
@@ -19,6 +17,7 @@
 #include "foundation/resources.h"
 #include "foundation/text.h"
 #include "mainwin/dtakoordtrans.h"
+#include "platform/widgetops.h"
 #include "shell/config.h"
 #include "shell/layoutparts.h"
 #include "shell/winshell.h"
@@ -326,13 +325,11 @@ DLGDATEI_VO::DLGDATEI_VO(WINDOW* oOwner) : TOOLDIALOG(oOwner, dialogTemplate(), 
     // The template's height of a type list is that of its opened list; the
     // closed box keeps the height of one row.
     for (const char* name : {"DATFORMQUELL", "DATFORMZIEL"})
-        if (CONTROL* c = controlByName(name))
-            if (auto* box = qobject_cast<QComboBox*>(c->HANDLE())) {
-                const BOUNDINGBOX b = c->boundsFromTop();
-                const int room =
-                    platform::dialogUnitsToPixelsY(15, platform::dialogBaseUnits(FONT("MS Sans Serif", 8)));
-                c->setBoundsFromTop(b.X, b.Y, b.WIDTH, std::min(room, box->sizeHint().height()));
-            }
+        if (auto* box = dynamic_cast<COMBOBOX*>(controlByName(name))) {
+            const BOUNDINGBOX b = box->boundsFromTop();
+            const int room = platform::dialogUnitsToPixelsY(15, platform::dialogBaseUnits(FONT("MS Sans Serif", 8)));
+            box->setBoundsFromTop(b.X, b.Y, b.WIDTH, std::min(room, platform::naturalHeight(*box)));
+        }
     if (auto* mercator = dynamic_cast<PUSHBUTTON*>(controlByName("BUTMERCATOR")))
         mercator->SETIMAGE(BMPMERCATOR());
     oCCBUTHILFEEINGABE = createControl<GFORMPUSHBUTTON>(101);
