@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "filetrans/linesource.h"
+#include "filetrans/textnumsep.h"
 #include "filetrans/texttarget.h"
 #include "filetrans/scanvalues.h"
 #include "foundation/csv.h"
@@ -199,60 +200,51 @@ CSVLINE parseCsvAlphaLine(const CSVSETTINGS& s, const std::string& line) {
     return out;
 }
 
-LESESTATUS CSVREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) {
-    DTAKOORDTRANS& w = run.win();
-    const bool keep = w._LTEXTKOPIE || w._LFELDKOPIE;
-    if (keep || (!alphanumeric_ && w._LBEREICHKOPIE)) {
-        w._CTEXTVOR.clear();
-        w._CTEXTZWISCHENXY.clear();
-        w._CTEXTZWISCHENYZ.clear();
-        w._CTEXTNACH.clear();
-    }
-    const bool names = w._LKMLZIEL || w._LGPXZIEL;
-    if (names) {
-        w._CPUNKTNAME.clear();
-        w._CPUNKTBESCHR.clear();
-    }
-    const LESESTATUS taken = takeSourceLine(run, line_, error, counter, w._LTEXTKOPIE, readFailed_);
-    if (taken != lesestatus::READ)
-        return taken;
+void CSVPARSER::SETUP(RUNCONTEXT& run, bool alphanumeric) {
+    const DTAKOORDTRANS& w = run.win();
+    alphanumeric_ = alphanumeric;
+    keep_ = w._LTEXTKOPIE || w._LFELDKOPIE;
+    outsideCopy_ = w._LBEREICHKOPIE;
+    names_ = w._LKMLZIEL || w._LGPXZIEL;
+    settings_ = csvSettingsOf(w);
+    label_ = run.text(5);
+    noNumber_ = run.text(23);
+}
 
-    if (!haveSettings_) {
-        settings_ = csvSettingsOf(w);
-        haveSettings_ = true;
-    }
+LESESTATUS CSVPARSER::PARSE(const std::string& line, int64_t counter, RECORD& record, const RECORDTEXTS& texts,
+                            std::string& error) const {
     const CSVSETTINGS& s = settings_;
-    const CSVLINE r = alphanumeric_ ? parseCsvAlphaLine(s, line_) : parseCsvNumLine(s, line_);
+    const CSVLINE r = alphanumeric_ ? parseCsvAlphaLine(s, line) : parseCsvNumLine(s, line);
     if (r.result == CSVLINE::NONUMBER) {
-        readerError(run, error, 5, counter, 23);
-        if (keep) {
-            w._CTEXTVOR = line_;
-            w._CTEXTZWISCHENXY.clear();
-            w._CTEXTZWISCHENYZ.clear();
-            w._CTEXTNACH.clear();
+        error = readerErrorText(label_, counter, noNumber_);
+        if (keep_) {
+            *texts.vor = line;
+            texts.zwischenXY->clear();
+            texts.zwischenYZ->clear();
+            texts.nach->clear();
             return lesestatus::ERROR_COPY;
         }
         return lesestatus::ERROR;
     }
     if (r.result == CSVLINE::OUTSIDE) {
-        if (w._LBEREICHKOPIE) {
-            w._CTEXTVOR = line_;
-            w._CTEXTZWISCHENXY.clear();
-            w._CTEXTZWISCHENYZ.clear();
-            w._CTEXTNACH.clear();
+        if (outsideCopy_) {
+            *texts.vor = line;
+            texts.zwischenXY->clear();
+            texts.zwischenYZ->clear();
+            texts.nach->clear();
             return lesestatus::OUTSIDE_COPY;
         }
         return lesestatus::PASSED;
     }
-    if (keep) {
-        w._CTEXTVOR = r.before;
-        w._CTEXTNACH = r.after;
+    if (keep_) {
+        *texts.vor = r.before;
+        *texts.nach = r.after;
     }
-    if (names) {
+    if (names_) {
         if (!r.name.empty())
-            w._CPUNKTNAME = r.name;
+            *texts.name = r.name;
         if (!r.description.empty())
-            w._CPUNKTBESCHR = r.description;
+            *texts.beschr = r.description;
     }
     record = RECORD();
     record.x = r.x;
@@ -262,14 +254,53 @@ LESESTATUS CSVREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, 
     return lesestatus::READ;
 }
 
+LESESTATUS CSVREADER::TAKELINE(RUNCONTEXT& run, std::string& line, std::string& error, int64_t counter) {
+    DTAKOORDTRANS& w = run.win();
+    const bool keep = w._LTEXTKOPIE || w._LFELDKOPIE;
+    if (keep || (!alphanumeric_ && w._LBEREICHKOPIE)) {
+        w._CTEXTVOR.clear();
+        w._CTEXTZWISCHENXY.clear();
+        w._CTEXTZWISCHENYZ.clear();
+        w._CTEXTNACH.clear();
+    }
+    if (w._LKMLZIEL || w._LGPXZIEL) {
+        w._CPUNKTNAME.clear();
+        w._CPUNKTBESCHR.clear();
+    }
+    const LESESTATUS taken = takeSourceLine(run, line, error, counter, w._LTEXTKOPIE, readFailed_);
+    if (taken == lesestatus::READ)
+        lineParser(run);
+    return taken;
+}
+
+const LINEPARSER* CSVREADER::lineParser(RUNCONTEXT& run) {
+    if (!haveSettings_) {
+        parser_.SETUP(run, alphanumeric_);
+        haveSettings_ = true;
+    }
+    return &parser_;
+}
+
+LESESTATUS CSVREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) {
+    const LESESTATUS taken = TAKELINE(run, line_, error, counter);
+    if (taken != lesestatus::READ)
+        return taken;
+    const LESESTATUS status = parser_.PARSE(line_, counter, record, textsOf(run.win()), error);
+    if (status == lesestatus::ERROR || status == lesestatus::ERROR_COPY)
+        run.SCHREIBEFEHLER(error);
+    return status;
+}
+
 std::string csvTargetLine(DTAKOORDTRANS& w, const RECORD& source, const RECORD& target) {
     std::string line;
-    csvTargetLine(w, source, target, systemOf(w.COMKOORDQ()), systemOf(w.COMKOORDZ()), line);
+    csvTargetLine(w, source, target, systemOf(w.COMKOORDQ()), systemOf(w.COMKOORDZ()), w._CTEXTVOR, w._CTEXTNACH,
+                  line);
     return line;
 }
 
 void csvTargetLine(const DTAKOORDTRANS& w, const RECORD& source, const RECORD& target, uint16_t systemSource,
-                   uint16_t systemTarget, std::string& line) {
+                   uint16_t systemTarget, const std::string& textBefore, const std::string& textAfter,
+                   std::string& line) {
     const bool threeD = gl3DMode;
     const bool fieldCopy = w._LFELDKOPIE && w._LCSVQUELL;
     const std::string& sourceSep = w._CSEPARATORQUELL;
@@ -277,7 +308,7 @@ void csvTargetLine(const DTAKOORDTRANS& w, const RECORD& source, const RECORD& t
     thread_local std::vector<std::string> fields;
     fields.clear();
     if (fieldCopy)
-        appendSplit(w._CTEXTVOR, sourceSep, true, fields);
+        appendSplit(textBefore, sourceSep, true, fields);
     if (w._LQUELLUNDZIEL) {
         if (w._NKOORDTYPQ == 0) {
             const uint16_t system = systemSource;
@@ -303,22 +334,34 @@ void csvTargetLine(const DTAKOORDTRANS& w, const RECORD& source, const RECORD& t
     if (threeD)
         fields.push_back(csvNumber(w, target.h, w._NNKSMAXZH, 0));
     if (fieldCopy)
-        appendSplit(w._CTEXTNACH, sourceSep, false, fields);
+        appendSplit(textAfter, sourceSep, false, fields);
     const std::string_view sep = w._CSEPARATORZIEL.empty() ? std::string_view(";")
                                                              : std::string_view(w._CSEPARATORZIEL).substr(0, 1);
-    line.clear();
     joinCsvFields(fields, sep, kQuote, false, line);
 }
 
-bool CSVWRITER::WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t) {
+void CSVWRITER::takeSystems(RUNCONTEXT& run) {
+    if (win_)
+        return;
     DTAKOORDTRANS& w = run.win();
-    if (!haveSystems_) {
-        systemSource_ = systemOf(w.COMKOORDQ());
-        systemTarget_ = systemOf(w.COMKOORDZ());
-        haveSystems_ = true;
-    }
-    csvTargetLine(w, source, target, systemSource_, systemTarget_, line_);
-    line_ += "\r\n";
+    systemSource_ = systemOf(w.COMKOORDQ());
+    systemTarget_ = systemOf(w.COMKOORDZ());
+    win_ = &w;
+}
+
+const LINEFORMATTER* CSVWRITER::lineFormatter(RUNCONTEXT& run) {
+    takeSystems(run);
+    return this;
+}
+
+void CSVWRITER::FORMAT(const RECORD& source, const RECORD& target, const RECORDTEXTS& texts, std::string& out) const {
+    csvTargetLine(*win_, source, target, systemSource_, systemTarget_, *texts.vor, *texts.nach, out);
+    out += "\r\n";
+}
+
+bool CSVWRITER::WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t) {
+    takeSystems(run);
+    FORMAT(source, target, textsOf(run.win()), line_);
     return run.target().WRITE(line_);
 }
 

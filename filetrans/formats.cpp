@@ -65,6 +65,10 @@ std::vector<std::string> wordsOf(uint16_t count, const std::string& a, const std
 
 }  // namespace
 
+RECORDTEXTS textsOf(DTAKOORDTRANS& w) {
+    return {&w._CTEXTVOR, &w._CTEXTZWISCHENXY, &w._CTEXTZWISCHENYZ, &w._CTEXTNACH, &w._CPUNKTNAME, &w._CPUNKTBESCHR};
+}
+
 // ---------------------------------------------------------------- table
 
 void addReader(const SOURCEKEY& key, READERMAKER maker) { readers().push_back({key, std::move(maker)}); }

@@ -68,6 +68,51 @@ struct TARGETKEY {
 // numeric notation, the notation text of an alphanumeric one, the height.
 using RECORD = TRANSPOINT;
 
+// The texts a line reader leaves in the window with a record and a text
+// target writes around the values: _CTEXTVOR, _CTEXTZWISCHENXY,
+// _CTEXTZWISCHENYZ, _CTEXTNACH, _CPUNKTNAME, _CPUNKTBESCHR. A view: the
+// strings are the window's (textsOf) or a record's copies read ahead.
+struct RECORDTEXTS {
+    std::string* vor;
+    std::string* zwischenXY;
+    std::string* zwischenYZ;
+    std::string* nach;
+    std::string* name;
+    std::string* beschr;
+};
+RECORDTEXTS textsOf(DTAKOORDTRANS& win);
+
+// ---------------------------------------------------------------- parts apart
+
+// What a line reader does with a line once it has been taken from the
+// source, when that needs nothing but the line and settings that stay the
+// same through the run. The run may then parse lines read ahead on worker
+// threads (readahead.h), so PARSE must be safe to call from several threads
+// at once and touch nothing but its arguments.
+class LINEPARSER {
+public:
+    virtual ~LINEPARSER() = default;
+    // The rest of READ for a line that TAKELINE answered READ for: the
+    // values into record, the texts READ sets into texts. For ERROR and
+    // ERROR_COPY the error text is set; unlike READ, PARSE leaves writing it
+    // to the protocol to the caller.
+    virtual LESESTATUS PARSE(const std::string& line, int64_t counter, RECORD& record, const RECORDTEXTS& texts,
+                             std::string& error) const = 0;
+};
+
+// What a writer of one line per record writes for a transformed record,
+// when the line needs nothing but the record, its texts and settings that
+// stay the same through the run: lines may then be made on worker threads,
+// so FORMAT must be safe to call from several threads at once.
+class LINEFORMATTER {
+public:
+    virtual ~LINEFORMATTER() = default;
+    // Sets out to exactly the bytes WRITE would write; texts change as
+    // WRITE changes the window's.
+    virtual void FORMAT(const RECORD& source, const RECORD& target, const RECORDTEXTS& texts,
+                        std::string& out) const = 0;
+};
+
 // ---------------------------------------------------------------- reader
 
 class COORDREADER {
@@ -96,6 +141,15 @@ public:
     // TRUE for a source read line by line (progress and error lines count
     // lines, labelled main-window text 5); FALSE counts records (text 42).
     virtual bool countsLines() const { return true; }
+    // A reader that can hand the parsing of its lines out: its parser
+    // (living as long as the reader; null when it cannot), and TAKELINE,
+    // which does what READ does up to the parsing. TAKELINE's READ leaves
+    // the line for LINEPARSER::PARSE in line; any other answer is the
+    // record's, as READ would give it.
+    virtual const LINEPARSER* lineParser(RUNCONTEXT& run) { return nullptr; }
+    virtual LESESTATUS TAKELINE(RUNCONTEXT& run, std::string& line, std::string& error, int64_t counter) {
+        return lesestatus::END;
+    }
 };
 
 // ---------------------------------------------------------------- writer
@@ -130,6 +184,10 @@ public:
     // Whether the protocol's error lines may go into this target as well
     // (text targets with _LSCHREIBEFEHLER).
     virtual bool takesErrorLines() const { return false; }
+    // A writer whose lines can be made apart from the run: its formatter
+    // (living as long as the writer), null when it cannot. The run then
+    // writes the formatted bytes to run.target() instead of calling WRITE.
+    virtual const LINEFORMATTER* lineFormatter(RUNCONTEXT& run) { return nullptr; }
 };
 
 // ---------------------------------------------------------------- table

@@ -237,7 +237,7 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
         unsigned threads = 0;
         if (READAHEAD::suits(w, *reader, extraTookPart, threads)) {
             setmultithreading(1);
-            ahead = std::make_unique<READAHEAD>(*reader, run.holdLines, threads);
+            ahead = std::make_unique<READAHEAD>(run, *reader, *writer, run.holdLines, threads);
         }
 
         // 10. The loop.
@@ -259,7 +259,8 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
             std::string error;
             RECORD record;
             const TRANSRESULT* done = nullptr;
-            const LESESTATUS status = ahead ? ahead->NEXT(run, record, error, done)
+            const std::string* formatted = nullptr;
+            const LESESTATUS status = ahead ? ahead->NEXT(run, record, error, done, formatted)
                                             : reader->READ(run, record, error, byLines ? lines : records);
             if (!error.empty())
                 notice(error);
@@ -319,7 +320,8 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
                 progress();
             }
             ++written;
-            if (!writer->WRITE(run, r.source, r.target, written)) {
+            // A line made ahead is the writer's line for this record.
+            if (formatted ? !run.target().WRITE(*formatted) : !writer->WRITE(run, r.source, r.target, written)) {
                 run.writeFailed = true;
                 break;
             }
