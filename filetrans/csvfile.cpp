@@ -59,12 +59,6 @@ void pointNamesOf(const CSVSETTINGS& s, const std::string& line, CSVLINE& out) {
 
 uint16_t firstField(const CSVSETTINGS& s) { return s.position < 1 ? 1 : s.position; }
 
-uint16_t systemOf(const USUAL& value) {
-    return value.isNumber() && value.asNumber() >= 0 && value.asNumber() <= 65535
-               ? static_cast<uint16_t>(value.asNumber())
-               : 0;
-}
-
 // A number field: the width and decimals rule of the text target, then
 // FORMNUM (FORMNUMZERO with leading zeros); a decimal comma when asked.
 std::string csvNumber(const DTAKOORDTRANS& w, double value, uint16_t m, uint16_t system) {
@@ -293,8 +287,8 @@ LESESTATUS CSVREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, 
 
 std::string csvTargetLine(DTAKOORDTRANS& w, const RECORD& source, const RECORD& target) {
     std::string line;
-    csvTargetLine(w, source, target, systemOf(w.COMKOORDQ()), systemOf(w.COMKOORDZ()), w._CTEXTVOR, w._CTEXTNACH,
-                  line);
+    csvTargetLine(w, source, target, listNumberOf(w.COMKOORDQ()), listNumberOf(w.COMKOORDZ()), w._CTEXTVOR,
+                  w._CTEXTNACH, line);
     return line;
 }
 
@@ -340,29 +334,9 @@ void csvTargetLine(const DTAKOORDTRANS& w, const RECORD& source, const RECORD& t
     joinCsvFields(fields, sep, kQuote, false, line);
 }
 
-void CSVWRITER::takeSystems(RUNCONTEXT& run) {
-    if (win_)
-        return;
-    DTAKOORDTRANS& w = run.win();
-    systemSource_ = systemOf(w.COMKOORDQ());
-    systemTarget_ = systemOf(w.COMKOORDZ());
-    win_ = &w;
-}
-
-const LINEFORMATTER* CSVWRITER::lineFormatter(RUNCONTEXT& run) {
-    takeSystems(run);
-    return this;
-}
-
 void CSVWRITER::FORMAT(const RECORD& source, const RECORD& target, const RECORDTEXTS& texts, std::string& out) const {
     csvTargetLine(*win_, source, target, systemSource_, systemTarget_, *texts.vor, *texts.nach, out);
     out += "\r\n";
-}
-
-bool CSVWRITER::WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t) {
-    takeSystems(run);
-    FORMAT(source, target, textsOf(run.win()), line_);
-    return run.target().WRITE(line_);
 }
 
 bool CSVWRITER::COPYLINE(RUNCONTEXT& run) {
@@ -378,14 +352,4 @@ bool CSVWRITER::COPYLINE(RUNCONTEXT& run) {
     return run.target().WRITE(w._CTEXTVOR + "\r\n");
 }
 
-void registerCsvFormats() {
-    SOURCEKEY key;
-    key.type = FILETYPE::csv;
-    key.alphanumeric = MATCH::no;
-    addReader(key, [] { return std::make_unique<CSVREADER>(false); });
-    key.alphanumeric = MATCH::yes;
-    addReader(key, [] { return std::make_unique<CSVREADER>(true); });
-    TARGETKEY target;
-    target.type = FILETYPE::csv;
-    addWriter(target, [] { return std::make_unique<CSVWRITER>(); });
-}
+void registerCsvFormats() { addFormatsOf<CSVREADER, CSVWRITER>(FILETYPE::csv); }

@@ -83,24 +83,15 @@ private:
     CSVPARSER parser_;
 };
 
-class CSVWRITER : public COORDWRITER, private LINEFORMATTER {
+class CSVWRITER : public LINEWRITER {
 public:
-    bool WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t nRecord) override;
     // A line copied through from a CSV source into a CSV target with another
     // separator is split into its fields and joined again, so a separator
     // inside a quoted field stays content.
     bool COPYLINE(RUNCONTEXT& run) override;
-    const LINEFORMATTER* lineFormatter(RUNCONTEXT& run) override;
 
 private:
     void FORMAT(const RECORD& source, const RECORD& target, const RECORDTEXTS& texts, std::string& out) const override;
-    void takeSystems(RUNCONTEXT& run);
-
-    // The systems of both sides, read from the window at the first record
-    // (they cannot change during a run), and the line, reused.
-    const DTAKOORDTRANS* win_ = nullptr;
-    uint16_t systemSource_ = 0, systemTarget_ = 0;
-    std::string line_;
 };
 
 // The rows of the dispatch table: CSV sources (numeric and alphanumeric)

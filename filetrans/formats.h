@@ -34,6 +34,7 @@
 #include "filetrans/targetfile.h"
 #include "geodesy/transrequest.h"
 #include "platform/fileio.h"
+#include "platform/usual.h"
 
 class DTAKOORDTRANS;
 class RUNCONTEXT;
@@ -113,6 +114,10 @@ public:
                         std::string& out) const = 0;
 };
 
+// The number a selection list holds (a system, reference, zone); 0 for
+// anything that is no number from 0 to 65535.
+uint16_t listNumberOf(const USUAL& value);
+
 // ---------------------------------------------------------------- reader
 
 class COORDREADER {
@@ -190,6 +195,24 @@ public:
     virtual const LINEFORMATTER* lineFormatter(RUNCONTEXT& run) { return nullptr; }
 };
 
+// A writer of one line per record that lets the run make its lines apart:
+// FORMAT makes the line, WRITE writes it with the window's texts.
+class LINEWRITER : public COORDWRITER, protected LINEFORMATTER {
+public:
+    bool WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t nRecord) override;
+    const LINEFORMATTER* lineFormatter(RUNCONTEXT& run) override;
+
+protected:
+    // The window and the systems of both sides, taken at the first record
+    // (they cannot change during a run).
+    const DTAKOORDTRANS* win_ = nullptr;
+    uint16_t systemSource_ = 0, systemTarget_ = 0;
+
+private:
+    void takeSystems(RUNCONTEXT& run);
+    std::string line_;
+};
+
 // ---------------------------------------------------------------- table
 
 using READERMAKER = std::function<std::unique_ptr<COORDREADER>()>;
@@ -201,6 +224,21 @@ void addWriter(const TARGETKEY& key, WRITERMAKER maker);
 // Empties both tables (tests) and, with lBuiltIn, adds the program's own
 // formats again (registerFileFormats).
 void resetFileFormats(bool lBuiltIn);
+// Adds the rows of a file type whose reader is made for a numeric or an
+// alphanumeric notation (READER(bool alphanumeric)) and whose writer serves
+// both.
+template <class READER, class WRITER>
+void addFormatsOf(FILETYPE type) {
+    SOURCEKEY key;
+    key.type = type;
+    key.alphanumeric = MATCH::no;
+    addReader(key, [] { return std::make_unique<READER>(false); });
+    key.alphanumeric = MATCH::yes;
+    addReader(key, [] { return std::make_unique<READER>(true); });
+    TARGETKEY target;
+    target.type = type;
+    addWriter(target, [] { return std::make_unique<WRITER>(); });
+}
 // Adds the program's formats, once per table reset.
 void registerFileFormats();
 

@@ -14,12 +14,6 @@ std::string padLeft(const std::string& s, std::size_t width, char pad) {
     return s.size() >= width ? s : std::string(width - s.size(), pad) + s;
 }
 
-uint16_t systemOf(const USUAL& value) {
-    return value.isNumber() && value.asNumber() >= 0 && value.asNumber() <= 65535
-               ? static_cast<uint16_t>(value.asNumber())
-               : 0;
-}
-
 // The notation text for the layout.
 std::string notationText(const DTAKOORDTRANS& w, const std::string& text) {
     const std::string t = trimBlanks(text);
@@ -98,7 +92,8 @@ std::string textNumber(const DTAKOORDTRANS& w, double value, uint16_t width, uin
 
 std::string textTargetLine(DTAKOORDTRANS& w, const RECORD& source, const RECORD& target) {
     std::string line;
-    textTargetLine(w, source, target, systemOf(w.COMKOORDQ()), systemOf(w.COMKOORDZ()), textsOf(w), line);
+    textTargetLine(w, source, target, listNumberOf(w.COMKOORDQ()), listNumberOf(w.COMKOORDZ()), textsOf(w),
+                   line);
     return line;
 }
 
@@ -190,30 +185,10 @@ void textTargetLine(const DTAKOORDTRANS& w, const RECORD& source, const RECORD& 
     }
 }
 
-void TEXTTARGETWRITER::takeSystems(RUNCONTEXT& run) {
-    if (win_)
-        return;
-    DTAKOORDTRANS& w = run.win();
-    systemSource_ = systemOf(w.COMKOORDQ());
-    systemTarget_ = systemOf(w.COMKOORDZ());
-    win_ = &w;
-}
-
-const LINEFORMATTER* TEXTTARGETWRITER::lineFormatter(RUNCONTEXT& run) {
-    takeSystems(run);
-    return this;
-}
-
 void TEXTTARGETWRITER::FORMAT(const RECORD& source, const RECORD& target, const RECORDTEXTS& texts,
                               std::string& out) const {
     textTargetLine(*win_, source, target, systemSource_, systemTarget_, texts, out);
     out += "\r\n";
-}
-
-bool TEXTTARGETWRITER::WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t) {
-    takeSystems(run);
-    FORMAT(source, target, textsOf(run.win()), line_);
-    return run.target().WRITE(line_);
 }
 
 void registerTextTarget() {

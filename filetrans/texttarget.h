@@ -28,21 +28,12 @@ std::string textTargetLine(DTAKOORDTRANS& win, const RECORD& source, const RECOR
 void textTargetLine(const DTAKOORDTRANS& win, const RECORD& source, const RECORD& target, uint16_t systemSource,
                     uint16_t systemTarget, const RECORDTEXTS& texts, std::string& line);
 
-class TEXTTARGETWRITER : public COORDWRITER, private LINEFORMATTER {
+class TEXTTARGETWRITER : public LINEWRITER {
 public:
-    bool WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t nRecord) override;
     bool takesErrorLines() const override { return true; }
-    const LINEFORMATTER* lineFormatter(RUNCONTEXT& run) override;
 
 private:
     void FORMAT(const RECORD& source, const RECORD& target, const RECORDTEXTS& texts, std::string& out) const override;
-    void takeSystems(RUNCONTEXT& run);
-
-    // The systems of both sides, read from the window at the first record
-    // (they cannot change during a run), and the line, reused.
-    const DTAKOORDTRANS* win_ = nullptr;
-    uint16_t systemSource_ = 0, systemTarget_ = 0;
-    std::string line_;
 };
 
 // The writer's row of the dispatch table: text targets.
