@@ -59,8 +59,9 @@ void pointNamesOf(const CSVSETTINGS& s, const std::string& line, CSVLINE& out) {
 
 uint16_t firstField(const CSVSETTINGS& s) { return s.position < 1 ? 1 : s.position; }
 
-// A number field: the width and decimals rule of the text target, then
-// FORMNUM (FORMNUMZERO with leading zeros); a decimal comma when asked.
+// A number field: the text target's number in the separator layout
+// (FORMNUM, FORMNUMZERO with leading zeros), rounded first for the packed
+// sexagesimal systems.
 std::string csvNumber(const DTAKOORDTRANS& w, double value, uint16_t m, uint16_t system) {
     uint16_t width, decimals;
     textNumberWidth(w, m, width, decimals);
@@ -68,18 +69,7 @@ std::string csvNumber(const DTAKOORDTRANS& w, double value, uint16_t m, uint16_t
         value = GRADROUNDG(value, decimals);
     else if (system == 32)
         value = GRADROUNDN(value, decimals);
-    int e = decimals;
-    if (std::isfinite(value) && e > 0) {
-        const double whole = std::fabs(std::trunc(value));
-        const std::string digits = whole < 1e18 ? std::to_string(static_cast<long long>(whole)) : std::string(19, '9');
-        const int p = static_cast<int>(digits.size()) + (value < 0 ? 1 : 0) + 1;
-        if (p + e > width)
-            e = std::max(0, width - p);
-    }
-    const bool comma = w._LDEZIKOMMAZ && e >= 1;
-    if (w._LNULLFUEHREND)
-        return FORMNUMZERO(value, width, e, comma);
-    return FORMNUM(value, 400, e, comma);
+    return textNumber(w, value, width, decimals, true);
 }
 
 std::string csvNotation(const DTAKOORDTRANS& w, const std::string& text) {

@@ -74,6 +74,11 @@ void textNumberWidth(const DTAKOORDTRANS& w, uint16_t m, uint16_t& width, uint16
 }
 
 std::string textNumber(const DTAKOORDTRANS& w, double value, uint16_t width, uint16_t decimals) {
+    return textNumber(w, value, width, decimals, w._LSEPARATORZIEL);
+}
+
+std::string textNumber(const DTAKOORDTRANS& w, double value, uint16_t width, uint16_t decimals,
+                       bool separatorLayout) {
     int e = decimals;
     if (std::isfinite(value) && e > 0) {
         const double whole = std::fabs(std::trunc(value));
@@ -85,7 +90,7 @@ std::string textNumber(const DTAKOORDTRANS& w, double value, uint16_t width, uin
     const bool comma = w._LDEZIKOMMAZ && e >= 1;
     if (w._LNULLFUEHREND)
         return FORMNUMZERO(value, width, e, comma);
-    if (w._LSEPARATORZIEL)
+    if (separatorLayout)
         return FORMNUM(value, 400, e, comma);
     return FORMNUMBLANK(value, width, e, comma);
 }

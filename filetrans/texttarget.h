@@ -18,6 +18,9 @@ void textNumberWidth(const DTAKOORDTRANS& win, uint16_t m, uint16_t& width, uint
 // with leading zeros), fixed width FORMNUMBLANK (or FORMNUMZERO); a decimal
 // comma with _LDEZIKOMMAZ.
 std::string textNumber(const DTAKOORDTRANS& win, double value, uint16_t width, uint16_t decimals);
+// The same for the layout given: separatorLayout true as for a CSV target.
+std::string textNumber(const DTAKOORDTRANS& win, double value, uint16_t width, uint16_t decimals,
+                       bool separatorLayout);
 
 // The line (without CR LF) the text target writes for a record, with the
 // window's texts.

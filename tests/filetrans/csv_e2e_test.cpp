@@ -30,21 +30,28 @@ const char* const kWgs84 = "+proj=longlat +datum=WGS84 +no_defs";
 const char* const kGrs80 = "+proj=longlat +ellps=GRS80 +no_defs";
 const char* const kUtm32 = "+proj=utm +zone=32 +ellps=GRS80 +units=m +no_defs";
 
-class CsvEndToEndTest : public filetranstest::RunTest {};
+class CsvEndToEndTest : public filetranstest::RunTest {
+protected:
+    // 3-degree Gauss-Krueger zone 3 (DHDN) to UTM 32 (ETRS89) without the
+    // zone number.
+    static void gkToUtm(DTAKOORDTRANS& w) {
+        choose(w.oDCCOMKOORDQ, 2);
+        choose(w.oDCCOMBEZQ, 1);
+        choose(w.oDCCOMSTRQ, 3);
+        w.OHNESTRQ(USUAL(false));
+        choose(w.oDCCOMKOORDZ, 535);
+        choose(w.oDCCOMBEZZ, 4);
+        choose(w.oDCCOMSTRZ, 32);
+        w.OHNESTRZ(USUAL(true));
+    }
+};
 
 TEST_F(CsvEndToEndTest, MillionLinesAgreeWithCs2cs) {
     setTransLibrary({});  // the real geodesy
     DTAKOORDTRANS& w = window();
     w._LTEXTQUELL = w._LTEXTZIEL = false;
     w._LCSVQUELL = w._LCSVZIEL = true;
-    choose(w.oDCCOMKOORDQ, 2);
-    choose(w.oDCCOMBEZQ, 1);
-    choose(w.oDCCOMSTRQ, 3);
-    w.OHNESTRQ(USUAL(false));
-    choose(w.oDCCOMKOORDZ, 535);
-    choose(w.oDCCOMBEZZ, 4);
-    choose(w.oDCCOMSTRZ, 32);
-    w.OHNESTRZ(USUAL(true));
+    gkToUtm(w);
     w._NNACHKOMMAANZAHL = 5;
     w._NLESEPOSITION = 2;
     w._LFELDUEBERNAHME = true;
@@ -117,14 +124,7 @@ TEST_F(CsvEndToEndTest, RecordsAheadKeepTheirOrder) {
     w._LCSVQUELL = w._LCSVZIEL = true;
     w._LFELDUEBERNAHME = true;
     w._NLESEPOSITION = 2;
-    choose(w.oDCCOMKOORDQ, 2);
-    choose(w.oDCCOMBEZQ, 1);
-    choose(w.oDCCOMSTRQ, 3);
-    w.OHNESTRQ(USUAL(false));
-    choose(w.oDCCOMKOORDZ, 535);
-    choose(w.oDCCOMBEZZ, 4);
-    choose(w.oDCCOMSTRZ, 32);
-    w.OHNESTRZ(USUAL(true));
+    gkToUtm(w);
     const int n = 6000;
     const std::vector<int> noNumber = {10, 2048, 2049, 4097, n};
     const int failing = 3000;
@@ -230,14 +230,7 @@ TEST_F(CsvEndToEndTest, RecordsAheadWriteWhatOneAtATimeWrites) {
             w._LDEZIKOMMAZ = c.comma;
             w._LKOORDVERTAUSCHTZ = c.swapped;
             w._NLESEPOSITION = 2;
-            choose(w.oDCCOMKOORDQ, 2);
-            choose(w.oDCCOMBEZQ, 1);
-            choose(w.oDCCOMSTRQ, 3);
-            w.OHNESTRQ(USUAL(false));
-            choose(w.oDCCOMKOORDZ, 535);
-            choose(w.oDCCOMBEZZ, 4);
-            choose(w.oDCCOMSTRZ, 32);
-            w.OHNESTRZ(USUAL(true));
+            gkToUtm(w);
             setTransLibrary(ahead ? TRANSLIBRARY() : TRANSLIBRARY(geodesyLibraryCall));
             const std::string before = protocol();
             const std::string tgt = files + "out" + std::to_string(ahead) + ".txt";
