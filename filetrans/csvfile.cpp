@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "filetrans/linesource.h"
+#include "filetrans/textnumsep.h"
 #include "filetrans/texttarget.h"
 #include "filetrans/scanvalues.h"
 #include "foundation/csv.h"
@@ -58,14 +59,9 @@ void pointNamesOf(const CSVSETTINGS& s, const std::string& line, CSVLINE& out) {
 
 uint16_t firstField(const CSVSETTINGS& s) { return s.position < 1 ? 1 : s.position; }
 
-uint16_t systemOf(const USUAL& value) {
-    return value.isNumber() && value.asNumber() >= 0 && value.asNumber() <= 65535
-               ? static_cast<uint16_t>(value.asNumber())
-               : 0;
-}
-
-// A number field: the width and decimals rule of the text target, then
-// FORMNUM (FORMNUMZERO with leading zeros); a decimal comma when asked.
+// A number field: the text target's number in the separator layout
+// (FORMNUM, FORMNUMZERO with leading zeros), rounded first for the packed
+// sexagesimal systems.
 std::string csvNumber(const DTAKOORDTRANS& w, double value, uint16_t m, uint16_t system) {
     uint16_t width, decimals;
     textNumberWidth(w, m, width, decimals);
@@ -73,18 +69,7 @@ std::string csvNumber(const DTAKOORDTRANS& w, double value, uint16_t m, uint16_t
         value = GRADROUNDG(value, decimals);
     else if (system == 32)
         value = GRADROUNDN(value, decimals);
-    int e = decimals;
-    if (std::isfinite(value) && e > 0) {
-        const double whole = std::fabs(std::trunc(value));
-        const std::string digits = whole < 1e18 ? std::to_string(static_cast<long long>(whole)) : std::string(19, '9');
-        const int p = static_cast<int>(digits.size()) + (value < 0 ? 1 : 0) + 1;
-        if (p + e > width)
-            e = std::max(0, width - p);
-    }
-    const bool comma = w._LDEZIKOMMAZ && e >= 1;
-    if (w._LNULLFUEHREND)
-        return FORMNUMZERO(value, width, e, comma);
-    return FORMNUM(value, 400, e, comma);
+    return textNumber(w, value, width, decimals, true);
 }
 
 std::string csvNotation(const DTAKOORDTRANS& w, const std::string& text) {
@@ -199,60 +184,51 @@ CSVLINE parseCsvAlphaLine(const CSVSETTINGS& s, const std::string& line) {
     return out;
 }
 
-LESESTATUS CSVREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) {
-    DTAKOORDTRANS& w = run.win();
-    const bool keep = w._LTEXTKOPIE || w._LFELDKOPIE;
-    if (keep || (!alphanumeric_ && w._LBEREICHKOPIE)) {
-        w._CTEXTVOR.clear();
-        w._CTEXTZWISCHENXY.clear();
-        w._CTEXTZWISCHENYZ.clear();
-        w._CTEXTNACH.clear();
-    }
-    const bool names = w._LKMLZIEL || w._LGPXZIEL;
-    if (names) {
-        w._CPUNKTNAME.clear();
-        w._CPUNKTBESCHR.clear();
-    }
-    const LESESTATUS taken = takeSourceLine(run, line_, error, counter, w._LTEXTKOPIE, readFailed_);
-    if (taken != lesestatus::READ)
-        return taken;
+void CSVPARSER::SETUP(RUNCONTEXT& run, bool alphanumeric) {
+    const DTAKOORDTRANS& w = run.win();
+    alphanumeric_ = alphanumeric;
+    keep_ = w._LTEXTKOPIE || w._LFELDKOPIE;
+    outsideCopy_ = w._LBEREICHKOPIE;
+    names_ = w._LKMLZIEL || w._LGPXZIEL;
+    settings_ = csvSettingsOf(w);
+    label_ = run.text(5);
+    noNumber_ = run.text(23);
+}
 
-    if (!haveSettings_) {
-        settings_ = csvSettingsOf(w);
-        haveSettings_ = true;
-    }
+LESESTATUS CSVPARSER::PARSE(const std::string& line, int64_t counter, RECORD& record, const RECORDTEXTS& texts,
+                            std::string& error) const {
     const CSVSETTINGS& s = settings_;
-    const CSVLINE r = alphanumeric_ ? parseCsvAlphaLine(s, line_) : parseCsvNumLine(s, line_);
+    const CSVLINE r = alphanumeric_ ? parseCsvAlphaLine(s, line) : parseCsvNumLine(s, line);
     if (r.result == CSVLINE::NONUMBER) {
-        readerError(run, error, 5, counter, 23);
-        if (keep) {
-            w._CTEXTVOR = line_;
-            w._CTEXTZWISCHENXY.clear();
-            w._CTEXTZWISCHENYZ.clear();
-            w._CTEXTNACH.clear();
+        error = readerErrorText(label_, counter, noNumber_);
+        if (keep_) {
+            *texts.vor = line;
+            texts.zwischenXY->clear();
+            texts.zwischenYZ->clear();
+            texts.nach->clear();
             return lesestatus::ERROR_COPY;
         }
         return lesestatus::ERROR;
     }
     if (r.result == CSVLINE::OUTSIDE) {
-        if (w._LBEREICHKOPIE) {
-            w._CTEXTVOR = line_;
-            w._CTEXTZWISCHENXY.clear();
-            w._CTEXTZWISCHENYZ.clear();
-            w._CTEXTNACH.clear();
+        if (outsideCopy_) {
+            *texts.vor = line;
+            texts.zwischenXY->clear();
+            texts.zwischenYZ->clear();
+            texts.nach->clear();
             return lesestatus::OUTSIDE_COPY;
         }
         return lesestatus::PASSED;
     }
-    if (keep) {
-        w._CTEXTVOR = r.before;
-        w._CTEXTNACH = r.after;
+    if (keep_) {
+        *texts.vor = r.before;
+        *texts.nach = r.after;
     }
-    if (names) {
+    if (names_) {
         if (!r.name.empty())
-            w._CPUNKTNAME = r.name;
+            *texts.name = r.name;
         if (!r.description.empty())
-            w._CPUNKTBESCHR = r.description;
+            *texts.beschr = r.description;
     }
     record = RECORD();
     record.x = r.x;
@@ -262,14 +238,53 @@ LESESTATUS CSVREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, 
     return lesestatus::READ;
 }
 
+LESESTATUS CSVREADER::TAKELINE(RUNCONTEXT& run, std::string& line, std::string& error, int64_t counter) {
+    DTAKOORDTRANS& w = run.win();
+    const bool keep = w._LTEXTKOPIE || w._LFELDKOPIE;
+    if (keep || (!alphanumeric_ && w._LBEREICHKOPIE)) {
+        w._CTEXTVOR.clear();
+        w._CTEXTZWISCHENXY.clear();
+        w._CTEXTZWISCHENYZ.clear();
+        w._CTEXTNACH.clear();
+    }
+    if (w._LKMLZIEL || w._LGPXZIEL) {
+        w._CPUNKTNAME.clear();
+        w._CPUNKTBESCHR.clear();
+    }
+    const LESESTATUS taken = takeSourceLine(run, line, error, counter, w._LTEXTKOPIE, readFailed_);
+    if (taken == lesestatus::READ)
+        lineParser(run);
+    return taken;
+}
+
+const LINEPARSER* CSVREADER::lineParser(RUNCONTEXT& run) {
+    if (!haveSettings_) {
+        parser_.SETUP(run, alphanumeric_);
+        haveSettings_ = true;
+    }
+    return &parser_;
+}
+
+LESESTATUS CSVREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) {
+    const LESESTATUS taken = TAKELINE(run, line_, error, counter);
+    if (taken != lesestatus::READ)
+        return taken;
+    const LESESTATUS status = parser_.PARSE(line_, counter, record, textsOf(run.win()), error);
+    if (status == lesestatus::ERROR || status == lesestatus::ERROR_COPY)
+        run.SCHREIBEFEHLER(error);
+    return status;
+}
+
 std::string csvTargetLine(DTAKOORDTRANS& w, const RECORD& source, const RECORD& target) {
     std::string line;
-    csvTargetLine(w, source, target, systemOf(w.COMKOORDQ()), systemOf(w.COMKOORDZ()), line);
+    csvTargetLine(w, source, target, listNumberOf(w.COMKOORDQ()), listNumberOf(w.COMKOORDZ()), w._CTEXTVOR,
+                  w._CTEXTNACH, line);
     return line;
 }
 
 void csvTargetLine(const DTAKOORDTRANS& w, const RECORD& source, const RECORD& target, uint16_t systemSource,
-                   uint16_t systemTarget, std::string& line) {
+                   uint16_t systemTarget, const std::string& textBefore, const std::string& textAfter,
+                   std::string& line) {
     const bool threeD = gl3DMode;
     const bool fieldCopy = w._LFELDKOPIE && w._LCSVQUELL;
     const std::string& sourceSep = w._CSEPARATORQUELL;
@@ -277,7 +292,7 @@ void csvTargetLine(const DTAKOORDTRANS& w, const RECORD& source, const RECORD& t
     thread_local std::vector<std::string> fields;
     fields.clear();
     if (fieldCopy)
-        appendSplit(w._CTEXTVOR, sourceSep, true, fields);
+        appendSplit(textBefore, sourceSep, true, fields);
     if (w._LQUELLUNDZIEL) {
         if (w._NKOORDTYPQ == 0) {
             const uint16_t system = systemSource;
@@ -303,23 +318,15 @@ void csvTargetLine(const DTAKOORDTRANS& w, const RECORD& source, const RECORD& t
     if (threeD)
         fields.push_back(csvNumber(w, target.h, w._NNKSMAXZH, 0));
     if (fieldCopy)
-        appendSplit(w._CTEXTNACH, sourceSep, false, fields);
+        appendSplit(textAfter, sourceSep, false, fields);
     const std::string_view sep = w._CSEPARATORZIEL.empty() ? std::string_view(";")
                                                              : std::string_view(w._CSEPARATORZIEL).substr(0, 1);
-    line.clear();
     joinCsvFields(fields, sep, kQuote, false, line);
 }
 
-bool CSVWRITER::WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t) {
-    DTAKOORDTRANS& w = run.win();
-    if (!haveSystems_) {
-        systemSource_ = systemOf(w.COMKOORDQ());
-        systemTarget_ = systemOf(w.COMKOORDZ());
-        haveSystems_ = true;
-    }
-    csvTargetLine(w, source, target, systemSource_, systemTarget_, line_);
-    line_ += "\r\n";
-    return run.target().WRITE(line_);
+void CSVWRITER::FORMAT(const RECORD& source, const RECORD& target, const RECORDTEXTS& texts, std::string& out) const {
+    csvTargetLine(*win_, source, target, systemSource_, systemTarget_, *texts.vor, *texts.nach, out);
+    out += "\r\n";
 }
 
 bool CSVWRITER::COPYLINE(RUNCONTEXT& run) {
@@ -335,14 +342,4 @@ bool CSVWRITER::COPYLINE(RUNCONTEXT& run) {
     return run.target().WRITE(w._CTEXTVOR + "\r\n");
 }
 
-void registerCsvFormats() {
-    SOURCEKEY key;
-    key.type = FILETYPE::csv;
-    key.alphanumeric = MATCH::no;
-    addReader(key, [] { return std::make_unique<CSVREADER>(false); });
-    key.alphanumeric = MATCH::yes;
-    addReader(key, [] { return std::make_unique<CSVREADER>(true); });
-    TARGETKEY target;
-    target.type = FILETYPE::csv;
-    addWriter(target, [] { return std::make_unique<CSVWRITER>(); });
-}
+void registerCsvFormats() { addFormatsOf<CSVREADER, CSVWRITER>(FILETYPE::csv); }

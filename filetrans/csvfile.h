@@ -42,16 +42,37 @@ CSVLINE parseCsvAlphaLine(const CSVSETTINGS& s, const std::string& line);
 
 CSVSETTINGS csvSettingsOf(const DTAKOORDTRANS& win);
 
-// The CSV line (without CR LF) for a transformed record.
+// The CSV line (without CR LF) for a transformed record, with the window's
+// texts.
 std::string csvTargetLine(DTAKOORDTRANS& win, const RECORD& source, const RECORD& target);
-// The same into line, with the systems of source and target given.
+// The same into line, with the systems of source and target and the
+// texts (_CTEXTVOR, _CTEXTNACH) given; reads nothing else but the window's
+// settings.
 void csvTargetLine(const DTAKOORDTRANS& win, const RECORD& source, const RECORD& target, uint16_t systemSource,
-                   uint16_t systemTarget, std::string& line);
+                   uint16_t systemTarget, const std::string& textBefore, const std::string& textAfter,
+                   std::string& line);
+
+// The reading of a CSV line once it is taken from the source.
+class CSVPARSER : public LINEPARSER {
+public:
+    // Takes the settings and texts of the run from the window.
+    void SETUP(RUNCONTEXT& run, bool alphanumeric);
+    LESESTATUS PARSE(const std::string& line, int64_t counter, RECORD& record, const RECORDTEXTS& texts,
+                     std::string& error) const override;
+
+private:
+    bool alphanumeric_ = false;
+    bool keep_ = false, outsideCopy_ = false, names_ = false;
+    CSVSETTINGS settings_;
+    std::string label_, noNumber_;
+};
 
 class CSVREADER : public COORDREADER {
 public:
     explicit CSVREADER(bool alphanumeric) : alphanumeric_(alphanumeric) {}
     LESESTATUS READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) override;
+    const LINEPARSER* lineParser(RUNCONTEXT& run) override;
+    LESESTATUS TAKELINE(RUNCONTEXT& run, std::string& line, std::string& error, int64_t counter) override;
 
 private:
     bool alphanumeric_;
@@ -59,23 +80,18 @@ private:
     std::string line_;
     // The settings stay the same through a run: taken at the first record.
     bool haveSettings_ = false;
-    CSVSETTINGS settings_;
+    CSVPARSER parser_;
 };
 
-class CSVWRITER : public COORDWRITER {
+class CSVWRITER : public LINEWRITER {
 public:
-    bool WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t nRecord) override;
     // A line copied through from a CSV source into a CSV target with another
     // separator is split into its fields and joined again, so a separator
     // inside a quoted field stays content.
     bool COPYLINE(RUNCONTEXT& run) override;
 
 private:
-    // The systems of both sides, read from the window at the first record
-    // (they cannot change during a run), and the line, reused.
-    bool haveSystems_ = false;
-    uint16_t systemSource_ = 0, systemTarget_ = 0;
-    std::string line_;
+    void FORMAT(const RECORD& source, const RECORD& target, const RECORDTEXTS& texts, std::string& out) const override;
 };
 
 // The rows of the dispatch table: CSV sources (numeric and alphanumeric)

@@ -39,12 +39,6 @@ bool endsInDbf(const std::string& name) {
     return tail == ".dbf";
 }
 
-uint16_t systemOf(const USUAL& value) {
-    return value.isNumber() && value.asNumber() >= 0 && value.asNumber() <= 65535
-               ? static_cast<uint16_t>(value.asNumber())
-               : 0;
-}
-
 int firstField(const DTAKOORDTRANS& w) { return w._NLESEPOSITION < 1 ? 1 : w._NLESEPOSITION; }
 
 bool isTextOrNumber(const dbf::FieldValue& v) {
@@ -74,7 +68,7 @@ std::vector<std::string> coordinateTexts(const DTAKOORDTRANS& w, const RECORD& s
     const bool threeD = gl3DMode;
     if (w._LQUELLUNDZIEL) {
         if (w._NKOORDTYPQ == 0) {
-            const uint16_t system = systemOf(w.COMKOORDQ());
+            const uint16_t system = listNumberOf(w.COMKOORDQ());
             texts.push_back(numberText(w, source.x, w._NNKSMAXQX, system));
             texts.push_back(numberText(w, source.y, w._NNKSMAXQY, system));
         } else {
@@ -88,7 +82,7 @@ std::vector<std::string> coordinateTexts(const DTAKOORDTRANS& w, const RECORD& s
         // Each value is formatted with the decimals of the field it goes to.
         if (w._LKOORDVERTAUSCHTZ)
             std::swap(x, y);
-        const uint16_t system = systemOf(w.COMKOORDZ());
+        const uint16_t system = listNumberOf(w.COMKOORDZ());
         texts.push_back(numberText(w, x, w._NNKSMAXZX, system));
         texts.push_back(numberText(w, y, w._NNKSMAXZY, system));
     } else {
@@ -474,14 +468,4 @@ void DBASEWRITER::DISCARD(RUNCONTEXT& run) {
     run.target().DISCARD();
 }
 
-void registerDbaseFormats() {
-    SOURCEKEY key;
-    key.type = FILETYPE::dbase;
-    key.alphanumeric = MATCH::no;
-    addReader(key, [] { return std::make_unique<DBASEREADER>(false); });
-    key.alphanumeric = MATCH::yes;
-    addReader(key, [] { return std::make_unique<DBASEREADER>(true); });
-    TARGETKEY target;
-    target.type = FILETYPE::dbase;
-    addWriter(target, [] { return std::make_unique<DBASEWRITER>(); });
-}
+void registerDbaseFormats() { addFormatsOf<DBASEREADER, DBASEWRITER>(FILETYPE::dbase); }

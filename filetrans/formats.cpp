@@ -65,6 +65,36 @@ std::vector<std::string> wordsOf(uint16_t count, const std::string& a, const std
 
 }  // namespace
 
+RECORDTEXTS textsOf(DTAKOORDTRANS& w) {
+    return {&w._CTEXTVOR, &w._CTEXTZWISCHENXY, &w._CTEXTZWISCHENYZ, &w._CTEXTNACH, &w._CPUNKTNAME, &w._CPUNKTBESCHR};
+}
+
+uint16_t listNumberOf(const USUAL& value) {
+    return value.isNumber() && value.asNumber() >= 0 && value.asNumber() <= 65535
+               ? static_cast<uint16_t>(value.asNumber())
+               : 0;
+}
+
+void LINEWRITER::takeSystems(RUNCONTEXT& run) {
+    if (win_)
+        return;
+    DTAKOORDTRANS& w = run.win();
+    systemSource_ = listNumberOf(w.COMKOORDQ());
+    systemTarget_ = listNumberOf(w.COMKOORDZ());
+    win_ = &w;
+}
+
+const LINEFORMATTER* LINEWRITER::lineFormatter(RUNCONTEXT& run) {
+    takeSystems(run);
+    return this;
+}
+
+bool LINEWRITER::WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t) {
+    takeSystems(run);
+    FORMAT(source, target, textsOf(run.win()), line_);
+    return run.target().WRITE(line_);
+}
+
 // ---------------------------------------------------------------- table
 
 void addReader(const SOURCEKEY& key, READERMAKER maker) { readers().push_back({key, std::move(maker)}); }

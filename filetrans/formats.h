@@ -34,6 +34,7 @@
 #include "filetrans/targetfile.h"
 #include "geodesy/transrequest.h"
 #include "platform/fileio.h"
+#include "platform/usual.h"
 
 class DTAKOORDTRANS;
 class RUNCONTEXT;
@@ -68,6 +69,55 @@ struct TARGETKEY {
 // numeric notation, the notation text of an alphanumeric one, the height.
 using RECORD = TRANSPOINT;
 
+// The texts a line reader leaves in the window with a record and a text
+// target writes around the values: _CTEXTVOR, _CTEXTZWISCHENXY,
+// _CTEXTZWISCHENYZ, _CTEXTNACH, _CPUNKTNAME, _CPUNKTBESCHR. A view: the
+// strings are the window's (textsOf) or a record's copies read ahead.
+struct RECORDTEXTS {
+    std::string* vor;
+    std::string* zwischenXY;
+    std::string* zwischenYZ;
+    std::string* nach;
+    std::string* name;
+    std::string* beschr;
+};
+RECORDTEXTS textsOf(DTAKOORDTRANS& win);
+
+// ---------------------------------------------------------------- parts apart
+
+// What a line reader does with a line once it has been taken from the
+// source, when that needs nothing but the line and settings that stay the
+// same through the run. The run may then parse lines read ahead on worker
+// threads (readahead.h), so PARSE must be safe to call from several threads
+// at once and touch nothing but its arguments.
+class LINEPARSER {
+public:
+    virtual ~LINEPARSER() = default;
+    // The rest of READ for a line that TAKELINE answered READ for: the
+    // values into record, the texts READ sets into texts. For ERROR and
+    // ERROR_COPY the error text is set; unlike READ, PARSE leaves writing it
+    // to the protocol to the caller.
+    virtual LESESTATUS PARSE(const std::string& line, int64_t counter, RECORD& record, const RECORDTEXTS& texts,
+                             std::string& error) const = 0;
+};
+
+// What a writer of one line per record writes for a transformed record,
+// when the line needs nothing but the record, its texts and settings that
+// stay the same through the run: lines may then be made on worker threads,
+// so FORMAT must be safe to call from several threads at once.
+class LINEFORMATTER {
+public:
+    virtual ~LINEFORMATTER() = default;
+    // Sets out to exactly the bytes WRITE would write; texts change as
+    // WRITE changes the window's.
+    virtual void FORMAT(const RECORD& source, const RECORD& target, const RECORDTEXTS& texts,
+                        std::string& out) const = 0;
+};
+
+// The number a selection list holds (a system, reference, zone); 0 for
+// anything that is no number from 0 to 65535.
+uint16_t listNumberOf(const USUAL& value);
+
 // ---------------------------------------------------------------- reader
 
 class COORDREADER {
@@ -96,6 +146,15 @@ public:
     // TRUE for a source read line by line (progress and error lines count
     // lines, labelled main-window text 5); FALSE counts records (text 42).
     virtual bool countsLines() const { return true; }
+    // A reader that can hand the parsing of its lines out: its parser
+    // (living as long as the reader; null when it cannot), and TAKELINE,
+    // which does what READ does up to the parsing. TAKELINE's READ leaves
+    // the line for LINEPARSER::PARSE in line; any other answer is the
+    // record's, as READ would give it.
+    virtual const LINEPARSER* lineParser(RUNCONTEXT& run) { return nullptr; }
+    virtual LESESTATUS TAKELINE(RUNCONTEXT& run, std::string& line, std::string& error, int64_t counter) {
+        return lesestatus::END;
+    }
 };
 
 // ---------------------------------------------------------------- writer
@@ -130,6 +189,28 @@ public:
     // Whether the protocol's error lines may go into this target as well
     // (text targets with _LSCHREIBEFEHLER).
     virtual bool takesErrorLines() const { return false; }
+    // A writer whose lines can be made apart from the run: its formatter
+    // (living as long as the writer), null when it cannot. The run then
+    // writes the formatted bytes to run.target() instead of calling WRITE.
+    virtual const LINEFORMATTER* lineFormatter(RUNCONTEXT& run) { return nullptr; }
+};
+
+// A writer of one line per record that lets the run make its lines apart:
+// FORMAT makes the line, WRITE writes it with the window's texts.
+class LINEWRITER : public COORDWRITER, protected LINEFORMATTER {
+public:
+    bool WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t nRecord) override;
+    const LINEFORMATTER* lineFormatter(RUNCONTEXT& run) override;
+
+protected:
+    // The window and the systems of both sides, taken at the first record
+    // (they cannot change during a run).
+    const DTAKOORDTRANS* win_ = nullptr;
+    uint16_t systemSource_ = 0, systemTarget_ = 0;
+
+private:
+    void takeSystems(RUNCONTEXT& run);
+    std::string line_;
 };
 
 // ---------------------------------------------------------------- table
@@ -143,6 +224,21 @@ void addWriter(const TARGETKEY& key, WRITERMAKER maker);
 // Empties both tables (tests) and, with lBuiltIn, adds the program's own
 // formats again (registerFileFormats).
 void resetFileFormats(bool lBuiltIn);
+// Adds the rows of a file type whose reader is made for a numeric or an
+// alphanumeric notation (READER(bool alphanumeric)) and whose writer serves
+// both.
+template <class READER, class WRITER>
+void addFormatsOf(FILETYPE type) {
+    SOURCEKEY key;
+    key.type = type;
+    key.alphanumeric = MATCH::no;
+    addReader(key, [] { return std::make_unique<READER>(false); });
+    key.alphanumeric = MATCH::yes;
+    addReader(key, [] { return std::make_unique<READER>(true); });
+    TARGETKEY target;
+    target.type = type;
+    addWriter(target, [] { return std::make_unique<WRITER>(); });
+}
 // Adds the program's formats, once per table reset.
 void registerFileFormats();
 

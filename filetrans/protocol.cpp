@@ -1,5 +1,6 @@
 #include "filetrans/protocol.h"
 
+#include "filetrans/formats.h"
 #include "foundation/notify.h"
 #include "foundation/numbers.h"
 #include "geodesy/transrequest.h"
@@ -14,12 +15,6 @@ const std::string kLongRule(50, '-');
 const std::string kShortRule(20, '-');
 const char* const kArrow = "   -->";
 
-uint16_t numberOf(const USUAL& value) {
-    return value.isNumber() && value.asNumber() >= 0 && value.asNumber() <= 65535
-               ? static_cast<uint16_t>(value.asNumber())
-               : 0;
-}
-
 // The system lines of one side: system, zone (left out for a system
 // without zones), reference system.
 std::string sideLines(const COMBOBOX* system, const COMBOBOX* zone, const COMBOBOX* reference) {
@@ -27,7 +22,7 @@ std::string sideLines(const COMBOBOX* system, const COMBOBOX* zone, const COMBOB
     bool noZones = false;
     if (zone)
         for (int row = 1; row <= zone->ITEMCOUNT(); ++row)
-            if (numberOf(zone->GETITEMVALUE(row)) == 1000)
+            if (listNumberOf(zone->GETITEMVALUE(row)) == 1000)
                 noZones = true;
     if (!noZones) {
         std::string z = zone ? zone->CURRENTTEXT() : std::string();
@@ -132,8 +127,8 @@ std::string PROTOKOLL::systemBlock(DTAKOORDTRANS& w) {
 }
 
 std::string PROTOKOLL::valueLine(DTAKOORDTRANS& w, const TRANSPOINT& source, const TRANSPOINT& target) {
-    return sidePart(w._NKOORDTYPQ == 0, numberOf(w.COMKOORDQ()), w._NNKSMAXQ, source, true) + " --> " +
-           sidePart(w._NKOORDTYPZ == 0, numberOf(w.COMKOORDZ()), w._NNKSMAXZ, target, true);
+    return sidePart(w._NKOORDTYPQ == 0, listNumberOf(w.COMKOORDQ()), w._NNKSMAXQ, source, true) + " --> " +
+           sidePart(w._NKOORDTYPZ == 0, listNumberOf(w.COMKOORDZ()), w._NNKSMAXZ, target, true);
 }
 
 void PROTOKOLL::SCHREIBEPROTOKOLLKOPF(DTAKOORDTRANS& w) {

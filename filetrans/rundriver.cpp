@@ -22,12 +22,6 @@ constexpr int kRunTimer = 1;
 constexpr int kTickPeriod = 500;
 const char* const kWgs84Geographic = "000000000000000000000000X000800010006001000000000F";
 
-uint16_t numberOf(const USUAL& value) {
-    return value.isNumber() && value.asNumber() >= 0 && value.asNumber() <= 65535
-               ? static_cast<uint16_t>(value.asNumber())
-               : 0;
-}
-
 void showError(const std::string& text, const std::string& sound) {
     if (goMsg)
         goMsg->MELDUNGFEHLER(text, sound);
@@ -176,7 +170,7 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
     int64_t errors = 0;
 
     // 7. KML/GPX question.
-    if ((w._LKMLZIEL || w._LGPXZIEL) && (numberOf(w.COMKOORDZ()) != 6 || numberOf(w.COMBEZZ()) != 10)) {
+    if ((w._LKMLZIEL || w._LGPXZIEL) && (listNumberOf(w.COMKOORDZ()) != 6 || listNumberOf(w.COMBEZZ()) != 10)) {
         const int answer = platform::messageBox(&w, gcProductTitle, w._ASPRACHE(71),
                                                 platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
         if (answer == platform::IDYES) {
@@ -237,7 +231,7 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
         unsigned threads = 0;
         if (READAHEAD::suits(w, *reader, extraTookPart, threads)) {
             setmultithreading(1);
-            ahead = std::make_unique<READAHEAD>(*reader, run.holdLines, threads);
+            ahead = std::make_unique<READAHEAD>(run, *reader, *writer, run.holdLines, threads);
         }
 
         // 10. The loop.
@@ -259,7 +253,8 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
             std::string error;
             RECORD record;
             const TRANSRESULT* done = nullptr;
-            const LESESTATUS status = ahead ? ahead->NEXT(run, record, error, done)
+            const std::string* formatted = nullptr;
+            const LESESTATUS status = ahead ? ahead->NEXT(run, record, error, done, formatted)
                                             : reader->READ(run, record, error, byLines ? lines : records);
             if (!error.empty())
                 notice(error);
@@ -319,7 +314,8 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
                 progress();
             }
             ++written;
-            if (!writer->WRITE(run, r.source, r.target, written)) {
+            // A line made ahead is the writer's line for this record.
+            if (formatted ? !run.target().WRITE(*formatted) : !writer->WRITE(run, r.source, r.target, written)) {
                 run.writeFailed = true;
                 break;
             }

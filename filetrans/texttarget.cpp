@@ -14,12 +14,6 @@ std::string padLeft(const std::string& s, std::size_t width, char pad) {
     return s.size() >= width ? s : std::string(width - s.size(), pad) + s;
 }
 
-uint16_t systemOf(const USUAL& value) {
-    return value.isNumber() && value.asNumber() >= 0 && value.asNumber() <= 65535
-               ? static_cast<uint16_t>(value.asNumber())
-               : 0;
-}
-
 // The notation text for the layout.
 std::string notationText(const DTAKOORDTRANS& w, const std::string& text) {
     const std::string t = trimBlanks(text);
@@ -80,6 +74,11 @@ void textNumberWidth(const DTAKOORDTRANS& w, uint16_t m, uint16_t& width, uint16
 }
 
 std::string textNumber(const DTAKOORDTRANS& w, double value, uint16_t width, uint16_t decimals) {
+    return textNumber(w, value, width, decimals, w._LSEPARATORZIEL);
+}
+
+std::string textNumber(const DTAKOORDTRANS& w, double value, uint16_t width, uint16_t decimals,
+                       bool separatorLayout) {
     int e = decimals;
     if (std::isfinite(value) && e > 0) {
         const double whole = std::fabs(std::trunc(value));
@@ -91,12 +90,20 @@ std::string textNumber(const DTAKOORDTRANS& w, double value, uint16_t width, uin
     const bool comma = w._LDEZIKOMMAZ && e >= 1;
     if (w._LNULLFUEHREND)
         return FORMNUMZERO(value, width, e, comma);
-    if (w._LSEPARATORZIEL)
+    if (separatorLayout)
         return FORMNUM(value, 400, e, comma);
     return FORMNUMBLANK(value, width, e, comma);
 }
 
 std::string textTargetLine(DTAKOORDTRANS& w, const RECORD& source, const RECORD& target) {
+    std::string line;
+    textTargetLine(w, source, target, listNumberOf(w.COMKOORDQ()), listNumberOf(w.COMKOORDZ()), textsOf(w),
+                   line);
+    return line;
+}
+
+void textTargetLine(const DTAKOORDTRANS& w, const RECORD& source, const RECORD& target, uint16_t systemSource,
+                    uint16_t systemTarget, const RECORDTEXTS& texts, std::string& line) {
     const bool threeD = gl3DMode;
     const bool sourceNumeric = w._NKOORDTYPQ == 0;
     const bool targetNumeric = w._NKOORDTYPZ == 0;
@@ -104,14 +111,14 @@ std::string textTargetLine(DTAKOORDTRANS& w, const RECORD& source, const RECORD&
     std::string sx, sy, sh, tx, ty, th, sk, tk;
     if (w._LQUELLUNDZIEL) {
         if (sourceNumeric)
-            pairTexts(w, systemOf(w.COMKOORDQ()), source.x, source.y, w._NNKSMAXQX, w._NNKSMAXQY, sx, sy);
+            pairTexts(w, systemSource, source.x, source.y, w._NNKSMAXQX, w._NNKSMAXQY, sx, sy);
         else
             sk = notationText(w, source.text);
         if (threeD)
             sh = heightText(w, source.h, w._NNKSMAXQH);
     }
     if (targetNumeric) {
-        pairTexts(w, systemOf(w.COMKOORDZ()), target.x, target.y, w._NNKSMAXZX, w._NNKSMAXZY, tx, ty);
+        pairTexts(w, systemTarget, target.x, target.y, w._NNKSMAXZX, w._NNKSMAXZY, tx, ty);
         if (w._LKOORDVERTAUSCHTZ)
             std::swap(tx, ty);
     } else {
@@ -120,7 +127,7 @@ std::string textTargetLine(DTAKOORDTRANS& w, const RECORD& source, const RECORD&
     if (threeD)
         th = heightText(w, target.h, w._NNKSMAXZH);
 
-    std::string line;
+    line.clear();
     if (w._LSEPARATORZIEL) {
         const std::string& S = w._CSEPARATORZIEL;
         if (w._LQUELLUNDZIEL) {
@@ -133,27 +140,27 @@ std::string textTargetLine(DTAKOORDTRANS& w, const RECORD& source, const RECORD&
             if (threeD)
                 line += S + th;
         } else {
-            w._CTEXTVOR = cleaned(w._CTEXTVOR, S, true, false);
-            w._CTEXTZWISCHENXY = cleaned(w._CTEXTZWISCHENXY, S, true, true);
+            *texts.vor = cleaned(*texts.vor, S, true, false);
+            *texts.zwischenXY = cleaned(*texts.zwischenXY, S, true, true);
             if (threeD)
-                w._CTEXTZWISCHENYZ = cleaned(w._CTEXTZWISCHENYZ, S, true, true);
-            w._CTEXTNACH = cleaned(w._CTEXTNACH, S, false, true);
-            if (!w._CTEXTVOR.empty())
-                line += w._CTEXTVOR + S;
+                *texts.zwischenYZ = cleaned(*texts.zwischenYZ, S, true, true);
+            *texts.nach = cleaned(*texts.nach, S, false, true);
+            if (!texts.vor->empty())
+                line += *texts.vor + S;
             if (targetNumeric) {
                 line += tx + S;
-                if (!w._CTEXTZWISCHENXY.empty())
-                    line += w._CTEXTZWISCHENXY + S;
+                if (!texts.zwischenXY->empty())
+                    line += *texts.zwischenXY + S;
                 line += ty;
             } else {
                 line += tk;
             }
-            if (threeD && !w._CTEXTZWISCHENYZ.empty())
-                line += S + w._CTEXTZWISCHENYZ;
+            if (threeD && !texts.zwischenYZ->empty())
+                line += S + *texts.zwischenYZ;
             if (threeD)
                 line += S + th;
-            if (!w._CTEXTNACH.empty())
-                line += S + w._CTEXTNACH;
+            if (!texts.nach->empty())
+                line += S + *texts.nach;
         }
     } else {
         if (w._LQUELLUNDZIEL) {
@@ -166,26 +173,27 @@ std::string textTargetLine(DTAKOORDTRANS& w, const RECORD& source, const RECORD&
             if (threeD)
                 line += " " + th;
         } else {
-            line += w._CTEXTVOR;
+            line += *texts.vor;
             if (targetNumeric) {
                 line += tx;
-                line += w._CTEXTZWISCHENXY.empty() ? std::string(" ") : w._CTEXTZWISCHENXY;
+                line += texts.zwischenXY->empty() ? std::string(" ") : *texts.zwischenXY;
                 line += ty;
             } else {
                 line += tk;
             }
             if (threeD) {
-                line += w._CTEXTZWISCHENYZ.empty() ? std::string(" ") : w._CTEXTZWISCHENYZ;
+                line += texts.zwischenYZ->empty() ? std::string(" ") : *texts.zwischenYZ;
                 line += th;
             }
-            line += w._CTEXTNACH;
+            line += *texts.nach;
         }
     }
-    return line;
 }
 
-bool TEXTTARGETWRITER::WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t) {
-    return run.target().WRITE(textTargetLine(run.win(), source, target) + "\r\n");
+void TEXTTARGETWRITER::FORMAT(const RECORD& source, const RECORD& target, const RECORDTEXTS& texts,
+                              std::string& out) const {
+    textTargetLine(*win_, source, target, systemSource_, systemTarget_, texts, out);
+    out += "\r\n";
 }
 
 void registerTextTarget() {

@@ -18,14 +18,25 @@ void textNumberWidth(const DTAKOORDTRANS& win, uint16_t m, uint16_t& width, uint
 // with leading zeros), fixed width FORMNUMBLANK (or FORMNUMZERO); a decimal
 // comma with _LDEZIKOMMAZ.
 std::string textNumber(const DTAKOORDTRANS& win, double value, uint16_t width, uint16_t decimals);
+// The same for the layout given: separatorLayout true as for a CSV target.
+std::string textNumber(const DTAKOORDTRANS& win, double value, uint16_t width, uint16_t decimals,
+                       bool separatorLayout);
 
-// The line (without CR LF) the text target writes for a record.
+// The line (without CR LF) the text target writes for a record, with the
+// window's texts.
 std::string textTargetLine(DTAKOORDTRANS& win, const RECORD& source, const RECORD& target);
+// The same into line, with the systems of source and target and the texts
+// given; reads nothing else but the window's settings. The write-through
+// texts are cleaned for the separator layout in place.
+void textTargetLine(const DTAKOORDTRANS& win, const RECORD& source, const RECORD& target, uint16_t systemSource,
+                    uint16_t systemTarget, const RECORDTEXTS& texts, std::string& line);
 
-class TEXTTARGETWRITER : public COORDWRITER {
+class TEXTTARGETWRITER : public LINEWRITER {
 public:
-    bool WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t nRecord) override;
     bool takesErrorLines() const override { return true; }
+
+private:
+    void FORMAT(const RECORD& source, const RECORD& target, const RECORDTEXTS& texts, std::string& out) const override;
 };
 
 // The writer's row of the dispatch table: text targets.

@@ -30,21 +30,28 @@ const char* const kWgs84 = "+proj=longlat +datum=WGS84 +no_defs";
 const char* const kGrs80 = "+proj=longlat +ellps=GRS80 +no_defs";
 const char* const kUtm32 = "+proj=utm +zone=32 +ellps=GRS80 +units=m +no_defs";
 
-class CsvEndToEndTest : public filetranstest::RunTest {};
+class CsvEndToEndTest : public filetranstest::RunTest {
+protected:
+    // 3-degree Gauss-Krueger zone 3 (DHDN) to UTM 32 (ETRS89) without the
+    // zone number.
+    static void gkToUtm(DTAKOORDTRANS& w) {
+        choose(w.oDCCOMKOORDQ, 2);
+        choose(w.oDCCOMBEZQ, 1);
+        choose(w.oDCCOMSTRQ, 3);
+        w.OHNESTRQ(USUAL(false));
+        choose(w.oDCCOMKOORDZ, 535);
+        choose(w.oDCCOMBEZZ, 4);
+        choose(w.oDCCOMSTRZ, 32);
+        w.OHNESTRZ(USUAL(true));
+    }
+};
 
 TEST_F(CsvEndToEndTest, MillionLinesAgreeWithCs2cs) {
     setTransLibrary({});  // the real geodesy
     DTAKOORDTRANS& w = window();
     w._LTEXTQUELL = w._LTEXTZIEL = false;
     w._LCSVQUELL = w._LCSVZIEL = true;
-    choose(w.oDCCOMKOORDQ, 2);
-    choose(w.oDCCOMBEZQ, 1);
-    choose(w.oDCCOMSTRQ, 3);
-    w.OHNESTRQ(USUAL(false));
-    choose(w.oDCCOMKOORDZ, 535);
-    choose(w.oDCCOMBEZZ, 4);
-    choose(w.oDCCOMSTRZ, 32);
-    w.OHNESTRZ(USUAL(true));
+    gkToUtm(w);
     w._NNACHKOMMAANZAHL = 5;
     w._NLESEPOSITION = 2;
     w._LFELDUEBERNAHME = true;
@@ -117,14 +124,7 @@ TEST_F(CsvEndToEndTest, RecordsAheadKeepTheirOrder) {
     w._LCSVQUELL = w._LCSVZIEL = true;
     w._LFELDUEBERNAHME = true;
     w._NLESEPOSITION = 2;
-    choose(w.oDCCOMKOORDQ, 2);
-    choose(w.oDCCOMBEZQ, 1);
-    choose(w.oDCCOMSTRQ, 3);
-    w.OHNESTRQ(USUAL(false));
-    choose(w.oDCCOMKOORDZ, 535);
-    choose(w.oDCCOMBEZZ, 4);
-    choose(w.oDCCOMSTRZ, 32);
-    w.OHNESTRZ(USUAL(true));
+    gkToUtm(w);
     const int n = 6000;
     const std::vector<int> noNumber = {10, 2048, 2049, 4097, n};
     const int failing = 3000;
@@ -166,6 +166,87 @@ TEST_F(CsvEndToEndTest, RecordsAheadKeepTheirOrder) {
         last = i;
     }
     EXPECT_EQ(written, n - static_cast<int>(failed.size()));
+}
+
+}  // namespace
+
+namespace {
+
+// Reading ahead parses the lines and makes the target lines on the worker
+// threads: the target and the protocol must be the bytes a run that reads
+// and writes one record at a time gives (the same real library standing in
+// as a replacement turns reading ahead off).
+TEST_F(CsvEndToEndTest, RecordsAheadWriteWhatOneAtATimeWrites) {
+    struct Case {
+        const char* name;
+        bool csvTarget, takeOver, errorLines, bothSides, comma, swapped;
+    };
+    const Case cases[] = {
+        {"csv to csv, fields copied", true, true, false, false, false, false},
+        {"csv to csv, source and target, decimal comma, swapped", true, true, false, true, true, true},
+        {"csv to text, texts and error lines", false, true, true, false, false, false},
+        {"csv to text, source and target, no texts", false, false, false, true, true, false},
+    };
+    std::string bytes;
+    for (int i = 1; i <= 5000; ++i) {
+        if (i % 997 == 0)
+            bytes += "P" + std::to_string(i) + ";x;y\r\n";
+        else if (i % 1499 == 0)
+            bytes += "\r\n";
+        else if (i == 3000)
+            bytes += "P3000;99999999999;5500000;far\r\n";
+        else if (i % 3 == 0)
+            bytes += "\"P;" + std::to_string(i) + "\";" + std::to_string(3400000 + i) + ".125;5500000.5;\"a;b\";z\r\n";
+        else
+            bytes += "P" + std::to_string(i) + ";" + std::to_string(3400000 + i) + ";" + std::to_string(5500000 - i) +
+                     ".0625\r\n";
+    }
+    const std::string src = files + "in.csv";
+    writeFileBytes(src, bytes);
+    // The protocol of a run from its first record on (its head holds the
+    // time).
+    auto recordLines = [](const std::string& p) {
+        std::string out;
+        std::istringstream in(p);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("Text 5 ", 0) == 0 || line.find(" Text 9") != std::string::npos)
+                out += line + "\n";
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string target[2], lines[2];
+        for (int ahead = 0; ahead < 2; ++ahead) {
+            DTAKOORDTRANS& w = window();
+            w._LTEXTQUELL = false;
+            w._LCSVQUELL = true;
+            w._LTEXTZIEL = !c.csvTarget;
+            w._LCSVZIEL = c.csvTarget;
+            w._LFELDUEBERNAHME = c.takeOver;
+            w._LTEXTUEBERNAHME = c.takeOver;
+            w._LSCHREIBEFEHLER = c.errorLines;
+            w._LQUELLUNDZIEL = c.bothSides;
+            w._LDEZIKOMMAZ = c.comma;
+            w._LKOORDVERTAUSCHTZ = c.swapped;
+            w._NLESEPOSITION = 2;
+            gkToUtm(w);
+            setTransLibrary(ahead ? TRANSLIBRARY() : TRANSLIBRARY(geodesyLibraryCall));
+            const std::string before = protocol();
+            const std::string tgt = files + "out" + std::to_string(ahead) + ".txt";
+            run(w, src, tgt);
+            target[ahead] = readFileBytes(tgt);
+            lines[ahead] = recordLines(protocol().substr(before.size()));
+        }
+        EXPECT_GT(target[0].size(), 100000u);
+        EXPECT_NE(lines[0].find("Text 5 3000: "), std::string::npos) << lines[0].substr(0, 500);
+        EXPECT_TRUE(target[0] == target[1]) << "first difference at byte "
+                                            << std::mismatch(target[0].begin(), target[0].end(), target[1].begin(),
+                                                             target[1].end())
+                                                       .first -
+                                                   target[0].begin();
+        EXPECT_EQ(lines[0], lines[1]);
+    }
 }
 
 }  // namespace

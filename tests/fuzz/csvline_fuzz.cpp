@@ -7,6 +7,7 @@
 #include <string>
 
 #include "filetrans/csvfile.h"
+#include "tests/fuzz/fuzz_util.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
@@ -26,17 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.nameField = static_cast<uint16_t>(1 + (flags & 0x03));
     s.descriptionField = 3;
     const std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, std::min<std::size_t>(end - start, 1000));
-        if (line.find_first_not_of(" \t") != std::string::npos) {
-            parseCsvNumLine(s, line);
-            parseCsvAlphaLine(s, line);
-        }
-        start = end + 1;
-    }
+    pvxfuzz::forEachSourceLine(text, [&](const std::string& line) {
+        parseCsvNumLine(s, line);
+        parseCsvAlphaLine(s, line);
+    });
     return 0;
 }

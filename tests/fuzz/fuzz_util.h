@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,23 @@ inline std::string writeFile(const std::string& name, const std::string& bytes) 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path;
+}
+
+// Hands each line of text to take as a line reader sees it: split at CR
+// and LF, cut to the source line limit of 1000 characters, blank lines left
+// out.
+template <class TAKE>
+void forEachSourceLine(const std::string& text, TAKE take) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, std::min<std::size_t>(end - start, 1000));
+        if (line.find_first_not_of(" \t") != std::string::npos)
+            take(line);
+        start = end + 1;
+    }
 }
 
 // Takes values from the front of the fuzz input; past its end every value

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "filetrans/textalpha.h"
+#include "tests/fuzz/fuzz_util.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
@@ -24,19 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.nameAt = 1;
     s.descriptionAt = static_cast<uint16_t>(data[1] >> 6);
     const std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, std::min<std::size_t>(end - start, 1000));
-        if (line.find_first_not_of(" \t") != std::string::npos) {
-            const ALPHALINE r = parseAlphaLine(s, line);
-            if (r.ok && r.notation.size() > line.size())
-                __builtin_trap();
-        }
-        start = end + 1;
-    }
+    pvxfuzz::forEachSourceLine(text, [&](const std::string& line) {
+        const ALPHALINE r = parseAlphaLine(s, line);
+        if (r.ok && r.notation.size() > line.size())
+            __builtin_trap();
+    });
     auto read = [&](int64_t off, std::size_t count, std::string& out) -> int64_t {
         out = off < static_cast<int64_t>(text.size()) ? text.substr(static_cast<std::size_t>(off), count) : "";
         return static_cast<int64_t>(out.size());
