@@ -133,8 +133,9 @@ const std::vector<FileType>& fileTypes(bool source) {
                                                       {"SHP", &DTAKOORDTRANS::_LSHAPEQUELL},
                                                       {"GEN", &DTAKOORDTRANS::_LGENERQUELL}};
     static const std::vector<FileType> targetTypes = {
-        {"TXT", &DTAKOORDTRANS::_LTEXTZIEL},  {"CSV", &DTAKOORDTRANS::_LCSVZIEL}, {"DBF", &DTAKOORDTRANS::_LDBASEZIEL},
-        {"SHP", &DTAKOORDTRANS::_LSHAPEZIEL}, {"GEN", &DTAKOORDTRANS::_LGENERZIEL}, {"KML", &DTAKOORDTRANS::_LKMLZIEL},
+        {"TXT", &DTAKOORDTRANS::_LTEXTZIEL},  {"CSV", &DTAKOORDTRANS::_LCSVZIEL},
+        {"DBF", &DTAKOORDTRANS::_LDBASEZIEL}, {"SHP", &DTAKOORDTRANS::_LSHAPEZIEL},
+        {"GEN", &DTAKOORDTRANS::_LGENERZIEL}, {"KML", &DTAKOORDTRANS::_LKMLZIEL},
         {"GPX", &DTAKOORDTRANS::_LGPXZIEL}};
     return source ? sourceTypes : targetTypes;
 }
@@ -161,9 +162,13 @@ void setFileType(DTAKOORDTRANS& w, bool source, const std::string& code) {
 
 // A separator as its one character; an empty one as a blank, so that the
 // value keeps its length and the other settings survive.
-std::string separator(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(0, 1); }
+std::string separator(const std::string& s) {
+    return s.empty() ? std::string(" ") : s.substr(0, 1);
+}
 
-std::string countDigit(unsigned n) { return n <= 9 ? std::to_string(n) : std::string("*"); }
+std::string countDigit(unsigned n) {
+    return n <= 9 ? std::to_string(n) : std::string("*");
+}
 
 // ---------------------------------------------------------------- the file settings
 
@@ -173,6 +178,7 @@ using WORD = W::WORD;
 // The lengths of the three forms of the file settings, newest first. Only
 // the newest is written; the older ones are still read.
 constexpr std::array<std::size_t, 3> kSettingsForms = {59, 49, 42};
+using Places = std::array<std::size_t, 3>;
 
 // One field of the file settings: what it holds, how wide it is, the member
 // it comes from and where it stands in each form (1-based, in the order of
@@ -187,39 +193,27 @@ struct SettingsField {
     };
     Kind kind;
     std::size_t width;
-    std::array<std::size_t, 3> at;
-    WORD DTAKOORDTRANS::*number = nullptr;       // digits, count
-    bool DTAKOORDTRANS::*logic = nullptr;        // flag
-    std::string DTAKOORDTRANS::*text = nullptr;  // character
-    bool source = false;                         // fileType: which side
+    Places at;
+    WORD W::*number = nullptr;       // digits, count
+    bool W::*logic = nullptr;        // flag
+    std::string W::*text = nullptr;  // character
+    bool source = false;             // fileType: which side
 };
 
-using Places = std::array<std::size_t, 3>;
-
-SettingsField digitsAt(WORD DTAKOORDTRANS::*m, std::size_t width, Places at) {
-    SettingsField f{SettingsField::digits, width, at};
-    f.number = m;
-    return f;
+SettingsField digitsAt(WORD W::*m, std::size_t width, Places at) {
+    return {SettingsField::digits, width, at, m};
 }
-SettingsField flagAt(bool DTAKOORDTRANS::*m, Places at) {
-    SettingsField f{SettingsField::flag, 1, at};
-    f.logic = m;
-    return f;
+SettingsField countAt(WORD W::*m, Places at) {
+    return {SettingsField::count, 1, at, m};
 }
-SettingsField countAt(WORD DTAKOORDTRANS::*m, Places at) {
-    SettingsField f{SettingsField::count, 1, at};
-    f.number = m;
-    return f;
+SettingsField flagAt(bool W::*m, Places at) {
+    return {SettingsField::flag, 1, at, nullptr, m};
 }
-SettingsField characterAt(std::string DTAKOORDTRANS::*m, Places at) {
-    SettingsField f{SettingsField::character, 1, at};
-    f.text = m;
-    return f;
+SettingsField characterAt(std::string W::*m, Places at) {
+    return {SettingsField::character, 1, at, nullptr, nullptr, m};
 }
 SettingsField fileTypeAt(bool source, Places at) {
-    SettingsField f{SettingsField::fileType, 3, at};
-    f.source = source;
-    return f;
+    return {SettingsField::fileType, 3, at, nullptr, nullptr, nullptr, source};
 }
 
 const std::vector<SettingsField>& settingsFields() {
@@ -329,9 +323,9 @@ bool readFileSettings(DTAKOORDTRANS& w, const std::string& v) {
 
 // The user datum shift: 14 numbers of 12 characters, then the datum type
 // and the transformation type of one digit each (170 characters).
-constexpr std::array<double W::*, 14> kDatumShift = {&W::_NVX1, &W::_NVY1,  &W::_NVZ1,  &W::_NDRX1, &W::_NDRY1,
-                                                     &W::_NDRZ1, &W::_NMAS1, &W::_NVX2, &W::_NVY2,  &W::_NVZ2,
-                                                     &W::_NDRX2, &W::_NDRY2, &W::_NDRZ2, &W::_NMAS2};
+constexpr std::array<double W::*, 14> kDatumShift = {
+    &W::_NVX1, &W::_NVY1, &W::_NVZ1, &W::_NDRX1, &W::_NDRY1, &W::_NDRZ1, &W::_NMAS1,
+    &W::_NVX2, &W::_NVY2, &W::_NVZ2, &W::_NDRX2, &W::_NDRY2, &W::_NDRZ2, &W::_NMAS2};
 constexpr std::size_t kDatumShiftLength = 12 * 14 + 2;
 
 // A side's user coordinate system: 8 numbers of 14 characters, then its
@@ -343,10 +337,14 @@ struct UserSystemValue {
     WORD W::*type;
 };
 constexpr UserSystemValue kUserSystems[] = {
-    {"ParaKoordSys1", 1, {&W::_NPAR11, &W::_NPAR12, &W::_NPAR13, &W::_NPAR14, &W::_NPAR15, &W::_NPAR16, &W::_NPAR17,
-                          &W::_NPAR18}, &W::_NKOORD1},
-    {"ParaKoordSys2", 2, {&W::_NPAR21, &W::_NPAR22, &W::_NPAR23, &W::_NPAR24, &W::_NPAR25, &W::_NPAR26, &W::_NPAR27,
-                          &W::_NPAR28}, &W::_NKOORD2}};
+    {"ParaKoordSys1",
+     1,
+     {&W::_NPAR11, &W::_NPAR12, &W::_NPAR13, &W::_NPAR14, &W::_NPAR15, &W::_NPAR16, &W::_NPAR17, &W::_NPAR18},
+     &W::_NKOORD1},
+    {"ParaKoordSys2",
+     2,
+     {&W::_NPAR21, &W::_NPAR22, &W::_NPAR23, &W::_NPAR24, &W::_NPAR25, &W::_NPAR26, &W::_NPAR27, &W::_NPAR28},
+     &W::_NKOORD2}};
 constexpr std::size_t kUserSystemLength = 14 * 8 + 2;
 
 // A side's user ellipsoid: both half axes in 12 characters, then its
@@ -390,8 +388,16 @@ struct ColumnsValue {
 };
 const std::vector<ColumnsValue>& columnValues() {
     static const std::vector<ColumnsValue> values = {
-        {"ParaWortFilter", 20, {&W::_CWORTFILTER1, &W::_CWORTFILTER2, &W::_CWORTFILTER3}, true, &W::_NWORTFILTERCOUNT},
-        {"ParaWortSelekt", 20, {&W::_CWORTSELEKT1, &W::_CWORTSELEKT2, &W::_CWORTSELEKT3}, false, &W::_NWORTSELEKTCOUNT},
+        {"ParaWortFilter",
+         20,
+         {&W::_CWORTFILTER1, &W::_CWORTFILTER2, &W::_CWORTFILTER3},
+         true,
+         &W::_NWORTFILTERCOUNT},
+        {"ParaWortSelekt",
+         20,
+         {&W::_CWORTSELEKT1, &W::_CWORTSELEKT2, &W::_CWORTSELEKT3},
+         false,
+         &W::_NWORTSELEKTCOUNT},
         {"ParaWertBeschr", 12, {&W::_CXMIN, &W::_CXMAX, &W::_CYMIN, &W::_CYMAX}, false, nullptr}};
     return values;
 }
@@ -471,15 +477,16 @@ std::string inUserData(const std::string& name) { return gcUserDir + "UserData/"
 DTAKOORDTRANS::PROFILLISTE DTAKOORDTRANS::PROFILPRG2ARRAY() const {
     PROFILLISTE list;
     list.reserve(30);
-    const auto add = [&list](const char* key, std::string value) { list.emplace_back(key, std::move(value)); };
+    const auto add = [&list](const char* key, std::string value) {
+        list.emplace_back(key, std::move(value));
+    };
     const auto numberText = [](const std::string& text, std::size_t width) {
         std::string s = NORMNUMZERO(USUAL(text), USUAL(static_cast<double>(width)), USUAL(true));
         return s.size() == width ? s : std::string(width, '*');
     };
 
     add("ParaKoord", buildSystemSetting());
-    add("ParaDezimal",
-        decimalsChar(oDCNKSSOLLQ, _NNKSSOLLQ) + decimalsChar(oDCNKSSOLLZ, _NNKSSOLLZ));
+    add("ParaDezimal", decimalsChar(oDCNKSSOLLQ, _NNKSSOLLQ) + decimalsChar(oDCNKSSOLLZ, _NNKSSOLLZ));
     add("Para3D", flag(gl3DMode));
     add("ParaBezAuto", flag(isChecked(AUTOBEZSYSTEM())));
     add("ParaBerGrenz", flag(isChecked(BEREICHSGRENZEN())));
@@ -488,7 +495,8 @@ DTAKOORDTRANS::PROFILLISTE DTAKOORDTRANS::PROFILPRG2ARRAY() const {
         for (bool W::*on : kNumberPairSwitches) s += flag(this->*on);
         add("ParaKonstCheck", s);
     }
-    for (const NumberPairValue& p : kNumberPairs) add(p.key, numberText(this->*p.x, 12) + numberText(this->*p.y, 12));
+    for (const NumberPairValue& p : kNumberPairs)
+        add(p.key, numberText(this->*p.x, 12) + numberText(this->*p.y, 12));
     add("ParaZuordAutoNtv2", flag(_LZUORDAUTONTV2));
     add("ParaDateiNameNtv2", text::trimmedRight(_CDATEINAMENTV2));
     add("ParaVerzNameNtv2", text::trimmedRight(_CVERZNAMENTV2));
@@ -556,7 +564,8 @@ void DTAKOORDTRANS::PROFILARRAY2PRG(const PROFILLISTE& aProfil) {
 
     // User datum shift.
     if (const std::string* v = value("ParaBezSys"); v && v->size() == kDatumShiftLength) {
-        for (std::size_t i = 0; i < kDatumShift.size(); ++i) this->*kDatumShift[i] = readNumber(*v, 1 + 12 * i, 12);
+        for (std::size_t i = 0; i < kDatumShift.size(); ++i)
+            this->*kDatumShift[i] = readNumber(*v, 1 + 12 * i, 12);
         _WDATYP = static_cast<WORD>(readDigits(*v, 169, 1));
         _WUETYP = static_cast<WORD>(readDigits(*v, 170, 1));
         BENUTZERBEZSYS();
