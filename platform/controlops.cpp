@@ -20,7 +20,9 @@
 
 namespace {
 
-QLineEdit* lineEdit(const CONTROL& control) { return qobject_cast<QLineEdit*>(control.HANDLE()); }
+QLineEdit* lineEdit(const CONTROL& control) {
+    return qobject_cast<QLineEdit*>(control.HANDLE());
+}
 
 }  // namespace
 

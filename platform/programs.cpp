@@ -10,7 +10,9 @@ namespace platform {
 
 namespace {
 
-QString decoded(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+QString decoded(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
 
 }  // namespace
 

@@ -1,12 +1,13 @@
 // Starting other programs: names found on PATH, arguments handed over as
 // the file system's bytes (a UTF-8 name outside any ANSI code page arrives
 // whole), and what cannot start says so.
+#include "platform/programs.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "platform/programs.h"
 #include "tests/support/testutil.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::string awaitFile(const std::string& path) {
 
 TEST(Programs, ArgumentsArriveAsTheFileSystemsBytes) {
     TempDir dir;
-    const std::string name = dir.file("Stra\xC3\x9F" "e \xE2\x82\xAC.txt");  // "Straße €.txt" in UTF-8
+    const std::string name = dir.file(u8"Stra\u00DFe \u20AC.txt");
     const std::string out = dir.file("out");
     const std::string sh = platform::findExecutable("sh");
     ASSERT_FALSE(sh.empty());
