@@ -3,8 +3,6 @@
 #include "mainwin/dtakoordtrans.h"
 #include "mainwin/koordtrans_values.h"
 
-#include <QCursor>
-#include <QLineEdit>
 #include <algorithm>
 
 #include "controls/menuextra.h"
@@ -36,8 +34,7 @@ DTAKOORDTRANS::CursorReader& cursorReader() {
 std::optional<POINT> readCursor() {
     if (cursorReader())
         return cursorReader()();
-    const QPoint p = QCursor::pos();
-    return POINT{p.x(), p.y()};
+    return platform::mouseScreenPosition();
 }
 
 bool sameBrush(const BRUSH& a, const BRUSH& b) {
@@ -194,7 +191,7 @@ intptr_t DTAKOORDTRANS::DISPATCH(platform::EVENT& oEvent) {
 }
 
 void DTAKOORDTRANS::GROESSENEU() {
-    if (!goShell || !HANDLE())
+    if (!goShell || isDestroyed())
         return;
     // The shell's status bar stands below its canvas, not on it (a top
     // window's status bar takes no room of the canvas), so the window
@@ -260,21 +257,18 @@ void DTAKOORDTRANS::filterCoordinate(SINGLELINEEDIT* edit) {
     std::replace(text.begin(), text.end(), ',', '.');
     // A point takes the place of each comma, so caret and selection keep
     // their positions.
-    auto* line = qobject_cast<QLineEdit*>(edit->HANDLE());
-    const int caret = line ? line->cursorPosition() : 0;
-    const int selStart = line ? line->selectionStart() : -1;
-    const int selLength = line ? line->selectionLength() : 0;
+    const int caret = edit->CARETPOSITION();
+    const int selStart = edit->SELECTIONSTART();
+    const int selLength = static_cast<int>(edit->SELECTEDTEXT().size());
     edit->TEXTVALUE(text);
-    if (!line)
-        return;
-    if (selStart >= 0 && selLength > 0) {
+    if (selLength > 0) {
         // The caret stays at the end of the selection where it stood.
         if (caret == selStart)
-            line->setSelection(selStart + selLength, -selLength);
+            edit->SETSELECTION(selStart + selLength, -selLength);
         else
-            line->setSelection(selStart, selLength);
+            edit->SETSELECTION(selStart, selLength);
     } else {
-        line->setCursorPosition(caret);
+        edit->CARETPOSITION(caret);
     }
 }
 

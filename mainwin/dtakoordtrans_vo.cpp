@@ -1,6 +1,5 @@
 #include "mainwin/dtakoordtrans_vo.h"
 
-#include <QComboBox>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -356,15 +355,8 @@ DTAKOORDTRANS_VO::DTAKOORDTRANS_VO(WINDOW* oOwner) : GDATAWINDOW(oOwner, nullptr
     for (const ControlTemplate& t : dialogTemplate().controls) {
         if (t.kind != ControlKind::ComboBox)
             continue;
-        auto* oList = dynamic_cast<COMBOBOX*>(controlById(t.id));
-        auto* box = oList ? qobject_cast<QComboBox*>(oList->HANDLE()) : nullptr;
-        if (!box)
-            continue;
-        const BOUNDINGBOX b = oList->boundsFromTop();
-        const int closed = box->sizeHint().height();
-        oList->setBoundsFromTop(b.X, b.Y, b.WIDTH, closed);
-        const int row = std::max(1, box->fontMetrics().height());
-        box->setMaxVisibleItems(std::max(1, (b.HEIGHT - closed) / row));
+        if (auto* oList = dynamic_cast<COMBOBOX*>(controlById(t.id)))
+            oList->FITDROPDOWN();
     }
 
     // The coordinate edits: right-aligned, the whole text selected as the

@@ -1,17 +1,12 @@
 // DTAKOORDTRANS: showing the source file, the target file and protocol.log,
 // in the program's own viewer or in an external program.
-#include <QProcess>
-#include <QStandardPaths>
-#include <QString>
-#include <QStringList>
-
 #include "foundation/files.h"
 #include "foundation/globals.h"
 #include "foundation/notify.h"
 #include "mainwin/dtakoordtrans.h"
 #include "mainwin/koordtrans_values.h"
-#include "platform/ansi.h"
 #include "platform/desktop.h"
+#include "platform/programs.h"
 #include "shell/config.h"
 #include "shell/registry.h"
 #include "shell/startup.h"
@@ -24,26 +19,10 @@ DTAKOORDTRANS::ProgramStarter& programStarter() {
     return starter;
 }
 
-// Starts the program detached, found on PATH when no folder is given;
-// false when it cannot be found or started.
-bool startRealProgram(const std::string& program, const std::vector<std::string>& args) {
-    if (program.empty())
-        return false;
-    QString path = platform::toQString(program);
-    if (!path.contains('/')) {
-        path = QStandardPaths::findExecutable(path);
-        if (path.isEmpty())
-            return false;
-    }
-    QStringList arguments;
-    for (const std::string& a : args) arguments << platform::toQString(a);
-    return QProcess::startDetached(path, arguments);
-}
-
 bool startProgram(const std::string& program, const std::vector<std::string>& args) {
     if (programStarter())
         return programStarter()(program, args);
-    return startRealProgram(program, args);
+    return platform::startDetached(program, args);
 }
 
 // The last resort after the configured program and the desktop's own

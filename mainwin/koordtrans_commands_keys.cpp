@@ -1,16 +1,11 @@
 // DTAKOORDTRANS: keys in the coordinate fields, leaving file mode, and Cut,
 // Copy, Paste and Delete on the whole coordinate of a side.
-#include <QApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
-
 #include "foundation/strings.h"
 #include "foundation/text.h"
 #include "mainwin/dtakoordtrans.h"
 #include "mainwin/koordtrans_values.h"
-#include "platform/ansi.h"
 #include "platform/clipboard.h"
+#include "platform/controls.h"
 #include "platform/keys.h"
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
@@ -34,16 +29,12 @@ bool blankOnly(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
-QLineEdit* lineOf(CONTROL* control) {
-    return control ? qobject_cast<QLineEdit*>(control->HANDLE()) : nullptr;
-}
+SINGLELINEEDIT* lineOf(CONTROL* control) { return dynamic_cast<SINGLELINEEDIT*>(control); }
 
 // The selected text of an edit (ANSI, unchanged), "" without a selection.
 std::string selectionOf(CONTROL* control) {
-    QLineEdit* line = lineOf(control);
-    if (!line || !line->hasSelectedText())
-        return std::string();
-    return platform::fromQString(line->selectedText());
+    const SINGLELINEEDIT* line = lineOf(control);
+    return line ? line->SELECTEDTEXT() : std::string();
 }
 
 platform::CLIPBOARD* clipboard() {
@@ -158,59 +149,9 @@ void DTAKOORDTRANS::askLeaveFileMode() {
 
 namespace {
 
-enum class StandardCommand { cut, copy, paste, clear };
-
-// A command on an edit control: cut, copy and paste as the control does
-// them; clear by the control's own way of taking the selection away.
-template <class Edit, class Clear>
-void runOnEdit(Edit* edit, StandardCommand command, Clear clear) {
-    switch (command) {
-        case StandardCommand::cut:
-            edit->cut();
-            break;
-        case StandardCommand::copy:
-            edit->copy();
-            break;
-        case StandardCommand::paste:
-            edit->paste();
-            break;
-        case StandardCommand::clear:
-            clear();
-            break;
-    }
-}
-
-// The command of the Edit menu on the window's focused control when that is
-// no coordinate field: what the control itself does with it.
-void runStandardCommand(const WINDOW* window, StandardCommand command) {
-    QWidget* focused = QApplication::focusWidget();
-    const CONTROL* control = CONTROL::fromHandle(focused);
-    if (!control || control->OWNER() != window)
-        return;
-    if (auto* line = qobject_cast<QLineEdit*>(focused)) {
-        runOnEdit(line, command, [line] {
-            // Clear takes the selection only, never the character at the caret.
-            if (line->hasSelectedText() && !line->isReadOnly())
-                line->del();
-        });
-    } else if (auto* text = qobject_cast<QPlainTextEdit*>(focused)) {
-        runOnEdit(text, command, [text] {
-            if (!text->isReadOnly())
-                text->textCursor().removeSelectedText();
-        });
-    } else if (auto* rich = qobject_cast<QTextEdit*>(focused)) {
-        runOnEdit(rich, command, [rich] {
-            if (!rich->isReadOnly())
-                rich->textCursor().removeSelectedText();
-        });
-    }
-}
-
-}  // namespace
-
-namespace {
-
-// The focused field of the window as a coordinate field of a side.
+// The focused field of the window as a coordinate field of a side. On any
+// other field the commands of the Edit menu are what the focused control
+// itself does with them.
 EDITFOCUS::Field focusedSide(const CONTROL* focus) {
     return focus ? coordinateFieldOf(focus->NAME(), gl3DMode) : EDITFOCUS::OTHER;
 }
@@ -248,7 +189,7 @@ static std::string wholeCoordinate(const DTAKOORDTRANS& w, bool source) {
 void DTAKOORDTRANS::TASTEKOPIEREN() {
     const EDITFOCUS::Field side = focusedSide(_OFOCUS);
     if (side == EDITFOCUS::OTHER) {
-        runStandardCommand(this, StandardCommand::copy);
+        platform::runFocusedEditCommand(*this, platform::EditCommand::copy);
         return;
     }
     std::string text = selectionOf(_OFOCUS);
@@ -260,18 +201,18 @@ void DTAKOORDTRANS::TASTEKOPIEREN() {
 void DTAKOORDTRANS::TASTEAUSSCHNEIDEN() {
     const EDITFOCUS::Field side = focusedSide(_OFOCUS);
     if (side == EDITFOCUS::OTHER) {
-        runStandardCommand(this, StandardCommand::cut);
+        platform::runFocusedEditCommand(*this, platform::EditCommand::cut);
         return;
     }
     std::string text = selectionOf(_OFOCUS);
     if (!blankOnly(text)) {
         // The selection leaves the field, also a read-only target field.
-        QLineEdit* line = lineOf(_OFOCUS);
-        QString rest = line->text();
-        const int start = line->selectionStart();
-        rest.remove(start, line->selectedText().size());
-        setCoordinateField(*this, _OFOCUS->NAME(), platform::fromQString(rest));
-        line->setCursorPosition(start);
+        SINGLELINEEDIT* line = lineOf(_OFOCUS);
+        std::string rest = line->TEXTVALUE();
+        const int start = line->SELECTIONSTART();
+        rest.erase(static_cast<std::size_t>(start), text.size());
+        setCoordinateField(*this, _OFOCUS->NAME(), rest);
+        line->CARETPOSITION(start);
     } else {
         text = wholeCoordinate(*this, side == EDITFOCUS::SOURCE);
         if (side == EDITFOCUS::SOURCE)
@@ -289,13 +230,13 @@ void DTAKOORDTRANS::TASTELOESCHEN() {
     else if (side == EDITFOCUS::TARGET)
         LOESCHEZIEL();
     else
-        runStandardCommand(this, StandardCommand::clear);
+        platform::runFocusedEditCommand(*this, platform::EditCommand::clear);
 }
 
 void DTAKOORDTRANS::TASTEEINFUEGEN() {
     const EDITFOCUS::Field side = focusedSide(_OFOCUS);
     if (side == EDITFOCUS::OTHER) {
-        runStandardCommand(this, StandardCommand::paste);
+        platform::runFocusedEditCommand(*this, platform::EditCommand::paste);
         return;
     }
     platform::CLIPBOARD* c = clipboard();
@@ -324,19 +265,16 @@ void DTAKOORDTRANS::TASTEEINFUEGEN() {
     } else if (count == 1) {
         if (side == EDITFOCUS::SOURCE) {
             // The token takes the selection's place, or goes in at the caret.
-            QLineEdit* line = lineOf(_OFOCUS);
+            SINGLELINEEDIT* line = lineOf(_OFOCUS);
             if (!line)
                 return;
-            QString value = line->text();
-            const QString inserted = platform::toQString(token(0));
-            int at = line->cursorPosition();
-            if (line->hasSelectedText()) {
-                at = line->selectionStart();
-                value.remove(at, line->selectedText().size());
-            }
-            value.insert(at, inserted);
-            setCoordinateField(*this, _OFOCUS->NAME(), platform::fromQString(value));
-            line->setCursorPosition(at + static_cast<int>(inserted.size()));
+            std::string value = line->TEXTVALUE();
+            const std::string inserted = token(0);
+            const int at = line->SELECTIONSTART();
+            value.erase(static_cast<std::size_t>(at), line->SELECTEDTEXT().size());
+            value.insert(static_cast<std::size_t>(at), inserted);
+            setCoordinateField(*this, _OFOCUS->NAME(), value);
+            line->CARETPOSITION(at + static_cast<int>(inserted.size()));
         } else {
             KOORDQX(USUAL(token(0)));
         }

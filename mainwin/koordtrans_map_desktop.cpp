@@ -3,18 +3,15 @@
 // start with an argument vector, and the installation folder of a program.
 #include "mainwin/koordtrans_map_desktop.h"
 
-#include <QFile>
-#include <QMimeDatabase>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QStringList>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <utility>
 
 #include "foundation/instinfo.h"
 #include "foundation/text.h"
 #include "mainwin/dtakoordtrans.h"
+#include "platform/programs.h"
 
 namespace {
 
@@ -88,7 +85,8 @@ std::string keyIn(const std::string& file, const std::string& section, const std
 std::string programOfEntry(const std::string& id) {
     for (const std::string& dir : applicationDirs()) {
         const std::string file = dir + "/" + id;
-        if (!QFile::exists(QFile::decodeName(QByteArray::fromStdString(file))))
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec))
             continue;
         const std::string exec = keyIn(file, "Desktop Entry", "Exec");
         std::string program;
@@ -100,23 +98,17 @@ std::string programOfEntry(const std::string& id) {
         }
         if (program.empty())
             return "";
-        if (program.find('/') == std::string::npos) {
-            const QString found = QStandardPaths::findExecutable(QFile::decodeName(QByteArray::fromStdString(program)));
-            program = found.isEmpty() ? std::string() : QFile::encodeName(found).toStdString();
-        }
+        if (program.find('/') == std::string::npos)
+            program = platform::findExecutable(program);
         return program;
     }
     return "";
 }
 
 std::string realAssociatedProgram(const std::string& file) {
-    const QMimeDatabase db;
-    const QMimeType type = db.mimeTypeForFile(QFile::decodeName(QByteArray::fromStdString(file)));
-    if (!type.isValid())
+    const std::vector<std::string> names = platform::mimeTypeNames(file);
+    if (names.empty())
         return "";
-    std::vector<std::string> names{type.name().toStdString()};
-    for (const QString& alias : type.aliases())
-        names.push_back(alias.toStdString());
 
     // The lists in the order the desktop consults them.
     std::vector<std::pair<std::string, std::string>> lists;
@@ -150,13 +142,6 @@ std::string realAssociatedProgram(const std::string& file) {
     return "";
 }
 
-bool realStartProgram(const std::string& program, const std::vector<std::string>& args) {
-    QStringList list;
-    for (const std::string& a : args)
-        list << QFile::decodeName(QByteArray::fromStdString(a));
-    return QProcess::startDetached(QFile::decodeName(QByteArray::fromStdString(program)), list);
-}
-
 }  // namespace
 
 namespace mapdesktop {
@@ -168,7 +153,7 @@ std::string associatedProgram(const std::string& file) {
 
 bool startProgram(const std::string& program, const std::vector<std::string>& args) {
     const auto& d = installed();
-    return d.startProgram ? d.startProgram(program, args) : realStartProgram(program, args);
+    return d.startProgram ? d.startProgram(program, args) : platform::startDetached(program, args);
 }
 
 std::string appPath(const std::string& exe, const std::string& name) {

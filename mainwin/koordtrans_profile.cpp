@@ -120,13 +120,6 @@ std::string iniFile() { return gcUserDir + "planovex.ini"; }
 // path the system allows, so nothing is cut.
 constexpr std::size_t kIniBuffer = 8192;
 
-// Where a field of the file settings stands in the 59-, 49- and 42-character
-// forms (1-based; 0 where the form does not hold it).
-struct Place {
-    std::size_t p59, p49, p42;
-    std::size_t in(std::size_t length) const { return length == 59 ? p59 : length == 49 ? p49 : p42; }
-};
-
 // The file types of a side in the order in which they are asked, each
 // with its code in the file settings; only the target writes KML and GPX.
 struct FileType {
@@ -140,8 +133,9 @@ const std::vector<FileType>& fileTypes(bool source) {
                                                       {"SHP", &DTAKOORDTRANS::_LSHAPEQUELL},
                                                       {"GEN", &DTAKOORDTRANS::_LGENERQUELL}};
     static const std::vector<FileType> targetTypes = {
-        {"TXT", &DTAKOORDTRANS::_LTEXTZIEL},  {"CSV", &DTAKOORDTRANS::_LCSVZIEL}, {"DBF", &DTAKOORDTRANS::_LDBASEZIEL},
-        {"SHP", &DTAKOORDTRANS::_LSHAPEZIEL}, {"GEN", &DTAKOORDTRANS::_LGENERZIEL}, {"KML", &DTAKOORDTRANS::_LKMLZIEL},
+        {"TXT", &DTAKOORDTRANS::_LTEXTZIEL},  {"CSV", &DTAKOORDTRANS::_LCSVZIEL},
+        {"DBF", &DTAKOORDTRANS::_LDBASEZIEL}, {"SHP", &DTAKOORDTRANS::_LSHAPEZIEL},
+        {"GEN", &DTAKOORDTRANS::_LGENERZIEL}, {"KML", &DTAKOORDTRANS::_LKMLZIEL},
         {"GPX", &DTAKOORDTRANS::_LGPXZIEL}};
     return source ? sourceTypes : targetTypes;
 }
@@ -168,53 +162,265 @@ void setFileType(DTAKOORDTRANS& w, bool source, const std::string& code) {
 
 // A separator as its one character; an empty one as a blank, so that the
 // value keeps its length and the other settings survive.
-std::string separator(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(0, 1); }
+std::string separator(const std::string& s) {
+    return s.empty() ? std::string(" ") : s.substr(0, 1);
+}
 
-std::string countDigit(unsigned n) { return n <= 9 ? std::to_string(n) : std::string("*"); }
+std::string countDigit(unsigned n) {
+    return n <= 9 ? std::to_string(n) : std::string("*");
+}
 
+// ---------------------------------------------------------------- the file settings
+
+using W = DTAKOORDTRANS;
+using WORD = W::WORD;
+
+// The lengths of the three forms of the file settings, newest first. Only
+// the newest is written; the older ones are still read.
+constexpr std::array<std::size_t, 3> kSettingsForms = {59, 49, 42};
+using Places = std::array<std::size_t, 3>;
+
+// One field of the file settings: what it holds, how wide it is, the member
+// it comes from and where it stands in each form (1-based, in the order of
+// kSettingsForms; 0 where a form does not hold it).
+struct SettingsField {
+    enum Kind {
+        digits,     // a zero-padded number
+        flag,       // "T" or "F"
+        count,      // one digit, "*" above 9
+        character,  // one character, a blank for none
+        fileType    // the three-letter code of a side's file type
+    };
+    Kind kind;
+    std::size_t width;
+    Places at;
+    WORD W::*number = nullptr;       // digits, count
+    bool W::*logic = nullptr;        // flag
+    std::string W::*text = nullptr;  // character
+    bool source = false;             // fileType: which side
+};
+
+SettingsField digitsAt(WORD W::*m, std::size_t width, Places at) {
+    return {SettingsField::digits, width, at, m};
+}
+SettingsField countAt(WORD W::*m, Places at) {
+    return {SettingsField::count, 1, at, m};
+}
+SettingsField flagAt(bool W::*m, Places at) {
+    return {SettingsField::flag, 1, at, nullptr, m};
+}
+SettingsField characterAt(std::string W::*m, Places at) {
+    return {SettingsField::character, 1, at, nullptr, nullptr, m};
+}
+SettingsField fileTypeAt(bool source, Places at) {
+    return {SettingsField::fileType, 3, at, nullptr, nullptr, nullptr, source};
+}
+
+const std::vector<SettingsField>& settingsFields() {
+    static const std::vector<SettingsField> fields = {
+        digitsAt(&W::_NLESEPOSITION, 3, {1, 1, 1}),
+        digitsAt(&W::_NPUNKTBEZPOS, 3, {4, 4, 4}),
+        digitsAt(&W::_NPUNKTBESPOS, 3, {7, 7, 7}),
+        digitsAt(&W::_NZEICHENXANZAHL, 2, {10, 10, 10}),
+        digitsAt(&W::_NZEICHENYANZAHL, 2, {12, 0, 0}),
+        digitsAt(&W::_NZEICHENZANZAHL, 2, {14, 0, 0}),
+        digitsAt(&W::_NZEILENUEBERLESEN, 3, {16, 12, 12}),
+        characterAt(&W::_CSEPARATORQUELL, {19, 15, 15}),
+        fileTypeAt(true, {20, 16, 16}),
+        flagAt(&W::_LZEILENUNAB, {23, 19, 19}),
+        flagAt(&W::_LSEPARATORQUELL, {24, 20, 20}),
+        flagAt(&W::_LDEZIKOMMAQ, {25, 21, 21}),
+        flagAt(&W::_LKOORDVERTAUSCHTQ, {26, 22, 22}),
+        flagAt(&W::_LWORTFILTERAKTIV, {27, 23, 23}),
+        countAt(&W::_NWORTFILTERCOUNT, {28, 24, 0}),
+        flagAt(&W::_LWORTFILTERUND, {29, 25, 0}),
+        flagAt(&W::_LWORTSELEKTAKTIV, {30, 26, 0}),
+        countAt(&W::_NWORTSELEKTCOUNT, {31, 27, 0}),
+        flagAt(&W::_LWORTSELEKTUND, {32, 28, 0}),
+        flagAt(&W::_LLEERZEILEAKTIV, {33, 29, 24}),
+        flagAt(&W::_LWERTBESCHRAENKEN, {34, 30, 25}),
+        flagAt(&W::_LFUEHRLEERZINKL, {35, 0, 0}),
+        digitsAt(&W::_NNACHKOMMAANZAHL, 1, {39, 32, 26}),
+        characterAt(&W::_CSEPARATORZIEL, {40, 33, 27}),
+        flagAt(&W::_LNACHKOMMAAUTO, {41, 34, 28}),
+        flagAt(&W::_LNACHKOMMAOPT, {42, 35, 29}),
+        flagAt(&W::_LQUELLUNDZIEL, {43, 36, 30}),
+        flagAt(&W::_LDATEIERWEITERN, {44, 37, 31}),
+        flagAt(&W::_LNULLFUEHREND, {45, 38, 32}),
+        fileTypeAt(false, {46, 39, 33}),
+        flagAt(&W::_LTEXTUEBERNAHME, {49, 42, 36}),
+        flagAt(&W::_LSEPARATORZIEL, {50, 43, 37}),
+        flagAt(&W::_LSCHREIBEFEHLER, {51, 44, 38}),
+        flagAt(&W::_LFELDUEBERNAHME, {52, 45, 39}),
+        flagAt(&W::_LFILTERUEBERNAHME, {53, 46, 40}),
+        flagAt(&W::_LDEZIKOMMAZ, {54, 47, 41}),
+        flagAt(&W::_LKOORDVERTAUSCHTZ, {55, 48, 42}),
+        flagAt(&W::_LLINIENOBJEKT, {56, 0, 0}),
+    };
+    return fields;
+}
+
+// The text of one field, exactly its width.
+std::string fieldText(const DTAKOORDTRANS& w, const SettingsField& f) {
+    switch (f.kind) {
+        case SettingsField::digits:
+            return digits(w.*f.number, f.width);
+        case SettingsField::flag:
+            return flag(w.*f.logic);
+        case SettingsField::count:
+            return countDigit(w.*f.number);
+        case SettingsField::character:
+            return separator(w.*f.text);
+        case SettingsField::fileType:
+            return fileTypeCode(w, f.source);
+    }
+    return std::string(f.width, ' ');
+}
+
+// The file settings in the newest form. Places that no field holds are
+// reserved and written as "F".
 std::string fileSettings(const DTAKOORDTRANS& w) {
-    std::string s;
-    s += digits(w._NLESEPOSITION, 3);
-    s += digits(w._NPUNKTBEZPOS, 3);
-    s += digits(w._NPUNKTBESPOS, 3);
-    s += digits(w._NZEICHENXANZAHL, 2);
-    s += digits(w._NZEICHENYANZAHL, 2);
-    s += digits(w._NZEICHENZANZAHL, 2);
-    s += digits(w._NZEILENUEBERLESEN, 3);
-    s += separator(w._CSEPARATORQUELL);
-    s += fileTypeCode(w, true);
-    s += flag(w._LZEILENUNAB);
-    s += flag(w._LSEPARATORQUELL);
-    s += flag(w._LDEZIKOMMAQ);
-    s += flag(w._LKOORDVERTAUSCHTQ);
-    s += flag(w._LWORTFILTERAKTIV);
-    s += countDigit(w._NWORTFILTERCOUNT);
-    s += flag(w._LWORTFILTERUND);
-    s += flag(w._LWORTSELEKTAKTIV);
-    s += countDigit(w._NWORTSELEKTCOUNT);
-    s += flag(w._LWORTSELEKTUND);
-    s += flag(w._LLEERZEILEAKTIV);
-    s += flag(w._LWERTBESCHRAENKEN);
-    s += flag(w._LFUEHRLEERZINKL);
-    s += "FFF";
-    s += digits(w._NNACHKOMMAANZAHL, 1);
-    s += separator(w._CSEPARATORZIEL);
-    s += flag(w._LNACHKOMMAAUTO);
-    s += flag(w._LNACHKOMMAOPT);
-    s += flag(w._LQUELLUNDZIEL);
-    s += flag(w._LDATEIERWEITERN);
-    s += flag(w._LNULLFUEHREND);
-    s += fileTypeCode(w, false);
-    s += flag(w._LTEXTUEBERNAHME);
-    s += flag(w._LSEPARATORZIEL);
-    s += flag(w._LSCHREIBEFEHLER);
-    s += flag(w._LFELDUEBERNAHME);
-    s += flag(w._LFILTERUEBERNAHME);
-    s += flag(w._LDEZIKOMMAZ);
-    s += flag(w._LKOORDVERTAUSCHTZ);
-    s += flag(w._LLINIENOBJEKT);
-    s += "FFF";
+    std::string s(kSettingsForms.front(), 'F');
+    for (const SettingsField& f : settingsFields()) s.replace(f.at.front() - 1, f.width, fieldText(w, f));
     return s;
+}
+
+// Reads the file settings of any form into the window; false when the
+// value has none of the forms' lengths. What a form does not hold stays.
+bool readFileSettings(DTAKOORDTRANS& w, const std::string& v) {
+    const auto form = std::find(kSettingsForms.begin(), kSettingsForms.end(), v.size());
+    if (form == kSettingsForms.end())
+        return false;
+    const std::size_t index = static_cast<std::size_t>(form - kSettingsForms.begin());
+    for (const SettingsField& f : settingsFields()) {
+        const std::size_t pos = f.at[index];
+        if (pos == 0)
+            continue;
+        switch (f.kind) {
+            case SettingsField::digits:
+                w.*f.number = static_cast<WORD>(readDigits(v, pos, f.width));
+                break;
+            case SettingsField::flag:
+                w.*f.logic = v[pos - 1] == 'T';
+                break;
+            case SettingsField::count: {
+                const char c = v[pos - 1];
+                w.*f.number = static_cast<WORD>(c >= '0' && c <= '9' ? c - '0' : 0);
+                break;
+            }
+            case SettingsField::character:
+                w.*f.text = piece(v, pos, 1);
+                break;
+            case SettingsField::fileType:
+                setFileType(w, f.source, piece(v, pos, f.width));
+                break;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- fixed-width values
+
+// The user datum shift: 14 numbers of 12 characters, then the datum type
+// and the transformation type of one digit each (170 characters).
+constexpr std::array<double W::*, 14> kDatumShift = {
+    &W::_NVX1, &W::_NVY1, &W::_NVZ1, &W::_NDRX1, &W::_NDRY1, &W::_NDRZ1, &W::_NMAS1,
+    &W::_NVX2, &W::_NVY2, &W::_NVZ2, &W::_NDRX2, &W::_NDRY2, &W::_NDRZ2, &W::_NMAS2};
+constexpr std::size_t kDatumShiftLength = 12 * 14 + 2;
+
+// A side's user coordinate system: 8 numbers of 14 characters, then its
+// type in two digits (114 characters).
+struct UserSystemValue {
+    const char* key;
+    WORD side;
+    std::array<double W::*, 8> parameters;
+    WORD W::*type;
+};
+constexpr UserSystemValue kUserSystems[] = {
+    {"ParaKoordSys1",
+     1,
+     {&W::_NPAR11, &W::_NPAR12, &W::_NPAR13, &W::_NPAR14, &W::_NPAR15, &W::_NPAR16, &W::_NPAR17, &W::_NPAR18},
+     &W::_NKOORD1},
+    {"ParaKoordSys2",
+     2,
+     {&W::_NPAR21, &W::_NPAR22, &W::_NPAR23, &W::_NPAR24, &W::_NPAR25, &W::_NPAR26, &W::_NPAR27, &W::_NPAR28},
+     &W::_NKOORD2}};
+constexpr std::size_t kUserSystemLength = 14 * 8 + 2;
+
+// A side's user ellipsoid: both half axes in 12 characters, then its
+// number in four digits (28 characters).
+struct UserEllipsoidValue {
+    const char* key;
+    WORD side;
+    double W::*major;
+    double W::*minor;
+    WORD W::*number;
+};
+constexpr UserEllipsoidValue kUserEllipsoids[] = {{"ParaEllipsQ", 1, &W::_NHAGRQ, &W::_NHAKLQ, &W::_NELLQ},
+                                                  {"ParaEllipsZ", 2, &W::_NHAGRZ, &W::_NHAKLZ, &W::_NELLZ}};
+constexpr std::size_t kUserEllipsoidLength = 12 + 12 + 4;
+
+// A pair of typed numbers (constants and multipliers), 12 characters
+// each; what is missing or not a number takes the fallback.
+struct NumberPairValue {
+    const char* key;
+    std::string W::*x;
+    std::string W::*y;
+    const char* fallback;
+};
+constexpr NumberPairValue kNumberPairs[] = {{"ParaAddKonstQuell", &W::_CXKONSTQ, &W::_CYKONSTQ, "0.0"},
+                                            {"ParaAddKonstZiel", &W::_CXKONSTZ, &W::_CYKONSTZ, "0.0"},
+                                            {"ParaMultiplikQuell", &W::_CXMULTIQ, &W::_CYMULTIQ, "1.0"},
+                                            {"ParaMultiplikZiel", &W::_CXMULTIZ, &W::_CYMULTIZ, "1.0"}};
+// Which of the pairs are switched on, one flag each.
+constexpr std::array<bool W::*, 4> kNumberPairSwitches = {&W::_LKONSTQUELL, &W::_LMULTIQUELL, &W::_LKONSTZIEL,
+                                                          &W::_LMULTIZIEL};
+
+// Texts in columns of a fixed width, stored without the trailing blanks
+// and read back trimmed: the filter words (upper case), the selection
+// words and the value limits. The word counts follow the words.
+struct ColumnsValue {
+    const char* key;
+    std::size_t width;
+    std::vector<std::string W::*> columns;
+    bool upper;
+    WORD W::*count;  // null: no count
+};
+const std::vector<ColumnsValue>& columnValues() {
+    static const std::vector<ColumnsValue> values = {
+        {"ParaWortFilter",
+         20,
+         {&W::_CWORTFILTER1, &W::_CWORTFILTER2, &W::_CWORTFILTER3},
+         true,
+         &W::_NWORTFILTERCOUNT},
+        {"ParaWortSelekt",
+         20,
+         {&W::_CWORTSELEKT1, &W::_CWORTSELEKT2, &W::_CWORTSELEKT3},
+         false,
+         &W::_NWORTSELEKTCOUNT},
+        {"ParaWertBeschr", 12, {&W::_CXMIN, &W::_CXMAX, &W::_CYMIN, &W::_CYMAX}, false, nullptr}};
+    return values;
+}
+
+std::string columnsText(const DTAKOORDTRANS& w, const ColumnsValue& c) {
+    std::string s;
+    for (std::string W::*m : c.columns) s += padCut(w.*m, c.width);
+    return text::trimmedRight(s);
+}
+
+// Reads the columns of a value; none clears them all.
+void readColumns(DTAKOORDTRANS& w, const ColumnsValue& c, const std::string* v) {
+    WORD filled = 0;
+    for (std::size_t i = 0; i < c.columns.size(); ++i) {
+        std::string& column = w.*c.columns[i];
+        column = v ? text::trimmed(piece(*v, 1 + c.width * i, c.width)) : std::string();
+        if (c.upper)
+            column = text::upperAnsi(column);
+        if (!column.empty())
+            filled = static_cast<WORD>(i + 1);
+    }
+    if (c.count)
+        w.*c.count = filled;
 }
 
 // One side's wanted decimals as the one character of its edit.
@@ -271,23 +477,26 @@ std::string inUserData(const std::string& name) { return gcUserDir + "UserData/"
 DTAKOORDTRANS::PROFILLISTE DTAKOORDTRANS::PROFILPRG2ARRAY() const {
     PROFILLISTE list;
     list.reserve(30);
-    const auto add = [&list](const char* key, std::string value) { list.emplace_back(key, std::move(value)); };
+    const auto add = [&list](const char* key, std::string value) {
+        list.emplace_back(key, std::move(value));
+    };
     const auto numberText = [](const std::string& text, std::size_t width) {
         std::string s = NORMNUMZERO(USUAL(text), USUAL(static_cast<double>(width)), USUAL(true));
         return s.size() == width ? s : std::string(width, '*');
     };
 
     add("ParaKoord", buildSystemSetting());
-    add("ParaDezimal",
-        decimalsChar(oDCNKSSOLLQ, _NNKSSOLLQ) + decimalsChar(oDCNKSSOLLZ, _NNKSSOLLZ));
+    add("ParaDezimal", decimalsChar(oDCNKSSOLLQ, _NNKSSOLLQ) + decimalsChar(oDCNKSSOLLZ, _NNKSSOLLZ));
     add("Para3D", flag(gl3DMode));
     add("ParaBezAuto", flag(isChecked(AUTOBEZSYSTEM())));
     add("ParaBerGrenz", flag(isChecked(BEREICHSGRENZEN())));
-    add("ParaKonstCheck", flag(_LKONSTQUELL) + flag(_LMULTIQUELL) + flag(_LKONSTZIEL) + flag(_LMULTIZIEL));
-    add("ParaAddKonstQuell", numberText(_CXKONSTQ, 12) + numberText(_CYKONSTQ, 12));
-    add("ParaAddKonstZiel", numberText(_CXKONSTZ, 12) + numberText(_CYKONSTZ, 12));
-    add("ParaMultiplikQuell", numberText(_CXMULTIQ, 12) + numberText(_CYMULTIQ, 12));
-    add("ParaMultiplikZiel", numberText(_CXMULTIZ, 12) + numberText(_CYMULTIZ, 12));
+    {
+        std::string s;
+        for (bool W::*on : kNumberPairSwitches) s += flag(this->*on);
+        add("ParaKonstCheck", s);
+    }
+    for (const NumberPairValue& p : kNumberPairs)
+        add(p.key, numberText(this->*p.x, 12) + numberText(this->*p.y, 12));
     add("ParaZuordAutoNtv2", flag(_LZUORDAUTONTV2));
     add("ParaDateiNameNtv2", text::trimmedRight(_CDATEINAMENTV2));
     add("ParaVerzNameNtv2", text::trimmedRight(_CVERZNAMENTV2));
@@ -295,36 +504,23 @@ DTAKOORDTRANS::PROFILLISTE DTAKOORDTRANS::PROFILPRG2ARRAY() const {
     add("ParaKomKoTr", _CHKOM);
     {
         std::string s;
-        for (double v : {_NVX1, _NVY1, _NVZ1, _NDRX1, _NDRY1, _NDRZ1, _NMAS1, _NVX2, _NVY2, _NVZ2, _NDRX2, _NDRY2,
-                         _NDRZ2, _NMAS2})
-            s += number(v, 12);
-        s += digits(_WDATYP, 1);
-        s += digits(_WUETYP, 1);
-        add("ParaBezSys", s);
+        for (double W::*v : kDatumShift) s += number(this->*v, 12);
+        add("ParaBezSys", s + digits(_WDATYP, 1) + digits(_WUETYP, 1));
     }
     add("ParaKomBezSys", _CBKOM);
-    {
-        std::string s1, s2;
-        for (double v : {_NPAR11, _NPAR12, _NPAR13, _NPAR14, _NPAR15, _NPAR16, _NPAR17, _NPAR18})
-            s1 += number(v, 14);
-        for (double v : {_NPAR21, _NPAR22, _NPAR23, _NPAR24, _NPAR25, _NPAR26, _NPAR27, _NPAR28})
-            s2 += number(v, 14);
-        add("ParaKoordSys1", s1 + digits(_NKOORD1, 2));
-        add("ParaKoordSys2", s2 + digits(_NKOORD2, 2));
+    for (const UserSystemValue& u : kUserSystems) {
+        std::string s;
+        for (double W::*v : u.parameters) s += number(this->*v, 14);
+        add(u.key, s + digits(this->*u.type, 2));
     }
     add("ParaKomKoordSys", _CKKOM);
-    add("ParaEllipsQ", number(_NHAGRQ, 12) + number(_NHAKLQ, 12) + digits(_NELLQ, 4));
-    add("ParaEllipsZ", number(_NHAGRZ, 12) + number(_NHAKLZ, 12) + digits(_NELLZ, 4));
+    for (const UserEllipsoidValue& e : kUserEllipsoids)
+        add(e.key, number(this->*e.major, 12) + number(this->*e.minor, 12) + digits(this->*e.number, 4));
     add("ParaKomEllips", _CEKOM);
     add("ParaDateiKonf", fileSettings(*this));
     add("ParaDateiQ", text::trimmedRight(_CDATEINAMEQ));
     add("ParaDateiZ", text::trimmedRight(_CDATEINAMEZ));
-    add("ParaWortFilter",
-        text::trimmedRight(padCut(_CWORTFILTER1, 20) + padCut(_CWORTFILTER2, 20) + padCut(_CWORTFILTER3, 20)));
-    add("ParaWortSelekt",
-        text::trimmedRight(padCut(_CWORTSELEKT1, 20) + padCut(_CWORTSELEKT2, 20) + padCut(_CWORTSELEKT3, 20)));
-    add("ParaWertBeschr",
-        text::trimmedRight(padCut(_CXMIN, 12) + padCut(_CXMAX, 12) + padCut(_CYMIN, 12) + padCut(_CYMAX, 12)));
+    for (const ColumnsValue& c : columnValues()) add(c.key, columnsText(*this, c));
     add("ParaKomDatei", _CDKOM);
     return list;
 }
@@ -339,43 +535,37 @@ void DTAKOORDTRANS::PROFILARRAY2PRG(const PROFILLISTE& aProfil) {
     };
 
     // User ellipsoids.
-    const auto ellipsoid = [&](const char* key, double& major, double& minor, WORD& number, WORD side) {
-        const std::string* v = value(key);
-        if (v && v->size() == 28) {
-            major = readNumber(*v, 1, 12);
-            minor = readNumber(*v, 13, 12);
-            number = static_cast<WORD>(readDigits(*v, 25, 4));
-            BENUTZERELLIPSOID(side);
+    for (const UserEllipsoidValue& e : kUserEllipsoids) {
+        const std::string* v = value(e.key);
+        if (v && v->size() == kUserEllipsoidLength) {
+            this->*e.major = readNumber(*v, 1, 12);
+            this->*e.minor = readNumber(*v, 13, 12);
+            this->*e.number = static_cast<WORD>(readDigits(*v, 25, 4));
+            BENUTZERELLIPSOID(e.side);
         } else {
-            STANDARDELLIPSOID(side);
+            STANDARDELLIPSOID(e.side);
         }
-    };
-    ellipsoid("ParaEllipsQ", _NHAGRQ, _NHAKLQ, _NELLQ, 1);
-    ellipsoid("ParaEllipsZ", _NHAGRZ, _NHAKLZ, _NELLZ, 2);
+    }
     _CEKOM = value("ParaKomEllips") ? *value("ParaKomEllips") : std::string();
 
-    // User coordinate systems.
-    const auto coordSystem = [&](const char* key, const std::array<double*, 8>& params, WORD& type, WORD side) {
-        const std::string* v = value(key);
-        if (v && v->size() == 114) {
-            for (std::size_t i = 0; i < params.size(); ++i) *params[i] = readNumber(*v, 1 + 14 * i, 14);
-            type = static_cast<WORD>(readDigits(*v, 113, 2));
-            if (type != 0 && BENUTZERKOORDSYS(side))
-                return;
+    // User coordinate systems; type 0 is none.
+    for (const UserSystemValue& u : kUserSystems) {
+        const std::string* v = value(u.key);
+        if (v && v->size() == kUserSystemLength) {
+            for (std::size_t i = 0; i < u.parameters.size(); ++i)
+                this->*u.parameters[i] = readNumber(*v, 1 + 14 * i, 14);
+            this->*u.type = static_cast<WORD>(readDigits(*v, 113, 2));
+            if (this->*u.type != 0 && BENUTZERKOORDSYS(u.side))
+                continue;
         }
-        STANDARDKOORDSYS(side);
-    };
-    coordSystem("ParaKoordSys1", {&_NPAR11, &_NPAR12, &_NPAR13, &_NPAR14, &_NPAR15, &_NPAR16, &_NPAR17, &_NPAR18},
-                _NKOORD1, 1);
-    coordSystem("ParaKoordSys2", {&_NPAR21, &_NPAR22, &_NPAR23, &_NPAR24, &_NPAR25, &_NPAR26, &_NPAR27, &_NPAR28},
-                _NKOORD2, 2);
+        STANDARDKOORDSYS(u.side);
+    }
     _CKKOM = value("ParaKomKoordSys") ? *value("ParaKomKoordSys") : std::string();
 
     // User datum shift.
-    if (const std::string* v = value("ParaBezSys"); v && v->size() == 170) {
-        const std::array<double*, 14> params = {&_NVX1, &_NVY1,  &_NVZ1,  &_NDRX1, &_NDRY1, &_NDRZ1, &_NMAS1,
-                                                &_NVX2, &_NVY2,  &_NVZ2,  &_NDRX2, &_NDRY2, &_NDRZ2, &_NMAS2};
-        for (std::size_t i = 0; i < params.size(); ++i) *params[i] = readNumber(*v, 1 + 12 * i, 12);
+    if (const std::string* v = value("ParaBezSys"); v && v->size() == kDatumShiftLength) {
+        for (std::size_t i = 0; i < kDatumShift.size(); ++i)
+            this->*kDatumShift[i] = readNumber(*v, 1 + 12 * i, 12);
         _WDATYP = static_cast<WORD>(readDigits(*v, 169, 1));
         _WUETYP = static_cast<WORD>(readDigits(*v, 170, 1));
         BENUTZERBEZSYS();
@@ -476,33 +666,29 @@ void DTAKOORDTRANS::PROFILARRAY2PRG(const PROFILLISTE& aProfil) {
     DATEIMODUSSETZEN();
 
     // Constants and multipliers.
-    if (const std::string* v = value("ParaKonstCheck"); v && v->size() == 4) {
-        _LKONSTQUELL = (*v)[0] == 'T';
-        _LMULTIQUELL = (*v)[1] == 'T';
-        _LKONSTZIEL = (*v)[2] == 'T';
-        _LMULTIZIEL = (*v)[3] == 'T';
-    } else {
-        _LKONSTQUELL = _LMULTIQUELL = _LKONSTZIEL = _LMULTIZIEL = false;
+    {
+        const std::string* v = value("ParaKonstCheck");
+        const bool valid = v && v->size() == kNumberPairSwitches.size();
+        for (std::size_t i = 0; i < kNumberPairSwitches.size(); ++i)
+            this->*kNumberPairSwitches[i] = valid && (*v)[i] == 'T';
     }
-    const auto pairOfNumbers = [&](const char* key, std::string& x, std::string& y, const char* fallback) {
-        const std::string* v = value(key);
+    for (const NumberPairValue& p : kNumberPairs) {
+        std::string& x = this->*p.x;
+        std::string& y = this->*p.y;
+        const std::string* v = value(p.key);
         if (!v) {
-            x = y = fallback;
-            return;
+            x = y = p.fallback;
+            continue;
         }
         if (!v->empty()) {
             x = NORMNUM(USUAL(piece(*v, 1, 12)), USUAL(12.0), USUAL(true));
             y = NORMNUM(USUAL(piece(*v, 13, 12)), USUAL(12.0), USUAL(true));
         }
         if (x.empty())
-            x = fallback;
+            x = p.fallback;
         if (y.empty())
-            y = fallback;
-    };
-    pairOfNumbers("ParaAddKonstQuell", _CXKONSTQ, _CYKONSTQ, "0.0");
-    pairOfNumbers("ParaAddKonstZiel", _CXKONSTZ, _CYKONSTZ, "0.0");
-    pairOfNumbers("ParaMultiplikQuell", _CXMULTIQ, _CYMULTIQ, "1.0");
-    pairOfNumbers("ParaMultiplikZiel", _CXMULTIZ, _CYMULTIZ, "1.0");
+            y = p.fallback;
+    }
 
     // Description.
     if (const std::string* v = filled("ParaKomKoTr"))
@@ -512,100 +698,12 @@ void DTAKOORDTRANS::PROFILARRAY2PRG(const PROFILLISTE& aProfil) {
 
     // File transformation settings.
     const std::string* konf = value("ParaDateiKonf");
-    const std::size_t length = konf ? konf->size() : 0;
-    if (length == 59 || length == 49 || length == 42) {
-        const std::string& v = *konf;
-        const auto at = [length](Place p) { return p.in(length); };
-        const auto setDigits = [&](Place p, std::size_t width, WORD& field) {
-            if (const std::size_t pos = at(p))
-                field = static_cast<WORD>(readDigits(v, pos, width));
-        };
-        const auto setFlag = [&](Place p, bool& field) {
-            if (const std::size_t pos = at(p))
-                field = v[pos - 1] == 'T';
-        };
-        const auto setCount = [&](Place p, WORD& field) {
-            if (const std::size_t pos = at(p)) {
-                const char c = v[pos - 1];
-                field = static_cast<WORD>(c >= '0' && c <= '9' ? c - '0' : 0);
-            }
-        };
-        setDigits({1, 1, 1}, 3, _NLESEPOSITION);
-        setDigits({4, 4, 4}, 3, _NPUNKTBEZPOS);
-        setDigits({7, 7, 7}, 3, _NPUNKTBESPOS);
-        setDigits({10, 10, 10}, 2, _NZEICHENXANZAHL);
-        setDigits({12, 0, 0}, 2, _NZEICHENYANZAHL);
-        setDigits({14, 0, 0}, 2, _NZEICHENZANZAHL);
-        setDigits({16, 12, 12}, 3, _NZEILENUEBERLESEN);
-        _CSEPARATORQUELL = piece(v, at({19, 15, 15}), 1);
-        setFileType(*this, true, piece(v, at({20, 16, 16}), 3));
-        setFlag({23, 19, 19}, _LZEILENUNAB);
-        setFlag({24, 20, 20}, _LSEPARATORQUELL);
-        setFlag({25, 21, 21}, _LDEZIKOMMAQ);
-        setFlag({26, 22, 22}, _LKOORDVERTAUSCHTQ);
-        setFlag({27, 23, 23}, _LWORTFILTERAKTIV);
-        setCount({28, 24, 0}, _NWORTFILTERCOUNT);
-        setFlag({29, 25, 0}, _LWORTFILTERUND);
-        setFlag({30, 26, 0}, _LWORTSELEKTAKTIV);
-        setCount({31, 27, 0}, _NWORTSELEKTCOUNT);
-        setFlag({32, 28, 0}, _LWORTSELEKTUND);
-        setFlag({33, 29, 24}, _LLEERZEILEAKTIV);
-        setFlag({34, 30, 25}, _LWERTBESCHRAENKEN);
-        setFlag({35, 0, 0}, _LFUEHRLEERZINKL);
-        setDigits({39, 32, 26}, 1, _NNACHKOMMAANZAHL);
-        _CSEPARATORZIEL = piece(v, at({40, 33, 27}), 1);
-        setFlag({41, 34, 28}, _LNACHKOMMAAUTO);
-        setFlag({42, 35, 29}, _LNACHKOMMAOPT);
-        setFlag({43, 36, 30}, _LQUELLUNDZIEL);
-        setFlag({44, 37, 31}, _LDATEIERWEITERN);
-        setFlag({45, 38, 32}, _LNULLFUEHREND);
-        setFileType(*this, false, piece(v, at({46, 39, 33}), 3));
-        setFlag({49, 42, 36}, _LTEXTUEBERNAHME);
-        setFlag({50, 43, 37}, _LSEPARATORZIEL);
-        setFlag({51, 44, 38}, _LSCHREIBEFEHLER);
-        setFlag({52, 45, 39}, _LFELDUEBERNAHME);
-        setFlag({53, 46, 40}, _LFILTERUEBERNAHME);
-        setFlag({54, 47, 41}, _LDEZIKOMMAZ);
-        setFlag({55, 48, 42}, _LKOORDVERTAUSCHTZ);
-        setFlag({56, 0, 0}, _LLINIENOBJEKT);
-    } else {
+    if (!konf || !readFileSettings(*this, *konf))
         STANDARDDATEIPARA();
-    }
 
-    // Filter and selection words; their counts follow the words.
-    const auto words = [&](const char* key, std::string& w1, std::string& w2, std::string& w3, WORD& count,
-                           bool upper) {
-        if (const std::string* v = filled(key)) {
-            w1 = text::trimmed(piece(*v, 1, 20));
-            w2 = text::trimmed(piece(*v, 21, 20));
-            w3 = text::trimmed(piece(*v, 41, 20));
-            if (upper) {
-                w1 = text::upperAnsi(w1);
-                w2 = text::upperAnsi(w2);
-                w3 = text::upperAnsi(w3);
-            }
-        } else {
-            w1.clear();
-            w2.clear();
-            w3.clear();
-        }
-        count = !w3.empty() ? 3 : !w2.empty() ? 2 : !w1.empty() ? 1 : 0;
-    };
-    words("ParaWortFilter", _CWORTFILTER1, _CWORTFILTER2, _CWORTFILTER3, _NWORTFILTERCOUNT, true);
-    words("ParaWortSelekt", _CWORTSELEKT1, _CWORTSELEKT2, _CWORTSELEKT3, _NWORTSELEKTCOUNT, false);
-
-    // Value limits.
-    if (const std::string* v = filled("ParaWertBeschr")) {
-        _CXMIN = text::trimmed(piece(*v, 1, 12));
-        _CXMAX = text::trimmed(piece(*v, 13, 12));
-        _CYMIN = text::trimmed(piece(*v, 25, 12));
-        _CYMAX = text::trimmed(piece(*v, 37, 12));
-    } else {
-        _CXMIN.clear();
-        _CXMAX.clear();
-        _CYMIN.clear();
-        _CYMAX.clear();
-    }
+    // Filter and selection words (their counts follow the words) and the
+    // value limits.
+    for (const ColumnsValue& c : columnValues()) readColumns(*this, c, filled(c.key));
 
     SETLOGIC();
     _CDKOM = value("ParaKomDatei") ? *value("ParaKomDatei") : std::string();

@@ -1,8 +1,5 @@
 // DTAKOORDTRANS: the coordinate-system, reference-system, unit and zone
 // lists of both sides, the notation hint and zone-prefixed eastings.
-#include <QFontMetricsF>
-#include <QLabel>
-#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -83,33 +80,7 @@ WORD decimalsThatFit(WORD width) {
 // ("Longitude [dddmmss]") are wider than their boxes in the fonts the window
 // was laid out with, so such a text takes a smaller size of its font. Every
 // other text keeps the laid-out font.
-void showFitted(FIXEDTEXT& hint, const std::string& text) {
-    hint.CAPTION(text);
-    auto* label = qobject_cast<QLabel*>(hint.HANDLE());
-    if (!label)
-        return;
-    static const char* const kLaidOut = "pvxLaidOutPoints";
-    if (!label->property(kLaidOut).isValid())
-        label->setProperty(kLaidOut, hint.GETFONT().POINTSIZE());
-    const double laidOut = label->property(kLaidOut).toDouble();
-    const FONT& current = hint.GETFONT();
-    const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
-    const QSizeF box = label->contentsRect().size();
-    auto fits = [&](double points) {
-        FONT f(current.FACENAME(), points, current.BOLD(), current.ITALIC());
-        const QFontMetricsF fm(f.toQFont());
-        double width = 0;
-        for (const QString& line : lines)
-            width = std::max(width, fm.horizontalAdvance(line));
-        const double height = fm.height() + (lines.size() - 1) * fm.lineSpacing();
-        return width <= box.width() && height <= box.height() + fm.descent();
-    };
-    double points = laidOut;
-    while (points > 5 && !fits(points))
-        points -= 0.5;
-    if (points != current.POINTSIZE())
-        hint.SETFONT(FONT(current.FACENAME(), points, current.BOLD(), current.ITALIC()));
-}
+void showFitted(FIXEDTEXT& hint, const std::string& text) { hint.CAPTIONFITTED(text, 5.0); }
 
 struct NotationFields {
     WORD& type;

@@ -119,6 +119,16 @@ void setControlInputHook(ControlInputHook hook);
 // The control whose widget lies at a point of the screen (top-left origin),
 // or null.
 CONTROL* controlAtScreenPoint(POINT screenPosition);
+// Where the mouse pointer is on the screen (top-left origin, y downward).
+POINT mouseScreenPosition();
+
+// The Edit menu's commands on an edit control.
+enum class EditCommand { cut, copy, paste, clear };
+// Runs the command on the focused control when that belongs to the window
+// and is a one- or multi-line edit: cut, copy and paste as the control does
+// them, clear takes the selection away (never the character at the caret)
+// unless the control is read-only. False when no such control has the focus.
+bool runFocusedEditCommand(const WINDOW& window, EditCommand command);
 
 }  // namespace platform
 
@@ -266,12 +276,18 @@ public:
     uint32_t DRAWSTYLE() const { return drawStyle_; }
     // The colour of the text (0x00BBGGRR).
     void setTextColour(uint32_t colorref);
+    // Shows the text (lines split at "\n") whole in the control's box: in
+    // the point size the font had when the control first fitted a text, or,
+    // where that is too large, the largest size in half points down to
+    // smallestPoints that fits.
+    void CAPTIONFITTED(const std::string& text, double smallestPoints);
 
 protected:
     void applyCaption(const QString& caption) override;
 
 private:
     uint32_t drawStyle_ = 0;
+    double laidOutPoints_ = 0;  // 0: nothing fitted yet
 };
 
 class GROUPBOX : public CONTROL {
@@ -308,6 +324,17 @@ public:
     void FOCUSSELECT(int mode);
     // Horizontal alignment of the text: ES_LEFT, ES_CENTER or ES_RIGHT.
     void SETALIGNMENT(uint32_t esAlignment);
+
+    // Selection and caret, in characters from 0 (one character is one byte
+    // of TEXTVALUE). Without a selection SELECTIONSTART is the caret and
+    // SELECTEDTEXT "".
+    std::string SELECTEDTEXT() const;
+    int SELECTIONSTART() const;
+    int CARETPOSITION() const;
+    void CARETPOSITION(int position);
+    // Selects length characters from start; a negative length selects
+    // towards the front, with the caret at the front end.
+    void SETSELECTION(int start, int length);
 
 private:
     int textLimit_ = 0;
@@ -374,6 +401,11 @@ public:
     // The edit text of an editable combo box, else the selected row's text.
     std::string CURRENTTEXT() const override;
     void TEXTVALUE(const std::string& text) override;
+    // Taking the box's height as that of the opened list (as a dialog
+    // template gives it): the closed box takes its own natural height at its
+    // place, and the opened list shows as many rows as fit in the rest (at
+    // least one).
+    void FITDROPDOWN();
 };
 
 // A picture control that takes the size of its icon or bitmap.

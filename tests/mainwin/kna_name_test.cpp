@@ -4,31 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <vector>
 
-#include "platform/filedialog.h"
 #include "tests/mainwin/mainwin_fixture.h"
 
 namespace {
 
-class KnaName : public mainwintest::MainWinTest {
+class KnaName : public mainwintest::FileDialogTest {
 protected:
-    void SetUp() override {
-        MainWinTest::SetUp();
-        platform::setFileDialogHandler([this](const platform::FileDialogRequest& r) {
-            asked.push_back(r);
-            platform::FileDialogResult res;
-            res.accepted = true;
-            res.files = {answer};
-            return res;
-        });
-    }
-    void TearDown() override {
-        platform::setFileDialogHandler(nullptr);
-        MainWinTest::TearDown();
-    }
-    std::vector<platform::FileDialogRequest> asked;
-    std::string answer;
     TempDir files;
 };
 

@@ -17,10 +17,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/globals.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
+#include "platform/filedialog.h"
 #include "platform/guitimer.h"
 #include "shell/winshell.h"
 #include "tests/shell/shell_fixture.h"
@@ -92,6 +94,30 @@ protected:
     std::unique_ptr<platform::ManualTimers> timers;
     std::unique_ptr<WINSHELL> shell;
     std::unique_ptr<DTAKOORDTRANS> main;
+};
+
+// The main window with the file dialogs answered by the test: each request
+// is kept in asked, and answer is the file chosen (empty: cancelled).
+class FileDialogTest : public MainWinTest {
+protected:
+    void SetUp() override {
+        MainWinTest::SetUp();
+        platform::setFileDialogHandler([this](const platform::FileDialogRequest& r) {
+            asked.push_back(r);
+            platform::FileDialogResult res;
+            res.accepted = !answer.empty();
+            if (res.accepted)
+                res.files = {answer};
+            return res;
+        });
+    }
+    void TearDown() override {
+        platform::setFileDialogHandler(nullptr);
+        MainWinTest::TearDown();
+    }
+
+    std::vector<platform::FileDialogRequest> asked;
+    std::string answer;
 };
 
 }  // namespace mainwintest

@@ -12,6 +12,7 @@
 #include "foundation/inifiles.h"
 #include "foundation/numbers.h"
 #include "foundation/notify.h"
+#include "mainwin/koordtrans_profile_format.h"
 #include "platform/filedialog.h"
 #include "shell/config.h"
 #include "shell/protocol.h"
@@ -33,23 +34,9 @@ public:
     int taken = 0;
 };
 
-class ProfileTest : public mainwintest::MainWinTest {
+class ProfileTest : public mainwintest::FileDialogTest {
 protected:
-    void SetUp() override {
-        MainWinTest::SetUp();
-        platform::setFileDialogHandler([this](const platform::FileDialogRequest& r) {
-            asked.push_back(r);
-            platform::FileDialogResult res;
-            res.accepted = !answer.empty();
-            if (res.accepted)
-                res.files = {answer};
-            return res;
-        });
-    }
-    void TearDown() override {
-        platform::setFileDialogHandler(nullptr);
-        MainWinTest::TearDown();
-    }
+    using W = DTAKOORDTRANS;
 
     // A state in which every persistent field differs from its default.
     void setDistinctState(DTAKOORDTRANS& w) {
@@ -60,108 +47,51 @@ protected:
         w._NNKSSOLLQ = 1000;
         w.oDCNKSSOLLZ->TEXTVALUE("4");
         w._NNKSSOLLZ = 4;
-        w._LKONSTQUELL = true;
-        w._LMULTIZIEL = true;
-        w._CXKONSTQ = "100.5";
-        w._CYKONSTQ = "-20.25";
-        w._CXKONSTZ = "3.0";
-        w._CYKONSTZ = "4.0";
-        w._CXMULTIQ = "1.5";
-        w._CYMULTIQ = "2.0";
-        w._CXMULTIZ = "0.999";
-        w._CYMULTIZ = "1.001";
-        w._LZUORDAUTONTV2 = true;
-        w._CVERZNAMENTV2 = ntv2.path();
-        w._CHKOM = "My settings";
-        w._NVX1 = 598.1;
-        w._NVY1 = 73.7;
-        w._NVZ1 = 418.2;
-        w._NDRX1 = 0.202;
-        w._NDRY1 = 0.045;
-        w._NDRZ1 = -2.455;
-        w._NMAS1 = 6.7;
-        w._NVX2 = -1.5;
-        w._WDATYP = 2;
-        w._WUETYP = 2;
-        w._CBKOM = "Datum";
-        w._NKOORD1 = 2;
-        w._NPAR11 = -171.0;
-        w._NPAR12 = 6.0;
-        w._NPAR13 = 500000.0;
-        w._NPAR14 = 0.0;
-        w._NPAR15 = 0.9996;
-        w._NPAR16 = 0.0;
-        w._NPAR17 = 0.0;
-        w._NPAR18 = 7.5;
-        w._CKKOM = "Systems";
-        w._NHAGRQ = 6378137.0;
-        w._NHAKLQ = 6356752.3142;
-        w._NELLQ = 12;
-        w._NHAGRZ = 6377397.155;
-        w._NHAKLZ = 6356078.963;
-        w._NELLZ = 3;
-        w._CEKOM = "Ellipsoids";
-        w._NKOORD2 = 2;
-        w._NPAR21 = -177.0;
-        w._NPAR22 = 6.0;
-        w._NPAR23 = 500000.0;
-        w._NPAR25 = 0.9996;
-        w._NPAR28 = 3.25;
-        w._LDATEIMODUS = true;
-        w._CDATEINAMEQ = files.file("in.txt");
-        w._CDATEINAMEZ = files.file("out.csv");
-        w._LCSVQUELL = true;
-        w._LTEXTQUELL = false;
-        w._LDBASEZIEL = true;
-        w._LTEXTZIEL = false;
-        w._NLESEPOSITION = 3;
-        w._NPUNKTBEZPOS = 12;
-        w._NPUNKTBESPOS = 7;
-        w._NZEICHENXANZAHL = 11;
-        w._NZEICHENYANZAHL = 12;
-        w._NZEICHENZANZAHL = 13;
-        w._NZEILENUEBERLESEN = 250;
-        w._CSEPARATORQUELL = "\t";
-        w._CSEPARATORZIEL = ",";
-        w._LZEILENUNAB = true;
-        w._LSEPARATORQUELL = true;
-        w._LDEZIKOMMAQ = true;
-        w._LKOORDVERTAUSCHTQ = true;
-        w._LWORTFILTERAKTIV = true;
-        w._LWORTFILTERUND = true;
-        w._LWORTSELEKTAKTIV = true;
-        w._LWORTSELEKTUND = true;
-        w._LLEERZEILEAKTIV = true;
-        w._LWERTBESCHRAENKEN = true;
-        w._LFUEHRLEERZINKL = true;
-        w._NNACHKOMMAANZAHL = 5;
-        w._LNACHKOMMAAUTO = false;
-        w._LNACHKOMMAOPT = true;
-        w._LQUELLUNDZIEL = true;
-        w._LDATEIERWEITERN = true;
-        w._LNULLFUEHREND = true;
-        w._LTEXTUEBERNAHME = true;
-        w._LSEPARATORZIEL = true;
-        w._LSCHREIBEFEHLER = true;
-        w._LFELDUEBERNAHME = true;
-        w._LFILTERUEBERNAHME = true;
-        w._LDEZIKOMMAZ = true;
-        w._LKOORDVERTAUSCHTZ = true;
-        w._LLINIENOBJEKT = true;
-        // The first word empty: the others must keep their places.
-        w._CWORTFILTER1.clear();
-        w._CWORTFILTER2 = "REM";
-        w._CWORTFILTER3 = "SKIP";
-        w._NWORTFILTERCOUNT = 3;
-        w._CWORTSELEKT1 = "Point";
-        w._CWORTSELEKT2.clear();
-        w._CWORTSELEKT3.clear();
-        w._NWORTSELEKTCOUNT = 1;
-        w._CXMIN.clear();
-        w._CXMAX = "5500000";
-        w._CYMIN = "-10.5";
-        w._CYMAX.clear();
-        w._CDKOM = " padded file comment ";
+        for (bool W::*on :
+             {&W::_LKONSTQUELL,      &W::_LMULTIZIEL,        &W::_LZUORDAUTONTV2,   &W::_LDATEIMODUS,
+              &W::_LCSVQUELL,        &W::_LDBASEZIEL,        &W::_LZEILENUNAB,      &W::_LSEPARATORQUELL,
+              &W::_LDEZIKOMMAQ,      &W::_LKOORDVERTAUSCHTQ, &W::_LWORTFILTERAKTIV, &W::_LWORTFILTERUND,
+              &W::_LWORTSELEKTAKTIV, &W::_LWORTSELEKTUND,    &W::_LLEERZEILEAKTIV,  &W::_LWERTBESCHRAENKEN,
+              &W::_LFUEHRLEERZINKL,  &W::_LNACHKOMMAOPT,     &W::_LQUELLUNDZIEL,    &W::_LDATEIERWEITERN,
+              &W::_LNULLFUEHREND,    &W::_LTEXTUEBERNAHME,   &W::_LSEPARATORZIEL,   &W::_LSCHREIBEFEHLER,
+              &W::_LFELDUEBERNAHME,  &W::_LFILTERUEBERNAHME, &W::_LDEZIKOMMAZ,      &W::_LKOORDVERTAUSCHTZ,
+              &W::_LLINIENOBJEKT})
+            w.*on = true;
+        for (bool W::*off : {&W::_LTEXTQUELL, &W::_LTEXTZIEL, &W::_LNACHKOMMAAUTO}) w.*off = false;
+        // The user datum shift, both user systems and both ellipsoids.
+        const std::pair<double W::*, double> numbers[] = {
+            {&W::_NVX1, 598.1},         {&W::_NVY1, 73.7},          {&W::_NVZ1, 418.2},
+            {&W::_NDRX1, 0.202},        {&W::_NDRY1, 0.045},        {&W::_NDRZ1, -2.455},
+            {&W::_NMAS1, 6.7},          {&W::_NVX2, -1.5},          {&W::_NPAR11, -171.0},
+            {&W::_NPAR12, 6.0},         {&W::_NPAR13, 500000.0},    {&W::_NPAR14, 0.0},
+            {&W::_NPAR15, 0.9996},      {&W::_NPAR16, 0.0},         {&W::_NPAR17, 0.0},
+            {&W::_NPAR18, 7.5},         {&W::_NHAGRQ, 6378137.0},   {&W::_NHAKLQ, 6356752.3142},
+            {&W::_NHAGRZ, 6377397.155}, {&W::_NHAKLZ, 6356078.963}, {&W::_NPAR21, -177.0},
+            {&W::_NPAR22, 6.0},         {&W::_NPAR23, 500000.0},    {&W::_NPAR25, 0.9996},
+            {&W::_NPAR28, 3.25}};
+        for (const auto& [member, value] : numbers) w.*member = value;
+        const std::pair<W::WORD W::*, W::WORD> counts[] = {
+            {&W::_WDATYP, 2},         {&W::_WUETYP, 2},           {&W::_NKOORD1, 2},
+            {&W::_NKOORD2, 2},        {&W::_NELLQ, 12},           {&W::_NELLZ, 3},
+            {&W::_NLESEPOSITION, 3},  {&W::_NPUNKTBEZPOS, 12},    {&W::_NPUNKTBESPOS, 7},
+            {&W::_NZEICHENXANZAHL, 11}, {&W::_NZEICHENYANZAHL, 12}, {&W::_NZEICHENZANZAHL, 13},
+            {&W::_NZEILENUEBERLESEN, 250}, {&W::_NNACHKOMMAANZAHL, 5}, {&W::_NWORTFILTERCOUNT, 3},
+            {&W::_NWORTSELEKTCOUNT, 1}};
+        for (const auto& [member, value] : counts) w.*member = value;
+        // The first filter word empty: the others must keep their places.
+        const std::pair<std::string W::*, std::string> texts[] = {
+            {&W::_CXKONSTQ, "100.5"},     {&W::_CYKONSTQ, "-20.25"}, {&W::_CXKONSTZ, "3.0"},
+            {&W::_CYKONSTZ, "4.0"},       {&W::_CXMULTIQ, "1.5"},    {&W::_CYMULTIQ, "2.0"},
+            {&W::_CXMULTIZ, "0.999"},     {&W::_CYMULTIZ, "1.001"},  {&W::_CVERZNAMENTV2, ntv2.path()},
+            {&W::_CHKOM, "My settings"},  {&W::_CBKOM, "Datum"},     {&W::_CKKOM, "Systems"},
+            {&W::_CEKOM, "Ellipsoids"},   {&W::_CDATEINAMEQ, files.file("in.txt")},
+            {&W::_CDATEINAMEZ, files.file("out.csv")},
+            {&W::_CSEPARATORQUELL, "\t"}, {&W::_CSEPARATORZIEL, ","},
+            {&W::_CWORTFILTER1, ""},      {&W::_CWORTFILTER2, "REM"}, {&W::_CWORTFILTER3, "SKIP"},
+            {&W::_CWORTSELEKT1, "Point"}, {&W::_CWORTSELEKT2, ""},    {&W::_CWORTSELEKT3, ""},
+            {&W::_CXMIN, ""},             {&W::_CXMAX, "5500000"},   {&W::_CYMIN, "-10.5"},
+            {&W::_CYMAX, ""},             {&W::_CDKOM, " padded file comment "}};
+        for (const auto& [member, value] : texts) w.*member = value;
     }
 
     // Every persistent field as "name=value", for comparing states.
@@ -230,8 +160,6 @@ protected:
     }
 
     TempDir files, ntv2;
-    std::vector<platform::FileDialogRequest> asked;
-    std::string answer;
 };
 
 void expectSameFields(const std::vector<std::pair<std::string, std::string>>& want,
@@ -466,6 +394,66 @@ TEST_F(ProfileTest, OlderFileSettingsLeaveWhatTheyDoNotHold) {
     EXPECT_EQ(w._CWORTFILTER2, "REM");
     EXPECT_EQ(w._NWORTFILTERCOUNT, 2);
     EXPECT_EQ(w._NWORTSELEKTCOUNT, 0);
+}
+
+// Each form of the file settings is read field by field and written back in
+// the newest form; what an older form does not hold keeps its value. The
+// word counts always follow the words, not the settings.
+TEST_F(ProfileTest, FileSettingsOfEveryFormComeBackInTheNewestForm) {
+    DTAKOORDTRANS& w = makeMain();
+    // Each field differs from its neighbours, so a field read one place
+    // off shows.
+    const std::string v59 = "002005006" "10" "11" "12" "003" "," "CSV" "TFTFT" "7" "FT" "8" "F" "TFT" "FFF" "4" "|"
+                            "TFTFF" "KML" "TFTFTFT" "T" "FFF";
+    const std::string v49 = "002005006" "10" "003" "," "CSV" "TFTFT" "7" "FT" "8" "F" "TF" "F" "4" "|" "TFTFF"
+                            "KML" "TFTFTFT" "F";
+    const std::string v42 = "002005006" "10" "003" "," "CSV" "TFTFT" "TF" "4" "|" "TFTFF" "KML" "TFTFTFT";
+    // Before the reading: what the older forms do not hold, each unlike
+    // the value the newest form gives it.
+    const auto before = [](DTAKOORDTRANS& m) {
+        m._NZEICHENYANZAHL = 42;
+        m._NZEICHENZANZAHL = 43;
+        m._LWORTFILTERUND = true;
+        m._LWORTSELEKTAKTIV = false;
+        m._LWORTSELEKTUND = true;
+        m._LFUEHRLEERZINKL = false;
+        m._LLINIENOBJEKT = false;
+    };
+    struct Case {
+        const char* what;
+        std::string value;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"59", v59, "002005006" "10" "11" "12" "003" "," "CSV" "TFTFT" "2" "FT" "1" "F" "TFT" "FFF" "4" "|" "TFTFF" "KML"
+                    "TFTFTFT" "T" "FFF"},
+        {"49", v49, "002005006" "10" "4243" "003" "," "CSV" "TFTFT" "2" "FT" "1" "F" "TF" "F" "FFF" "4" "|" "TFTFF"
+                    "KML" "TFTFTFT" "F" "FFF"},
+        {"42", v42, "002005006" "10" "4243" "003" "," "CSV" "TFTFT" "2" "TF" "1" "T" "TF" "F" "FFF" "4" "|" "TFTFF"
+                    "KML" "TFTFTFT" "F" "FFF"},
+    };
+    // Two filter words and one selection word.
+    const Profil words = {{"ParaWortFilter", std::string(20, ' ') + "rem"}, {"ParaWortSelekt", "Point"}};
+    const auto settingsOf = [](const DTAKOORDTRANS& m) { return *profilefmt::find(m.PROFILPRG2ARRAY(), "ParaDateiKonf"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.value.size(), std::stoul(c.what));
+        ASSERT_EQ(c.written.size(), 59u);
+        w.PROFILARRAY2PRG({});
+        before(w);
+        Profil list = words;
+        list.emplace_back("ParaDateiKonf", c.value);
+        w.PROFILARRAY2PRG(list);
+        EXPECT_TRUE(w._LCSVQUELL && w._LKMLZIEL);
+        EXPECT_EQ(w._CSEPARATORQUELL, ",");
+        EXPECT_EQ(w._CSEPARATORZIEL, "|");
+        const std::string written = settingsOf(w);
+        EXPECT_EQ(written, c.written);
+        // The newest form reads back to itself.
+        list.back().second = written;
+        w.PROFILARRAY2PRG(list);
+        EXPECT_EQ(settingsOf(w), written);
+    }
 }
 
 TEST_F(ProfileTest, MissingIniKeysKeepConstantsAndDefaultTheRest) {
