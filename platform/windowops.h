@@ -6,6 +6,9 @@
 // CONTROL::HANDLE() hand out; a null handle answers "no" or does nothing.
 #pragma once
 
+// The application object answers for the focus and the pointer; code that
+// includes the form windows' headers has long found it declared through them.
+#include <QApplication>
 #include <cstdint>
 #include <functional>
 #include <memory>
