@@ -2,12 +2,8 @@
 // area (or a box of it) with it.
 #include "graphics/bmpwriter.h"
 
-// The screen's colour depth decides the bit depth of a window's BMP; platform/ has no screen-depth query.
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
 
 #include "graphics/objects.h"
 #include "platform/fileio.h"
@@ -15,174 +11,9 @@
 
 namespace {
 
-void put16(std::string& out, uint32_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void put32(std::string& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-uint32_t rgb(int r, int g, int b) {
-    return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16);
-}
-
-// The nearest palette entry of a colour (the first of equally near ones).
-class NearestColour {
-public:
-    explicit NearestColour(const std::vector<uint32_t>& palette) : palette_(palette) {}
-    uint32_t index(uint32_t colour) {
-        auto known = cache_.find(colour);
-        if (known != cache_.end())
-            return known->second;
-        const int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
-        uint32_t best = 0;
-        int bestDistance = std::numeric_limits<int>::max();
-        for (size_t i = 0; i < palette_.size(); ++i) {
-            const uint32_t p = palette_[i];
-            const int dr = r - static_cast<int>(p & 0xFF), dg = g - static_cast<int>((p >> 8) & 0xFF),
-                      db = b - static_cast<int>((p >> 16) & 0xFF);
-            const int distance = dr * dr + dg * dg + db * db;
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = static_cast<uint32_t>(i);
-            }
-        }
-        cache_.emplace(colour, best);
-        return best;
-    }
-
-private:
-    const std::vector<uint32_t>& palette_;
-    std::unordered_map<uint32_t, uint32_t> cache_;
-};
-
-}  // namespace
-
-int bmpFileDepth(int sourceBitsPerPixel) {
-    switch (sourceBitsPerPixel) {
-        case 1:
-        case 4:
-        case 8:
-        case 24:
-            return sourceBitsPerPixel;
-        default:
-            return 24;
-    }
-}
-
-std::vector<uint32_t> bmpSystemPalette(int bitsPerPixel) {
-    // The 16 standard colours: the dark ones, silver, grey, the bright ones.
-    static const uint32_t kSixteen[16] = {
-        rgb(0, 0, 0),       rgb(128, 0, 0),   rgb(0, 128, 0),   rgb(128, 128, 0),
-        rgb(0, 0, 128),     rgb(128, 0, 128), rgb(0, 128, 128), rgb(192, 192, 192),
-        rgb(128, 128, 128), rgb(255, 0, 0),   rgb(0, 255, 0),   rgb(255, 255, 0),
-        rgb(0, 0, 255),     rgb(255, 0, 255), rgb(0, 255, 255), rgb(255, 255, 255)};
-    static const uint32_t kStaticFirst[10] = {
-        rgb(0, 0, 0),     rgb(128, 0, 0),   rgb(0, 128, 0),     rgb(128, 128, 0),   rgb(0, 0, 128),
-        rgb(128, 0, 128), rgb(0, 128, 128), rgb(192, 192, 192), rgb(192, 220, 192), rgb(166, 202, 240)};
-    static const uint32_t kStaticLast[10] = {
-        rgb(255, 251, 240), rgb(160, 160, 164), rgb(128, 128, 128), rgb(255, 0, 0),   rgb(0, 255, 0),
-        rgb(255, 255, 0),   rgb(0, 0, 255),     rgb(255, 0, 255),   rgb(0, 255, 255), rgb(255, 255, 255)};
-    std::vector<uint32_t> palette;
-    switch (bitsPerPixel) {
-        case 1:
-            palette = {rgb(0, 0, 0), rgb(255, 255, 255)};
-            break;
-        case 4:
-            palette.assign(std::begin(kSixteen), std::end(kSixteen));
-            break;
-        case 8:
-            palette.assign(std::begin(kStaticFirst), std::end(kStaticFirst));
-            for (int r = 0; r < 6; ++r)
-                for (int g = 0; g < 6; ++g)
-                    for (int b = 0; b < 6; ++b) palette.push_back(rgb(r * 51, g * 51, b * 51));
-            for (int k = 1; k <= 20; ++k) {
-                const int v = k * 255 / 21;
-                palette.push_back(rgb(v, v, v));
-            }
-            palette.insert(palette.end(), std::begin(kStaticLast), std::end(kStaticLast));
-            break;
-        default:
-            break;
-    }
-    return palette;
-}
-
-std::string encodeBmp(const QImage& upright, int bitsPerPixel) {
-    const int b = bmpFileDepth(bitsPerPixel);
-    const QImage image = upright.convertToFormat(QImage::Format_RGB32);
-    const uint32_t w = static_cast<uint32_t>(std::max(image.width(), 0));
-    const uint32_t h = static_cast<uint32_t>(std::max(image.height(), 0));
-    const std::vector<uint32_t> palette = bmpSystemPalette(b);
-    const uint32_t n = static_cast<uint32_t>(palette.size());
-    const uint64_t rowBytes = (static_cast<uint64_t>(w) * b + 31) / 32 * 4;
-    const uint64_t imageSize = rowBytes * h;
-    const uint64_t offset = 14 + 40 + 4 * static_cast<uint64_t>(n);
-    // A file over 4 GiB cannot state its own size.
-    if (offset + imageSize > std::numeric_limits<uint32_t>::max())
-        return {};
-
-    std::string out;
-    out.reserve(static_cast<size_t>(offset + imageSize));
-    out += "BM";
-    put32(out, static_cast<uint32_t>(offset + imageSize));
-    put16(out, 0);
-    put16(out, 0);
-    put32(out, static_cast<uint32_t>(offset));
-    put32(out, 40);
-    put32(out, w);
-    put32(out, h);
-    put16(out, 1);
-    put16(out, static_cast<uint32_t>(b));
-    put32(out, 0);
-    put32(out, static_cast<uint32_t>(imageSize));
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, 0);
-    for (uint32_t c : palette) {
-        out += static_cast<char>((c >> 16) & 0xFF);  // blue, green, red, zero
-        out += static_cast<char>((c >> 8) & 0xFF);
-        out += static_cast<char>(c & 0xFF);
-        out += '\0';
-    }
-
-    NearestColour nearest(palette);
-    std::string row(static_cast<size_t>(rowBytes), '\0');
-    for (int64_t y = static_cast<int64_t>(h) - 1; y >= 0; --y) {
-        std::fill(row.begin(), row.end(), '\0');
-        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(static_cast<int>(y)));
-        for (uint32_t x = 0; x < w; ++x) {
-            const QRgb p = line[x];
-            if (b == 24) {
-                row[3 * x] = static_cast<char>(qBlue(p));
-                row[3 * x + 1] = static_cast<char>(qGreen(p));
-                row[3 * x + 2] = static_cast<char>(qRed(p));
-                continue;
-            }
-            const uint32_t index = nearest.index(rgb(qRed(p), qGreen(p), qBlue(p)));
-            const uint64_t bit = static_cast<uint64_t>(x) * b;
-            const int shift = 8 - b - static_cast<int>(bit % 8);  // the leftmost pixel in the high bits
-            row[bit / 8] = static_cast<char>(static_cast<uint8_t>(row[bit / 8]) | (index << shift));
-        }
-        out += row;
-    }
-    return out;
-}
-
-namespace {
-
 // The bits per pixel of bitmaps compatible with a context: a window's are
 // the screen's, memory bitmaps and other contexts hold 32-bit pixels.
-int sourceDepth(int32_t deviceType) {
-    if (deviceType == 0 && QGuiApplication::instance())
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            return screen->depth();
-    return 32;
-}
+int sourceDepth(int32_t deviceType) { return deviceType == 0 ? platform::screenColourDepth() : 32; }
 
 int32_t clampToInt(int64_t v) {
     return static_cast<int32_t>(
@@ -203,54 +34,61 @@ OBJECTBMPFILE::OBJECTBMPFILE(GRAPHICS* oGraphics, double x, double y, double wid
     INIT();
 }
 
-void OBJECTBMPFILE::DRAW() {
-    GRAPHICS& g = *_OSURFACE;
-    const int32_t deviceType = g._ODEVICE ? g._ODEVICE->_NDEVICETYP : -1;
-    // A window is read from its refresh bitmap: the file shows what the
-    // surface painted, not what else is on the screen.
-    const platform::DC* source = SELECTDRAWDC(deviceType == 0 ? 2 : 1);
-    // Without readable pixels (no refresh bitmap, a metafile) there is
-    // nothing to save, and an existing file is left as it is.
+bool copySurfaceBox(const OBJECTSHAPE& object, double x, double y, double width, double height, uint16_t anchor,
+                    platform::Bitmap& out) {
+    if (!object._OSURFACE || !object._OSURFACE->_ODEVICE)
+        return false;
+    GRAPHICS& g = *object._OSURFACE;
+    const platform::DC* source = object.SELECTDRAWDC(g._ODEVICE->_NDEVICETYP == 0 ? 2 : 1);
     if (!source || !source->isRaster())
-        return;
+        return false;
 
-    int64_t x, y, w, h;
-    if (_FWIDTH != 0.0 && _FHEIGHT != 0.0) {
-        int32_t px = clampToInt(static_cast<int64_t>(g._NOFFSETX) + R(_FPOSX * g._FFACTORX));
-        int32_t py = clampToInt(static_cast<int64_t>(g._NOFFSETY) + R(_FPOSY * g._FFACTORY));
-        const int32_t pw = R(_FWIDTH * g._FFACTORX), ph = R(_FHEIGHT * g._FFACTORY);
-        if (_NANCHOR != 0)
-            g.GETORIGINPOINT(px, py, pw, ph, _NANCHOR);
-        x = px;
-        y = py;
-        w = pw;
-        h = ph;
+    int64_t bx, by, bw, bh;
+    if (width != 0.0 && height != 0.0) {
+        int32_t px = clampToInt(static_cast<int64_t>(g._NOFFSETX) + R(x * g._FFACTORX));
+        int32_t py = clampToInt(static_cast<int64_t>(g._NOFFSETY) + R(y * g._FFACTORY));
+        const int32_t pw = R(width * g._FFACTORX), ph = R(height * g._FFACTORY);
+        if (anchor != 0)
+            g.GETORIGINPOINT(px, py, pw, ph, anchor);
+        bx = px;
+        by = py;
+        bw = pw;
+        bh = ph;
     } else {
-        x = g._OORIGIN.X;
-        y = g._OORIGIN.Y;
-        w = g._ODIM.WIDTH;
-        h = g._ODIM.HEIGHT;
+        bx = g._OORIGIN.X;
+        by = g._OORIGIN.Y;
+        bw = g._ODIM.WIDTH;
+        bh = g._ODIM.HEIGHT;
     }
-    // Kept inside the drawing area, never empty.
-    const int64_t left = g._OORIGIN.X, bottom = g._OORIGIN.Y, W = g._ODIM.WIDTH, H = g._ODIM.HEIGHT;
-    x = std::max(left, std::min(x, left + W - 1));
-    y = std::max(bottom, std::min(y, bottom + H - 1));
-    w = std::max<int64_t>(1, std::min(w, left + W - x));
-    h = std::max<int64_t>(1, std::min(h, bottom + H - y));
+    // Kept inside the drawing area, which may lie away from the device's
+    // corner, and never empty.
+    const int64_t left = g._OORIGIN.X, bottom = g._OORIGIN.Y;
+    const int64_t areaW = std::max<int64_t>(g._ODIM.WIDTH, 1), areaH = std::max<int64_t>(g._ODIM.HEIGHT, 1);
+    bx = std::max(left, std::min(bx, left + areaW - 1));
+    by = std::max(bottom, std::min(by, bottom + areaH - 1));
+    bw = std::max<int64_t>(1, std::min(bw, left + areaW - bx));
+    bh = std::max<int64_t>(1, std::min(bh, bottom + areaH - by));
 
-    // The area, upright, in a bitmap compatible with the source. The source
-    // counts y upward: its rows y to y + h - 1 lie above logical row y - 1.
-    platform::Bitmap area(static_cast<int32_t>(w), static_cast<int32_t>(h));
-    if (area.image().isNull())
+    out = platform::Bitmap(static_cast<int32_t>(bw), static_cast<int32_t>(bh));
+    if (platform::isEmptyBitmap(out))
+        return false;
+    // The source counts y upward: its rows y to y + h - 1 lie above logical
+    // row y - 1; the block transfer keeps them upright.
+    std::unique_ptr<platform::DC> memory = platform::DC::createCompatible(source);
+    platform::Bitmap* old = memory->selectBitmap(&out);
+    memory->bitBlt(0, 0, static_cast<int32_t>(bw), static_cast<int32_t>(bh), *source, static_cast<int32_t>(bx),
+                   static_cast<int32_t>(by - 1));
+    memory->selectBitmap(old);
+    return true;
+}
+
+void OBJECTBMPFILE::DRAW() {
+    platform::Bitmap area(1, 1);
+    if (!copySurfaceBox(*this, _FPOSX, _FPOSY, _FWIDTH, _FHEIGHT, _NANCHOR, area))
         return;
-    {
-        std::unique_ptr<platform::DC> memory = platform::DC::createCompatible(source);
-        platform::Bitmap* old = memory->selectBitmap(&area);
-        memory->bitBlt(0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h), *source,
-                       static_cast<int32_t>(x), static_cast<int32_t>(y - 1));
-        memory->selectBitmap(old);
-    }
-    const std::string bytes = encodeBmp(area.image(), sourceDepth(deviceType));
+    // Without readable pixels there is nothing to save, and an existing
+    // file is left as it is.
+    const std::string bytes = encodeBmp(area, sourceDepth(_OSURFACE->_ODEVICE->_NDEVICETYP));
 
     const platform::FileHandle file = platform::createFile(_CFILENAME);
     if (file == platform::invalidFile)

@@ -1,26 +1,21 @@
-// The graphics library's .bmp format: a 14-byte file header, a 40-byte
-// BITMAPINFOHEADER, a colour table for depths up to 8 bits and the pixel
-// rows bottom-up, each padded to a multiple of 4 bytes; all numbers
-// little-endian.
+// The graphics library's .bmp writer: the encoder of the platform's
+// pictures (platform/pictures.h) and the drawing object that saves the
+// surface's drawing area, or a box of it, as a .bmp file.
 #pragma once
 
-// encodeBmp takes the upright QImage pixel buffer that platform::DC and Bitmap hand out.
-#include <QImage>
+#include "platform/pictures.h"
+
 #include <cstdint>
-#include <string>
-#include <vector>
 
-// The depth a file is written with for a source of the given bits per
-// pixel: 1, 4, 8 and 24 as they are, every other depth (16, 32 ...) as 24.
-int bmpFileDepth(int sourceBitsPerPixel);
+class OBJECTSHAPE;
 
-// The colour table of a depth up to 8 bits (2^bits COLORREF entries, red in
-// the low byte): 1 bit black and white; 4 bits the 16 standard colours; 8
-// bits the 20 static system colours (entries 0 to 9 and 246 to 255) around a
-// 6 x 6 x 6 colour cube and a grey ramp. Empty for other depths.
-std::vector<uint32_t> bmpSystemPalette(int bitsPerPixel);
-
-// The bytes of a .bmp file of an image given upright (top row first), at the
-// file depth of bitsPerPixel; at 8 bits and below each pixel takes the
-// nearest colour of the palette.
-std::string encodeBmp(const QImage& upright, int bitsPerPixel);
+// Copies a box of what the object's surface drew, upright (top row first),
+// into the bitmap, which gets the box's size. The box is (x, y) and the
+// size in world units, the anchor code naming the point of the box that
+// (x, y) is (0: the lower-left corner); a width or height of 0 means the
+// whole drawing area. It is kept inside the drawing area and is at least one
+// pixel. A window is read from its refresh bitmap: the copy holds what the
+// surface drew, also where other windows cover it on the screen. False when
+// the surface has no readable pixels (no refresh bitmap, a metafile).
+bool copySurfaceBox(const OBJECTSHAPE& object, double x, double y, double width, double height, uint16_t anchor,
+                    platform::Bitmap& out);

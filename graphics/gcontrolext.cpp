@@ -1,7 +1,5 @@
 #include "graphics/gcontrolext.h"
 
-// Reads the widget's own disabled flag, which ISENABLED (counting the parents) does not give.
-#include <QWidget>
 #include <algorithm>
 #include <cstring>
 
@@ -9,6 +7,7 @@
 #include "graphics/gdialogwindow.h"
 #include "graphics/gwindowbase.h"
 #include "platform/controls.h"
+#include "platform/windowops.h"
 
 namespace {
 
@@ -43,8 +42,10 @@ void enableChanged(CONTROL& control, bool enable) {
     if (!dynamic_cast<FIXEDTEXT*>(&control) && !dynamic_cast<CHECKBOX*>(&control) &&
         !dynamic_cast<RADIOBUTTON*>(&control))
         return;
+    // The control's own disabled flag, which ISENABLED (counting the
+    // parents) does not give.
     QWidget* widget = control.HANDLE();
-    if (!widget || widget->testAttribute(Qt::WA_Disabled) == enable)
+    if (!widget || platform::isWindowDisabledItself(widget) == enable)
         return;
     surface->INTERNREFRESH(BOUNDINGBOX(control.ORIGIN(), control.SIZE()));
     control.REPAINT();

@@ -23,14 +23,6 @@ int32_t pixelsOf(const USUAL& v) {
 
 bool flagOf(const USUAL& v) { return v.isLogic() ? v.asLogic() : true; }
 
-bool upperContainsBmp(const std::string& name) {
-    std::string upper = name;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper.find(".BMP") != std::string::npos;
-}
-
 std::string resourceName(const USUAL& id) {
     if (id.isString())
         return id.asString();
@@ -109,9 +101,7 @@ GMEMORY& GMEMORY::INIT(const PictureSource& source, const USUAL& nWidth, const U
     } else if (value.isString() && platform::fileExists(value.asString())) {
         const std::string& file = value.asString();
         int32_t w = 0, h = 0;
-        std::unique_ptr<platform::Bitmap> loaded = LOADIMAGEOLE(file, w, h, &screen);
-        if (!loaded && upperContainsBmp(file))
-            loaded = LOADIMAGEAPI(file, w, h);
+        std::unique_ptr<platform::Bitmap> loaded = loadPictureFile(file, w, h, &screen);
         if (loaded) {
             bitmap = loaded->image();
             _NPIXWIDTH = w;

@@ -19,34 +19,15 @@
 // radio buttons and images on the dialog face colour).
 #pragma once
 
-// The control-colour filter is a Qt event filter on the form's child widgets.
-#include <QApplication>
-#include <QObject>
-#include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "graphics/gmath.h"
 #include "graphics/gwindowbase.h"
 #include "platform/dialogtemplate.h"
 #include "platform/usual.h"
-
-// The window procedure of a control host: every control on the host asks
-// for its background brush just before it paints, and a brush that is not
-// hollow fills the painted area first. The controls made later on the host
-// are watched too.
-class ControlColourFilter : public QObject {
-public:
-    ControlColourFilter(QWidget* host, std::function<BRUSH(const CONTROL&)> brushFor);
-    // The window goes: no more questions.
-    void release() { brushFor_ = nullptr; }
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void watch(QObject* child);
-    QWidget* host_;
-    std::function<BRUSH(const CONTROL&)> brushFor_;
-};
+#include "platform/windowops.h"
 
 // The brush that the control's own class fills its background with: the
 // dialog face colour for fixed texts, check boxes, radio buttons and fixed
@@ -185,7 +166,8 @@ protected:
     void initForm(const platform::DialogTemplate* resource, double backgroundColour) {
         if (resource)
             templateControls_ = platform::buildDialogTemplate(*this, *resource);
-        colours_ = new ControlColourFilter(this->canvas(), [this](const CONTROL& c) { return controlBrush(c); });
+        colours_ = std::make_unique<platform::ControlBackgrounds>(
+            this->canvas(), [this](const CONTROL& c) { return controlBrush(c); });
         this->createSurface();
         this->_OGRAPHICS->SETBACKGROUNDCOLOR(backgroundColour);
         _PTRANSBRUSH = BRUSH();
@@ -216,10 +198,10 @@ private:
         QWidget* widget = platform::widgetOfHandle(handle);
         if (!CONTROL::fromHandle(widget))
             return;
-        if (QApplication::focusWidget() != widget && !widget->isHidden())
+        if (!platform::hasKeyboardFocus(widget) && !platform::isWindowHidden(widget))
             platform::redrawWindow(widget, platform::RDW_INVALIDATE | platform::RDW_FRAME);
     }
 
     platform::TemplateControls templateControls_;
-    QPointer<ControlColourFilter> colours_;
+    std::unique_ptr<platform::ControlBackgrounds> colours_;
 };

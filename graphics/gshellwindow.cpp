@@ -1,8 +1,8 @@
 #include "graphics/gshellwindow.h"
 
-// Child windows may close while the shell walks them: guarded widget pointers.
-#include <QPointer>
 #include <vector>
+
+#include "platform/windowops.h"
 
 namespace {
 // WM_SIZING: the edge being dragged.
@@ -31,22 +31,22 @@ GSHELLWINDOW::GSHELLWINDOW(WINDOW* oOwner) : GAppWindow<SHELLWINDOW>(oOwner) {
 void GSHELLWINDOW::tellChildren(bool onlyMaximised, bool sizing, bool exitSizeMove) {
     // Each message runs the child's code, which may end windows: the
     // children are looked up again by their Qt windows before each send.
-    std::vector<QPointer<QWidget>> handles;
+    std::vector<platform::GuardedHandle> handles;
     for (WINDOW* child : mdiChildren())
         handles.emplace_back(child->HANDLE());
-    for (const QPointer<QWidget>& handle : handles) {
-        WINDOW* child = WINDOW::fromHandle(handle.data());
+    for (const platform::GuardedHandle& handle : handles) {
+        WINDOW* child = WINDOW::fromHandle(handle.get());
         if (!child || child->isDestroyed() || !dynamic_cast<PaintNewOffer*>(child))
             continue;
         if (onlyMaximised && !child->ISZOOMED())
             continue;
         if (sizing) {
             platform::RECT rect = windowRect(*child);
-            platform::sendMessage(handle.data(), platform::WM_SIZING, WMSZ_BOTTOMRIGHT,
+            platform::sendMessage(handle.get(), platform::WM_SIZING, WMSZ_BOTTOMRIGHT,
                                   reinterpret_cast<intptr_t>(&rect));
         }
-        if (exitSizeMove && handle)
-            platform::sendMessage(handle.data(), platform::WM_EXITSIZEMOVE, 0, 0);
+        if (exitSizeMove && handle.get())
+            platform::sendMessage(handle.get(), platform::WM_EXITSIZEMOVE, 0, 0);
     }
 }
 
@@ -125,7 +125,7 @@ intptr_t GSHELLWINDOW::SHELLWINPROC(QWidget* hWnd, uint32_t uMsg, uintptr_t wPar
         return SHELLWINDOW::CALLCLIENTCLASSPROC(hWnd, uMsg, wParam, lParam);
     // The shell is the window object of the client's parent; a client of
     // any other window is answered without drawing.
-    auto* shell = dynamic_cast<GSHELLWINDOW*>(WINDOW::fromHandle(hWnd->parentWidget()));
+    auto* shell = dynamic_cast<GSHELLWINDOW*>(WINDOW::fromHandle(platform::parentWindow(hWnd)));
     if (!shell || shell->isDestroyed())
         return 0;
     if (uMsg == platform::WM_ERASEBKGND) {

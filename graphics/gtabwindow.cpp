@@ -1,12 +1,11 @@
 #include "graphics/gtabwindow.h"
 
-// A tab page is placed over the tab control's page area, mapped between their widgets.
-#include <QWidget>
 #include <algorithm>
 #include <climits>
 
 #include "graphics/gdatawindow.h"
 #include "graphics/gmath.h"
+#include "platform/windowops.h"
 
 namespace {
 
@@ -39,9 +38,9 @@ void GTABWINDOW::DESTROY() {
 
 void GTABWINDOW::UPDATE() {
     QWidget* window = HANDLE();
-    if (!window || !window->isVisible() || platform::PaintScope::isPainting(canvas()))
+    if (!platform::isWindowVisible(window) || platform::PaintScope::isPainting(canvas()))
         return;
-    window->repaint();
+    platform::updateWindow(window);
 }
 
 intptr_t GTABWINDOW::DISPATCH(platform::EVENT& oEvent) {
@@ -97,17 +96,18 @@ void GTABWINDOW::GDATAWINTAB() {
     QWidget* form = _OTABCONTROL->formSurface();
     // The tab control's window rectangle on the screen, its display area,
     // and that area in the coordinates of the window that holds the pages.
-    const QPoint topLeft = tab->mapToGlobal(QPoint(0, 0));
-    platform::RECT r{topLeft.x(), topLeft.y(), toInt(int64_t{topLeft.x()} + tab->width()),
-                     toInt(int64_t{topLeft.y()} + tab->height())};
+    const POINT topLeft = platform::clientToScreen(tab, POINT{0, 0});
+    const DIMENSION tabSize = platform::windowSize(tab);
+    platform::RECT r{topLeft.X, topLeft.Y, toInt(int64_t{topLeft.X} + tabSize.WIDTH),
+                     toInt(int64_t{topLeft.Y} + tabSize.HEIGHT)};
     TABCTRL_ADJUSTRECT(_OTABCONTROL, false, &r);
-    const QPoint a = form->mapFromGlobal(QPoint(r.left, r.top));
-    const QPoint b = form->mapFromGlobal(QPoint(r.right, r.bottom));
+    const POINT a = platform::screenToClient(form, POINT{r.left, r.top});
+    const POINT b = platform::screenToClient(form, POINT{r.right, r.bottom});
     // An area too small for the page gives it no size rather than a
     // negative one.
-    const int32_t width = toInt(std::max<int64_t>(0, int64_t{b.x()} - a.x()));
-    const int32_t height = toInt(std::max<int64_t>(0, int64_t{b.y()} - a.y() - 1));
-    page->SETWINDOWPOS(toInt(int64_t{a.x()} - 1), a.y(), width, height,
+    const int32_t width = toInt(std::max<int64_t>(0, int64_t{b.X} - a.X));
+    const int32_t height = toInt(std::max<int64_t>(0, int64_t{b.Y} - a.Y - 1));
+    page->SETWINDOWPOS(toInt(int64_t{a.X} - 1), a.Y, width, height,
                        platform::SWP_NOZORDER | platform::SWP_NOACTIVATE);
     if (page->HANDLE())
         platform::sendMessage(page->HANDLE(), platform::WM_EXITSIZEMOVE, 0, 0);

@@ -38,23 +38,18 @@ PaintNewOffer* ChildWindow::paintNew() const {
 bool ChildWindow::sharesArea(const BOUNDINGBOX& area) const {
     if (control)
         return CONTROLSHARESAREA(*control, area);
-    if (!widget || !widget->parentWidget())
-        return false;
     // A child window: its rectangle in the host's canvas coordinates.
-    const QRect g = widget->geometry();
-    const int hostHeight = widget->parentWidget()->height();
-    return CONTROLSHARESAREA(POINT{g.x(), hostHeight - (g.y() + g.height())}, DIMENSION{g.width(), g.height()},
-                             area);
+    BOUNDINGBOX box;
+    if (!platform::childBox(widget, box))
+        return false;
+    return CONTROLSHARESAREA(box.ORIGIN(), box.EXTENT(), area);
 }
 
 std::vector<ChildWindow> childWindowsOf(QWidget* host) {
     std::vector<ChildWindow> children;
     if (!host)
         return children;
-    for (QObject* object : host->children()) {
-        auto* widget = qobject_cast<QWidget*>(object);
-        if (!widget || widget->isWindow())
-            continue;
+    for (QWidget* widget : platform::childWindows(host)) {
         ChildWindow child;
         child.widget = widget;
         child.control = CONTROL::fromHandle(widget);
@@ -73,10 +68,7 @@ std::vector<ChildWindow> childWindowsOf(QWidget* host) {
 void redrawWithChildren(QWidget* widget, uint32_t flags) {
     if (!widget)
         return;
-    for (QObject* object : widget->children()) {
-        auto* inner = qobject_cast<QWidget*>(object);
-        if (inner && !inner->isWindow())
-            platform::redrawWindow(inner, flags);
-    }
+    for (QWidget* inner : platform::childWindows(widget))
+        platform::redrawWindow(inner, flags);
     platform::redrawWindow(widget, flags);
 }

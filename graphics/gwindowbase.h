@@ -16,8 +16,6 @@
 // filling its background shows the painted picture under it.
 #pragma once
 
-// The window base is the GUI library's window class over platform::WINDOW; its handle is a widget.
-#include <QWidget>
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -30,6 +28,7 @@
 #include "platform/devices.h"
 #include "platform/message.h"
 #include "platform/window.h"
+#include "platform/windowops.h"
 
 // ---------------------------------------------------------------- messages
 
@@ -83,7 +82,7 @@ struct ChildWindow {
     CONTROL* control = nullptr;  // the child is a control ...
     WINDOW* window = nullptr;    // ... or a window
     PaintNewOffer* paintNew() const;
-    bool visible() const { return widget && !widget->isHidden(); }
+    bool visible() const { return widget && !platform::isWindowHidden(widget); }
     bool sharesArea(const BOUNDINGBOX& area) const;
 };
 
@@ -157,7 +156,7 @@ protected:
         device_->_NDEVICETYP = _NDEVICETYP;
         device_->onExpose = [this](const BOUNDINGBOX& area) { this->EXPOSE(area); };
         // The device paints every pixel of an exposed area.
-        canvas->setAttribute(Qt::WA_OpaquePaintEvent);
+        platform::setOpaquePaint(canvas);
         _OGRAPHICS = std::make_unique<GRAPHICS>(device_.get());
     }
 

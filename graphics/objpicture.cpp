@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/text.h"
 #include "graphics/gmath.h"
 #include "graphics/objects.h"
 #include "platform/devices.h"
@@ -69,14 +70,6 @@ std::unique_ptr<platform::Bitmap> bitmapOf(const QImage& pixels) {
     auto bitmap = std::make_unique<platform::Bitmap>(0, 0);
     bitmap->image() = pixels;
     return bitmap;
-}
-
-bool upperContainsBmp(const std::string& name) {
-    std::string upper = name;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper.find(".BMP") != std::string::npos;
 }
 
 // The name of a resource given as a text or a number.
@@ -207,6 +200,14 @@ std::unique_ptr<platform::Bitmap> LOADIMAGEAPI(const std::string& cFile, int32_t
     return bitmapOf(pixels);
 }
 
+std::unique_ptr<platform::Bitmap> loadPictureFile(const std::string& cFile, int32_t& nWidth, int32_t& nHeight,
+                                                  const platform::DC* hDC) {
+    std::unique_ptr<platform::Bitmap> loaded = LOADIMAGEOLE(cFile, nWidth, nHeight, hDC);
+    if (!loaded && text::upperAscii(cFile).find(".BMP") != std::string::npos)
+        loaded = LOADIMAGEAPI(cFile, nWidth, nHeight);
+    return loaded;
+}
+
 std::unique_ptr<platform::Bitmap> LOADIMAGEVO(const std::string&, int32_t& nWidth, int32_t& nHeight,
                                               const platform::DC*) {
     nWidth = 0;
@@ -252,9 +253,7 @@ void OBJECTSOURCEBMP::DRAW() {
     } else if (source.isString() && platform::fileExists(source.asString())) {
         const std::string& file = source.asString();
         int32_t w = 0, h = 0;
-        std::unique_ptr<platform::Bitmap> loaded = LOADIMAGEOLE(file, w, h, dc);
-        if (!loaded && upperContainsBmp(file))
-            loaded = LOADIMAGEAPI(file, w, h);
+        std::unique_ptr<platform::Bitmap> loaded = loadPictureFile(file, w, h, dc);
         if (!loaded && gnVoVersion >= 25)
             loaded = LOADIMAGEVO(file, w, h, dc);
         if (loaded)

@@ -47,6 +47,10 @@ std::unique_ptr<platform::Bitmap> LOADIMAGEOLE(const std::string& cFile, int32_t
                                                const platform::DC* hDC);
 // A .bmp file, at its pixel size.
 std::unique_ptr<platform::Bitmap> LOADIMAGEAPI(const std::string& cFile, int32_t& nWidth, int32_t& nHeight);
+// A picture file through LOADIMAGEOLE, and a file whose name holds ".BMP"
+// (in any case) that it cannot read through LOADIMAGEAPI.
+std::unique_ptr<platform::Bitmap> loadPictureFile(const std::string& cFile, int32_t& nWidth, int32_t& nHeight,
+                                                  const platform::DC* hDC);
 // The runtime's own loader: this runtime has none, so it never loads.
 std::unique_ptr<platform::Bitmap> LOADIMAGEVO(const std::string& cFile, int32_t& nWidth, int32_t& nHeight,
                                               const platform::DC* hDC);

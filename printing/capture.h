@@ -4,21 +4,16 @@
 // is invisible to their callers.
 #pragma once
 
-// The capture is the QImage pixel buffer that the GIF and BMP writers take.
-#include <QImage>
 #include <string>
+
+// captureWindowImage, the picture a window shows, is a platform operation.
+#include "platform/pictures.h"
 
 class WINDOW;
 
 namespace platform {
 class Bitmap;
 }
-
-// The picture a window shows: with wholeWindow its outer size (frame and
-// title bar included, as far as the desktop lets them be read; elsewhere
-// the frame in the window colour), otherwise its canvas area. Upright (top
-// row first), 32-bit RGB. A null image for a window without a Qt window.
-QImage captureWindowImage(const WINDOW& window, bool wholeWindow);
 
 // The window's image as a GIF file; a window without a Qt window writes
 // nothing.

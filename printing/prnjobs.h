@@ -9,7 +9,7 @@
 // Use: construct with the window, ISVALID, START (one page), DESTROY.
 #pragma once
 
-// Print jobs draw upright QImage pictures, the picture type of platform::DC.
+// The page output draws upright QImage pictures, the pixel type of platform::Bitmap and DC.
 #include <QImage>
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "shell/tooldialog.h"
 
+// The hover watch below is a Qt event filter.
+#include <QEvent>
 
 #include <charconv>
 #include <cstdio>

@@ -6,6 +6,7 @@
 #include "controls/datalistview2.h"
 #include "foundation/files.h"
 #include "foundation/notify.h"
+#include "foundation/text.h"
 #include "foundation/utilities.h"
 #include "platform/controls.h"
 #include "platform/dataserver.h"
@@ -25,12 +26,6 @@ struct DbaseRole {
 constexpr DbaseRole kQuell{"DBASEQUELL", "pvx_dBaseSorce", "DbaseQuellViewer", "Courier New", "DVQUELLTEMP"};
 constexpr DbaseRole kZiel{"DBASEZIEL", "pvx_dBaseDest", "DbaseZielViewer", "Lucida Sans Unicode",
                           "DVZIELTEMP"};
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 // Keeps the program-wide ANSI mode of the table driver for a scope.
 class AnsiModeOn {
@@ -115,7 +110,7 @@ void DTADBASEQUELL::PROFILSICHERN() {
 void DTADBASEQUELL::eraseCopy() {
     // The path of the last copy may name the shown table by now (a table
     // saved under the copy's name); that one is never erased.
-    if (!_CTEMPFILE.empty() && lower(_CTEMPFILE) != lower(_CFILENAME) && FFILE(_CTEMPFILE))
+    if (!_CTEMPFILE.empty() && text::lowerAscii(_CTEMPFILE) != text::lowerAscii(_CFILENAME) && FFILE(_CTEMPFILE))
         platform::eraseFile(_CTEMPFILE);
 }
 
@@ -159,12 +154,12 @@ void DTADBASEQUELL::BUTAKTUAL() {
     // temporary name and the shown table's extension; never the shown
     // table itself.
     if (_CTEMPFOLDER.empty() || !platform::isDirectory(_CTEMPFOLDER))
-        _CTEMPFOLDER = platform::makeTempFolder("planovex-" + lower(_CTEMPNAME) + "-");
+        _CTEMPFOLDER = platform::makeTempFolder("planovex-" + text::lowerAscii(_CTEMPNAME) + "-");
     _CTEMPFILE.clear();
     if (!_CTEMPFOLDER.empty()) {
         const std::string ext = platform::splitPath(_CFILENAME).ext;
         _CTEMPFILE = _CTEMPFOLDER + "/" + _CTEMPNAME + ext;
-        if (lower(_CTEMPFILE) == lower(_CFILENAME))
+        if (text::lowerAscii(_CTEMPFILE) == text::lowerAscii(_CFILENAME))
             _CTEMPFILE = _CTEMPFOLDER + "/" + _CTEMPNAME + "2" + ext;
     }
 

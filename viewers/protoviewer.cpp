@@ -24,9 +24,7 @@ DTATEXTPROTO::DTATEXTPROTO(WINDOW* oOwner, const std::string& cFileName) : DTAVI
     PUSHBUTTON* butFont = makeRowButton("BUTFONT", 121);
     PUSHBUTTON* butAktual = makeRowButton("BUTAKTUAL", 122);
     FIXEDTEXT* spacer = makeSpacer(123);
-    PUSHBUTTON* butBeenden = makeRowButton("BUTBEENDEN", 124);
-    PUSHBUTTON* butHilfe = makeRowButton("BUTHILFE", 125);
-    PUSHBUTTON* butDrucken = makeRowButton("BUTDRUCKEN", 126);
+    const CloseHelpPrint buttons = makeCloseHelpPrintButtons(124);
     _OMLETEXT = createControl<MULTILINEEDIT>(131, POINT{0, 0}, DIMENSION{0, 0}, std::string(), kViewerTextViewStyle);
     setUpTextView(_OMLETEXT);
     setHelpTopic("a_logfile");
@@ -40,14 +38,7 @@ DTATEXTPROTO::DTATEXTPROTO(WINDOW* oOwner, const std::string& cFileName) : DTAVI
     addRowControl(butFont, kViewerLeftGroup);
     addRowControl(butAktual, kViewerLeftGroup);
     addRowControl(spacer, kViewerLeftGroup);
-    addRowControl(butBeenden, kViewerRightGroup);
-    addRowControl(butHilfe, kViewerRightGroup);
-    addRowControl(butDrucken, kViewerRightGroup);
-    addRowControl(_OMLETEXT, kViewerView);
-
-    SPRACHE();
-    TOOLTIPNEU();
-    BUTAKTUAL();
+    finishTextViewer(buttons, _OMLETEXT);
 }
 
 DTATEXTPROTO::~DTATEXTPROTO() {
@@ -66,11 +57,7 @@ void DTATEXTPROTO::PROFILSICHERN() {
 void DTATEXTPROTO::DESTROY() {
     if (isDestroyed())
         return;
-    PROFILSICHERN();
-    _OTEXTFONT = FONT();
-    if (goShell)
-        goShell->REMOVECHILD(this);
-    DTAVIEWERBASIS::DESTROY();
+    destroyTextViewer();
     _OMLETEXT = nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "foundation/byteorder.h"
+#include "foundation/text.h"
 #include "platform/devices.h"
 #include "platform/runtime.h"
 #include "viewers/shapeobjects.h"
@@ -110,8 +111,7 @@ uint64_t indexCapacity() {
 // lower-cased name is tried after the name with the extension replaced
 // in the original case.
 std::string indexPathOf(const std::string& shp) {
-    std::string lower = shp;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string lower = text::lowerAscii(shp);
     if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".shp") == 0) {
         std::string same = shp.substr(0, shp.size() - 4) + (shp[shp.size() - 3] == 'S' ? ".SHX" : ".shx");
         return same;
@@ -235,9 +235,7 @@ bool SHAPEFILE::RUNSHAPEFIRST(bool lDraw) {
     if (!shxPath.empty()) {
         shx = platform::openFile(shxPath, platform::FileAccess::read);
         if (shx == platform::invalidFile) {
-            std::string lower = shxPath;
-            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-            shx = platform::openFile(lower, platform::FileAccess::read);
+            shx = platform::openFile(text::lowerAscii(shxPath), platform::FileAccess::read);
         }
     }
     struct Closer {

@@ -1,32 +1,15 @@
 #include "viewers/shapehandle.h"
 
 #include <algorithm>
-#include <cctype>
 
-namespace {
-
-std::string upper(const std::string& s) {
-    std::string out = s;
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
-    return out;
-}
-
-std::string trimmed(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos)
-        return std::string();
-    const size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
-}
-
-}  // namespace
+#include "foundation/text.h"
 
 SHAPEHANDLE::SHAPEHANDLE(GRAPHICS* oSurface) : _OSURFACE(oSurface) {}
 
 SHAPEHANDLE::~SHAPEHANDLE() { DESTROY(); }
 
 SHAPEFILE* SHAPEHANDLE::lookup(const std::string& cName) const {
-    const std::string key = upper(cName);
+    const std::string key = text::upperAscii(cName);
     for (size_t k = 0; k < _ASHAPENAMES.size(); ++k)
         // The whole key: "A.SHP" must never find "A.SHP.BAK", nor "" the
         // first file.
@@ -36,8 +19,8 @@ SHAPEFILE* SHAPEHANDLE::lookup(const std::string& cName) const {
 }
 
 SHAPEHANDLE& SHAPEHANDLE::SETSHAPEFILEOBJECT(const std::string& cName, const std::string& cPath) {
-    const std::string path = trimmed(cPath);
-    const std::string key = upper(cName);
+    const std::string path = text::trimmed(cPath);
+    const std::string key = text::upperAscii(cName);
     if (SHAPEFILE* found = lookup(cName)) {
         _OSHAPEFILE = found;
         return *this;

@@ -53,11 +53,19 @@ void drawPolylines(const OBJECTSHAPE& object, const std::vector<std::vector<QPoi
 
 // --- one polygon ---
 
-OBJECTPOLYGONDEV::OBJECTPOLYGONDEV(GRAPHICS* oSurface, const int32_t* pPoints, int32_t nCount, uint16_t nFilled)
+DeviceRunObject::DeviceRunObject(GRAPHICS* oSurface, const int32_t* pPoints, int32_t nCount, uint16_t nFilled)
     : _PPOINTS(pPoints), _NPOINTS(nCount), _WFILLED(nFilled) {
     _OSURFACE = oSurface;
     INIT();
 }
+
+void DeviceRunObject::DESTROY() {
+    OBJECTSHAPE::DESTROY();
+    _PPOINTS = nullptr;
+}
+
+OBJECTPOLYGONDEV::OBJECTPOLYGONDEV(GRAPHICS* oSurface, const int32_t* pPoints, int32_t nCount, uint16_t nFilled)
+    : DeviceRunObject(oSurface, pPoints, nCount, nFilled) {}
 
 void OBJECTPOLYGONDEV::DRAW() {
     std::vector<QPoint> pts;
@@ -75,19 +83,11 @@ void OBJECTPOLYGONDEV::DRAW() {
     });
 }
 
-void OBJECTPOLYGONDEV::DESTROY() {
-    OBJECTSHAPE::DESTROY();
-    _PPOINTS = nullptr;
-}
-
 // --- several polygons ---
 
 OBJECTPOLYGONGROUPDEV::OBJECTPOLYGONGROUPDEV(GRAPHICS* oSurface, const int32_t* pPoints, const int32_t* pCounts,
                                              int32_t nParts, uint16_t nFilled)
-    : _PPOINTS(pPoints), _PCOUNTS(pCounts), _NPARTS(nParts), _WFILLED(nFilled) {
-    _OSURFACE = oSurface;
-    INIT();
-}
+    : DevicePartsObject(oSurface, pPoints, pCounts, nParts, nFilled) {}
 
 void OBJECTPOLYGONGROUPDEV::DRAW() {
     if (!_PPOINTS || !_PCOUNTS || _NPARTS <= 0)
@@ -132,19 +132,11 @@ void OBJECTPOLYGONGROUPDEV::DRAW() {
     });
 }
 
-void OBJECTPOLYGONGROUPDEV::DESTROY() {
-    OBJECTSHAPE::DESTROY();
-    _PPOINTS = nullptr;
-    _PCOUNTS = nullptr;
-}
 
 // --- one polyline ---
 
 OBJECTLINEDEV::OBJECTLINEDEV(GRAPHICS* oSurface, const int32_t* pPoints, int32_t nCount, uint16_t nFilled)
-    : _PPOINTS(pPoints), _NPOINTS(nCount), _WFILLED(nFilled) {
-    _OSURFACE = oSurface;
-    INIT();
-}
+    : DeviceRunObject(oSurface, pPoints, nCount, nFilled) {}
 
 void OBJECTLINEDEV::DRAW() {
     std::vector<std::vector<QPoint>> parts;
@@ -156,19 +148,11 @@ void OBJECTLINEDEV::DRAW() {
     drawPolylines(*this, parts);
 }
 
-void OBJECTLINEDEV::DESTROY() {
-    OBJECTSHAPE::DESTROY();
-    _PPOINTS = nullptr;
-}
-
 // --- several polylines ---
 
 OBJECTLINEGROUPDEV::OBJECTLINEGROUPDEV(GRAPHICS* oSurface, const int32_t* pPoints, const int32_t* pCounts,
                                        uint32_t nParts, uint16_t nFilled)
-    : _PPOINTS(pPoints), _PCOUNTS(pCounts), _NPARTS(nParts), _WFILLED(nFilled) {
-    _OSURFACE = oSurface;
-    INIT();
-}
+    : DevicePartsObject(oSurface, pPoints, pCounts, nParts, nFilled) {}
 
 void OBJECTLINEGROUPDEV::DRAW() {
     if (!_PPOINTS || !_PCOUNTS)
@@ -182,8 +166,3 @@ void OBJECTLINEGROUPDEV::DRAW() {
     drawPolylines(*this, parts);
 }
 
-void OBJECTLINEGROUPDEV::DESTROY() {
-    OBJECTSHAPE::DESTROY();
-    _PPOINTS = nullptr;
-    _PCOUNTS = nullptr;
-}

@@ -1,10 +1,5 @@
 #include "viewers/shapeviewers.h"
 
-// The pointer read-out follows mouse moves over the canvas through a Qt event filter.
-#include <QEvent>
-#include <QMouseEvent>
-#include <QObject>
-#include <QWidget>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -20,6 +15,7 @@
 #include "platform/controls.h"
 #include "platform/fileio.h"
 #include "platform/runtime.h"
+#include "platform/windowops.h"
 #include "shell/winshell.h"
 #include "viewers/shapefile.h"
 #include "viewers/shapehandle.h"
@@ -103,24 +99,6 @@ bool GETSHAPESIZE(const std::string& cFile, double& nWidth, double& nHeight) {
     return nWidth != 0 && nHeight != 0;
 }
 
-// Mouse moves over the canvas become MOUSEMOVE with canvas pixels, y upward.
-class DTASHAPEQUELL::MouseFilter : public QObject {
-public:
-    MouseFilter(QObject* parent, DTASHAPEQUELL* window) : QObject(parent), window_(window) {}
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::MouseMove) {
-            auto* w = static_cast<QWidget*>(watched);
-            auto* m = static_cast<QMouseEvent*>(e);
-            const QPoint p = m->position().toPoint();
-            window_->MOUSEMOVE(POINT{p.x(), w->height() - 1 - p.y()});
-        }
-        return false;
-    }
-
-private:
-    DTASHAPEQUELL* window_;
-};
-
 DTASHAPEQUELL::DTASHAPEQUELL(WINDOW* oOwner, const std::string& cShapeFile) : DTAVIEWERBASIS(oOwner) {
     INIT(cShapeFile);
 }
@@ -161,10 +139,8 @@ void DTASHAPEQUELL::INIT(const std::string& cShapeFile) {
     _OREADOUT->SHOW();
     addRowControl(_OREADOUT, kViewerRightGroup, kViewerWidthCaption);
 
-    if (QWidget* c = canvas()) {
-        c->setMouseTracking(true);
-        c->installEventFilter(new MouseFilter(c, this));
-    }
+    // Mouse moves over the canvas become MOUSEMOVE with canvas pixels, y upward.
+    platform::onMouseMove(canvas(), [this](POINT p) { MOUSEMOVE(p); });
     SPRACHE();
     TOOLTIPNEU();
 }

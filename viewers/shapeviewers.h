@@ -57,9 +57,6 @@ protected:
     double _NXMIN = 0, _NYMIN = 0, _NXMAX = 0, _NYMAX = 0;
     double _NFAKTORX = 0, _NFAKTORY = 0;
     FIXEDTEXT* _OREADOUT = nullptr;
-
-private:
-    class MouseFilter;
 };
 
 class DTASHAPEZIEL : public DTASHAPEQUELL {

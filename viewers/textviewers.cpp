@@ -1,7 +1,5 @@
 #include "viewers/textviewers.h"
 
-// The shown text of the tests' accessor is the edit's UTF-16, decoded as Qt decodes it.
-#include <QString>
 #include <charconv>
 #include <utility>
 
@@ -112,9 +110,7 @@ void DTATEXTQUELL::INIT(const std::string& cFileName) {
     _OFITCODEPAGE = makeRowControl<FIXEDTEXT>("FITCODEPAGE", 126, 0);
     _OFITCODEPAGE->SETDRAWSTYLE(platform::SS_CENTERIMAGE | platform::SS_LEFTNOWORDWRAP);
     PUSHBUTTON* butAktual = makeRowButton("BUTAKTUAL", 127);
-    PUSHBUTTON* butBeenden = makeRowButton("BUTBEENDEN", 129);
-    PUSHBUTTON* butHilfe = makeRowButton("BUTHILFE", 130);
-    PUSHBUTTON* butDrucken = makeRowButton("BUTDRUCKEN", 131);
+    const CloseHelpPrint buttons = makeCloseHelpPrintButtons(129);
     _OMLETEXT = createControl<MULTILINEEDITW>(132, POINT{0, 0}, DIMENSION{0, 0}, kViewerTextViewStyle);
     setUpTextView(_OMLETEXT);
     setHelpTopic("a_textviewer");
@@ -137,14 +133,7 @@ void DTATEXTQUELL::INIT(const std::string& cFileName) {
     addRowControl(_OFITCODEPAGE, kViewerLeftGroup, kViewerWidthCaption);
     addRowControl(butAktual, kViewerLeftGroup);
     addRowControl(spacer, kViewerLeftGroup);
-    addRowControl(butBeenden, kViewerRightGroup);
-    addRowControl(butHilfe, kViewerRightGroup);
-    addRowControl(butDrucken, kViewerRightGroup);
-    addRowControl(_OMLETEXT, kViewerView);
-
-    SPRACHE();
-    TOOLTIPNEU();
-    BUTAKTUAL();
+    finishTextViewer(buttons, _OMLETEXT);
 }
 
 void DTATEXTQUELL::INITSELF() {
@@ -163,11 +152,7 @@ void DTATEXTQUELL::PROFILSICHERN() {
 void DTATEXTQUELL::DESTROY() {
     if (isDestroyed())
         return;
-    PROFILSICHERN();
-    _OTEXTFONT = FONT();
-    if (goShell)
-        goShell->REMOVECHILD(this);
-    DTAVIEWERBASIS::DESTROY();
+    destroyTextViewer();
     _OMLETEXT = nullptr;
     _OCHECKOEM = nullptr;
     _OSLECODEPAGE = nullptr;
@@ -253,10 +238,15 @@ std::string DTATEXTQUELL::shownTextUtf8() const {
     if (!_OMLETEXT)
         return std::string();
     const std::string w = _OMLETEXT->_GETTEXTW();
-    QString s =
-        QString::fromUtf16(reinterpret_cast<const char16_t*>(w.data()), static_cast<qsizetype>(w.size() / 2));
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return s.toStdString();
+    std::string utf8;
+    if (!platform::convertCodePage(w.substr(0, w.size() / 2 * 2), 1200, 65001, utf8))
+        return std::string();
+    std::string shown;
+    shown.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i)
+        if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n'))
+            shown += utf8[i];
+    return shown;
 }
 
 // ---------------------------------------------------------------- target viewer

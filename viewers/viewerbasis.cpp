@@ -1,12 +1,5 @@
 #include "viewers/viewerbasis.h"
 
-// Status-bar descriptions follow the widget under the pointer; caption widths use the style's check-box metrics.
-#include <QApplication>
-#include <QCursor>
-#include <QEvent>
-#include <QObject>
-#include <QStyle>
-#include <QWidget>
 #include <algorithm>
 #include <charconv>
 
@@ -20,6 +13,7 @@
 #include "foundation/resources.h"
 #include "graphics/graphics.h"
 #include "platform/runtime.h"
+#include "platform/windowops.h"
 #include "shell/config.h"
 #include "shell/startup.h"
 #include "shell/winshell.h"
@@ -43,33 +37,14 @@ std::function<CONTROL*()>& cursorFinder() {
 // The program's control under the mouse cursor: the widget there, or the
 // nearest of its parents that belongs to a control.
 CONTROL* realControlUnderCursor() {
-    QWidget* w = QApplication::widgetAt(QCursor::pos());
+    QWidget* w = platform::windowUnderCursor();
     while (w) {
         if (CONTROL* c = CONTROL::fromHandle(w))
             return c;
-        w = w->parentWidget();
+        w = platform::parentWindow(w);
     }
     return nullptr;
 }
-
-// Hovering over a row control tells its window, as the window system's
-// tool-tip notification does.
-class HoverNotifier : public QObject {
-public:
-    HoverNotifier(QObject* parent, DTAVIEWERBASIS* window, int id)
-        : QObject(parent), window_(window), id_(id) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Enter) {
-            platform::EVENT ev{kWmNotify, static_cast<uintptr_t>(id_), 0};
-            window_->DISPATCH(ev);
-        }
-        return false;
-    }
-
-private:
-    DTAVIEWERBASIS* window_;
-    int id_;
-};
 
 int fieldAt(const std::string& text, std::size_t start) {
     if (start >= text.size())
@@ -129,9 +104,13 @@ void DTAVIEWERBASIS::addRowControl(CONTROL* control, int code, int mode) {
     const bool seen = std::find(_ACONTROLS.begin(), _ACONTROLS.end(), control) != _ACONTROLS.end();
     _ACONTROLS.push_back(control);
     _ALAYOUT.push_back(LayoutRow{code, mode});
+    // Hovering over a row control tells its window, as the window system's
+    // tool-tip notification does.
     if (!seen && control && control->HANDLE())
-        control->HANDLE()->installEventFilter(
-            new HoverNotifier(control->HANDLE(), this, control->CONTROLID()));
+        platform::onMouseEnter(control->HANDLE(), [this, id = control->CONTROLID()] {
+            platform::EVENT ev{kWmNotify, static_cast<uintptr_t>(id), 0};
+            DISPATCH(ev);
+        });
 }
 
 void DTAVIEWERBASIS::labelRowControl(CONTROL& control, const std::string& name) {
@@ -165,16 +144,39 @@ FIXEDTEXT* DTAVIEWERBASIS::makeSpacer(int id) {
     return f;
 }
 
+DTAVIEWERBASIS::CloseHelpPrint DTAVIEWERBASIS::makeCloseHelpPrintButtons(int firstId) {
+    CloseHelpPrint buttons;
+    buttons.close = makeRowButton("BUTBEENDEN", firstId);
+    buttons.help = makeRowButton("BUTHILFE", firstId + 1);
+    buttons.print = makeRowButton("BUTDRUCKEN", firstId + 2);
+    return buttons;
+}
+
+void DTAVIEWERBASIS::finishTextViewer(const CloseHelpPrint& buttons, CONTROL* view) {
+    addRowControl(buttons.close, kViewerRightGroup);
+    addRowControl(buttons.help, kViewerRightGroup);
+    addRowControl(buttons.print, kViewerRightGroup);
+    addRowControl(view, kViewerView);
+    SPRACHE();
+    TOOLTIPNEU();
+    BUTAKTUAL();
+}
+
+void DTAVIEWERBASIS::destroyTextViewer() {
+    PROFILSICHERN();
+    _OTEXTFONT = FONT();
+    if (goShell)
+        goShell->REMOVECHILD(this);
+    DTAVIEWERBASIS::DESTROY();
+}
+
 // ---------------------------------------------------------------- layout
 
 int DTAVIEWERBASIS::captionWidth(const CONTROL& control, int mode) const {
     int w = GETTEXTSIZE(control, control.CAPTION()).WIDTH;
     if (mode == kViewerWidthCheckBox) {
         // The room of a check box's square: its width and the edges around it.
-        const QStyle* style = QApplication::style();
-        const int square = style ? style->pixelMetric(QStyle::PM_IndicatorWidth) : 13;
-        const int gap = style ? style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) : 4;
-        w += square + gap + 2 * 2;
+        w += platform::checkBoxIndicatorRoom() + 2 * 2;
     }
     return std::max(0, w);
 }

@@ -142,6 +142,22 @@ protected:
     PUSHBUTTON* makeRowButton(const std::string& name, int id);
     // The spacer FITLEER: a fixed text 12 wide, transparent, never shown.
     FIXEDTEXT* makeSpacer(int id);
+    // The buttons at the right end of a text viewer's row: close, help and
+    // print (ids firstId to firstId + 2, made in that order).
+    struct CloseHelpPrint {
+        PUSHBUTTON* close = nullptr;
+        PUSHBUTTON* help = nullptr;
+        PUSHBUTTON* print = nullptr;
+    };
+    CloseHelpPrint makeCloseHelpPrintButtons(int firstId);
+    // Ends the set-up of a text viewer: the close, help and print buttons
+    // right-aligned in the row, the text view under it; then the texts, the
+    // tool tips and the first reading of the file (BUTAKTUAL).
+    void finishTextViewer(const CloseHelpPrint& buttons, CONTROL* view);
+    // The DESTROY of a text viewer before its own members are cleared: the
+    // profile is written, the font let go, the shell forgets the window,
+    // then the base destruction.
+    void destroyTextViewer();
     // A row control of any kind with its default style, named and labelled
     // as above, width w, font Arial 8 points.
     template <class T>
