@@ -184,6 +184,10 @@ void DTAVIEWERBASIS::EXPOSE(const BOUNDINGBOX& oExposedArea) {
     layoutRow();
 }
 
+// Room a push button's face keeps around its caption (frame, shadow and a
+// little air on both sides).
+constexpr int kButtonFaceEdges = 12;
+
 void DTAVIEWERBASIS::layoutRow() {
     if (isDestroyed() || !ISVISIBLE() || _LRESIZEAKTIV)
         return;
@@ -201,13 +205,19 @@ void DTAVIEWERBASIS::layoutRow() {
             continue;
         const int code = _ALAYOUT[i][0];
         const int mode = _ALAYOUT[i][1];
+        if (code == kViewerLeftGroup || code == kViewerRightGroup) {
+            // Sized before it is placed: a right-hand control's place depends
+            // on its own width.
+            if (mode == kViewerWidthCaption || mode == kViewerWidthCheckBox)
+                c->SIZE(DIMENSION{captionWidth(*c, mode), c->SIZE().HEIGHT});
+            else if (const int least = captionWidth(*c, mode) + kButtonFaceEdges; least > c->SIZE().WIDTH)
+                c->SIZE(DIMENSION{least, c->SIZE().HEIGHT});  // a longer caption than the design's (German)
+        }
         if (code == kViewerLeftGroup) {
             if (left == 0)
                 left = margin;
             else
                 left += (i > 0 && _ACONTROLS[i - 1] ? _ACONTROLS[i - 1]->SIZE().WIDTH : 0) + gap;
-            if (mode == kViewerWidthCaption || mode == kViewerWidthCheckBox)
-                c->SIZE(DIMENSION{captionWidth(*c, mode), c->SIZE().HEIGHT});
             c->ORIGIN(POINT{left, rowY});
         } else if (code == kViewerRightGroup) {
             const int own = c->SIZE().WIDTH;
@@ -215,8 +225,6 @@ void DTAVIEWERBASIS::layoutRow() {
                 right = client.WIDTH - margin - own;
             else
                 right -= own + gap;
-            if (mode == kViewerWidthCaption || mode == kViewerWidthCheckBox)
-                c->SIZE(DIMENSION{captionWidth(*c, mode), c->SIZE().HEIGHT});
             c->ORIGIN(POINT{right, rowY});
         } else if (code == kViewerView) {
             // Size first: the origin is the lower-left corner.
