@@ -1,5 +1,5 @@
 // planovex: creates the application object and runs the start routine.
-#include <QApplication>
+#include <QApplication>  // the entry point makes the application object that platform/ works in
 
 #include <csignal>
 #include <cstdio>
@@ -33,5 +33,5 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("PLANOVEXpro");
-    return runApplication(app);
+    return runApplication();
 }

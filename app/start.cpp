@@ -1,7 +1,5 @@
 #include "app/start.h"
 
-#include <QApplication>
-
 #include <memory>
 
 #include "charts/fractal.h"
@@ -35,7 +33,7 @@ void installWindowMakers() {
     installViewers();
 }
 
-int runApplication(QApplication& app) {
+int runApplication() {
     installWindowMakers();
-    return APPSTART(app);
+    return APPSTART();
 }

@@ -1,31 +1,14 @@
 #include "controls/buttonface.h"
 
-#include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "controls/buttons.h"
-#include "platform/ansi.h"
+#include "platform/ownerdrawn.h"
 #include "platform/runtime.h"
 
 namespace {
-
-// Draws with a device context on a copy of the face and takes back what
-// lies inside the clip region: drawing clipped to any region.
-void drawClipped(QImage& face, const QRegion& clip, const std::function<void(platform::DC&)>& draw) {
-    QImage stage = face.copy();
-    {
-        platform::DC dc(&stage);
-        draw(dc);
-    }
-    QPainter p(&face);
-    p.setClipRegion(clip);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(0, 0, stage);
-}
 
 void drawShape(platform::DC& dc, uint16_t form, int l, int t, int r, int b, int corner) {
     if (form == 1)
@@ -50,19 +33,11 @@ void GSHAPEDPUSHBUTTON::outline(platform::DC& dc, int colourIndex, const platfor
         QImage* target = dc.image();
         if (!target)
             return;
-        QImage dots(target->size(), QImage::Format_ARGB32_Premultiplied);
-        dots.fill(Qt::transparent);
-        {
-            platform::DC d(&dots);
+        platform::drawDotted(*target, [&](platform::DC& d) {
             d.selectPen(platform::Pen::create(platform::PS_SOLID, 1, colour));
             d.selectBrush(platform::Brush::null());
             drawShape(d, _WFORM, l, t, r, b, corner);
-        }
-        for (int y = 0; y < dots.height(); ++y)
-            for (int x = (y + 1) % 2; x < dots.width(); x += 2)
-                dots.setPixel(x, y, 0);
-        QPainter p(target);
-        p.drawImage(0, 0, dots);
+        });
         return;
     }
     const platform::Pen oldPen = dc.selectPen(platform::Pen::create(platform::PS_SOLID, penWidth, colour));
@@ -140,30 +115,14 @@ GSHAPEDPUSHBUTTON& GSHAPEDPUSHBUTTON::PAINTBMP(platform::DC& hDC, int nInset) {
     QImage* target = hDC.image();
     if (!target || !bitmap_ || !bitmap_->isValid())
         return *this;
-    const QImage picture = bitmap_->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-    const int bw = picture.width(), bh = picture.height();
-    const BUTTONPICTUREPLACE place = placeButtonPicture(*this, bw, bh, nInset);
+    const QPixmap& picture = bitmap_->pixmap();
+    const BUTTONPICTUREPLACE place = placeButtonPicture(*this, picture.width(), picture.height(), nInset);
     if (place.dw <= 0 || place.dh <= 0)
         return *this;
     // The colour of the top-left pixel is transparent: there the face (or
     // the owner's background) stays as it was.
-    const QRgb key = picture.pixel(0, 0) & 0xFFFFFFu;
-    const QImage source = place.stretched ? picture.scaled(place.dw, place.dh, Qt::IgnoreAspectRatio,
-                                                           Qt::FastTransformation)
-                                          : picture;
-    for (int yy = 0; yy < place.dh; ++yy) {
-        const int ty = place.y + yy, sy = place.srcY + yy;
-        if (ty < 0 || ty >= target->height() || sy >= source.height())
-            continue;
-        for (int xx = 0; xx < place.dw; ++xx) {
-            const int tx = place.x + xx, sx = place.srcX + xx;
-            if (tx < 0 || tx >= target->width() || sx >= source.width())
-                continue;
-            const QRgb c = source.pixel(sx, sy) & 0xFFFFFFu;
-            if (c != key)
-                target->setPixel(tx, ty, 0xFF000000u | c);
-        }
-    }
+    platform::drawKeyedPicture(*target, picture, place.stretched, place.x, place.y, place.dw, place.dh, place.srcX,
+                               place.srcY);
     return *this;
 }
 
@@ -176,13 +135,8 @@ GSHAPEDPUSHBUTTON& GSHAPEDPUSHBUTTON::PAINTICON(platform::DC& hDC, int nInset) {
     if (place.dw <= 0 || place.dh <= 0)
         return *this;
     // Drawn through the icon's own mask (its transparency).
-    QPainter p(target);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (place.stretched)
-        p.drawPixmap(QRect(place.x, place.y, place.dw, place.dh), picture);
-    else
-        p.drawPixmap(QRect(place.x, place.y, place.dw, place.dh), picture,
-                     QRect(place.srcX, place.srcY, place.dw, place.dh));
+    platform::drawPixmapPart(*target, picture, place.stretched, QRect(place.x, place.y, place.dw, place.dh),
+                             place.srcX, place.srcY);
     return *this;
 }
 
@@ -203,8 +157,7 @@ QRect buttonCaptionRect(const GSHAPEDPUSHBUTTON& button, const QFont& font, cons
     const int flags = Qt::AlignHCenter | Qt::AlignVCenter | (multiline ? Qt::TextWordWrap : Qt::TextSingleLine);
     if (qtFlags)
         *qtFlags = flags;
-    const QFontMetrics fm(font);
-    const int h = fm.boundingRect(QRect(nL, nT, W - 2 * nL, H - 2 * nT), flags, platform::toQString(caption)).height();
+    const int h = platform::textBoundingRect(font, QRect(nL, nT, W - 2 * nL, H - 2 * nT), flags, caption).height();
     const int t = R(H / 2.0 - std::floor(h / 2.0));
     QRect rect(nL, t, W - 2 * nL, h);
     if (button._LPRESSED)
@@ -289,31 +242,26 @@ void GSHAPEDPUSHBUTTON::paintFace(QImage& face) {
         const auto& pfont = static_cast<GTRANSPUSHBUTTON&>(*this)._PFONT;
         font = pfont ? pfont->qfont() : QFont();
     } else {
-        font = GETFONT().isValid() ? GETFONT().toQFont() : (HANDLE() ? HANDLE()->font() : QFont());
+        font = platform::controlFont(*this);
     }
-    const bool enabled = HANDLE() ? HANDLE()->isEnabled() : true;
+    const bool enabled = !HANDLE() || ISENABLED();
     const bool shadow = transparent_ && static_cast<GTRANSPUSHBUTTON&>(*this)._LSHADOW;
-    QColor colour;
+    COLOR colour;
     if (!enabled || !textColour_) {
-        colour = GETSYSCOLOR(COLOR_GRAYTEXT).toQColor();
+        colour = GETSYSCOLOR(COLOR_GRAYTEXT);
     } else if (shadow) {
-        colour = QColor(255 - textColour_->RED(), 255 - textColour_->GREEN(), 255 - textColour_->BLUE());
+        colour = COLOR(255 - textColour_->RED(), 255 - textColour_->GREEN(), 255 - textColour_->BLUE());
     } else {
-        colour = textColour_->toQColor();
+        colour = *textColour_;
     }
     int flags = 0;
     QRect rect = buttonCaptionRect(*this, font, caption, &flags);
-    const QString text = toQString(caption);
     drawClipped(face, captionRegion(), [&](DC& dc) {
-        QPainter p(dc.image());
-        p.setFont(font);
-        p.setPen(colour);
-        p.drawText(rect, flags, text);
+        drawTextInRect(*dc.image(), font, colour, rect, flags, caption);
         if (shadow && enabled && textColour_) {
             // The inverted pass shows as a shadow up and left of the caption.
             rect.translate(1, 1);
-            p.setPen(textColour_->toQColor());
-            p.drawText(rect, flags, text);
+            drawTextInRect(*dc.image(), font, *textColour_, rect, flags, caption);
         }
     });
 }

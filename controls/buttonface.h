@@ -6,6 +6,8 @@
 // caption.
 #pragma once
 
+// The caption box is measured in the toolkit's font and rectangle, the
+// types the face painter draws the caption with.
 #include <QFont>
 #include <QRect>
 #include <string>

@@ -1,24 +1,16 @@
 #include "controls/buttons.h"
 
-#include <QBitmap>
-#include <QEvent>
-#include <QImage>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPointer>
-#include <QPushButton>
 #include <algorithm>
 #include <cmath>
 
 #include "graphics/gcontrolext.h"
+#include "platform/keys.h"
 #include "platform/runtime.h"
 
 // ---------------------------------------------------------------- the hand cursor
 
 GCURHAND::GCURHAND() {
-    const QPixmap hand = platform::loadResourceImage("CURHAND");
-    cursor_ = hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 12, 1);
+    cursor_ = platform::handCursorFromResource("CURHAND", 12, 1);
 }
 
 // ---------------------------------------------------------------- regions
@@ -31,8 +23,7 @@ QRegion formShapeRegion(uint16_t form, int l, int t, int r, int b, int corner) {
     // The pixels that the figure one pixel smaller fills: elliptic and
     // rounded regions leave out their right and bottom edges once more.
     constexpr int pad = 4;
-    QImage img(r - l + 2 * pad, b - t + 2 * pad, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
+    QImage img = platform::transparentImage(r - l + 2 * pad, b - t + 2 * pad);
     {
         platform::DC dc(&img);
         dc.setViewportOrg(pad - l, pad - t);
@@ -43,9 +34,7 @@ QRegion formShapeRegion(uint16_t form, int l, int t, int r, int b, int corner) {
         else
             dc.roundRect(l, t, r - 1, b - 1, corner, corner);
     }
-    QRegion region(QBitmap::fromImage(img.createAlphaMask()));
-    region.translate(l - pad, t - pad);
-    return region;
+    return platform::regionFromAlpha(img, l - pad, t - pad);
 }
 
 // ---------------------------------------------------------------- the owner's surface
@@ -81,73 +70,6 @@ GRAPHICS* libraryWindowSurface(WINDOW* window) {
     return surface;
 }
 
-// ---------------------------------------------------------------- the widget
-
-// The button widget: it paints nothing of its own and hands its events to
-// the button object.
-class ShapedButtonWidget : public QPushButton {
-public:
-    explicit ShapedButtonWidget(QWidget* parent) : QPushButton(parent) {}
-
-protected:
-    GSHAPEDPUSHBUTTON* button() const { return dynamic_cast<GSHAPEDPUSHBUTTON*>(CONTROL::fromHandle(this)); }
-
-    void paintEvent(QPaintEvent*) override {
-        if (GSHAPEDPUSHBUTTON* b = button())
-            b->paintEventFace();
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton)
-            if (GSHAPEDPUSHBUTTON* b = button())
-                b->mousePressed();
-        QPushButton::mousePressEvent(e);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton)
-            if (GSHAPEDPUSHBUTTON* b = button())
-                b->mouseReleased();
-        QPushButton::mouseReleaseEvent(e);  // the click reaches the owner
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        GSHAPEDPUSHBUTTON* b = button();
-        if (b && b->keyPressed(e->key())) {
-            e->accept();
-            return;
-        }
-        QPushButton::keyPressEvent(e);
-    }
-    void keyReleaseEvent(QKeyEvent* e) override {
-        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-        if (enter && e->isAutoRepeat()) {
-            // A held key repeats its press only.
-            e->accept();
-            return;
-        }
-        GSHAPEDPUSHBUTTON* b = button();
-        if (b && b->keyReleased(e->key())) {
-            e->accept();
-            return;
-        }
-        QPushButton::keyReleaseEvent(e);
-    }
-    void focusInEvent(QFocusEvent* e) override {
-        QPushButton::focusInEvent(e);
-        if (GSHAPEDPUSHBUTTON* b = button())
-            b->focusChanged(true);
-    }
-    void focusOutEvent(QFocusEvent* e) override {
-        QPushButton::focusOutEvent(e);
-        if (GSHAPEDPUSHBUTTON* b = button())
-            b->focusChanged(false);
-    }
-    void changeEvent(QEvent* e) override {
-        QPushButton::changeEvent(e);
-        if (e->type() == QEvent::FontChange)
-            if (GSHAPEDPUSHBUTTON* b = button())
-                b->fontChanged();
-    }
-};
-
 // ---------------------------------------------------------------- GSHAPEDPUSHBUTTON
 
 namespace {
@@ -167,12 +89,12 @@ COLOR nonBlack(int index) {
 GSHAPEDPUSHBUTTON::GSHAPEDPUSHBUTTON(WINDOW* owner, int id, POINT origin, DIMENSION size, const std::string& text,
                                      const std::string& symName, const USUAL& nForm, bool transparent,
                                      uint32_t style, const HYPERLABEL* takenLabel)
-    : PUSHBUTTON(owner, id, new ShapedButtonWidget(owner ? owner->canvas() : nullptr), origin, size, "", style),
+    : PUSHBUTTON(owner, id, platform::makeOwnerDrawnButtonWidget(owner ? owner->canvas() : nullptr), origin, size, "",
+                 style),
       transparent_(transparent),
       buttonStyle_(style) {
     _PCURSOR = GCURHAND().HANDLE();
-    if (QWidget* w = HANDLE())
-        w->setCursor(_PCURSOR);
+    platform::setControlCursor(*this, _PCURSOR);
     textColour_ = nonBlack(COLOR_BTNTEXT);
     if (takenLabel)
         SETHYPERLABEL(*takenLabel);
@@ -212,10 +134,8 @@ GSHAPEDPUSHBUTTON& GSHAPEDPUSHBUTTON::SETFORM(const USUAL& nForm) {
         form = 1;
     }
     _WFORM = static_cast<uint16_t>(form);
-    if (QWidget* w = HANDLE()) {
-        w->setMask(formRegion());
-        w->update();
-    }
+    if (HANDLE())
+        platform::setControlMask(*this, formRegion());
     return *this;
 }
 
@@ -298,12 +218,7 @@ intptr_t GSHAPEDPUSHBUTTON::DISPATCH(platform::EVENT& oEvent) {
     return PUSHBUTTON::DISPATCH(oEvent);
 }
 
-void GSHAPEDPUSHBUTTON::paintEventFace() {
-    QWidget* w = HANDLE();
-    if (!w)
-        return;
-    QImage face(w->size(), QImage::Format_ARGB32_Premultiplied);
-    face.fill(Qt::transparent);
+void GSHAPEDPUSHBUTTON::paintWidgetFace(QImage& face) {
     if (transparent_) {
         auto* self = static_cast<GTRANSPUSHBUTTON*>(this);
         if (self->_LGWINDOW)
@@ -312,14 +227,11 @@ void GSHAPEDPUSHBUTTON::paintEventFace() {
     painting_ = &face;
     paintFace(face);
     painting_ = nullptr;
-    QPainter p(w);
-    p.drawImage(0, 0, face);
 }
 
 QImage GSHAPEDPUSHBUTTON::renderFace() {
     const DIMENSION s = SIZE();
-    QImage face(std::max(0, s.WIDTH), std::max(0, s.HEIGHT), QImage::Format_ARGB32_Premultiplied);
-    face.fill(Qt::transparent);
+    QImage face = platform::transparentImage(s.WIDTH, s.HEIGHT);
     if (transparent_) {
         auto* self = static_cast<GTRANSPUSHBUTTON*>(this);
         if (self->_LGWINDOW)
@@ -346,27 +258,27 @@ void GSHAPEDPUSHBUTTON::mouseReleased() {
 }
 
 namespace {
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool isEnter(int key) { return key == platform::VK_RETURN; }
 }  // namespace
 
-bool GSHAPEDPUSHBUTTON::keyPressed(int qtKey) {
-    if (!_LFOCUS || !isEnter(qtKey))
+bool GSHAPEDPUSHBUTTON::keyPressed(int keyCode) {
+    if (!_LFOCUS || !isEnter(keyCode))
         return false;
     _LPRESSED = true;
     stateRepaint();
     return true;
 }
 
-bool GSHAPEDPUSHBUTTON::keyReleased(int qtKey) {
-    if (!_LFOCUS || !isEnter(qtKey))
+bool GSHAPEDPUSHBUTTON::keyReleased(int keyCode) {
+    if (!_LFOCUS || !isEnter(keyCode))
         return false;
-    QPointer<QWidget> widget = HANDLE();
+    const platform::ControlGuard alive(*this);
     WINDOW* owner = OWNER();
     const std::string name = NAME();
     if (owner && !owner->isDestroyed() && owner->hasCommand(name))
         owner->runCommand(name);
     // The command may have closed the window and this button with it.
-    if (!widget || CONTROL::fromHandle(widget.data()) != this)
+    if (!alive.stillThere())
         return true;
     _LPRESSED = false;
     stateRepaint();
@@ -395,19 +307,16 @@ GSHAPEDPUSHBUTTON::TemplateControl GSHAPEDPUSHBUTTON::takeTemplateControl(WINDOW
     t.label = c->GETHYPERLABEL();
     t.font = c->GETFONT();
     t.visible = c->ISVISIBLE();
-    t.enabled = c->HANDLE() ? c->HANDLE()->isEnabled() : true;
+    t.enabled = !c->HANDLE() || c->ISENABLED();
     const auto& all = owner->GETALLCHILDREN();
     t.index = static_cast<int>(std::find(all.begin(), all.end(), c) - all.begin());
     // The controls that Tab reaches, in order from the window's start.
-    if (QWidget* start = owner->HANDLE(); start && c->HANDLE()) {
-        QWidget* w = start->nextInFocusChain();
-        for (int guard = 0; w && w != start && guard < 100000; ++guard, w = w->nextInFocusChain()) {
-            if (w == c->HANDLE()) {
-                t.tabIndex = static_cast<int>(t.tabOrder.size());
-                t.tabOrder.emplace_back(w);
-            } else if ((w->focusPolicy() & Qt::TabFocus) && CONTROL::fromHandle(w)) {
-                t.tabOrder.emplace_back(w);
-            }
+    if (c->HANDLE()) {
+        t.tabOrder = platform::tabChain(*owner, c);
+        const auto at = std::find(t.tabOrder.begin(), t.tabOrder.end(), c);
+        if (at != t.tabOrder.end()) {
+            t.tabIndex = static_cast<int>(at - t.tabOrder.begin());
+            *at = nullptr;  // destroyed next
         }
     }
     owner->destroyControl(c);
@@ -415,34 +324,32 @@ GSHAPEDPUSHBUTTON::TemplateControl GSHAPEDPUSHBUTTON::takeTemplateControl(WINDOW
 }
 
 void GSHAPEDPUSHBUTTON::settleInTemplatePlace(const TemplateControl& t) {
-    QWidget* w = HANDLE();
-    if (!t.found || !w)
+    if (!t.found || !HANDLE())
         return;
     setBoundsFromTop(t.origin.X, t.origin.Y, t.size.WIDTH, t.size.HEIGHT);
     if (t.font.isValid())
         SETFONT(t.font);
-    w->setVisible(t.visible);
-    w->setEnabled(t.enabled);
+    platform::setShownAndEnabled(*this, t.visible, t.enabled);
     // The template control's place in the stacking and in the tab order.
     WINDOW* owner = OWNER();
     if (!owner)
         return;
-    std::vector<QWidget*> others;
+    std::vector<CONTROL*> others;
     for (CONTROL* c : owner->GETALLCHILDREN())
         if (c != this && c->HANDLE())
-            others.push_back(c->HANDLE());
+            others.push_back(c);
     const size_t at = std::min<size_t>(static_cast<size_t>(std::max(t.index, 0)), others.size());
     if (at < others.size())
-        w->stackUnder(others[at]);
-    std::vector<QWidget*> order;
-    for (const QPointer<QWidget>& o : t.tabOrder) {
-        if (t.tabIndex >= 0 && &o == &t.tabOrder[static_cast<size_t>(t.tabIndex)])
-            order.push_back(w);
-        else if (o)
-            order.push_back(o.data());
+        platform::stackUnder(*this, *others[at]);
+    std::vector<CONTROL*> order;
+    for (size_t k = 0; k < t.tabOrder.size(); ++k) {
+        if (static_cast<int>(k) == t.tabIndex)
+            order.push_back(this);
+        else if (t.tabOrder[k] && t.tabOrder[k]->HANDLE())
+            order.push_back(t.tabOrder[k]);
     }
     for (size_t k = 0; k + 1 < order.size(); ++k)
-        QWidget::setTabOrder(order[k], order[k + 1]);
+        platform::setTabOrder(*order[k], *order[k + 1]);
 }
 
 // ---------------------------------------------------------------- GFORMPUSHBUTTON
@@ -570,10 +477,6 @@ GTRANSPUSHBUTTON& GTRANSPUSHBUTTON::PAINTREFRESH(QImage& face) {
     GRAPHICS* g = libraryWindowSurface(OWNER());
     if (!g || !g->_PREFRESHMEMDC)
         return *this;
-    const platform::DC& source = *g->_PREFRESHMEMDC;
-    const QImage* image = source.image();
-    if (!image || image->isNull())
-        return *this;
     const DIMENSION s = SIZE();
     const int W = s.WIDTH, H = s.HEIGHT;
     QRegion clip;
@@ -582,34 +485,19 @@ GTRANSPUSHBUTTON& GTRANSPUSHBUTTON::PAINTREFRESH(QImage& face) {
     else
         clip = formShapeRegion(_WFORM, -1, -1, W + 2, H + 2, _NCORNER + 1);
     const POINT o = ORIGIN();
-    QPainter p(&face);
-    p.setClipRegion(clip);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    // One row at a time: the refresh bitmap counts y upward, the button
-    // downward.
-    for (int i = 0; i < H; ++i) {
-        const QPoint from = source.toDevice(o.X, o.Y + H - i);
-        const QRect wanted(from.x(), from.y(), W, 1);
-        const QRect have = wanted.intersected(image->rect());
-        if (!have.isEmpty())
-            p.drawImage(QPoint(have.x() - from.x(), i), *image, have);
-    }
+    platform::copyBehind(face, clip, *g->_PREFRESHMEMDC, o.X, o.Y, W, H);
     return *this;
 }
 
 GTRANSPUSHBUTTON& GTRANSPUSHBUTTON::PAINTCLEAR() {
-    QWidget* w = HANDLE();
     WINDOW* owner = OWNER();
-    QWidget* target = owner ? owner->canvas() : nullptr;
-    if (!w || !target)
+    if (!HANDLE() || !owner || !owner->canvas())
         return *this;
-    const QRect r = QRect(w->mapTo(target, QPoint(0, 0)), w->size());
-    QRegion region;
+    const BOUNDINGBOX r = platform::controlAreaInCanvas(*this);
     if (_WFORM == 5)
-        region = QRegion(r);
+        platform::repaintCanvasArea(*owner, r);
     else
-        region = formShapeRegion(_WFORM, r.left() - 2, r.top() - 2, r.right() + 1 + 1, r.bottom() + 1 + 1,
-                                 _NCORNER + 1);
-    target->update(region);
+        platform::repaintCanvasRegion(*owner, formShapeRegion(_WFORM, r.X - 2, r.Y - 2, r.X + r.WIDTH + 1,
+                                                               r.Y + r.HEIGHT + 1, _NCORNER + 1));
     return *this;
 }

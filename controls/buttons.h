@@ -16,9 +16,6 @@
 // every other value is 0. Only 0, 1 and 5 are kept in _WFORM.
 #pragma once
 
-#include <QCursor>
-#include <QPointer>
-#include <QRegion>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,10 +26,8 @@
 #include "platform/controls.h"
 #include "platform/dc.h"
 #include "platform/fonts.h"
+#include "platform/ownerdrawn.h"
 #include "platform/usual.h"
-
-class QImage;
-class QPainter;
 
 namespace platform {
 // Button styles that the face painting reads.
@@ -57,7 +52,7 @@ private:
 };
 
 // What both buttons share: state, form, picture options, events.
-class GSHAPEDPUSHBUTTON : public PUSHBUTTON, public PaintNewOffer {
+class GSHAPEDPUSHBUTTON : public PUSHBUTTON, public PaintNewOffer, public platform::OwnerDrawnButton {
 public:
     ~GSHAPEDPUSHBUTTON() override;
 
@@ -114,13 +109,14 @@ public:
     // The region of the form (window coordinates).
     QRegion formRegion() const;
 
-    // The events of the button's widget.
-    void mousePressed();
-    void mouseReleased();
-    bool keyPressed(int qtKey);
-    bool keyReleased(int qtKey);
-    void focusChanged(bool in);
-    virtual void fontChanged() {}
+    // The events of the button's widget (keys as virtual-key codes).
+    void paintWidgetFace(QImage& face) override;
+    void mousePressed() override;
+    void mouseReleased() override;
+    bool keyPressed(int keyCode) override;
+    bool keyReleased(int keyCode) override;
+    void focusChanged(bool in) override;
+    void fontChanged() override {}
 
 protected:
     GSHAPEDPUSHBUTTON(WINDOW* owner, int id, POINT origin, DIMENSION size, const std::string& text,
@@ -141,7 +137,7 @@ protected:
         bool visible = true;
         bool enabled = true;
         int index = -1;  // place in the owner's controls
-        std::vector<QPointer<QWidget>> tabOrder;  // what Tab reaches, the control at tabIndex
+        std::vector<CONTROL*> tabOrder;  // what Tab reaches; at tabIndex the control, gone
         int tabIndex = -1;
     };
     // Takes the template control with the id off the owner.
@@ -169,9 +165,6 @@ private:
     std::optional<ICON> icon_;
     std::optional<COLOR> textColour_;
     QImage* painting_ = nullptr;  // the face being painted, inside a paint event
-
-    friend class ShapedButtonWidget;
-    void paintEventFace();
 };
 
 class GFORMPUSHBUTTON : public GSHAPEDPUSHBUTTON {

@@ -1,8 +1,5 @@
 #include "controls/groupbox.h"
 
-#include <QEvent>
-#include <QPainter>
-#include <QWidget>
 #include <functional>
 
 #include "graphics/gcontrolext.h"
@@ -28,44 +25,10 @@ std::unique_ptr<platform::Font> defaultGuiFont() {
     return std::make_unique<platform::Font>(spec);
 }
 
-// Draws what the control paints instead of the widget's own look, and
-// passes font changes on.
-class PaintFilter : public QObject {
-public:
-    PaintFilter(QWidget* widget, const CONTROL* control, std::function<QImage()> render,
-                std::function<void()> fontChanged)
-        : control_(control), render_(std::move(render)), fontChanged_(std::move(fontChanged)) {
-        widget->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        auto* w = static_cast<QWidget*>(watched);
-        if (CONTROL::fromHandle(w) != control_)
-            return false;
-        if (e->type() == QEvent::Paint) {
-            QPainter p(w);
-            p.drawImage(0, 0, render_());
-            return true;
-        }
-        if (e->type() == QEvent::FontChange && fontChanged_)
-            fontChanged_();
-        return false;
-    }
-
-private:
-    const CONTROL* control_;
-    std::function<QImage()> render_;
-    std::function<void()> fontChanged_;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------- GTRANSGROUPBOX
 
-class GTRANSGROUPBOX::Events : public PaintFilter {
-public:
-    Events(QWidget* widget, GTRANSGROUPBOX* box)
-        : PaintFilter(widget, box, [box] { return box->renderFrame(); }, [box] { box->fontChanged(); }) {}
-};
 
 GTRANSGROUPBOX::GTRANSGROUPBOX(WINDOW* oOwner, int xID, POINT oPoint, DIMENSION oDimension)
     : GROUPBOX(oOwner, xID, oPoint, oDimension, "",
@@ -74,14 +37,14 @@ GTRANSGROUPBOX::GTRANSGROUPBOX(WINDOW* oOwner, int xID, POINT oPoint, DIMENSION 
     _NBOXWIDTH = oDimension.WIDTH;
     _NBOXHEIGHT = oDimension.HEIGHT;
     _PFONT = defaultGuiFont();
-    if (QWidget* w = HANDLE()) {
+    if (HANDLE()) {
         // The window covers the box and the frame's highlight line, paints
         // nothing else and lets the mouse through.
         const BOUNDINGBOX top = boundsFromTop();
         setBoundsFromTop(top.X, top.Y, _NBOXWIDTH + 1, _NBOXHEIGHT + 2);
-        w->setAttribute(Qt::WA_TransparentForMouseEvents);
-        w->setFocusPolicy(Qt::NoFocus);
-        events_ = std::make_unique<Events>(w, this);
+        platform::letMouseThrough(*this);
+        platform::refuseFocus(*this);
+        events_ = platform::paintControlWith(*this, [this] { return renderFrame(); }, [this] { fontChanged(); });
     }
 }
 
@@ -95,10 +58,9 @@ void GTRANSGROUPBOX::TEXTCOLOR(const COLOR& colour) {
 QImage GTRANSGROUPBOX::renderFrame() const {
     using namespace platform;
     const int Wb = _NBOXWIDTH, Hb = _NBOXHEIGHT;
-    QImage image(std::max(0, Wb + 1), std::max(0, Hb + 2), QImage::Format_ARGB32_Premultiplied);
+    QImage image = transparentImage(Wb + 1, Hb + 2);
     if (image.isNull())
         return image;
-    image.fill(Qt::transparent);
     DC dc(&image);
     const std::string caption = CAPTION();
     dc.setBkMode(TRANSPARENT);
@@ -134,10 +96,10 @@ QImage GTRANSGROUPBOX::renderFrame() const {
 void GTRANSGROUPBOX::PAINTNEW() { REPAINT(); }
 
 GTRANSGROUPBOX& GTRANSGROUPBOX::PAINTCLEAR() {
-    QWidget* w = HANDLE();
-    QWidget* target = OWNER() ? OWNER()->canvas() : nullptr;
-    if (w && target)
-        target->update(QRect(w->mapTo(target, QPoint(0, 0)), QSize(_NBOXWIDTH, 30)));
+    if (HANDLE() && OWNER() && OWNER()->canvas()) {
+        const BOUNDINGBOX area = platform::controlAreaInCanvas(*this);
+        platform::repaintCanvasArea(*OWNER(), BOUNDINGBOX(area.X, area.Y, _NBOXWIDTH, 30));
+    }
     return *this;
 }
 
@@ -179,35 +141,27 @@ intptr_t GTRANSGROUPBOX::DISPATCH(platform::EVENT& oEvent) {
 
 // ---------------------------------------------------------------- GTRANSFIXEDICON
 
-class GTRANSFIXEDICON::Events : public PaintFilter {
-public:
-    Events(QWidget* widget, GTRANSFIXEDICON* icon)
-        : PaintFilter(widget, icon, [icon] { return icon->renderIcon(); }, nullptr) {}
-};
 
 GTRANSFIXEDICON::GTRANSFIXEDICON(WINDOW* oOwner, int xID, POINT oPoint, DIMENSION oDimension)
     : FIXEDICON(oOwner, xID, oPoint, oDimension, ICON(), 0xBu | platform::SS_ICON | platform::WS_CHILD |
                                                              platform::WS_VISIBLE) {
-    if (QWidget* w = HANDLE()) {
+    if (HANDLE()) {
         // The window covers the icon from the given point up.
         SIZE({_NICONWIDTH, _NICONHEIGHT});
         ORIGIN(oPoint);
-        w->setAttribute(Qt::WA_TransparentForMouseEvents);
-        events_ = std::make_unique<Events>(w, this);
+        platform::letMouseThrough(*this);
+        events_ = platform::paintControlWith(*this, [this] { return renderIcon(); });
     }
 }
 
 GTRANSFIXEDICON::~GTRANSFIXEDICON() = default;
 
 QImage GTRANSFIXEDICON::renderIcon() const {
-    QImage image(_NICONWIDTH, _NICONHEIGHT, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = platform::transparentImage(_NICONWIDTH, _NICONHEIGHT);
     const bool named = HASHYPERLABEL() && !GETHYPERLABEL().CAPTION.empty();
     const ICON icon = named ? ICON(GETHYPERLABEL().CAPTION) : ICON(ICONQUESTION);
-    if (icon.isValid()) {
-        QPainter p(&image);
-        p.drawPixmap(QRect(0, 0, _NICONWIDTH, _NICONHEIGHT), icon.pixmap());
-    }
+    if (icon.isValid())
+        platform::drawPixmapPart(image, icon.pixmap(), true, QRect(0, 0, _NICONWIDTH, _NICONHEIGHT), 0, 0);
     return image;
 }
 

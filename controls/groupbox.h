@@ -8,7 +8,6 @@
 // from the left edge with a gap of 4 pixels on either side.
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,8 +15,7 @@
 #include "graphics/gwindowbase.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
-
-class QObject;
+#include "platform/ownerdrawn.h"
 
 class GTRANSGROUPBOX : public GROUPBOX, public PaintNewOffer {
 public:
@@ -50,8 +48,7 @@ protected:
     void applyCaption(const QString& caption) override;
 
 private:
-    class Events;
-    std::unique_ptr<Events> events_;
+    std::unique_ptr<platform::Watch> events_;
     COLOR textColour_;
 };
 
@@ -72,6 +69,5 @@ public:
     QImage renderIcon() const;
 
 private:
-    class Events;
-    std::unique_ptr<Events> events_;
+    std::unique_ptr<platform::Watch> events_;
 };

@@ -1,29 +1,38 @@
 #include "controls/multilineeditw.h"
 
-#include <QPlainTextEdit>
+#include "platform/widgetops.h"
 
 namespace {
 
-QString fromUtf16Bytes(const std::string& bytes) {
+std::u16string fromUtf16Bytes(const std::string& bytes) {
     const size_t units = bytes.size() / 2;  // an odd last byte is no code unit
-    QString s(static_cast<qsizetype>(units), Qt::Uninitialized);
+    std::u16string s(units, u'\0');
     for (size_t i = 0; i < units; ++i) {
         const auto lo = static_cast<unsigned char>(bytes[2 * i]);
         const auto hi = static_cast<unsigned char>(bytes[2 * i + 1]);
-        s[static_cast<qsizetype>(i)] = QChar(static_cast<char16_t>(lo | (hi << 8)));
+        s[i] = static_cast<char16_t>(lo | (hi << 8));
     }
     return s;
 }
 
-std::string toUtf16Bytes(const QString& s) {
+std::string toUtf16Bytes(const std::u16string& s) {
     std::string out;
-    out.reserve(static_cast<size_t>(s.size()) * 2);
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
+    out.reserve(s.size() * 2);
+    for (char16_t u : s) {
         out.push_back(static_cast<char>(u & 0xFF));
         out.push_back(static_cast<char>(u >> 8));
     }
     return out;
+}
+
+// Replaces every from by to.
+std::u16string replaced(const std::u16string& s, const std::u16string& from, const std::u16string& to) {
+    std::u16string out;
+    out.reserve(s.size());
+    size_t pos = 0;
+    for (size_t hit; (hit = s.find(from, pos)) != std::u16string::npos; pos = hit + from.size())
+        out.append(s, pos, hit - pos).append(to);
+    return out.append(s, pos, std::u16string::npos);
 }
 
 }  // namespace
@@ -50,22 +59,17 @@ bool MULTILINEEDITW::ISUNICODE() const {
 }
 
 const USUAL& MULTILINEEDITW::_SETTEXTW(const USUAL& cText) {
-    auto* e = static_cast<QPlainTextEdit*>(HANDLE());
-    if (e) {
-        QString text = cText.isString() ? fromUtf16Bytes(cText.asString()) : QString();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        e->setPlainText(text);
+    if (HANDLE()) {
+        const std::u16string text = cText.isString() ? fromUtf16Bytes(cText.asString()) : std::u16string();
+        platform::setPlainTextUtf16(*this, replaced(text, u"\r\n", u"\n"));
     }
     return cText;
 }
 
 std::string MULTILINEEDITW::_GETTEXTW() const {
-    auto* e = static_cast<QPlainTextEdit*>(HANDLE());
-    if (!e)
+    if (!HANDLE())
         return "";
-    QString text = e->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return toUtf16Bytes(text);
+    return toUtf16Bytes(replaced(platform::plainTextUtf16(*this), u"\n", u"\r\n"));
 }
 
 int MULTILINEEDITW::LENGTH() const {
@@ -73,15 +77,12 @@ int MULTILINEEDITW::LENGTH() const {
 }
 
 void MULTILINEEDITW::SETSTYLE(uint32_t style, bool on) {
-    auto* e = static_cast<QPlainTextEdit*>(HANDLE());
-    if (!e)
+    if (!HANDLE())
         return;
     if (style & platform::WS_VSCROLL)
-        e->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    if (style & platform::WS_HSCROLL) {
-        e->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-        e->setLineWrapMode(on ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-    }
+        platform::setEditScrollBar(*this, false, on);
+    if (style & platform::WS_HSCROLL)
+        platform::setEditScrollBar(*this, true, on);
     if (style & platform::ES_READONLY)
-        e->setReadOnly(on);
+        READONLY(on);
 }

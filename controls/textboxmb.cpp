@@ -1,9 +1,5 @@
 #include "controls/textboxmb.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMessageBox>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -11,7 +7,10 @@
 #include "foundation/strings.h"
 #include "foundation/text.h"
 #include "platform/ansi.h"
+#include "platform/messagebox.h"
 #include "platform/runtime.h"
+#include "platform/screenplace.h"
+#include "platform/widgetops.h"
 
 std::string gcMsgBoxOk;
 std::string gcMsgBoxCancel;
@@ -40,42 +39,16 @@ std::string* captionSlot(uint32_t id) {
     }
 }
 
-QMessageBox::StandardButton standardButtonOf(uint32_t id) {
-    switch (id) {
-    case 1: return QMessageBox::Ok;
-    case 2: return QMessageBox::Cancel;
-    case 3: return QMessageBox::Abort;
-    case 4: return QMessageBox::Retry;
-    case 5: return QMessageBox::Ignore;
-    case 6: return QMessageBox::Yes;
-    case 7: return QMessageBox::No;
-    case 9: return QMessageBox::Help;
-    default: return QMessageBox::NoButton;
-    }
-}
-
 // Reads the captions of the buttons that a message box of the platform
-// shows: three boxes (Yes/No/Cancel, OK/Help, Abort/Retry/Ignore) together
-// hold all eight buttons. The boxes are never shown.
+// shows, without the mnemonic marks.
 void captureButtonCaptions() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return;
-    const QMessageBox::StandardButtons sets[] = {
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-        QMessageBox::Ok | QMessageBox::Help,
-        QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
-    };
-    for (const auto& set : sets) {
-        QMessageBox box;
-        box.setStandardButtons(set);
-        for (uint32_t id : {6u, 7u, 2u, 1u, 3u, 4u, 5u, 9u}) {
-            QAbstractButton* b = box.button(standardButtonOf(id));
-            if (!b)
-                continue;
-            std::string text = platform::fromQString(b->text()).substr(0, 63);
-            text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
-            *captionSlot(id) = text;
-        }
+    for (uint32_t id : {6u, 7u, 2u, 1u, 3u, 4u, 5u, 9u}) {
+        std::string text = platform::standardButtonCaption(static_cast<int>(id));
+        if (text.empty())
+            continue;
+        text = text.substr(0, 63);
+        text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+        *captionSlot(id) = text;
     }
 }
 
@@ -272,8 +245,7 @@ TEXTBOXMB::TEXTBOXMB(WINDOW* oOwner, const USUAL& cCaption, const USUAL& cText, 
     clientHeight_ = textHeight_ + 65;
     const BOUNDINGBOX frame = WINDOWAREA(), client = CANVASAREA();
     SIZE({clientWidth_ + (frame.WIDTH - client.WIDTH), clientHeight_ + (frame.HEIGHT - client.HEIGHT)});
-    if (QWidget* w = HANDLE(); w && (w->width() != clientWidth_ || w->height() != clientHeight_))
-        w->resize(clientWidth_, clientHeight_);
+    platform::resizeWindowWidget(*this, clientWidth_, clientHeight_);
 
     // 17. Text control.
     _OTEXTCONTROL = createControl<FIXEDTEXT>(kTextId, POINT{}, DIMENSION{}, shown);
@@ -317,26 +289,22 @@ void TEXTBOXMB::SHOW(int) {
     if (HANDLE()) {
         // Centred on the owner, or on the screen without one.
         const DIMENSION size = SIZE();
-        QRect around;
+        BOUNDINGBOX around;
         if (OWNER() && OWNER()->HANDLE()) {
-            around = OWNER()->HANDLE()->frameGeometry();
+            around = platform::frameScreenArea(*OWNER());
         } else {
             const platform::ScreenInfo s = platform::screenInfo();
-            around = QRect(0, 0, s.primaryWidth, s.primaryHeight);
+            around = BOUNDINGBOX(0, 0, s.primaryWidth, s.primaryHeight);
         }
-        SETWINDOWPOS(around.x() + (around.width() - size.WIDTH) / 2, around.y() + (around.height() - size.HEIGHT) / 2,
-                     0, 0, platform::SWP_NOSIZE | platform::SWP_NOZORDER);
+        SETWINDOWPOS(around.X + (around.WIDTH - size.WIDTH) / 2, around.Y + (around.HEIGHT - size.HEIGHT) / 2, 0, 0,
+                     platform::SWP_NOSIZE | platform::SWP_NOZORDER);
     }
     DIALOGWINDOW::SHOW(platform::SW_SHOWNORMAL);
     platform::pumpMessages();
 }
 
 void TEXTBOXMB::EXPOSE(const BOUNDINGBOX&) {
-    if (!canvas())
-        return;
-    QPainter p(canvas());
-    const QColor band = GETSYSCOLOR(COLOR_MENU).toQColor();
-    p.fillRect(QRect(_OBAND.X, _OBAND.Y, _OBAND.WIDTH, _OBAND.HEIGHT), band);
+    platform::fillCanvasRect(*this, _OBAND, GETSYSCOLOR(COLOR_MENU));
 }
 
 void TEXTBOXMB::DESTROY() {

@@ -1,7 +1,5 @@
 #include "filesettings/dlgdatei.h"
 
-#include <QComboBox>
-
 #include <algorithm>
 #include <cstddef>
 
@@ -17,7 +15,9 @@
 #include "foundation/inifiles.h"
 #include "foundation/notify.h"
 #include "foundation/resources.h"
+#include "foundation/text.h"
 #include "mainwin/dtakoordtrans.h"
+#include "platform/widgetops.h"
 #include "shell/config.h"
 #include "shell/layoutparts.h"
 #include "shell/winshell.h"
@@ -46,27 +46,13 @@ std::string& rememberedText() {
     return text;
 }
 
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    return s;
-}
-
-std::string trimmedLower(const std::string& s) {
-    const std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return std::string();
-    return lowerAscii(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
-
 // The extension of a path in lower case, without its dot.
 std::string extensionOf(const std::string& path) {
     std::string ext;
     GETPATHCOMPONENTS(path, nullptr, nullptr, nullptr, nullptr, &ext);
     if (!ext.empty() && ext.front() == '.')
         ext.erase(0, 1);
-    return lowerAscii(ext);
+    return text::lowerAscii(ext);
 }
 
 std::string folderOf(const std::string& path) {
@@ -339,13 +325,11 @@ DLGDATEI_VO::DLGDATEI_VO(WINDOW* oOwner) : TOOLDIALOG(oOwner, dialogTemplate(), 
     // The template's height of a type list is that of its opened list; the
     // closed box keeps the height of one row.
     for (const char* name : {"DATFORMQUELL", "DATFORMZIEL"})
-        if (CONTROL* c = controlByName(name))
-            if (auto* box = qobject_cast<QComboBox*>(c->HANDLE())) {
-                const BOUNDINGBOX b = c->boundsFromTop();
-                const int room =
-                    platform::dialogUnitsToPixelsY(15, platform::dialogBaseUnits(FONT("MS Sans Serif", 8)));
-                c->setBoundsFromTop(b.X, b.Y, b.WIDTH, std::min(room, box->sizeHint().height()));
-            }
+        if (auto* box = dynamic_cast<COMBOBOX*>(controlByName(name))) {
+            const BOUNDINGBOX b = box->boundsFromTop();
+            const int room = platform::dialogUnitsToPixelsY(15, platform::dialogBaseUnits(FONT("MS Sans Serif", 8)));
+            box->setBoundsFromTop(b.X, b.Y, b.WIDTH, std::min(room, platform::naturalHeight(*box)));
+        }
     if (auto* mercator = dynamic_cast<PUSHBUTTON*>(controlByName("BUTMERCATOR")))
         mercator->SETIMAGE(BMPMERCATOR());
     oCCBUTHILFEEINGABE = createControl<GFORMPUSHBUTTON>(101);
@@ -583,8 +567,8 @@ void DLGDATEI::FARBENNEU() {
 void DLGDATEI::PROFILLADEN() {
     TOOLDIALOG::PROFILLADEN();
     const std::string ini = gcUserDir + "planovex.ini";
-    _CUSERFORMEIN = trimmedLower(GETINISTRING(kIniSection, "UserFormEin", ini));
-    _CUSERFORMAUS = trimmedLower(GETINISTRING(kIniSection, "UserFormAus", ini));
+    _CUSERFORMEIN = text::lowerAscii(text::trimmed(GETINISTRING(kIniSection, "UserFormEin", ini)));
+    _CUSERFORMAUS = text::lowerAscii(text::trimmed(GETINISTRING(kIniSection, "UserFormAus", ini)));
 }
 
 void DLGDATEI::PROFILSICHERN() {
@@ -719,66 +703,46 @@ void DLGDATEI::BUTACHTUNG() {
 
 // ---------------------------------------------------------------- file choice
 
-void DLGDATEI::BUTDATEINAMEOEFFNENQ() {
+void DLGDATEI::BUTDATEINAMEOEFFNENQ() { chooseFile(false); }
+
+void DLGDATEI::BUTDATEINAMEOEFFNENZ() { chooseFile(true); }
+
+void DLGDATEI::chooseFile(bool lTarget) {
     DTAKOORDTRANS* m = mainWindow();
     if (glFileRunning || !m)
         return;
-    const int entry = entryOfType(selectedType(false), false);
-    const std::string pattern = entry ? kTypeEntries[entry - 1].pattern : "";
-    const std::string folder = m->_CDATEINAMEQ.empty() ? gcSourceDir : folderOf(m->_CDATEINAMEQ);
-
-    std::vector<std::string> patterns, names;
-    for (int i = 0; i < 6; ++i) {
-        patterns.push_back(kTypeEntries[i].pattern);
-        names.push_back(_ASPRACHE(kTypeEntries[i].text));
-    }
-    patterns.push_back("*." + _CUSERFORMEIN);
-    names.push_back(_ASPRACHE(kTextUserExtension) + ": " + _CUSERFORMEIN);
-
-    OPENSAVEDIALOG dialog(this, folder + pattern, USUAL(true));
-    dialog.SETSTYLE(platform::OFN_HIDEREADONLY);
-    dialog.CAPTION(gcProductTitle + " -- " + _ASPRACHE(kTextSourceCaption));
-    dialog.SETFILTER(patterns, names, entry);
-    dialog.INITIALDIRECTORY(folder);
-    dialog.SHOW();
-    const std::string chosen = dialog.fileNameText();
-    dialog.DESTROY();
-    if (chosen.empty())
-        return;
-    m->ACTIVATEDATEIQ(chosen);
-    setText("DATEINAMEQ", CONVUTF82ANSI(m->_CDATEINAMEQ));
-    _CUSERFORMEIN = extensionOf(m->_CDATEINAMEQ);
-}
-
-void DLGDATEI::BUTDATEINAMEOEFFNENZ() {
-    DTAKOORDTRANS* m = mainWindow();
-    if (glFileRunning || !m)
-        return;
-    const std::string type = selectedType(true);
-    const int entry = entryOfType(type, true);
+    const std::string& current = lTarget ? m->_CDATEINAMEZ : m->_CDATEINAMEQ;
+    std::string& userExtension = lTarget ? _CUSERFORMAUS : _CUSERFORMEIN;
+    const int entry = entryOfType(selectedType(lTarget), lTarget);
+    // The source dialog starts at the type's pattern; the target dialog
+    // proposes a new name of the type, or keeps the current name.
     std::string proposed;
-    if (entry) {
+    if (!lTarget) {
+        proposed = entry ? kTypeEntries[entry - 1].pattern : "";
+    } else if (entry) {
         const std::string pattern = kTypeEntries[entry - 1].pattern;
         proposed = _ASPRACHE(kTextNewTargetName) + pattern.substr(1, pattern.find(';') - 1);
     } else {
-        proposed = GETFILEALONE(m->_CDATEINAMEZ);
+        proposed = GETFILEALONE(current);
     }
-    const std::string folder = m->_CDATEINAMEZ.empty() ? gcTargetDir : folderOf(m->_CDATEINAMEZ);
+    const std::string folder = current.empty() ? (lTarget ? gcTargetDir : gcSourceDir) : folderOf(current);
 
     std::vector<std::string> patterns, names;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < (lTarget ? 8 : 6); ++i) {
         patterns.push_back(kTypeEntries[i].pattern);
         names.push_back(_ASPRACHE(kTypeEntries[i].text));
     }
-    patterns.push_back("*." + _CUSERFORMAUS);
-    names.push_back(_ASPRACHE(kTextUserExtension) + ": " + _CUSERFORMAUS);
+    patterns.push_back("*." + userExtension);
+    names.push_back(_ASPRACHE(kTextUserExtension) + ": " + userExtension);
 
-    OPENSAVEDIALOG dialog(this, folder + proposed, USUAL(false));
-    dialog.CAPTION(gcProductTitle + " -- " + _ASPRACHE(kTextTargetCaption));
+    OPENSAVEDIALOG dialog(this, folder + proposed, USUAL(!lTarget));
+    dialog.CAPTION(gcProductTitle + " -- " + _ASPRACHE(lTarget ? kTextTargetCaption : kTextSourceCaption));
     dialog.SETSTYLE(platform::OFN_HIDEREADONLY);
-    dialog.SETSTYLE(platform::OFN_SHOWHELP, false);
-    // An extended target is written on, not replaced: nothing to confirm.
-    dialog.SETSTYLE(platform::OFN_OVERWRITEPROMPT, !checked("DATEIERWEITERN"));
+    if (lTarget) {
+        dialog.SETSTYLE(platform::OFN_SHOWHELP, false);
+        // An extended target is written on, not replaced: nothing to confirm.
+        dialog.SETSTYLE(platform::OFN_OVERWRITEPROMPT, !checked("DATEIERWEITERN"));
+    }
     dialog.SETFILTER(patterns, names, entry);
     dialog.INITIALDIRECTORY(folder);
     dialog.SHOW();
@@ -786,9 +750,12 @@ void DLGDATEI::BUTDATEINAMEOEFFNENZ() {
     dialog.DESTROY();
     if (chosen.empty())
         return;
-    m->ACTIVATEDATEIZ(chosen);
-    setText("DATEINAMEZ", CONVUTF82ANSI(m->_CDATEINAMEZ));
-    _CUSERFORMAUS = extensionOf(m->_CDATEINAMEZ);
+    if (lTarget)
+        m->ACTIVATEDATEIZ(chosen);
+    else
+        m->ACTIVATEDATEIQ(chosen);
+    setText(lTarget ? "DATEINAMEZ" : "DATEINAMEQ", CONVUTF82ANSI(current));
+    userExtension = extensionOf(current);
 }
 
 // ---------------------------------------------------------------- settings files

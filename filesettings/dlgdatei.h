@@ -113,6 +113,9 @@ private:
     std::string text(const char* name) const;
     void setText(const char* name, const std::string& value);
     void fillTypeList(bool lTarget);
+    // The file dialog of the source or target file; the chosen file becomes
+    // the main window's file of that side.
+    void chooseFile(bool lTarget);
     void setBrush(const std::vector<CONTROL*>& group, int nBrush);
     void reportFile(const std::string& path, int nText);
 

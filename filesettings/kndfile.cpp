@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "filesettings/validation.h"
+#include "foundation/text.h"
 #include "platform/fileio.h"
 
 const char* const kKndHeader = "PLANOVEX KND";
@@ -68,18 +69,11 @@ std::string KNDTEXT(const DLGDATEIWERTE& values) {
 }
 
 KNDSTATUS KNDLESEN(const std::string& bytes, DLGDATEIWERTE& v) {
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < bytes.size() && lines.size() < static_cast<std::size_t>(kKndLines)) {
-        std::size_t end = bytes.find('\n', pos);
-        std::string line = bytes.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(oneLine(std::move(line)));  // a stray CR is no line break
-        if (end == std::string::npos)
-            break;
-        pos = end + 1;
-    }
+    std::vector<std::string> lines = text::splitLines(bytes);
+    if (lines.size() > static_cast<std::size_t>(kKndLines))
+        lines.resize(kKndLines);
+    for (std::string& line : lines)
+        line = oneLine(std::move(line));  // a stray CR is no line break
     if (lines.empty() || lines[0] != kKndHeader)
         return KNDSTATUS::wrongHeader;
     lines.resize(kKndLines);

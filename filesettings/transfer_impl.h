@@ -8,6 +8,7 @@
 
 #include "filesettings/transfer.h"
 #include "filesettings/validation.h"
+#include "foundation/text.h"
 
 namespace filesettings_detail {
 
@@ -60,13 +61,6 @@ inline void showWords(bool fActive, const std::string& f1, const std::string& f2
         e3 = f3;
 }
 
-inline std::string trimmed(const std::string& s) {
-    const std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return std::string();
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 }  // namespace filesettings_detail
 
 template <class MW>
@@ -105,10 +99,10 @@ void SPEICHERNWERTE(const DLGDATEIWERTE& v, MW& mw) {
     mw._NZEILENUEBERLESEN = editNumber(v.ZEILENUEBERLESEN);
     mw._LLEERZEILEAKTIV = v.LEERZEILEAKTIV;
     mw._LWERTBESCHRAENKEN = v.WERTBESCHRAENKEN;
-    mw._CXMIN = filesettings_detail::trimmed(v.XMIN);
-    mw._CXMAX = filesettings_detail::trimmed(v.XMAX);
-    mw._CYMIN = filesettings_detail::trimmed(v.YMIN);
-    mw._CYMAX = filesettings_detail::trimmed(v.YMAX);
+    mw._CXMIN = text::trimmed(v.XMIN);
+    mw._CXMAX = text::trimmed(v.XMAX);
+    mw._CYMIN = text::trimmed(v.YMIN);
+    mw._CYMAX = text::trimmed(v.YMAX);
 
     const std::string& t = v.DATFORMZIEL;
     mw._LTEXTZIEL = mw._LCSVZIEL = mw._LDBASEZIEL = mw._LSHAPEZIEL = mw._LGENERZIEL = mw._LKMLZIEL =

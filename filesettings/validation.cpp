@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/numbers.h"
+#include "foundation/text.h"
 
 namespace {
 
@@ -39,30 +40,6 @@ const EditInfo kEdits[] = {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Upper case in the program's ANSI character set (Windows-1252 letters).
-std::string ansiUpper(std::string s) {
-    for (char& ch : s) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c >= 'a' && c <= 'z')
-            ch = static_cast<char>(c - 32);
-        else if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-            ch = static_cast<char>(c - 32);
-        else if (c == 0x9A || c == 0x9C || c == 0x9E)
-            ch = static_cast<char>(c - 16);
-        else if (c == 0xFF)
-            ch = static_cast<char>(0x9F);
-    }
-    return s;
-}
-
-std::string trimBlanks(const std::string& s) {
-    const std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return std::string();
-    const std::size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
 void closeWordGaps(std::string& w1, std::string& w2, std::string& w3) {
     if (w1.empty()) {
         if (!w2.empty()) {
@@ -80,7 +57,7 @@ void closeWordGaps(std::string& w1, std::string& w2, std::string& w3) {
 }
 
 void correctWords(std::string& left, std::string& w1, std::string& w2, std::string& w3) {
-    left = ansiUpper(trimBlanks(left));
+    left = text::upperAnsi(text::trimmed(left));
     closeWordGaps(w1, w2, w3);
 }
 
@@ -275,7 +252,7 @@ void VALIDIEREALLE(DLGDATEIWERTE& v) {
     // Every word of a group upper-cased and trimmed, then the gaps closed.
     for (DLGDATEIEDIT e : {DLGDATEIEDIT::WORTFILTER1, DLGDATEIEDIT::WORTFILTER2, DLGDATEIEDIT::WORTFILTER3,
                            DLGDATEIEDIT::WORTSELEKT1, DLGDATEIEDIT::WORTSELEKT2, DLGDATEIEDIT::WORTSELEKT3})
-        editText(v, e) = ansiUpper(trimBlanks(editText(v, e)));
+        editText(v, e) = text::upperAnsi(text::trimmed(editText(v, e)));
     for (const EditInfo& i : kEdits)
         if (i.edit < DLGDATEIEDIT::XMIN)
             EDITVERLASSEN(v, i.edit, std::string());

@@ -220,7 +220,9 @@ void COORDWRITER::DISCARD(RUNCONTEXT& run) { run.target().DISCARD(); }
 LESESTATUS FILTERZEILE(DTAKOORDTRANS& w, const std::string& cLine, int64_t nLine) {
     const bool words = (w._LWORTFILTERAKTIV && w._NWORTFILTERCOUNT >= 1 && w._NWORTFILTERCOUNT <= 3) ||
                        (w._LWORTSELEKTAKTIV && w._NWORTSELEKTCOUNT >= 1 && w._NWORTSELEKTCOUNT <= 3);
-    const std::string upperLine = words ? text::upperAscii(cLine) : std::string();
+    // The words were upper-cased with the ANSI letters (umlauts and
+    // accents included), so the line is folded the same way.
+    const std::string upperLine = words ? text::upperAnsi(cLine) : std::string();
     bool filtered = false;
     bool blank = false;
     if (nLine <= static_cast<int64_t>(w._NZEILENUEBERLESEN)) {

@@ -1,5 +1,6 @@
 #include "filetrans/protocol.h"
 
+#include "foundation/notify.h"
 #include "foundation/numbers.h"
 #include "geodesy/transrequest.h"
 #include "mainwin/dtakoordtrans.h"
@@ -103,16 +104,26 @@ void PROTOKOLL::CLOSE(DTAKOORDTRANS& w) {
     w._NHANDLEP = 0;
 }
 
-void PROTOKOLL::WRITELINE(DTAKOORDTRANS& w, const std::string& line) {
+void PROTOKOLL::put(DTAKOORDTRANS& w, const std::string& bytes) {
     if (w._NHANDLEP <= 0)
         return;
-    const std::string bytes = line + kCrLf;
-    platform::writeFile(w._NHANDLEP, bytes.data(), bytes.size());
+    if (platform::writeFile(w._NHANDLEP, bytes.data(), bytes.size()) == static_cast<std::int64_t>(bytes.size()))
+        return;
+    // A protocol that lost a line (a full disk) is no record of the run any
+    // more: it is closed, and the user hears of it once, while the run goes on.
+    CLOSE(w);
+    w._LPROTOKOLLOFFEN = false;
+    if (goMsg)
+        goMsg->MELDUNGFEHLER(fileName() + ": " + w._ASPRACHE(19), "SystemHand");
+}
+
+void PROTOKOLL::WRITELINE(DTAKOORDTRANS& w, const std::string& line) {
+    put(w, line + kCrLf);
 }
 
 void PROTOKOLL::SEPARATOR(DTAKOORDTRANS& w) {
     if (w._NHANDLEP > 0 && platform::seekFile(w._NHANDLEP, 0, 1) > 0)
-        platform::writeFile(w._NHANDLEP, kCrLf, 2);
+        put(w, kCrLf);
 }
 
 std::string PROTOKOLL::systemBlock(DTAKOORDTRANS& w) {
@@ -133,8 +144,7 @@ void PROTOKOLL::SCHREIBEPROTOKOLLKOPF(DTAKOORDTRANS& w) {
     WRITELINE(w, w._CDATEINAMEQ);
     WRITELINE(w, kArrow);
     WRITELINE(w, w._CDATEINAMEZ);
-    const std::string block = systemBlock(w);
-    platform::writeFile(w._NHANDLEP, block.data(), block.size());
+    put(w, systemBlock(w));
 }
 
 void PROTOKOLL::SCHREIBEPROTOKOLLWERT(DTAKOORDTRANS& w, const TRANSPOINT& source, const TRANSPOINT& target) {
@@ -150,10 +160,15 @@ void PROTOKOLL::SCHREIBEPROTOKOLLWERT(DTAKOORDTRANS& w, const TRANSPOINT& source
     if (block != lastBlock_) {
         SEPARATOR(w);
         WRITELINE(w, kLongRule);
-        platform::writeFile(w._NHANDLEP, block.data(), block.size());
+        put(w, block);
         lastBlock_ = block;
     }
     WRITELINE(w, value);
-    lastValue_ = value;
+    // What a failed write lost is written again next time.
+    if (w._NHANDLEP > 0) {
+        lastValue_ = value;
+    } else {
+        lastBlock_ = "X";
+    }
     CLOSE(w);
 }

@@ -27,8 +27,9 @@ public:
     bool OPEN(DTAKOORDTRANS& w);
     // SCHLIESSENDATEIP: closes it (a failed handle is only cleared).
     void CLOSE(DTAKOORDTRANS& w);
-    // The line and CR LF, when the protocol is open; write errors are not
-    // looked at (the protocol never stops a transformation).
+    // The line and CR LF, when the protocol is open. A failed write closes
+    // the protocol (_LPROTOKOLLOFFEN false) and shows one notice, the file
+    // name and text 19; the protocol never stops a transformation.
     void WRITELINE(DTAKOORDTRANS& w, const std::string& line);
     // An empty line when the file already holds something.
     void SEPARATOR(DTAKOORDTRANS& w);
@@ -47,6 +48,9 @@ public:
     static std::string fileName();
 
 private:
+    // Writes bytes to the open protocol; on failure as WRITELINE says.
+    void put(DTAKOORDTRANS& w, const std::string& bytes);
+
     bool startedFresh_ = false;
     std::string lastBlock_ = "X";
     std::string lastValue_ = "X";

@@ -8,16 +8,9 @@
 const platform::DialogTemplate& DLGCHOOSE_VO::dialogTemplate() {
     using namespace platform;
     static const DialogTemplate tpl = [] {
-        DialogTemplate t;
-        t.name = "DLGCHOOSE_VO";
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
+        DialogTemplate t = dialogTemplateHead("DLGCHOOSE_VO", MODAL_DIALOG_STYLE, 204, 128);
         t.x = 27;
         t.y = 36;
-        t.width = 204;
-        t.height = 128;
-        t.caption = "";
-        t.fontFace = "MS Shell Dlg";
-        t.fontPoints = 8;
         const uint32_t button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
         const FONT bold("Arial", 8, true);
         t.controls = {

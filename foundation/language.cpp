@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <QLocale>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -13,6 +12,7 @@
 #include "foundation/inifiles.h"
 #include "foundation/text.h"
 #include "platform/ansi.h"
+#include "platform/appinfo.h"
 #include "platform/profile.h"
 #include "platform/runtime.h"
 
@@ -395,9 +395,9 @@ std::string languageForPrimaryId(int nPrimaryId, const std::vector<LANGUAGEROW>&
 }
 
 int userPrimaryLanguageId() {
-    const QString name = QLocale::system().name();  // "de_DE", "C"
-    if (name.size() < 2 || name == QLatin1String("C"))
+    const std::string name = platform::systemLocaleName();  // "de_DE", "C"
+    if (name.size() < 2 || name == "C")
         return 0;
-    const uint16_t id = LANG2LANGID(name.left(2).toStdString());
+    const uint16_t id = LANG2LANGID(name.substr(0, 2));
     return id & 0x3FF;
 }

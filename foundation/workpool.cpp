@@ -1,10 +1,18 @@
 #include "foundation/workpool.h"
 
 #include <algorithm>
+#include <system_error>
 
 WorkPool::WorkPool(unsigned threads) {
-    for (unsigned i = 1; i < threads; ++i)
-        workers_.emplace_back([this, i] { work(i); });
+    // A thread the system refuses (a process or memory limit) leaves the
+    // team smaller; the calling thread always works, so the pool does too.
+    for (unsigned i = 1; i < threads; ++i) {
+        try {
+            workers_.emplace_back([this, i] { work(i); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
 }
 
 WorkPool::~WorkPool() {
@@ -18,7 +26,10 @@ WorkPool::~WorkPool() {
 }
 
 unsigned WorkPool::machineThreads() {
-    return std::max(1u, std::thread::hardware_concurrency());
+    // More threads than this gain little on the runs' blocks and only cost
+    // memory on a large server.
+    constexpr unsigned kMostThreads = 8;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
 }
 
 namespace {

@@ -16,7 +16,8 @@
 class WorkPool {
 public:
     // threads: how many threads share the work, the calling one included;
-    // 0 or 1 runs everything on the calling thread.
+    // 0 or 1 runs everything on the calling thread. When the system makes
+    // fewer threads, the pool works with those it got (threads() tells).
     explicit WorkPool(unsigned threads);
     ~WorkPool();
     WorkPool(const WorkPool&) = delete;
@@ -28,7 +29,7 @@ public:
     void run(std::size_t n, const std::function<void(std::size_t begin, std::size_t end)>& slice);
     unsigned threads() const { return static_cast<unsigned>(workers_.size()) + 1; }
 
-    // The threads worth using on this machine (at least 1).
+    // The threads worth using on this machine (at least 1, at most 8).
     static unsigned machineThreads();
 
 private:

@@ -30,7 +30,7 @@ std::string fieldText(const char* p) {
 }
 
 bool labelIs(const char* p, const char* label) {
-    std::string a = upper(fieldText(p)), b = label;
+    std::string a = platform::asciiUpper(fieldText(p)), b = label;
     return a == b;
 }
 
@@ -167,7 +167,7 @@ bool readNtvAscii(const std::string& path, NtvFile& f, std::string& de, std::str
             std::string t = trim(line);
             if (t.empty()) continue;
             size_t sp = t.find_first_of(" \t");
-            key = upper(t.substr(0, sp));
+            key = platform::asciiUpper(t.substr(0, sp));
             value = sp == std::string::npos ? "" : trim(t.substr(sp));
             if (key.size() > 8 && sp == std::string::npos) {
                 // "SYSTEM_FDHDN90": label and value without a blank
@@ -359,7 +359,7 @@ bool ntvFileServes(const std::string& path, const RefSystem& row) {
     NtvFile f;
     std::string de, en;
     if (!readNtvBinary(path, f, de, en)) return false;
-    return upper(f.systemF) == upper(row.gridFrom) && upper(f.systemT) == upper(row.gridTo);
+    return platform::asciiUpper(f.systemF) == platform::asciiUpper(row.gridFrom) && platform::asciiUpper(f.systemT) == platform::asciiUpper(row.gridTo);
 }
 
 bool ntvFindInFolder(const std::string& folderIn, const RefSystem& row, std::string& path) {
@@ -370,7 +370,7 @@ bool ntvFindInFolder(const std::string& folderIn, const RefSystem& row, std::str
     std::vector<std::string> names;
     while (dirent* e = readdir(dir)) {
         std::string n = e->d_name;
-        if (n.size() < 5 || upper(n.substr(n.size() - 4)) != ".GSB") continue;
+        if (n.size() < 5 || platform::asciiUpper(n.substr(n.size() - 4)) != ".GSB") continue;
         struct stat st;
         if (stat((folder + n).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(n);
     }
@@ -384,8 +384,8 @@ bool ntvFindInFolder(const std::string& folderIn, const RefSystem& row, std::str
     for (const auto& n : names) {
         NtvFile f;
         std::string de, en;
-        if (readNtvBinary(folder + n, f, de, en) && upper(f.systemF) == upper(row.gridFrom) &&
-            upper(f.systemT) == upper(row.gridTo)) {
+        if (readNtvBinary(folder + n, f, de, en) && platform::asciiUpper(f.systemF) == platform::asciiUpper(row.gridFrom) &&
+            platform::asciiUpper(f.systemT) == platform::asciiUpper(row.gridTo)) {
             path = folder + n;
             return true;
         }

@@ -4,7 +4,6 @@
 #include "geodesy/util.h"
 #include "platform/ansi.h"
 
-#include <QString>
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -35,7 +34,7 @@ Text2 where(const std::string& file, int line, ErrorCode code, std::initializer_
 
 // UTF-8 from the file to the program's ANSI code page.
 std::string toAnsi(const std::string& utf8) {
-    return platform::fromQString(QString::fromUtf8(utf8.data(), int(utf8.size())));
+    return platform::utf8ToAnsi(utf8);
 }
 
 bool readTable(const std::string& folder, const std::string& name, Table& t, Text2& err) {

@@ -4,7 +4,6 @@
 
 #include "platform/ansi.h"
 
-#include <QString>
 
 namespace geodesy {
 
@@ -66,7 +65,7 @@ std::string pathArgument(const char* path) {
 }
 
 std::string pathToAnsi(const std::string& utf8) {
-    return platform::fromQString(QString::fromUtf8(utf8.data(), int(utf8.size())));
+    return platform::utf8ToAnsi(utf8);
 }
 
 }  // namespace geodesy

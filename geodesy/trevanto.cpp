@@ -6,7 +6,6 @@
 #include "geodesy/state.h"
 #include "geodesy/util.h"
 
-#include <QString>
 #include <cmath>
 #include <cstdlib>
 #include <geodesic.h>

@@ -1,5 +1,7 @@
 // Small helpers of the geodetic library: locale-free number formatting and
-// parsing, trimming and splitting.
+// parsing, trimming and splitting. Case folding and trimming to a string
+// come from the platform layer's text helpers (platform/textops.h); the
+// geodetic library sits below foundation/.
 #pragma once
 
 #include <charconv>
@@ -7,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/textops.h"
 
 namespace geodesy {
 
@@ -34,6 +38,9 @@ inline std::string intText(long long v) {
     return std::string(buf, r.ptr);
 }
 
+// Blanks, tabs and line ends.
+inline constexpr std::string_view kTrimmed = " \t\r\n";
+
 inline std::string_view trimView(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
@@ -41,7 +48,7 @@ inline std::string_view trimView(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-inline std::string trim(std::string_view s) { return std::string(trimView(s)); }
+inline std::string trim(std::string_view s) { return platform::trimChars(s, kTrimmed); }
 
 // Splits at sep; each field trimmed.
 inline std::vector<std::string> split(std::string_view s, char sep) {
@@ -84,12 +91,6 @@ inline bool parseInt(std::string_view s, long long& v) {
     if (s.empty()) return false;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-inline std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
 }
 
 }  // namespace geodesy

@@ -18,7 +18,34 @@ namespace {
 constexpr uint64_t readBufferSize = 1u << 20;
 constexpr uint64_t writeBufferSize = 1u << 20;
 
-bool writeAll(int fd, const unsigned char* p, uint64_t n, uint64_t at) {
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+std::string nameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool readAllAt(int fd, unsigned char* p, uint64_t n, uint64_t at, uint64_t& got) {
+    got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(fd, p + got, n - got, static_cast<off_t>(at + got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return false;
+        if (r == 0)
+            break;
+        got += static_cast<uint64_t>(r);
+    }
+    return true;
+}
+
+bool writeAllAt(int fd, const unsigned char* p, uint64_t n, uint64_t at) {
     while (n > 0) {
         const ssize_t w = ::pwrite(fd, p, n, static_cast<off_t>(at));
         if (w < 0 && errno == EINTR)
@@ -31,18 +58,6 @@ bool writeAll(int fd, const unsigned char* p, uint64_t n, uint64_t at) {
     }
     return true;
 }
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
-
-std::string nameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
 
 // ---- InputFile ----
 
@@ -85,19 +100,8 @@ bool InputFile::fill() {
     const uint64_t room = _buf.size();
     _bufStart = _pos;
     _bufLen = 0;
-    while (_bufLen < room) {
-        const ssize_t r = ::pread(_fd, _buf.data() + _bufLen, room - _bufLen,
-                                  static_cast<off_t>(_bufStart + _bufLen));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0) {
-            _error = true;
-            break;
-        }
-        if (r == 0)
-            break;
-        _bufLen += static_cast<uint64_t>(r);
-    }
+    if (!readAllAt(_fd, _buf.data(), room, _bufStart, _bufLen))
+        _error = true;
     return _bufLen > 0;
 }
 
@@ -167,7 +171,7 @@ bool OutputFile::flush() {
     if (_fd < 0)
         return false;
     if (!_buf.empty()) {
-        if (!writeAll(_fd, _buf.data(), _buf.size(), _flushed))
+        if (!writeAllAt(_fd, _buf.data(), _buf.size(), _flushed))
             _ok = false;
         _flushed += _buf.size();
         _buf.clear();
@@ -184,7 +188,7 @@ void OutputFile::write(const void* data, uint64_t n) {
     if (_buf.size() + n > writeBufferSize)
         flush();
     if (n >= writeBufferSize) {
-        if (!writeAll(_fd, p, n, _flushed))
+        if (!writeAllAt(_fd, p, n, _flushed))
             _ok = false;
         _flushed += n;
     } else {
@@ -199,7 +203,7 @@ void OutputFile::rewrite(uint64_t position, const void* data, uint64_t n) {
         return;
     }
     flush();
-    if (!writeAll(_fd, static_cast<const unsigned char*>(data), n, position))
+    if (!writeAllAt(_fd, static_cast<const unsigned char*>(data), n, position))
         _ok = false;
 }
 

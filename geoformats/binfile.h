@@ -13,6 +13,14 @@
 
 namespace geoformats {
 
+// Positioned transfers of a whole block on a file descriptor, repeated
+// after an interruption or a short transfer. readAllAt: got is the number
+// of bytes read (fewer than n only at the end of the file or after an
+// error); false after a read error. writeAllAt: true when all n bytes were
+// written.
+bool readAllAt(int fd, unsigned char* p, uint64_t n, uint64_t at, uint64_t& got);
+bool writeAllAt(int fd, const unsigned char* p, uint64_t n, uint64_t at);
+
 // A file opened for reading, with a read buffer; positions are bytes from
 // the start. Reads return fewer bytes than asked only at the end of the
 // file or after a read error (error() then tells which).

@@ -9,6 +9,7 @@
 #include "foundation/language.h"
 #include "foundation/numbers.h"
 #include "foundation/text.h"
+#include "geoformats/featurewalk.h"
 #include "geoformats/geotexts.h"
 #include "geoformats/shapeengine.h"
 #include "mainwin/dtakoordtrans.h"
@@ -50,14 +51,7 @@ const char* fallback(GenText t) {
 }
 
 std::string genText(GenText which, int64_t line = 0) {
-    const LanguageTexts texts = GETSPRACHFILETEXT("GENERATE");
-    std::string t = texts(static_cast<int>(which));
-    if (t.empty() || t == "-")
-        t = fallback(which);
-    const auto hash = t.find('#');
-    if (hash != std::string::npos)
-        t.replace(hash, 1, std::to_string(line));
-    return t;
+    return sectionText("GENERATE", static_cast<int>(which), fallback(which), std::to_string(line));
 }
 
 bool isNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+'; }
@@ -439,48 +433,12 @@ bool importGenerate(const std::string& path, TempRecordFile& temp, const RunHook
 
 bool exportGenerate(TempRecordFile& temp, const std::function<bool(const std::string&)>& writeLine,
                     const RunHooks& hooks) {
-    std::string error;
-    bool writeFailed = false;
-    auto put = [&](const std::string& l) {
-        if (!writeFailed && !writeLine(l))
-            writeFailed = true;
-    };
-    FeatureGroupReader reader(temp);
-    FeatureGroup g;
-    bool firstGroup = true;
-    uint64_t leftOut = 0;
-    bool anyGroup = false;
-    for (;;) {
-        hooks.pumpMessages();
-        if (hooks.cancelled()) {
-            error = hooks.textOf(6);
-            break;
-        }
-        if (!reader.next(g))
-            break;
-        anyGroup = true;
-        const TEMPSATZ& head = g.entries.front();
-        const std::size_t firstVertex = head.part == labelPointPart && g.entries.size() > 1 ? 1 : 0;
+    FeatureWalk walk(temp, hooks, writeLine, FeatureWalk::Options{true, true});
+    while (walk.next()) {
+        const TEMPSATZ& head = walk.head();
+        const std::size_t firstVertex = walk.firstVertex();
         const int base = head.shapeType % 10;
-        const int tens = head.shapeType / 10;
-        if (head.shapeType < 0 || tens > 2 || (base != 1 && base != 3 && base != 5 && base != 8)) {
-            error = hooks.textOf(45);
-            break;
-        }
-        bool heights = tens == 1;
-        if (firstGroup && hooks.mode3D && !heights)
-            hooks.showHint(hooks.textOf(78));
-        firstGroup = false;
-        if (hooks.mode3D)
-            heights = true;
-        if (hooks.tick()) {
-            hooks.showProgress(hooks.textOf(64) + ": " + std::to_string(head.feature));
-            hooks.pumpMessages();
-        }
-        if (g.failed) {
-            ++leftOut;
-            continue;
-        }
+        const bool heights = hooks.mode3D || head.shapeType / 10 == 1;
         auto xyz = [&](const TEMPSATZ& e) {
             std::string s = coord(e.x) + "," + coord(e.y);
             if (heights)
@@ -488,98 +446,45 @@ bool exportGenerate(TempRecordFile& temp, const std::function<bool(const std::st
             return s;
         };
         const std::string id = std::to_string(head.rid);
-        std::vector<TEMPSATZ> v(g.entries.begin() + static_cast<std::ptrdiff_t>(firstVertex), g.entries.end());
+        const std::vector<TEMPSATZ>& entries = walk.entries();
+        std::vector<TEMPSATZ> v(entries.begin() + static_cast<std::ptrdiff_t>(firstVertex), entries.end());
         if (base == 1) {
-            put(id + "," + xyz(head));
+            walk.put(id + "," + xyz(head));
         } else if (base == 8) {
-            put(id);
+            walk.put(id);
             for (const TEMPSATZ& e : v)
-                put(xyz(e));
-            put("END");
+                walk.put(xyz(e));
+            walk.put("END");
         } else if (base == 3) {
-            put(id);
+            walk.put(id);
             for (std::size_t i = 0; i < v.size(); ++i) {
                 if (i > 0 && v[i].part != v[i - 1].part) {
-                    put("END");
-                    put(id);
+                    walk.put("END");
+                    walk.put(id);
                 }
-                put(xyz(v[i]));
+                walk.put(xyz(v[i]));
             }
-            put("END");
+            walk.put("END");
         } else {
-            // Close every ring.
-            std::vector<TEMPSATZ> ring;
-            std::size_t start = 0;
-            for (std::size_t i = 0; i <= v.size(); ++i) {
-                if (i == v.size() || (i > start && v[i].part != v[start].part)) {
-                    if (i > start) {
-                        ring.insert(ring.end(), v.begin() + static_cast<std::ptrdiff_t>(start),
-                                    v.begin() + static_cast<std::ptrdiff_t>(i));
-                        if (v[i - 1].x != v[start].x || v[i - 1].y != v[start].y)
-                            ring.push_back(v[start]);
-                    }
-                    start = i;
-                }
-            }
-            put(id + "," + xyz(firstVertex == 1 ? head : ring.front()));
+            const std::vector<TEMPSATZ> ring = closeRings(v);
+            walk.put(id + "," + xyz(firstVertex == 1 ? head : ring.front()));
             for (std::size_t i = 0; i < ring.size(); ++i) {
                 if (i > 0 && ring[i].part != ring[i - 1].part) {
-                    put("END");
-                    put(id + "," + xyz(ring[i]));
+                    walk.put("END");
+                    walk.put(id + "," + xyz(ring[i]));
                 }
-                put(xyz(ring[i]));
+                walk.put(xyz(ring[i]));
             }
-            put("END");
+            walk.put("END");
         }
-        if (writeFailed)
-            break;
     }
-    if (error.empty() && !anyGroup && !writeFailed)
-        error = hooks.textOf(23);
-    put("END");
-    return endExport(hooks, error, writeFailed, leftOut);
+    return walk.end("END");
 }
 
 // ---- reader ----
 
-bool GENERREADER::PREPARE(RUNCONTEXT& run) {
-    DTAKOORDTRANS& w = run.win();
-    const RunHooks hooks = hooksOf(w);
-    temp_ = intermediateOf(run);
-    if (!temp_) {
-        const std::string text = geoText(GeoText::tempNotCreated);
-        hooks.showError(text);
-        hooks.protocolLine(text);
-        return false;
-    }
-    return importGenerate(w._CDATEINAMEQ, *temp_, hooks);
-}
-
-LESESTATUS GENERREADER::READ(RUNCONTEXT& run, RECORD& record, std::string&, int64_t) {
-    if (!temp_)
-        return lesestatus::END;
-    double x = 0, y = 0, z = 0;
-    if (temp_->LESEKOORDTEMP(x, y, z) != TempRecordFile::recordRead)
-        return lesestatus::END;
-    record = RECORD();
-    record.x = x;
-    record.y = y;
-    record.h = z;
-    DTAKOORDTRANS& w = run.win();
-    if (w._LTEXTKOPIE) {
-        w._CTEXTVOR = identificationPrefix(temp_->lastRecord(), w._LSEPARATORZIEL, w._CSEPARATORZIEL);
-        w._CTEXTZWISCHENXY.clear();
-        w._CTEXTZWISCHENYZ.clear();
-        w._CTEXTNACH.clear();
-    }
-    return lesestatus::READ;
-}
-
-void GENERREADER::CLOSE(RUNCONTEXT& run) {
-    if (temp_)
-        temp_->endLoop();
-    temp_.reset();
-    COORDREADER::CLOSE(run);
+bool GENERREADER::importSource(const std::string& path, TempRecordFile& temp, const RunHooks& hooks) {
+    return importGenerate(path, temp, hooks);
 }
 
 // ---- writer ----

@@ -48,15 +48,9 @@ bool importGenerate(const std::string& path, TempRecordFile& temp, const RunHook
 bool exportGenerate(TempRecordFile& temp, const std::function<bool(const std::string&)>& writeLine,
                     const RunHooks& hooks);
 
-class GENERREADER : public COORDREADER {
-public:
-    bool PREPARE(RUNCONTEXT& run) override;
-    LESESTATUS READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) override;
-    void CLOSE(RUNCONTEXT& run) override;
-    bool countsLines() const override { return false; }
-
-private:
-    std::shared_ptr<TempRecordFile> temp_;
+class GENERREADER : public INTERMEDIATEREADER {
+protected:
+    bool importSource(const std::string& path, TempRecordFile& temp, const RunHooks& hooks) override;
 };
 
 class GENERWRITER : public INTERMEDIATEWRITER {

@@ -1,6 +1,7 @@
 #include "geoformats/geotexts.h"
 
 #include "foundation/language.h"
+#include "geoformats/tempsatz.h"
 
 namespace geoformats {
 
@@ -17,26 +18,35 @@ const char* fallback(GeoText which) {
         return "The intermediate file cannot be created.";
     case GeoText::tempNotWritten:
         return "The intermediate file cannot be written.";
+    case GeoText::tempNotRead:
+        return "The intermediate file cannot be read.";
     }
     return "-";
 }
 
 }  // namespace
 
-std::string geoText(GeoText which, const std::string& arg) {
-    const LanguageTexts texts = GETSPRACHFILETEXT("GEOFORMATS");
-    std::string t = texts(static_cast<int>(which));
+std::string sectionText(const std::string& section, int n, const std::string& fallbackText, const std::string& arg) {
+    const LanguageTexts texts = GETSPRACHFILETEXT(section);
+    std::string t = texts(n);
     if (t.empty() || t == "-")
-        t = fallback(which);
+        t = fallbackText;
     const auto hash = t.find('#');
     if (hash != std::string::npos)
         t.replace(hash, 1, arg);
     return t;
 }
 
-bool endExport(const RunHooks& hooks, std::string error, bool writeFailed, uint64_t leftOut) {
+std::string geoText(GeoText which, const std::string& arg) {
+    return sectionText("GEOFORMATS", static_cast<int>(which), fallback(which), arg);
+}
+
+bool endExport(const TempRecordFile& temp, const RunHooks& hooks, std::string error, bool writeFailed,
+               uint64_t leftOut) {
     if (writeFailed && error.empty())
         error = geoText(GeoText::targetNotWritten);
+    if (temp.ioFailed() && error.empty())
+        error = geoText(GeoText::tempNotWritten);
     if (leftOut > 0)
         hooks.protocolLine(geoText(GeoText::featuresNotTransformed, std::to_string(leftOut)));
     if (!error.empty()) {

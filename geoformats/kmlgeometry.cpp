@@ -1,6 +1,7 @@
 #include "geoformats/kmlgeometry.h"
 
 #include "foundation/globals.h"
+#include "geoformats/featurewalk.h"
 #include "geoformats/geotexts.h"
 #include "geoformats/kmlformat.h"
 #include "geoformats/shapeengine.h"
@@ -12,11 +13,6 @@ namespace geoformats {
 namespace {
 
 std::string line(int blanks, const std::string& text) { return std::string(blanks, ' ') + text + "\r\n"; }
-
-struct Entry {
-    TEMPSATZ r;
-    bool hole = false;
-};
 
 }  // namespace
 
@@ -35,151 +31,99 @@ bool ISPOLYGONHOLE(const std::vector<TEMPSATZ>& ring) { return ringArea2(ring) >
 
 bool exportKml(TempRecordFile& temp, const std::function<bool(const std::string&)>& write, const RunHooks& hooks,
                bool german) {
-    bool writeFailed = false;
-    auto put = [&](const std::string& t) {
-        if (!writeFailed && !write(t))
-            writeFailed = true;
-    };
-    put(kmlHead(german));
-    std::string error;
-    bool lineStyle = false, polyStyle = false, first = true, any = false;
-    uint64_t leftOut = 0;
-    FeatureGroupReader reader(temp);
-    FeatureGroup g;
-    for (;;) {
-        hooks.pumpMessages();
-        if (hooks.cancelled()) {
-            error = hooks.textOf(6);
-            break;
-        }
-        if (!reader.next(g))
-            break;
-        any = true;
-        std::vector<Entry> list;
-        for (const TEMPSATZ& r : g.entries)
-            list.push_back({r, false});
-        const TEMPSATZ head = list.front().r;
-        std::size_t s = 0;
-        if (head.part == labelPointPart) {
-            list.front().r.part = 1;
-            s = list.size() > 1 ? 1 : 0;
-        }
-        if (first && hooks.mode3D && (head.shapeType < 10 || head.shapeType > 20))
-            hooks.showHint(hooks.textOf(78));
-        first = false;
-        const int base = head.shapeType % 10, tens = head.shapeType / 10;
-        if (head.shapeType < 0 || tens > 2 || (base != 1 && base != 3 && base != 5 && base != 8)) {
-            error = hooks.textOf(45);
-            break;
-        }
-        if (hooks.tick()) {
-            hooks.showProgress(hooks.textOf(64) + ": " + std::to_string(head.feature));
-            hooks.pumpMessages();
-        }
-        if (g.failed) {
-            ++leftOut;
-            continue;
-        }
+    FeatureWalk walk(temp, hooks, write);
+    walk.put(kmlHead(german));
+    bool lineStyle = false, polyStyle = false;
+    while (walk.next()) {
+        const std::vector<TEMPSATZ>& list = walk.entries();
+        const TEMPSATZ& head = walk.head();
+        const std::size_t s = walk.firstVertex();
+        const int base = head.shapeType % 10;
         const std::string rid = std::to_string(head.rid), rec = std::to_string(head.feature);
         auto pair = [](const TEMPSATZ& r) { return kmlPair(r.x, r.y); };
+        // The head of one part's placemark: kind "PolyLine" or "Polygon".
+        auto placemarkHead = [&](const char* kind, int32_t part, const char* style) {
+            return line(2, "<Placemark>") + line(3, "<name>" + rid + "</name>") +
+                   line(3, std::string("<description>") + kind + "; ID " + rid + "; Rec " + rec + "; Part " +
+                               std::to_string(part) + "</description>") +
+                   line(3, std::string("<styleUrl>#") + style + "</styleUrl>");
+        };
         if (base == 1) {
-            put(kmlPointPlacemark(rid, "Point; ID " + rid + "; Rec " + rec, pair(list[s].r)));
+            walk.put(kmlPointPlacemark(rid, "Point; ID " + rid + "; Rec " + rec, pair(list[s])));
         } else if (base == 8) {
             for (std::size_t i = s; i < list.size(); ++i) {
                 const std::string n = std::to_string(i - s + 1);
-                put(kmlPointPlacemark(rid + "/" + n, "MultiPoint; ID " + rid + "; Rec " + rec + "; Point " + n,
-                                      pair(list[i].r)));
+                walk.put(kmlPointPlacemark(rid + "/" + n, "MultiPoint; ID " + rid + "; Rec " + rec + "; Point " + n,
+                                           pair(list[i])));
             }
         } else if (base == 3) {
             if (!lineStyle) {
-                put(kmlLineStyle());
+                walk.put(kmlLineStyle());
                 lineStyle = true;
             }
             auto open = [&](int32_t part) {
-                put(line(2, "<Placemark>") + line(3, "<name>" + rid + "</name>") +
-                    line(3, "<description>PolyLine; ID " + rid + "; Rec " + rec + "; Part " + std::to_string(part) +
-                                "</description>") +
-                    line(3, "<styleUrl>#DV_PlineStyle</styleUrl>") + line(3, "<LineString>") + line(4, "<coordinates>"));
+                walk.put(placemarkHead("PolyLine", part, "DV_PlineStyle") + line(3, "<LineString>") +
+                         line(4, "<coordinates>"));
             };
             const std::string close = line(4, "</coordinates>") + line(3, "</LineString>") + line(2, "</Placemark>");
-            int32_t part = list[s].r.part;
+            int32_t part = list[s].part;
             open(part);
             for (std::size_t i = s; i < list.size(); ++i) {
-                if (list[i].r.part != part) {
-                    put(close);
-                    part = list[i].r.part;
+                if (list[i].part != part) {
+                    walk.put(close);
+                    part = list[i].part;
                     open(part);
                 }
-                put(line(5, pair(list[i].r)));
+                walk.put(line(5, pair(list[i])));
             }
-            put(close);
+            walk.put(close);
         } else {
             // Close every ring, then mark the holes of the rings after the
-            // first.
-            std::vector<Entry> closed(list.begin() + static_cast<std::ptrdiff_t>(s), list.end());
-            std::vector<Entry> rings;
-            std::size_t start = 0;
-            for (std::size_t i = 0; i <= closed.size(); ++i) {
-                if (i == closed.size() || closed[i].r.part != closed[start].r.part) {
-                    std::vector<TEMPSATZ> ring;
-                    for (std::size_t k = start; k < i; ++k) {
-                        rings.push_back(closed[k]);
-                        ring.push_back(closed[k].r);
-                    }
-                    if (closed[i - 1].r.x != closed[start].r.x || closed[i - 1].r.y != closed[start].r.y) {
-                        Entry copy = closed[start];
-                        copy.r.part = closed[start].r.part;
-                        rings.push_back(copy);
-                        ring.push_back(copy.r);
-                    }
-                    if (start > 0)
-                        rings[rings.size() - ring.size()].hole = ISPOLYGONHOLE(ring);
-                    start = i;
-                }
+            // first (at each ring's first vertex).
+            std::vector<std::size_t> starts;
+            const std::vector<TEMPSATZ> rings = closeRings(list, s, &starts);
+            std::vector<bool> hole(rings.size(), false);
+            for (std::size_t k = 1; k < starts.size(); ++k) {
+                const auto from = rings.begin() + static_cast<std::ptrdiff_t>(starts[k]);
+                const auto to = k + 1 < starts.size() ? rings.begin() + static_cast<std::ptrdiff_t>(starts[k + 1])
+                                                      : rings.end();
+                hole[starts[k]] = ISPOLYGONHOLE(std::vector<TEMPSATZ>(from, to));
             }
             if (!polyStyle) {
-                put(kmlPolyStyle());
+                walk.put(kmlPolyStyle());
                 polyStyle = true;
             }
             auto openPlacemark = [&](int32_t part) {
-                put(line(2, "<Placemark>") + line(3, "<name>" + rid + "</name>") +
-                    line(3, "<description>Polygon; ID " + rid + "; Rec " + rec + "; Part " + std::to_string(part) +
-                                "</description>") +
-                    line(3, "<styleUrl>#DV_PolyStyle</styleUrl>") + line(3, "<Polygon>"));
+                walk.put(placemarkHead("Polygon", part, "DV_PolyStyle") + line(3, "<Polygon>"));
             };
             auto openRing = [&](const std::string& boundary) {
-                put(line(4, "<" + boundary + ">") + line(5, "<LinearRing>") + line(6, "<coordinates>"));
+                walk.put(line(4, "<" + boundary + ">") + line(5, "<LinearRing>") + line(6, "<coordinates>"));
             };
             auto closeRing = [&](const std::string& boundary) {
-                put(line(6, "</coordinates>") + line(5, "</LinearRing>") + line(4, "</" + boundary + ">"));
+                walk.put(line(6, "</coordinates>") + line(5, "</LinearRing>") + line(4, "</" + boundary + ">"));
             };
-            int32_t part = rings.front().r.part;
+            int32_t part = rings.front().part;
             std::string boundary = "outerBoundaryIs";
             openPlacemark(part);
             openRing(boundary);
             for (std::size_t i = 0; i < rings.size(); ++i) {
-                if (rings[i].r.part != part) {
+                if (rings[i].part != part) {
                     closeRing(boundary);
-                    part = rings[i].r.part;
-                    boundary = rings[i].hole ? "innerBoundaryIs" : "outerBoundaryIs";
-                    if (!rings[i].hole) {
-                        put(line(3, "</Polygon>") + line(2, "</Placemark>"));
+                    part = rings[i].part;
+                    boundary = hole[i] ? "innerBoundaryIs" : "outerBoundaryIs";
+                    if (!hole[i]) {
+                        walk.put(line(3, "</Polygon>") + line(2, "</Placemark>"));
                         openPlacemark(part);
                     }
                     openRing(boundary);
                 }
-                put(line(7, pair(rings[i].r)));
+                walk.put(line(7, pair(rings[i])));
             }
             closeRing(boundary);
-            put(line(3, "</Polygon>") + line(2, "</Placemark>"));
+            walk.put(line(3, "</Polygon>") + line(2, "</Placemark>"));
         }
-        if (writeFailed)
-            break;
     }
-    if (error.empty() && !any && !writeFailed)
-        error = hooks.textOf(23);
-    put(kmlEnd());
-    return endExport(hooks, error, writeFailed, leftOut);
+    return walk.end(kmlEnd());
 }
 
 bool KMLGEOWRITER::FINISH(RUNCONTEXT& run, bool cancelled) {

@@ -108,6 +108,9 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
     // Without an attribute table of its own the source gets a RID table at
     // the target; otherwise its table is copied with the other companions.
     const bool ridTable = !platform::fileExists(companionPath(source, ".dbf"));
+    // A cancelled run leaves the records done so far only where no target
+    // stood before; an existing target is not traded for a part of the new one.
+    const bool targetExisted = platform::fileExists(target);
 
     std::string header;
     const int headerError = reader.readHeader(header);
@@ -294,7 +297,8 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
     // Companion files: every file of the source's base name but the main
     // file, the index and settings files, under the target's base name
     // with its extension in lower case.
-    if (runOk) {
+    const bool keepTarget = !(res.cancelled && targetExisted);
+    if (runOk && keepTarget) {
         const std::string folder = folderOf(source);
         const std::string stem = source.substr(folder.size(), source.size() - folder.size() - 4);
         const std::string stemLower = text::lowerAscii(stem);
@@ -325,7 +329,7 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
         }
     }
 
-    if (runOk) {
+    if (runOk && keepTarget) {
         res.committed = files.commit();
         if (!res.committed) {
             runOk = false;

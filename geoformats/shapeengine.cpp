@@ -10,6 +10,7 @@
 #include "filetrans/rundriver.h"
 #include "foundation/globals.h"
 #include "foundation/notify.h"
+#include "foundation/text.h"
 #include "foundation/utilities.h"
 #include "geodesy/transrequest.h"
 #include "geodesy/trevanto.h"
@@ -36,9 +37,7 @@ PROTOKOLL* protocolOf() {
 bool endsInShp(const std::string& path) {
     if (path.size() < 4)
         return false;
-    std::string ext = path.substr(path.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".shp";
+    return text::lowerAscii(path.substr(path.size() - 4)) == ".shp";
 }
 
 // Whether a file can be written in the folder of path (without touching
@@ -116,6 +115,13 @@ std::shared_ptr<TempRecordFile> intermediateOf(RUNCONTEXT& run) {
     return made;
 }
 
+LESESTATUS intermediateReadError(RUNCONTEXT& run, std::shared_ptr<TempRecordFile>& temp, std::string& error) {
+    error = geoText(GeoText::tempNotRead);
+    run.SCHREIBEFEHLER(error);
+    temp.reset();
+    return lesestatus::ERROR;
+}
+
 // ---- reader ----
 
 bool SHAPEREADER::OPEN(RUNCONTEXT& run) {
@@ -127,7 +133,13 @@ bool SHAPEREADER::OPEN(RUNCONTEXT& run) {
     return COORDREADER::OPEN(run);
 }
 
-bool SHAPEREADER::PREPARE(RUNCONTEXT& run) {
+bool SHAPEREADER::importSource(const std::string& path, TempRecordFile& temp, const RunHooks& hooks) {
+    return importShapefile(path, temp, hooks);
+}
+
+// ---- readers through the intermediate file ----
+
+bool INTERMEDIATEREADER::PREPARE(RUNCONTEXT& run) {
     DTAKOORDTRANS& w = run.win();
     const RunHooks hooks = hooksOf(w);
     temp_ = intermediateOf(run);
@@ -137,23 +149,24 @@ bool SHAPEREADER::PREPARE(RUNCONTEXT& run) {
         hooks.protocolLine(text);
         return false;
     }
-    return importShapefile(w._CDATEINAMEQ, *temp_, hooks);
+    return importSource(w._CDATEINAMEQ, *temp_, hooks);
 }
 
-LESESTATUS SHAPEREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) {
+LESESTATUS INTERMEDIATEREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t) {
     if (!temp_)
         return lesestatus::END;
     double x = 0, y = 0, z = 0;
-    if (temp_->LESEKOORDTEMP(x, y, z) != TempRecordFile::recordRead)
+    const int got = temp_->LESEKOORDTEMP(x, y, z);
+    if (got == TempRecordFile::readError)
+        return intermediateReadError(run, temp_, error);
+    if (got != TempRecordFile::recordRead)
         return lesestatus::END;
+    record = RECORD();
     record.x = x;
     record.y = y;
     record.h = z;
-    record.text.clear();
     DTAKOORDTRANS& w = run.win();
     if (w._LTEXTKOPIE) {
-        // A text target line carries which feature, part and shape the
-        // vertex belongs to, and nothing else of a source line.
         w._CTEXTVOR = identificationPrefix(temp_->lastRecord(), w._LSEPARATORZIEL, w._CSEPARATORZIEL);
         w._CTEXTZWISCHENXY.clear();
         w._CTEXTZWISCHENYZ.clear();
@@ -162,7 +175,7 @@ LESESTATUS SHAPEREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error
     return lesestatus::READ;
 }
 
-void SHAPEREADER::CLOSE(RUNCONTEXT& run) {
+void INTERMEDIATEREADER::CLOSE(RUNCONTEXT& run) {
     if (temp_)
         temp_->endLoop();
     temp_.reset();

@@ -26,6 +26,11 @@ RunHooks hooksOf(DTAKOORDTRANS& w);
 // user data folder, under a name of its own.
 std::shared_ptr<TempRecordFile> intermediateOf(RUNCONTEXT& run);
 
+// A reader's answer to a failed read of the intermediate file: the error
+// line goes to the run (error, protocol), the reader lets the file go so
+// its next READ ends the data, and the run counts ERROR.
+LESESTATUS intermediateReadError(RUNCONTEXT& run, std::shared_ptr<TempRecordFile>& temp, std::string& error);
+
 // A target writer that collects the transformed points in the run's
 // intermediate record file; its FINISH writes the target from that file.
 class INTERMEDIATEWRITER : public COORDWRITER {
@@ -44,16 +49,32 @@ protected:
     std::shared_ptr<TempRecordFile> temp_;
 };
 
-class SHAPEREADER : public COORDREADER {
+// A source reader over the run's intermediate record file: PREPARE imports
+// the source file into it, READ hands out its records one by one (a text
+// target line carries which feature, part and shape the vertex belongs to,
+// and nothing else of a source line).
+class INTERMEDIATEREADER : public COORDREADER {
 public:
-    bool OPEN(RUNCONTEXT& run) override;
     bool PREPARE(RUNCONTEXT& run) override;
     LESESTATUS READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) override;
     void CLOSE(RUNCONTEXT& run) override;
     bool countsLines() const override { return false; }
 
+protected:
+    // Reads the source file into temp; false when the source could not be
+    // read whole (shown and written to the protocol).
+    virtual bool importSource(const std::string& path, TempRecordFile& temp, const RunHooks& hooks) = 0;
+
 private:
     std::shared_ptr<TempRecordFile> temp_;
+};
+
+class SHAPEREADER : public INTERMEDIATEREADER {
+public:
+    bool OPEN(RUNCONTEXT& run) override;
+
+protected:
+    bool importSource(const std::string& path, TempRecordFile& temp, const RunHooks& hooks) override;
 };
 
 class SHAPEWRITER : public INTERMEDIATEWRITER {

@@ -206,17 +206,21 @@ bool exportShapefile(TempRecordFile& temp, const std::string& shpPath, const Run
     if (lastZ)
         putHeaderZRange(header, fileBox.zmin, fileBox.zmax);
     const bool written = writer.finish(header);
-    if (!written) {
-        if (!options.files)
-            files.discard();
+    if (!written)
         errorText = geoText(GeoText::targetNotWritten);
-    } else if (!options.files) {
-        res.committed = files.commit();
-        if (!res.committed)
-            errorText = geoText(GeoText::targetNotWritten);
-    }
     if (errorText.empty() && temp.ioFailed())
         errorText = geoText(GeoText::tempNotWritten);
+    // Only a whole export takes the target's place; after a cancel or an
+    // error an existing target stays as it was.
+    if (!options.files) {
+        if (errorText.empty()) {
+            res.committed = files.commit();
+            if (!res.committed)
+                errorText = geoText(GeoText::targetNotWritten);
+        } else {
+            files.discard();
+        }
+    }
     if (res.featuresNotTransformed > 0) {
         const std::string leftOut = geoText(GeoText::featuresNotTransformed, std::to_string(res.featuresNotTransformed));
         if (errorText.empty() && options.leftOutIsError)

@@ -46,9 +46,10 @@ struct ExportOptions {
 
 // Writes the feature groups of temp into shpPath (.shp, .shx, RID table
 // .dbf). A group with a record whose transformation failed is left out and
-// counted, never written with source coordinates. The target is a readable
-// shapefile of the groups written (also after a cancel or an unwritable
-// type); a target that could not be written completely is removed.
+// counted, never written with source coordinates. The files are readable
+// shapefiles of the groups written (also after a cancel or an unwritable
+// type); without options.files they take the target's place only when the
+// export ends without error, otherwise they are removed.
 bool exportShapefile(TempRecordFile& temp, const std::string& shpPath, const RunHooks& hooks,
                      ExportResult* result = nullptr, const ExportOptions& options = ExportOptions());
 
@@ -65,7 +66,8 @@ struct DirectRunResult {
 // no target at all (an existing one stays as it was); so does damage of the
 // source, an unhandled shape type, a companion file that cannot be copied
 // or a target that cannot be written. A cancel keeps the records finished
-// so far as a complete target. Writes the protocol lines of the run (index
+// so far as a complete target when no target existed before; an existing
+// target then stays as it was. Writes the protocol lines of the run (index
 // used, index and RID table created, companion copies) but neither the
 // run header nor the summary: see directRunSummary.
 DirectRunResult transformShapefile(const std::string& source, const std::string& target,

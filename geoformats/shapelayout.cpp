@@ -259,12 +259,7 @@ void ShapeTargetWriter::appendRid(int32_t number) {
         _tableOk = false;
 }
 
-void ShapeTargetWriter::writeEmptyRecord(int32_t number) {
-    unsigned char head[8];
-    byteorder::putBeI32(head, number);
-    byteorder::putBeI32(head + 4, 0);
-    _main.write(head, 8);
-}
+void ShapeTargetWriter::writeEmptyRecord(int32_t number) { writeRecord(number, std::string()); }
 
 bool ShapeTargetWriter::finish(std::string header) {
     if (_tableOpen) {

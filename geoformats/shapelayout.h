@@ -113,8 +113,9 @@ public:
 
     // A record with content: record header, content, index entry, RID row.
     void writeRecord(int32_t number, const std::string& content);
-    // A record header with the content length 0 and no content (no index
-    // entry, no RID row).
+    // A record header with the content length 0 and no content, with its
+    // index entry and RID row: readers that go through the index pair every
+    // later record with its own row.
     void writeEmptyRecord(int32_t number);
 
     // Completes the header (file length in words at 24 for each file) and

@@ -17,35 +17,6 @@ namespace {
 
 constexpr uint64_t blockRecords = 4096;
 
-bool preadAll(int fd, unsigned char* p, uint64_t n, uint64_t at, uint64_t& got) {
-    got = 0;
-    while (got < n) {
-        const ssize_t r = ::pread(fd, p + got, n - got, static_cast<off_t>(at + got));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            return false;
-        if (r == 0)
-            break;
-        got += static_cast<uint64_t>(r);
-    }
-    return true;
-}
-
-bool pwriteAll(int fd, const unsigned char* p, uint64_t n, uint64_t at) {
-    while (n > 0) {
-        const ssize_t w = ::pwrite(fd, p, n, static_cast<off_t>(at));
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        p += w;
-        n -= static_cast<uint64_t>(w);
-        at += static_cast<uint64_t>(w);
-    }
-    return true;
-}
-
 std::string decimal(int64_t v) {
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -154,7 +125,7 @@ bool TempRecordFile::flushBlock() {
     if (!_dirty || _fd < 0)
         return true;
     _dirty = false;
-    if (!pwriteAll(_fd, _block.data(), _blockLen * tempRecordSize, _blockFirst * tempRecordSize)) {
+    if (!writeAllAt(_fd, _block.data(), _blockLen * tempRecordSize, _blockFirst * tempRecordSize)) {
         _ioFailed = true;
         return false;
     }
@@ -170,7 +141,7 @@ bool TempRecordFile::loadBlock(uint64_t first) {
         return true;
     const uint64_t want = std::min<uint64_t>(blockRecords, _count - first);
     uint64_t got = 0;
-    if (!preadAll(_fd, _block.data(), want * tempRecordSize, first * tempRecordSize, got))
+    if (!readAllAt(_fd, _block.data(), want * tempRecordSize, first * tempRecordSize, got))
         _ioFailed = true;
     _blockLen = got / tempRecordSize;
     if (_blockLen < want)
@@ -179,7 +150,7 @@ bool TempRecordFile::loadBlock(uint64_t first) {
 }
 
 bool TempRecordFile::append(const TEMPSATZ& r) {
-    if (_fd < 0)
+    if (_fd < 0 || _ioFailed)
         return false;
     // The block must be the tail of the file with room left.
     if (_blockFirst + _blockLen != _count || _blockLen == blockRecords) {
@@ -213,11 +184,14 @@ void TempRecordFile::endLoop() { noteUnwritten(); }
 
 int TempRecordFile::LESEKOORDTEMP(double& nX, double& nY, double& nZ) {
     noteUnwritten();
+    // A failed read or flush (here or earlier) is no end of the data.
+    if (_ioFailed)
+        return readError;
     if (_fd < 0 || _cursor >= _count)
         return endOfData;
     if (_cursor < _blockFirst || _cursor >= _blockFirst + _blockLen) {
         if (!loadBlock(_cursor) || _cursor >= _count)
-            return endOfData;
+            return _ioFailed ? readError : endOfData;
     }
     _last = decodeTempRecord(_block.data() + (_cursor - _blockFirst) * tempRecordSize);
     nX = _last.x;
@@ -230,7 +204,7 @@ int TempRecordFile::LESEKOORDTEMP(double& nX, double& nY, double& nZ) {
 }
 
 bool TempRecordFile::SCHREIBEKOORDTEMP(double nX, double nY, double nZ, int64_t nRecord, bool lWith3D) {
-    if (_fd < 0)
+    if (_fd < 0 || _ioFailed)
         return false;
     if (_objectMode) {
         if (!_pending || _pendingPos < _blockFirst || _pendingPos >= _blockFirst + _blockLen)

@@ -56,6 +56,7 @@ class TempRecordFile {
 public:
     // LESEKOORDTEMP results (the run's read status codes).
     static constexpr int recordRead = 0;
+    static constexpr int readError = 1;
     static constexpr int endOfData = 2;
 
     TempRecordFile() = default;
@@ -76,20 +77,23 @@ public:
     const std::string& path() const { return _path; }
     bool objectMode() const { return _objectMode; }
 
-    // Appends one whole record at the end of the file.
+    // Appends one whole record at the end of the file; false (nothing
+    // appended) once a read or write of the file has failed.
     bool append(const TEMPSATZ& r);
     // Moves to the first record.
     void rewind();
     // Reads the next record: recordRead with its X, Y, Z, or endOfData (the
     // arguments untouched). A trailing piece shorter than a record is never
-    // read as one.
+    // read as one. readError (arguments untouched) once a read or write of
+    // the file has failed: the records can no longer be trusted.
     int LESEKOORDTEMP(double& nX, double& nY, double& nZ);
     // The record that the last LESEKOORDTEMP returned.
     const TEMPSATZ& lastRecord() const { return _last; }
     // Object mode: replaces X, Y and Z of the record just read (RID, type,
     // part and feature number stay). Otherwise appends a point record with
     // RID = feature number = nRecord, part 1 and shape type 1, or 11 with
-    // lWith3D. False when nothing could be written.
+    // lWith3D. False when nothing could be written, and always once a read
+    // or write of the file has failed.
     bool SCHREIBEKOORDTEMP(double nX, double nY, double nZ, int64_t nRecord, bool lWith3D);
     // Ends the record loop: a record read but not rewritten counts as failed.
     void endLoop();

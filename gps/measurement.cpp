@@ -104,6 +104,22 @@ GpsMeasurement GPSCALCULATION::CALCULATE(const std::string& buffer, const GpsMea
     bool timeDone = !box[CHECKZEIT];
     bool satDone = !box[CHECKSATEL];
 
+    // The position and the time come from the newest sentence of either
+    // kind that has them.
+    const auto takePosition = [&](double lon, double lat) {
+        if (posDone)
+            return;
+        m.longitude = lon;
+        m.latitude = lat;
+        m.hasPosition = posDone = true;
+    };
+    const auto takeTime = [&](double time) {
+        if (timeDone)
+            return;
+        m.time = time;
+        m.hasTime = timeDone = true;
+    };
+
     const std::vector<std::string> lines = measurementLines(buffer);
     if (lines.empty())
         m.abandoned = true;
@@ -128,15 +144,8 @@ GpsMeasurement GPSCALCULATION::CALCULATE(const std::string& buffer, const GpsMea
             m.lastResult = LESERMC(sentence, lon, lat, time, speed, course);
             if (m.lastResult != NMEA_VALID)
                 continue;
-            if (!posDone) {
-                m.longitude = lon;
-                m.latitude = lat;
-                m.hasPosition = posDone = true;
-            }
-            if (!timeDone) {
-                m.time = time;
-                m.hasTime = timeDone = true;
-            }
+            takePosition(lon, lat);
+            takeTime(time);
             if (!speedDone) {
                 m.speed = speed;
                 m.course = speed == 0.0 ? 0.0 : course;
@@ -152,11 +161,7 @@ GpsMeasurement GPSCALCULATION::CALCULATE(const std::string& buffer, const GpsMea
             m.lastResult = LESEGGA(sentence, lon, lat, ell, norm, time, sats, &heights);
             if (m.lastResult != NMEA_VALID)
                 continue;
-            if (!posDone) {
-                m.longitude = lon;
-                m.latitude = lat;
-                m.hasPosition = posDone = true;
-            }
+            takePosition(lon, lat);
             if (!ellDone && heights.hasEllipsoidal) {
                 m.ellHeight = ell;
                 m.hasEllHeight = ellDone = true;
@@ -165,10 +170,7 @@ GpsMeasurement GPSCALCULATION::CALCULATE(const std::string& buffer, const GpsMea
                 m.normHeight = norm;
                 m.hasNormHeight = normDone = true;
             }
-            if (!timeDone) {
-                m.time = time;
-                m.hasTime = timeDone = true;
-            }
+            takeTime(time);
             if (!satDone) {
                 m.satellites = sats;
                 m.hasSatellites = satDone = true;

@@ -16,8 +16,9 @@
 #include "gps/serialmt.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
+
+#include "foundation/text.h"
 
 namespace gps {
 
@@ -27,17 +28,6 @@ constexpr std::uint32_t maxDword = std::numeric_limits<std::uint32_t>::max();
 // A read without any total timeout still ends after this long: the GUI
 // thread never waits on the port without a bound.
 constexpr std::uint32_t longestReadMs = 60000;
-
-std::string trimUpper(const std::string& s) {
-    std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return {};
-    std::size_t e = s.find_last_not_of(' ');
-    std::string t = s.substr(b, e - b + 1);
-    for (char& c : t)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return t;
-}
 
 std::uint32_t saturatingTotal(std::uint32_t multiplier, std::uint32_t count, std::uint32_t constant) {
     std::uint64_t t = static_cast<std::uint64_t>(multiplier) * count + constant;
@@ -52,7 +42,7 @@ const std::vector<std::uint32_t>& baudRates() {
 }
 
 std::optional<int> portNumber(const std::string& name) {
-    std::string n = trimUpper(name).substr(0, 6);
+    std::string n = text::upperAscii(text::trimmed(name)).substr(0, 6);
     if (n.size() < 4 || n.compare(0, 3, "COM") != 0)
         return std::nullopt;
     int value = 0;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "foundation/strings.h"
+#include "foundation/text.h"
 #include "gps/serialmt.h"
 #include "platform/fileio.h"
 
@@ -40,10 +41,6 @@ long long digitsOf(std::string_view text) {
 
 bool hasOption(const std::vector<GpsOption>& rows, long long v) {
     return std::any_of(rows.begin(), rows.end(), [&](const GpsOption& o) { return o.value == v; });
-}
-
-std::string trimBlanks(std::string_view s) {
-    return FASTALLTRIMCHAR(s, "");
 }
 
 }  // namespace
@@ -128,11 +125,11 @@ std::string kngBytes(const GpsSettings& s, const std::string& intervalText, cons
         line(std::to_string(v));
     for (bool b : s.boxes)
         line(b ? "T" : "F");
-    line(trimBlanks(intervalText));
+    line(text::trimmed(intervalText));
     // A line break inside a name or comment would shift every later line.
     auto oneLine = [](std::string t) {
         std::replace_if(t.begin(), t.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-        return trimBlanks(t);
+        return text::trimmed(t);
     };
     line(oneLine(recordFile));
     line(oneLine(comment));
@@ -140,11 +137,8 @@ std::string kngBytes(const GpsSettings& s, const std::string& intervalText, cons
 }
 
 bool writeKng(const std::string& path, const std::string& bytes) {
-    platform::FileHandle h = platform::createFile(path);
-    if (h == platform::invalidFile)
-        return false;
-    bool ok = platform::writeFile(h, bytes.data(), bytes.size()) == static_cast<std::int64_t>(bytes.size());
-    return platform::closeFile(h) && ok;
+    // Through a temporary file: a failed write keeps the saved settings.
+    return platform::replaceFileContents(path, bytes);
 }
 
 KngContents readKng(const std::string& path) {
@@ -191,7 +185,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 std::string iniRecordFile(const std::string& value, const std::string& userDir, const std::string& protocolFile) {
-    const std::string name = trimBlanks(value);
+    const std::string name = text::trimmed(value);
     if (name.empty())
         return {};
     std::string found;

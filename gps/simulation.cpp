@@ -6,6 +6,7 @@
 #include <random>
 
 #include "foundation/numbers.h"
+#include "foundation/text.h"
 #include "geodesy/trevanto.h"
 #include "gps/nmea.h"
 
@@ -19,11 +20,6 @@ constexpr double knot = 0.51444;  // metres per second
 std::string twoDigits(int v) {
     v = ((v % 100) + 100) % 100;
     return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
-}
-
-std::string trimmed(const std::string& s) {
-    std::size_t b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b);
 }
 
 std::string sentence(const std::string& body) {
@@ -101,8 +97,8 @@ GpsSimStep SIMULATE(GpsSimTrack& track, double interval, const GpsSimSource& sou
                                           : frontGeodesic(lon0, lat0, track.longitude, track.latitude, distance, azimuth);
     if (!measured || !std::isfinite(distance) || !std::isfinite(azimuth))
         distance = azimuth = 0;  // no speed and course rather than made-up ones
-    const std::string speedText = trimmed(renderFixed(interval > 0 ? distance / interval / knot : 0.0, 10, 6));
-    const std::string courseText = trimmed(renderFixed(azimuth, 10, 2));
+    const std::string speedText = text::trimmedLeft(renderFixed(interval > 0 ? distance / interval / knot : 0.0, 10, 6));
+    const std::string courseText = text::trimmedLeft(renderFixed(azimuth, 10, 2));
     const std::string dateText = twoDigits(clock.day) + twoDigits(clock.month) + twoDigits(clock.year % 100);
     const std::string satText = twoDigits(static_cast<int>(std::lround(4.0 + 3.0 * r4)));
 

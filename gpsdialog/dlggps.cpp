@@ -77,11 +77,18 @@ ControlTemplate boldButton(int id, const std::string& name, int x, int y, int w,
     return t;
 }
 
-ControlTemplate valueEdit(int id, const std::string& name, int x, int y, int w, int h) {
-    ControlTemplate t = layoutparts::edit(id, name, x, y, w, h, true);
-    t.style |= platform::ES_READONLY;
+// An edit in bold type with the extra styles.
+ControlTemplate boldEdit(int id, const std::string& name, int x, int y, int w, int h, bool right,
+                         uint32_t extraStyle = 0) {
+    ControlTemplate t = layoutparts::edit(id, name, x, y, w, h, right);
+    t.style |= extraStyle;
     t.font = layoutparts::boldArial8();
     return t;
+}
+
+// A measured value: right-aligned, read-only.
+ControlTemplate valueEdit(int id, const std::string& name, int x, int y, int w, int h) {
+    return boldEdit(id, name, x, y, w, h, true, platform::ES_READONLY);
 }
 
 }  // namespace
@@ -119,23 +126,13 @@ const platform::DialogTemplate& DLGGPS_VO::dialogTemplate() {
         c.push_back(boldButton(122, "BUTDATEISCHLIES", 208, 81, 66, 12, "Datei schlie\xDF" "en"));
         c.push_back(checkBox(123, "CHECKERWEITERN", 8, 96, 176, 11, "Datei um neue GPS-Messungen erweitern"));
         c.push_back(boldButton(124, "BUTDATEITRANSF", 186, 96, 88, 12, "Datei transformieren"));
-        {
-            ControlTemplate e = edit(125, "SLEDATEINAME", 8, 110, 266, 13);
-            e.style |= platform::ES_READONLY;
-            e.font = boldArial8();
-            c.push_back(e);
-        }
+        c.push_back(boldEdit(125, "SLEDATEINAME", 8, 110, 266, 13, false, platform::ES_READONLY));
         c.push_back(headText(126, "TEXTDATEISTAT", 8, 125, 266, 10, "Datei ist geschlossen"));
         // Triggering.
         c.push_back(headText(127, "TEXTGRUPPE2", 2, 140, 278, 8, "Triggerung"));
         c.push_back(groupBox(128, "GRUPPE2", 2, 145, 278, 49));
         c.push_back(headText(129, "TEXTTRIGGINT", 8, 155, 88, 9, "Triggerintervall [sec]"));
-        {
-            ControlTemplate e = edit(130, "SLESEKUND", 8, 164, 48, 13, true);
-            e.style |= platform::ES_NUMBER;
-            e.font = boldArial8();
-            c.push_back(e);
-        }
+        c.push_back(boldEdit(130, "SLESEKUND", 8, 164, 48, 13, true, platform::ES_NUMBER));
         c.push_back(boldButton(131, "BUTTRIGGSTART", 98, 152, 86, 12, "Triggerung starten"));
         c.push_back(boldButton(132, "BUTTRIGGSTOP", 98, 167, 86, 12, "Triggerung stoppen"));
         c.push_back(boldButton(133, "BUTMESSEN", 189, 152, 85, 12, "Manuell messen"));
@@ -155,6 +152,14 @@ const platform::DialogTemplate& DLGGPS_VO::dialogTemplate() {
             const char* check;
             int cx, cy, cw;
         };
+        // A value: its heading, its edit and the box that selects it.
+        const auto addValues = [&c](const auto& rows) {
+            for (const Value& v : rows) {
+                c.push_back(headText(v.id, v.text, v.x, v.y, v.w, v.h, v.caption));
+                c.push_back(valueEdit(v.id + 1, v.edit, v.ex, v.ey, v.ew, v.eh));
+                c.push_back(checkBox(v.id + 2, v.check, v.cx, v.cy, v.cw, 11));
+            }
+        };
         const Value values[] = {
             {139, "TEXTLAENGE", "L\xE4nge [gggmm]", 8, 209, 64, 10, "SLELAENGE", 8, 219, 50, 12, "CHECKLAENGE", 61, 221, 11},
             {142, "TEXTBREITE", "Breite [ggmm]", 74, 209, 67, 10, "SLEBREITE", 74, 219, 51, 12, "CHECKBREITE", 128, 221, 10},
@@ -166,11 +171,7 @@ const platform::DialogTemplate& DLGGPS_VO::dialogTemplate() {
             {160, "TEXTSATEL", "Anz. Satelliten", 213, 233, 61, 10, "SLESATEL", 213, 243, 51, 13, "CHECKSATEL", 266, 246, 11},
             {163, "TEXTANZPUNKTE", "Punktnummer", 8, 258, 66, 10, "SLEPUNKTNUM", 8, 268, 50, 12, "CHECKPUNKTNUM", 61, 270, 11},
         };
-        for (const Value& v : values) {
-            c.push_back(headText(v.id, v.text, v.x, v.y, v.w, v.h, v.caption));
-            c.push_back(valueEdit(v.id + 1, v.edit, v.ex, v.ey, v.ew, v.eh));
-            c.push_back(checkBox(v.id + 2, v.check, v.cx, v.cy, v.cw, 11));
-        }
+        addValues(values);
         c.push_back(boldButton(166, "BUTWERTTRANSF", 74, 268, 142, 12, "Koordinaten transformieren"));
         c.push_back(boldButton(167, "BUTDIAGRAMM", 221, 258, 24, 22, ""));
         c.push_back(boldButton(168, "BUTURHEBERHINWEIS", 250, 258, 24, 22, ""));
@@ -179,17 +180,9 @@ const platform::DialogTemplate& DLGGPS_VO::dialogTemplate() {
             {172, "TEXTNORDZ", "Berechn. Nordwert", 98, 283, 86, 9, "SLENORDZ", 98, 292, 75, 13, "CHECKNORDZ", 176, 295, 10},
             {175, "TEXTHOEHEZ", "Berechn. Ellips. H\xF6he", 189, 283, 85, 9, "SLEHOEHEZ", 189, 292, 75, 13, "CHECKHOEHEZ", 266, 295, 11},
         };
-        for (const Value& v : calc) {
-            c.push_back(headText(v.id, v.text, v.x, v.y, v.w, v.h, v.caption));
-            c.push_back(valueEdit(v.id + 1, v.edit, v.ex, v.ey, v.ew, v.eh));
-            c.push_back(checkBox(v.id + 2, v.check, v.cx, v.cy, v.cw, 11));
-        }
+        addValues(calc);
         c.push_back(headText(178, "TEXTPUNKTBESCH", 8, 307, 266, 10, "Punktbeschreibung"));
-        {
-            ControlTemplate e = edit(179, "SLEPUNKTBESCH", 8, 317, 256, 12);
-            e.font = boldArial8();
-            c.push_back(e);
-        }
+        c.push_back(boldEdit(179, "SLEPUNKTBESCH", 8, 317, 256, 12, false));
         c.push_back(checkBox(180, "CHECKPUNKTBESCH", 266, 320, 11, 11));
         c.push_back(headText(181, "TEXTGPSSATZ", 8, 332, 266, 10, "NMEA-Datensatz"));
         // Buttons below the groups.
@@ -360,11 +353,16 @@ std::optional<int> DLGGPS::comboValue(const char* name) const {
     return static_cast<int>(v.asNumber());
 }
 
-void DLGGPS::resetPlot() {
+DTAGPSPOS* DLGGPS::openPlot() const {
     WINDOW* w = nullptr;
     if (goShell && goShell->WINGET("GPSPOS", &w) && w)
-        if (auto* plot = dynamic_cast<DTAGPSPOS*>(w))
-            plot->RESET();
+        return dynamic_cast<DTAGPSPOS*>(w);
+    return nullptr;
+}
+
+void DLGGPS::resetPlot() {
+    if (DTAGPSPOS* plot = openPlot())
+        plot->RESET();
 }
 
 // ---------------------------------------------------------------- frame
@@ -706,12 +704,9 @@ void DLGGPS::CALCULATE() {
     }
     if (m.recorded && !m.recordWritten)
         errorMessage(record_.path() + ": " + _ASPRACHE(19) + (m.recordError.empty() ? "" : " (" + m.recordError + ")"));
-    if (m.plotPoint) {
-        WINDOW* w = nullptr;
-        if (goShell && goShell->WINGET("GPSPOS", &w) && w)
-            if (auto* plot = dynamic_cast<DTAGPSPOS*>(w))
-                plot->NEWPOINT(m.longitude, m.latitude);
-    }
+    if (m.plotPoint)
+        if (DTAGPSPOS* plot = openPlot())
+            plot->NEWPOINT(m.longitude, m.latitude);
 }
 
 // ---------------------------------------------------------------- simulation
@@ -804,14 +799,21 @@ void DLGGPS::BUTSTANDARD() {
     showStatusLines();
 }
 
-void DLGGPS::PROKONFSICHERN(const std::string& cDescription) {
-    OPENSAVEDIALOG dialog(this, gcConfigDir + "*.kng", USUAL(false));
-    dialog.CAPTION(gcProductTitle + " -- " + _ASPRACHE(21));
+std::string DLGGPS::askSettingsFile(bool lOpen) {
+    OPENSAVEDIALOG dialog(this, gcConfigDir + "*.kng", USUAL(lOpen));
+    dialog.CAPTION(gcProductTitle + " -- " + _ASPRACHE(lOpen ? 16 : 21));
     dialog.SETFILTER({"*.kng", "*.*"}, {_ASPRACHE(17), _ASPRACHE(18)}, 1);
-    dialog.DEFEXT("kng");
-    if (!dialog.SHOW() || dialog.fileNameText().empty())
+    if (!lOpen)
+        dialog.DEFEXT("kng");
+    if (!dialog.SHOW())
+        return {};
+    return dialog.fileNameText();
+}
+
+void DLGGPS::PROKONFSICHERN(const std::string& cDescription) {
+    const std::string path = askSettingsFile(false);
+    if (path.empty())
         return;
-    const std::string path = dialog.fileNameText();
     gps::GpsSettings s = gps::applySettingsString(currentSettings(), static_cast<int>(_APORTS.size()));
     _CKOMMENTAR = cDescription;
     if (!gps::writeKng(path, gps::kngBytes(s, shown("SLESEKUND"), _CGPSDATEI, _CKOMMENTAR)))
@@ -819,12 +821,9 @@ void DLGGPS::PROKONFSICHERN(const std::string& cDescription) {
 }
 
 std::string DLGGPS::PROKONFLADEN() {
-    OPENSAVEDIALOG dialog(this, gcConfigDir + "*.kng", USUAL(true));
-    dialog.CAPTION(gcProductTitle + " -- " + _ASPRACHE(16));
-    dialog.SETFILTER({"*.kng", "*.*"}, {_ASPRACHE(17), _ASPRACHE(18)}, 1);
-    if (!dialog.SHOW() || dialog.fileNameText().empty())
+    const std::string path = askSettingsFile(true);
+    if (path.empty())
         return _CKOMMENTAR;
-    const std::string path = dialog.fileNameText();
     const gps::KngContents k = gps::readKng(path);
     if (k.status == gps::KngStatus::cannotOpen) {
         errorMessage(path + ": " + _ASPRACHE(19));
@@ -923,18 +922,23 @@ void DLGGPS::BUTDATEISCHLIES() {
 
 // ---------------------------------------------------------------- hand-over
 
+DTAKOORDTRANS* DLGGPS::idleMainWindow() {
+    DTAKOORDTRANS* m = mainTransWindow();
+    if (m && gpsdialog::fileRunActive(*m)) {
+        errorText(36);
+        return nullptr;
+    }
+    return m;
+}
+
 void DLGGPS::BUTDATEITRANSF() {
     if (_CGPSDATEI.empty() || !std::filesystem::is_regular_file(_CGPSDATEI)) {
         errorText(32);
         return;
     }
-    DTAKOORDTRANS* m = mainTransWindow();
+    DTAKOORDTRANS* m = idleMainWindow();
     if (!m)
         return;
-    if (gpsdialog::fileRunActive(*m)) {
-        errorText(36);
-        return;
-    }
     DLGDATEITYP chooser(this);
     chooser.SHOW();
     if (chooser.RESULT() == 0)
@@ -949,13 +953,9 @@ void DLGGPS::BUTDATEITRANSF() {
 void DLGGPS::BUTWERTTRANSF() {
     if (!askYesNo(this, _ASPRACHE(22)))
         return;
-    DTAKOORDTRANS* m = mainTransWindow();
+    DTAKOORDTRANS* m = idleMainWindow();
     if (!m)
         return;
-    if (gpsdialog::fileRunActive(*m)) {
-        errorText(36);
-        return;
-    }
     gpsdialog::prepareMainWindow(*m);
     for (const char* name : {"CHECKOSTZ", "CHECKNORDZ", "CHECKHOEHEZ"})
         if (CHECKBOX* b = box(name)) {
@@ -967,12 +967,24 @@ void DLGGPS::BUTWERTTRANSF() {
 
 // ---------------------------------------------------------------- other windows
 
-void DLGGPS::BUTDIAGRAMM() {
+namespace {
+
+// Brings the open window of the key to the front (restored from an icon);
+// nullptr when none is open.
+WINDOW* raiseOpenWindow(const char* cKey) {
     WINDOW* w = nullptr;
-    if (goShell && goShell->WINGET("GPSPOS", &w) && w) {
-        if (w->ISICONIC())
-            w->SHOW(platform::SW_SHOWNORMAL);
-        w->SHOW();
+    if (!goShell || !goShell->WINGET(cKey, &w) || !w)
+        return nullptr;
+    if (w->ISICONIC())
+        w->SHOW(platform::SW_SHOWNORMAL);
+    w->SHOW();
+    return w;
+}
+
+}  // namespace
+
+void DLGGPS::BUTDIAGRAMM() {
+    if (WINDOW* w = raiseOpenWindow("GPSPOS")) {
         if (auto* g = dynamic_cast<GCHILDAPPWINDOW*>(w))
             g->PAINTNEW();
         return;
@@ -981,14 +993,8 @@ void DLGGPS::BUTDIAGRAMM() {
 }
 
 void DLGGPS::BUTMONITOR() {
-    WINDOW* w = nullptr;
-    if (goShell && goShell->WINGET("GPSMON", &w) && w) {
-        if (w->ISICONIC())
-            w->SHOW(platform::SW_SHOWNORMAL);
-        w->SHOW();
-        return;
-    }
-    openGpsMonitor();
+    if (!raiseOpenWindow("GPSMON"))
+        openGpsMonitor();
 }
 
 void DLGGPS::BUTURHEBERHINWEIS() {

@@ -27,6 +27,9 @@
 #include "gps/settings.h"
 #include "shell/tooldialog.h"
 
+class DTAGPSPOS;
+class DTAKOORDTRANS;
+
 namespace platform {
 class ThreadMailbox;
 }
@@ -121,7 +124,14 @@ private:
     std::string currentSettings() const;
     gps::SearchHooks searchHooks();
     void portOpened();
+    // The main window when no file run goes (a notice when one does), or
+    // nullptr.
+    DTAKOORDTRANS* idleMainWindow();
+    // The open position plot, or nullptr.
+    DTAGPSPOS* openPlot() const;
     void resetPlot();
+    // The file dialog of the settings files (*.kng); "" on cancel.
+    std::string askSettingsFile(bool lOpen);
     void errorText(int n);
     void errorMessage(const std::string& text);
 

@@ -19,22 +19,7 @@ DTAGPSMON* goGpsMonitor = nullptr;
 
 namespace {
 
-const char* const kSection = "GpsPosMonitor";
-
-std::string fiveDigits(int n) {
-    n = std::clamp(n, -9999, 99999);
-    std::string d = std::to_string(n < 0 ? -n : n);
-    const std::size_t width = n < 0 ? 4 : 5;
-    if (d.size() < width)
-        d.insert(0, width - d.size(), '0');
-    return n < 0 ? "-" + d : d;
-}
-
-int fieldNumber(const std::string& value, std::size_t from) {
-    if (from >= value.size())
-        return 0;
-    return static_cast<int>(std::trunc(readNumber(value.substr(from, 5))));
-}
+const GpsToolWindowRow kRow{"GPSMON", "pvx_GpsMon", 1, "GpsPosMonitor", "a_gpsmonitor"};
 
 }  // namespace
 
@@ -80,33 +65,12 @@ void GpsMonitorText::restart() {
 
 // ---------------------------------------------------------------- window
 
-DTAGPSMON::DTAGPSMON(WINDOW* oOwner) : GCHILDAPPWINDOW(oOwner) {
+DTAGPSMON::DTAGPSMON(WINDOW* oOwner) : GpsToolWindow(oOwner, kRow) {
     _LMONITORAKTIV = true;
-    if (goShell)
-        goShell->REGISTERCHILD(this, "GPSMON", 2, "pvx_GpsMon", 1);
-    SETSTYLE(platform::WS_MAXIMIZEBOX, false);
-    SETSTYLE(platform::WS_MINIMIZEBOX, false);
-    SETICON(ICOAPP_VO());
-    PROFILLADEN();
-    const int width = CANVASAREA().WIDTH;
-    struct Button {
-        const char* name;
-        int x;
-        const char* caption;
-        const char* description;
-    };
-    const Button buttons[] = {{"BUTBEENDEN", 62, "", ""},
-                              {"BUTHILFE", 124, "", ""},
-                              {"BUTSTOP", 191, "Stop", "Stop monitoring"},
-                              {"BUTSTART", 253, "Start", "Start monitoring"}};
-    for (const Button& b : buttons) {
-        auto* c = createControl<GTRANSPUSHBUTTON>(123, POINT{width - b.x, 2}, DIMENSION{60, 20}, USUAL(b.caption),
-                                                  b.name);
-        c->SETHYPERLABEL(HYPERLABEL{b.name, b.caption, b.description, ""});
-        c->SETSHADOW(true);
-        c->SHOW();
-        _ACONTROLS.push_back({c, b.x, 2});
-    }
+    addButton("BUTBEENDEN", 62, USUAL(""));
+    addButton("BUTHILFE", 124, USUAL(""));
+    addButton("BUTSTOP", 191, USUAL("Stop"), "Stop", "Stop monitoring");
+    addButton("BUTSTART", 253, USUAL("Start"), "Start", "Start monitoring");
     bindCommand("BUTBEENDEN", [this] { BUTBEENDEN(); });
     bindCommand("BUTHILFE", [this] { BUTHILFE(); });
     bindCommand("BUTSTOP", [this] { BUTSTOP(); });
@@ -120,7 +84,6 @@ DTAGPSMON::DTAGPSMON(WINDOW* oOwner) : GCHILDAPPWINDOW(oOwner) {
     _OMLESERIAL->SETHYPERLABEL(HYPERLABEL{"MLESERIAL", "", "", ""});
     _OMLESERIAL->READONLY(true);
     _OMLESERIAL->SHOW();
-    _ACONTROLS.push_back({_OMLESERIAL, 0, y});
     goGpsMonitor = this;
     TOOLTIPNEU();
     SPRACHE();
@@ -155,13 +118,7 @@ void DTAGPSMON::BUTSTOP() { _LMONITORAKTIV = false; }
 
 void DTAGPSMON::layout() {
     const BOUNDINGBOX area = CANVASAREA();
-    int widest = 0;
-    for (const Row& r : _ACONTROLS) {
-        if (r.control == _OMLESERIAL || !r.control)
-            continue;
-        r.control->ORIGIN(POINT{area.WIDTH - r.x, r.y});
-        widest = std::max(widest, r.x);
-    }
+    const int widest = placeButtons();
     const DIMENSION outer = SIZE();
     const int least = widest + (outer.WIDTH - area.WIDTH) + 2;
     if (outer.WIDTH < least)
@@ -183,84 +140,21 @@ void DTAGPSMON::EXPOSE(const BOUNDINGBOX& oExposedArea) {
 
 void DTAGPSMON::PAINT(GRAPHICS* oGraphics) {
     GRAPHICS* g = oGraphics ? oGraphics : _OGRAPHICS.get();
-    if (!g)
-        return;
-    if (g->GETDEVICETYPE() == 1) {
-        g->SETBACKGROUNDCOLOR(15);
-        g->PAINTFRAMECANVAS();
-    } else if (gaColours.size() >= 5) {
-        g->SETBACKGROUNDCOLOR(gaColours[3]);
-        g->SETGRADIENTCOLOR(gaColours[4]);
-        g->PAINTSPOTCANVAS(gnGradient, gnGradientDir);
-    }
-}
-
-void DTAGPSMON::SPRACHE() { _ASPRACHE = applyLanguageTexts(*this); }
-
-void DTAGPSMON::TOOLTIPNEU() {
-    for (CONTROL* c : GETALLCHILDREN()) c->USEHLFORTOOLTIP(glTooltips);
+    if (g)
+        paintBackground(*g);
 }
 
 void DTAGPSMON::FARBENNEU() { PAINTNEW(); }
 
-void DTAGPSMON::STATUSDESC(CONTROL* oControl) {
-    if (oControl && goShell && goShell->statusBar())
-        goShell->statusBar()->CONTROLTEXT(oControl->GETHYPERLABEL().DESCRIPTION);
-}
-
-void DTAGPSMON::BUTHILFE() {
-    if (goShell)
-        goShell->showHelp("a_gpsmonitor");
-}
-
-void DTAGPSMON::BUTBEENDEN() { ENDWINDOW(); }
-
-void DTAGPSMON::PROFILLADEN() {
-    const std::string value = GETINISTRING(kSection, "Ansicht", gcUserDir + "planovex.ini");
-    int x = 50, y = 50, w = 500, h = 500;
-    if (!value.empty()) {
-        x = fieldNumber(value, 0);
-        y = fieldNumber(value, 5);
-        w = fieldNumber(value, 10);
-        h = fieldNumber(value, 15);
-    }
-    FENAUFFENPOSITIONIEREN(*this, x, y, w, h);
-}
-
-void DTAGPSMON::PROFILSICHERN() {
-    if (ISICONIC() || !HANDLE())
-        return;
-    const POINT o = ORIGIN();
-    const DIMENSION s = SIZE();
-    WRITEINISTRING(kSection, "Ansicht", fiveDigits(o.X) + fiveDigits(o.Y) + fiveDigits(s.WIDTH) + fiveDigits(s.HEIGHT),
-                   gcUserDir + "planovex.ini");
-}
-
 void DTAGPSMON::DESTROY() {
     if (isDestroyed())
         return;
-    PROFILSICHERN();
     if (goGpsMonitor == this)
         goGpsMonitor = nullptr;
-    for (Row& r : _ACONTROLS)
-        if (r.control)
-            destroyControl(r.control);
-    _ACONTROLS.clear();
+    if (_OMLESERIAL)
+        destroyControl(_OMLESERIAL);
     _OMLESERIAL = nullptr;
-    if (goShell)
-        goShell->REMOVECHILD(this);
-    GCHILDAPPWINDOW::DESTROY();
+    GpsToolWindow::DESTROY();
 }
 
-DTAGPSMON* openGpsMonitor() {
-    auto monitor = std::make_unique<DTAGPSMON>();
-    DTAGPSMON* raw = monitor.get();
-    if (goShell) {
-        goShell->keepWindow(std::move(monitor));
-    } else {
-        static std::vector<std::unique_ptr<DTAGPSMON>> kept;
-        kept.push_back(std::move(monitor));
-    }
-    raw->SHOW(platform::SW_SHOWNORMAL);
-    return raw;
-}
+DTAGPSMON* openGpsMonitor() { return openGpsToolWindow<DTAGPSMON>(); }

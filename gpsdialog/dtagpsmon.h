@@ -13,11 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/language.h"
-#include "graphics/gchildappwindow.h"
-#include "shell/protocol.h"
-
-class GTRANSPUSHBUTTON;
+#include "gpsdialog/gpstoolwindow.h"
 
 // The line assembly and the bounded display text, without a window.
 class GpsMonitorText {
@@ -41,14 +37,7 @@ private:
     bool lineDone_ = false;
 };
 
-class DTAGPSMON : public GCHILDAPPWINDOW,
-                  public SpracheOffer,
-                  public TooltipNeuOffer,
-                  public FarbenNeuOffer,
-                  public StatusDescOffer,
-                  public ButHilfeOffer,
-                  public ButBeendenOffer,
-                  public ProfilOffer {
+class DTAGPSMON : public GpsToolWindow {
 public:
     explicit DTAGPSMON(WINDOW* oOwner = nullptr);
     ~DTAGPSMON() override;
@@ -59,14 +48,7 @@ public:
     void BUTSTOP();
     void EXPOSE(const BOUNDINGBOX& oExposedArea) override;
     void PAINT(GRAPHICS* oGraphics = nullptr) override;
-    void SPRACHE() override;
-    void TOOLTIPNEU() override;
     void FARBENNEU() override;
-    void STATUSDESC(CONTROL* oControl) override;
-    void BUTHILFE() override;
-    void BUTBEENDEN() override;
-    void PROFILLADEN() override;
-    void PROFILSICHERN() override;
     void DESTROY() override;
 
     bool active() const { return _LMONITORAKTIV; }
@@ -75,13 +57,6 @@ public:
 
 private:
     void layout();
-    LanguageTexts _ASPRACHE;
-    struct Row {
-        CONTROL* control;
-        int x;
-        int y;
-    };
-    std::vector<Row> _ACONTROLS;
     MULTILINEEDIT* _OMLESERIAL = nullptr;
     bool _LMONITORAKTIV = true;
     GpsMonitorText text_;

@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* const kSection = "GpsPosFenster";
+const GpsToolWindowRow kRow{"GPSPOS", "pvx_GpsPos", 2, "GpsPosFenster", "a_gpspositions"};
 
 bool positiveFinite(double v) { return std::isfinite(v) && v > 0.0; }
 
@@ -44,21 +44,6 @@ std::string fixed5(double v) {
     std::string s = FORMNUM(v, 10, 5);
     const std::size_t b = s.find_first_not_of(' ');
     return b == std::string::npos ? std::string() : s.substr(b);
-}
-
-std::string fiveDigits(int n) {
-    n = std::clamp(n, -9999, 99999);
-    std::string d = std::to_string(n < 0 ? -n : n);
-    const std::size_t width = n < 0 ? 4 : 5;
-    if (d.size() < width)
-        d.insert(0, width - d.size(), '0');
-    return n < 0 ? "-" + d : d;
-}
-
-int fieldNumber(const std::string& value, std::size_t from) {
-    if (from >= value.size())
-        return 0;
-    return static_cast<int>(std::trunc(readNumber(value.substr(from, 5))));
 }
 
 }  // namespace
@@ -131,21 +116,9 @@ std::string gpsScaleLabel(double metres) {
 
 // ---------------------------------------------------------------- window
 
-DTAGPSPOS::DTAGPSPOS(WINDOW* oOwner) : GCHILDAPPWINDOW(oOwner) {
-    if (goShell)
-        goShell->REGISTERCHILD(this, "GPSPOS", 2, "pvx_GpsPos", 2);
-    SETSTYLE(platform::WS_MAXIMIZEBOX, false);
-    SETSTYLE(platform::WS_MINIMIZEBOX, false);
-    SETICON(ICOAPP_VO());
-    PROFILLADEN();
-    const int width = CANVASAREA().WIDTH;
-    for (const auto& [name, distance] : {std::pair<const char*, int>{"BUTBEENDEN", 62}, {"BUTHILFE", 124}}) {
-        auto* b = createControl<GTRANSPUSHBUTTON>(123, POINT{width - distance, 2}, DIMENSION{60, 20}, USUAL(), name);
-        b->SETHYPERLABEL(HYPERLABEL{name, "", "", ""});
-        b->SETSHADOW(true);
-        b->SHOW();
-        _ABUTTONS.emplace_back(b, distance);
-    }
+DTAGPSPOS::DTAGPSPOS(WINDOW* oOwner) : GpsToolWindow(oOwner, kRow) {
+    addButton("BUTBEENDEN", 62);
+    addButton("BUTHILFE", 124);
     bindCommand("BUTBEENDEN", [this] { BUTBEENDEN(); });
     bindCommand("BUTHILFE", [this] { BUTHILFE(); });
     TOOLTIPNEU();
@@ -206,16 +179,8 @@ void DTAGPSPOS::PAINT(GRAPHICS* oGraphics) {
         track_.redraw = true;
     if (!g)
         return;
-    if (_LHINTERGRUND || track_.redraw) {
-        if (g->GETDEVICETYPE() == 1) {
-            g->SETBACKGROUNDCOLOR(15);
-            g->PAINTFRAMECANVAS();
-        } else if (gaColours.size() >= 5) {
-            g->SETBACKGROUNDCOLOR(gaColours[3]);
-            g->SETGRADIENTCOLOR(gaColours[4]);
-            g->PAINTSPOTCANVAS(gnGradient, gnGradientDir);
-        }
-    }
+    if (_LHINTERGRUND || track_.redraw)
+        paintBackground(*g);
     _LHINTERGRUND = false;
     if ((!oGraphics && !ISVISIBLE()) || track_.empty() || !track_.drawable())
         return;
@@ -283,21 +248,9 @@ void DTAGPSPOS::EXPOSE(const BOUNDINGBOX& oExposedArea) {
     GCHILDAPPWINDOW::EXPOSE(oExposedArea);
     if (isDestroyed() || !ISVISIBLE())
         return;
-    if (!_LRESIZEAKTIV) {
-        const int width = CANVASAREA().WIDTH;
-        for (auto& [button, distance] : _ABUTTONS)
-            if (button)
-                button->ORIGIN(POINT{width - distance, 2});
-    }
+    if (!_LRESIZEAKTIV)
+        placeButtons();
     track_.redraw = true;
-}
-
-void DTAGPSPOS::SPRACHE() {
-    _ASPRACHE = applyLanguageTexts(*this);
-}
-
-void DTAGPSPOS::TOOLTIPNEU() {
-    for (CONTROL* c : GETALLCHILDREN()) c->USEHLFORTOOLTIP(glTooltips);
 }
 
 void DTAGPSPOS::FARBENNEU() {
@@ -305,62 +258,11 @@ void DTAGPSPOS::FARBENNEU() {
     PAINTNEW();
 }
 
-void DTAGPSPOS::STATUSDESC(CONTROL* oControl) {
-    if (oControl && goShell && goShell->statusBar())
-        goShell->statusBar()->CONTROLTEXT(oControl->GETHYPERLABEL().DESCRIPTION);
-}
-
-void DTAGPSPOS::BUTHILFE() {
-    if (goShell)
-        goShell->showHelp("a_gpspositions");
-}
-
-void DTAGPSPOS::BUTBEENDEN() { ENDWINDOW(); }
-
-void DTAGPSPOS::PROFILLADEN() {
-    const std::string value = GETINISTRING(kSection, "Ansicht", gcUserDir + "planovex.ini");
-    int x = 50, y = 50, w = 500, h = 500;
-    if (!value.empty()) {
-        x = fieldNumber(value, 0);
-        y = fieldNumber(value, 5);
-        w = fieldNumber(value, 10);
-        h = fieldNumber(value, 15);
-    }
-    FENAUFFENPOSITIONIEREN(*this, x, y, w, h);
-}
-
-void DTAGPSPOS::PROFILSICHERN() {
-    if (ISICONIC() || !HANDLE())
-        return;
-    const POINT o = ORIGIN();
-    const DIMENSION s = SIZE();
-    WRITEINISTRING(kSection, "Ansicht", fiveDigits(o.X) + fiveDigits(o.Y) + fiveDigits(s.WIDTH) + fiveDigits(s.HEIGHT),
-                   gcUserDir + "planovex.ini");
-}
-
 void DTAGPSPOS::DESTROY() {
     if (isDestroyed())
         return;
-    PROFILSICHERN();
-    for (auto& [button, distance] : _ABUTTONS)
-        if (button)
-            destroyControl(button);
-    _ABUTTONS.clear();
     track_.points.clear();
-    if (goShell)
-        goShell->REMOVECHILD(this);
-    GCHILDAPPWINDOW::DESTROY();
+    GpsToolWindow::DESTROY();
 }
 
-DTAGPSPOS* openGpsPlot() {
-    auto plot = std::make_unique<DTAGPSPOS>();
-    DTAGPSPOS* raw = plot.get();
-    if (goShell) {
-        goShell->keepWindow(std::move(plot));
-    } else {
-        static std::vector<std::unique_ptr<DTAGPSPOS>> kept;
-        kept.push_back(std::move(plot));
-    }
-    raw->SHOW(platform::SW_SHOWNORMAL);
-    return raw;
-}
+DTAGPSPOS* openGpsPlot() { return openGpsToolWindow<DTAGPSPOS>(); }

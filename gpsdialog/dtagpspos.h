@@ -16,11 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/language.h"
-#include "graphics/gchildappwindow.h"
-#include "shell/protocol.h"
-
-class GTRANSPUSHBUTTON;
+#include "gpsdialog/gpstoolwindow.h"
 
 constexpr std::size_t GPS_PLOT_POINTS = 2500;
 
@@ -47,14 +43,7 @@ struct GpsPlotTrack {
 // A bar length as its label: "10 m", "1 km".
 std::string gpsScaleLabel(double metres);
 
-class DTAGPSPOS : public GCHILDAPPWINDOW,
-                  public SpracheOffer,
-                  public TooltipNeuOffer,
-                  public FarbenNeuOffer,
-                  public StatusDescOffer,
-                  public ButHilfeOffer,
-                  public ButBeendenOffer,
-                  public ProfilOffer {
+class DTAGPSPOS : public GpsToolWindow {
 public:
     explicit DTAGPSPOS(WINDOW* oOwner = nullptr);
     ~DTAGPSPOS() override;
@@ -67,14 +56,7 @@ public:
     static bool UMRECHNENWERTGEO(double nX, double nY, double& nXOut, double& nYOut);
     static bool UMRECHNENWERTMET(double nX, double nY, double& nXOut, double& nYOut, int nZone);
 
-    void SPRACHE() override;
-    void TOOLTIPNEU() override;
     void FARBENNEU() override;
-    void STATUSDESC(CONTROL* oControl) override;
-    void BUTHILFE() override;
-    void BUTBEENDEN() override;
-    void PROFILLADEN() override;
-    void PROFILSICHERN() override;
     void DESTROY() override;
 
     const GpsPlotTrack& track() const { return track_; }
@@ -82,8 +64,6 @@ public:
     int fullDraws() const { return fullDraws_; }
 
 private:
-    LanguageTexts _ASPRACHE;
-    std::vector<std::pair<GTRANSPUSHBUTTON*, int>> _ABUTTONS;
     GpsPlotTrack track_;
     bool _LHINTERGRUND = true;
     int fullDraws_ = 0;

@@ -1,7 +1,6 @@
 #include "gpsdialog/handover.h"
 
-#include <cctype>
-
+#include "foundation/text.h"
 #include "mainwin/dtakoordtrans.h"
 #include "mainwin/koordtrans_values.h"
 #include "shell/protocol.h"
@@ -21,9 +20,8 @@ struct GpsTransferScope {
 
 GpsTargetType gpsTargetType(const std::string& code) {
     GpsTargetType t;
-    for (std::size_t i = 0; i < code.size() && i < 3; ++i)
-        t.extension += static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
-    t.track = code.size() > 3 && std::tolower(static_cast<unsigned char>(code[3])) == 't';
+    t.extension = text::lowerAscii(code.substr(0, 3));
+    t.track = code.size() > 3 && (code[3] == 't' || code[3] == 'T');
     return t;
 }
 
@@ -56,10 +54,7 @@ void applyRecordFileSettings(DTAKOORDTRANS& m, const std::string& code) {
     m._NZEILENUEBERLESEN = 1;
     m._LTEXTZIEL = false;
     const GpsTargetType type = gpsTargetType(code);
-    const std::string upper = code.substr(0, 3);
-    std::string key;
-    for (char c : upper)
-        key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string key = text::upperAscii(code.substr(0, 3));
     if (key == "KML") {
         m._LKMLZIEL = true;
         m._LLINIENOBJEKT = type.track;

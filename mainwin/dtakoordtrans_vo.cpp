@@ -120,16 +120,9 @@ FONT DTAKOORDTRANS_VO::layoutFont(int n) {
 
 const platform::DialogTemplate& DTAKOORDTRANS_VO::dialogTemplate() {
     static const DialogTemplate tpl = [] {
-        DialogTemplate t;
-        t.name = "DTAKOORDTRANS_VO";
-        t.style = WS_CHILD | WS_BORDER | DS_SETFONT;
+        DialogTemplate t = dialogTemplateHead("DTAKOORDTRANS_VO", WS_CHILD | WS_BORDER | DS_SETFONT, 469, 352);
         t.x = 13;
         t.y = 8;
-        t.width = 469;
-        t.height = 352;
-        t.caption = "";
-        t.fontFace = "MS Shell Dlg";
-        t.fontPoints = 8;
         const FONT* f = kFonts;
         t.controls = {
             {100, ControlKind::SingleLineEdit, "KOORDQX", kEC, kExEdit | WS_EX_RIGHT, 82, 19, 142, 17, f[1],

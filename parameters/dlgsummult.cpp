@@ -24,12 +24,7 @@ bool isFactorEdit(const std::string& name) {
 const platform::DialogTemplate& DLGSUMMULT_VO::dialogTemplate() {
     static const platform::DialogTemplate tpl = [] {
         using namespace platform;
-        DialogTemplate t;
-        t.name = "DLGSUMMULT_VO";
-        t.width = 381;
-        t.height = 80;
-        t.fontFace = "MS Shell Dlg";
-        t.fontPoints = 8;
+        DialogTemplate t = dialogTemplateHead("DLGSUMMULT_VO", 0, 381, 80);
         const uint32_t vis = WS_CHILD | WS_VISIBLE;
         const FONT head("Arial", 10, true);
         const FONT label("Arial", 8, true);

@@ -156,4 +156,8 @@ std::string fromQString(const QString& text) {
     return out;
 }
 
+std::string utf8ToAnsi(const std::string& utf8) {
+    return fromQString(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
+}
+
 }  // namespace platform

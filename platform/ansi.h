@@ -50,5 +50,8 @@ private:
 // the code page cannot hold become "?".
 QString toQString(const std::string& ansi);
 std::string fromQString(const QString& text);
+// UTF-8 bytes (data files, system names) to the ANSI code page, with the same
+// replacement rules.
+std::string utf8ToAnsi(const std::string& utf8);
 
 }  // namespace platform

@@ -9,6 +9,11 @@
 
 namespace platform {
 
+DialogTemplate dialogTemplateHead(const std::string& name, uint32_t style, int width, int height,
+                                  const std::string& caption) {
+    return DialogTemplate{name, style, 0, 0, 0, width, height, caption, "MS Shell Dlg", 8, {}};
+}
+
 namespace {
 int mulDiv(int a, int b, int c) {
     if (c == 0)

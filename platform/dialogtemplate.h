@@ -60,6 +60,15 @@ struct DialogTemplate {
     std::vector<ControlTemplate> controls;
 };
 
+// The window style of a modal dialog: a pop-up with caption, system menu
+// and modal frame.
+constexpr uint32_t MODAL_DIALOG_STYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
+
+// The head of a template in the 8-point "MS Shell Dlg": its name, window
+// style, client size in dialog units and caption. Place and controls follow.
+DialogTemplate dialogTemplateHead(const std::string& name, uint32_t style, int width, int height,
+                                  const std::string& caption = "");
+
 // The dialog base units of a font: average character width (of "A".."Z",
 // "a".."z", rounded as Windows does) and character height, in pixels.
 DIMENSION dialogBaseUnits(const FONT& font);

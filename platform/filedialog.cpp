@@ -186,10 +186,14 @@ InitialPlace initialPlace(const std::string& fileName, const std::string& initia
     return p;
 }
 
-std::optional<std::string> chooseFolder(WINDOW* owner, const std::string& title, const std::string& startFolder) {
+std::optional<std::string> chooseFolder(WINDOW* owner, const std::string& title, const std::string& startFolder,
+                                        bool builtIn) {
     QWidget* parent = owner ? owner->HANDLE() : nullptr;
-    const QString chosen =
-        QFileDialog::getExistingDirectory(parent, toQString(title), QFile::decodeName(startFolder.c_str()));
+    QFileDialog::Options options = QFileDialog::ShowDirsOnly;
+    if (builtIn)
+        options |= QFileDialog::DontUseNativeDialog;
+    const QString chosen = QFileDialog::getExistingDirectory(parent, toQString(title),
+                                                             QFile::decodeName(startFolder.c_str()), options);
     if (chosen.isEmpty())
         return std::nullopt;
     return std::string(QFile::encodeName(chosen).constData());

@@ -87,7 +87,9 @@ std::string withSaveExtension(const std::string& path, const FileDialogRequest& 
 
 // The desktop's folder dialog over the owner, starting in startFolder
 // (file-system bytes); the chosen folder, or none when the user cancels.
-std::optional<std::string> chooseFolder(WINDOW* owner, const std::string& title, const std::string& startFolder);
+// builtIn: Qt's own dialog even where the desktop offers a native one.
+std::optional<std::string> chooseFolder(WINDOW* owner, const std::string& title, const std::string& startFolder,
+                                        bool builtIn = false);
 
 }  // namespace platform
 

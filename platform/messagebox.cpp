@@ -1,5 +1,6 @@
 #include "platform/messagebox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -73,6 +74,27 @@ int messageBox(WINDOW* owner, const std::string& caption, const std::string& tex
 
 bool askQuestion(WINDOW* owner, const std::string& caption, const std::string& text) {
     return messageBox(owner, caption, text, MB_YESNO | MB_ICONQUESTION, true) == IDYES;
+}
+
+std::string standardButtonCaption(int id) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return {};
+    QMessageBox::StandardButton button = QMessageBox::NoButton;
+    switch (id) {
+    case IDOK: button = QMessageBox::Ok; break;
+    case IDCANCEL: button = QMessageBox::Cancel; break;
+    case IDABORT: button = QMessageBox::Abort; break;
+    case IDRETRY: button = QMessageBox::Retry; break;
+    case IDIGNORE: button = QMessageBox::Ignore; break;
+    case IDYES: button = QMessageBox::Yes; break;
+    case IDNO: button = QMessageBox::No; break;
+    case 9: button = QMessageBox::Help; break;
+    default: return {};
+    }
+    QMessageBox box;  // never shown
+    box.setStandardButtons(button);
+    QAbstractButton* b = box.button(button);
+    return b ? fromQString(b->text()) : std::string();
 }
 
 }  // namespace platform

@@ -53,6 +53,11 @@ int messageBox(WINDOW* owner, const std::string& caption, const std::string& tex
 // A Yes/No question with the question icon and a beep; true on Yes.
 bool askQuestion(WINDOW* owner, const std::string& caption, const std::string& text);
 
+// The caption (ANSI, mnemonic '&' marks included) that the platform's
+// message boxes give the button of a reply: IDOK to IDNO, or 9 for Help.
+// "" for any other number, and when no GUI application runs.
+std::string standardButtonCaption(int id);
+
 }  // namespace platform
 
 // The runtime's text box object: made with owner, caption, text and type,

@@ -16,6 +16,14 @@ POINT canvasScreenOrigin(const WINDOW& window) {
     return {p.x(), p.y()};
 }
 
+BOUNDINGBOX frameScreenArea(const WINDOW& window) {
+    const QWidget* w = window.HANDLE();
+    if (!w)
+        return {};
+    const QRect r = w->frameGeometry();
+    return BOUNDINGBOX(r.x(), r.y(), r.width(), r.height());
+}
+
 BOUNDINGBOX availableScreenArea(const WINDOW* window) {
     QScreen* screen = nullptr;
     if (window && window->HANDLE())

@@ -12,6 +12,10 @@ namespace platform {
 // coordinates, y downward.
 POINT canvasScreenOrigin(const WINDOW& window);
 
+// The window with its frame in screen coordinates, y downward (for a
+// child window: in its parent's); empty without a widget.
+BOUNDINGBOX frameScreenArea(const WINDOW& window);
+
 // The part of the screen that windows may cover (without panels and task
 // bars), in screen coordinates: of the screen that shows the window, or of
 // the primary screen when the window is null or not placed on a screen.

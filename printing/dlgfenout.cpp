@@ -36,14 +36,7 @@ std::optional<std::string> browseForFolder(const FOLDERREQUEST& request) {
 const platform::DialogTemplate& DLGFENOUT_VO::dialogTemplate() {
     using namespace platform;
     static const DialogTemplate tpl = [] {
-        DialogTemplate t;
-        t.name = "dlgFenOut_vo";
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
-        t.width = 235;
-        t.height = 17;
-        t.caption = "";
-        t.fontFace = "MS Shell Dlg";
-        t.fontPoints = 8;
+        DialogTemplate t = dialogTemplateHead("dlgFenOut_vo", MODAL_DIALOG_STYLE, 235, 17);
         const uint32_t button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
         const FONT bold8("Arial", 8, true);
         t.controls = {

@@ -1,10 +1,5 @@
 #include "shell/dlgdateitools.h"
 
-#include <QFile>
-#include <QFileDialog>
-#include <QPalette>
-#include <QWidget>
-
 #include "controls/opensavedialog.h"
 #include "foundation/codepages.h"
 #include "foundation/files.h"
@@ -15,6 +10,7 @@
 #include "foundation/strings.h"
 #include "foundation/text.h"
 #include "platform/ansi.h"
+#include "platform/filedialog.h"
 #include "shell/config.h"
 #include "shell/startup.h"
 
@@ -28,11 +24,7 @@ FolderDialogHandler& folderHandler() {
 }
 
 std::string realFolderDialog(WINDOW* oOwner, const std::string& cTitle, const std::string& cStartFolder) {
-    const QString chosen =
-        QFileDialog::getExistingDirectory(oOwner ? oOwner->HANDLE() : nullptr, platform::toQString(cTitle),
-                                          QFile::decodeName(QByteArray::fromStdString(cStartFolder)),
-                                          QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    return QFile::encodeName(chosen).toStdString();
+    return platform::chooseFolder(oOwner, cTitle, cStartFolder, true).value_or(std::string());
 }
 
 }  // namespace
@@ -63,14 +55,8 @@ std::string withSlash(const std::string& folder) {
 const platform::DialogTemplate& DLGEDITOR_VO::dialogTemplate() {
     using namespace platform;
     static const DialogTemplate tpl = [] {
-        DialogTemplate t;
-        t.name = "DLGEDITOR_VO";
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
-        t.width = 250;
-        t.height = 157;
-        t.caption = "Auswahl von Dateiwerkzeugen";
-        t.fontFace = "MS Shell Dlg";
-        t.fontPoints = 8;
+        DialogTemplate t =
+            dialogTemplateHead("DLGEDITOR_VO", MODAL_DIALOG_STYLE, 250, 157, "Auswahl von Dateiwerkzeugen");
         const uint32_t visible = WS_CHILD | WS_VISIBLE;
         const uint32_t button = visible | WS_TABSTOP | BS_PUSHBUTTON;
         const uint32_t check = visible | WS_TABSTOP | BS_AUTOCHECKBOX;

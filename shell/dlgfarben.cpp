@@ -1,163 +1,15 @@
 #include "shell/dlgfarben.h"
 
-#include <QColorDialog>
-#include <QPainter>
-#include <QPalette>
-#include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
-
 #include "foundation/globals.h"
 #include "foundation/placement.h"
 #include "foundation/resources.h"
 #include "platform/ansi.h"
+#include "platform/widgetops.h"
 #include "shell/config.h"
 #include "shell/protocol.h"
 #include "shell/registry.h"
 #include "shell/startup.h"
 #include "shell/winshell.h"
-
-// ---------------------------------------------------------------- slider
-
-namespace {
-
-// A slider that draws single tick marks below its groove.
-class TickSlider : public QSlider {
-public:
-    TickSlider(QWidget* parent, const std::vector<int>* ticks)
-        : QSlider(Qt::Horizontal, parent), ticks_(ticks) {}
-
-protected:
-    void paintEvent(QPaintEvent* e) override {
-        QSlider::paintEvent(e);
-        if (ticks_->empty())
-            return;
-        QStyleOptionSlider opt;
-        initStyleOption(&opt);
-        const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
-        const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
-        QPainter p(this);
-        p.setPen(palette().color(QPalette::WindowText));
-        const int span = groove.width() - handle.width();
-        for (int tick : *ticks_) {
-            const int x = groove.x() + handle.width() / 2 +
-                          QStyle::sliderPositionFromValue(minimum(), maximum(), tick, span, opt.upsideDown);
-            p.drawLine(x, height() - 4, x, height() - 1);
-        }
-    }
-
-private:
-    const std::vector<int>* ticks_;
-};
-
-QSlider* sliderOf(const CONTROL* c) {
-    return static_cast<QSlider*>(c->HANDLE());
-}
-
-}  // namespace
-
-HORIZONTALSLIDER::HORIZONTALSLIDER(WINDOW* owner, int id, POINT origin, DIMENSION size, uint32_t style)
-    : CONTROL(owner, id, new TickSlider(owner ? owner->canvas() : nullptr, &ticks_), style, origin, size) {
-    QSlider* s = sliderOf(this);
-    s->setTickPosition(QSlider::NoTicks);
-    QObject::connect(s, &QSlider::valueChanged, signalContext(), [this] {
-        if (!setting_)
-            slid(0);
-    });
-    QObject::connect(s, &QSlider::sliderReleased, signalContext(), [this] { slid(8); });
-}
-
-void HORIZONTALSLIDER::slid(int type) {
-    if (auto* receiver = dynamic_cast<SlideReceiver*>(OWNER())) {
-        SLIDEEVENT e{this, type};
-        receiver->HORIZONTALSLIDE(e);
-    }
-}
-
-void HORIZONTALSLIDER::RANGE(int nMin, int nMax) {
-    setting_ = true;
-    if (QSlider* s = sliderOf(this))
-        s->setRange(nMin, nMax);
-    setting_ = false;
-}
-
-int HORIZONTALSLIDER::RANGEMIN() const {
-    return HANDLE() ? sliderOf(this)->minimum() : 0;
-}
-int HORIZONTALSLIDER::RANGEMAX() const {
-    return HANDLE() ? sliderOf(this)->maximum() : 0;
-}
-
-void HORIZONTALSLIDER::BLOCKSIZE(int nSize) {
-    if (QSlider* s = sliderOf(this))
-        s->setPageStep(nSize);
-}
-
-int HORIZONTALSLIDER::BLOCKSIZE() const {
-    return HANDLE() ? sliderOf(this)->pageStep() : 0;
-}
-
-int HORIZONTALSLIDER::THUMBPOSITION() const {
-    return HANDLE() ? sliderOf(this)->value() : 0;
-}
-
-void HORIZONTALSLIDER::THUMBPOSITION(int nPosition) {
-    setting_ = true;
-    if (QSlider* s = sliderOf(this))
-        s->setValue(nPosition);
-    setting_ = false;
-}
-
-void HORIZONTALSLIDER::CLEARTICKS() {
-    ticks_.clear();
-    if (HANDLE())
-        HANDLE()->update();
-}
-
-void HORIZONTALSLIDER::SETTICK(int nPosition) {
-    ticks_.push_back(nPosition);
-    if (HANDLE())
-        HANDLE()->update();
-}
-
-void HORIZONTALSLIDER::userSlide(int nPosition) {
-    if (QSlider* s = sliderOf(this)) {
-        s->setValue(nPosition);
-        slid(8);
-    }
-}
-
-// ---------------------------------------------------------------- colour chooser
-
-namespace {
-
-ColourChooserHandler& chooserHandler() {
-    static ColourChooserHandler handler;
-    return handler;
-}
-
-std::optional<COLOR> realChooser(WINDOW* oOwner, const COLOR& oStart) {
-    const QColor c = QColorDialog::getColor(oStart.toQColor(), oOwner ? oOwner->HANDLE() : nullptr, QString(),
-                                            QColorDialog::DontUseNativeDialog);
-    if (!c.isValid())
-        return std::nullopt;
-    return COLOR(c.red(), c.green(), c.blue());
-}
-
-}  // namespace
-
-void setColourChooserHandler(ColourChooserHandler handler) {
-    chooserHandler() = std::move(handler);
-}
-
-PALETTEDIALOG::PALETTEDIALOG(WINDOW* oOwner, const ::COLOR& oStart) : owner_(oOwner), colour_(oStart) {}
-
-void PALETTEDIALOG::SHOW() {
-    const std::optional<::COLOR> chosen =
-        chooserHandler() ? chooserHandler()(owner_, colour_) : realChooser(owner_, colour_);
-    if (chosen)
-        colour_ = *chosen;
-}
 
 // ---------------------------------------------------------------- helpers
 
@@ -180,11 +32,7 @@ namespace {
 // A colour field shows its brush as the background of its text.
 void showBrush(SINGLELINEEDIT* field, const BRUSH& brush) {
     field->BACKGROUND(brush);
-    if (QWidget* w = field->HANDLE()) {
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Base, brush.color().toQColor());
-        w->setPalette(pal);
-    }
+    platform::setTextBackground(*field, brush.color());
 }
 
 }  // namespace
@@ -194,14 +42,7 @@ void showBrush(SINGLELINEEDIT* field, const BRUSH& brush) {
 const platform::DialogTemplate& DLGFARBEN_VO::dialogTemplate() {
     using namespace platform;
     static const DialogTemplate tpl = [] {
-        DialogTemplate t;
-        t.name = "DLGFARBEN_VO";
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
-        t.width = 260;
-        t.height = 198;
-        t.caption = "Farben";
-        t.fontFace = "MS Shell Dlg";
-        t.fontPoints = 8;
+        DialogTemplate t = dialogTemplateHead("DLGFARBEN_VO", MODAL_DIALOG_STYLE, 260, 198, "Farben");
         const uint32_t visible = WS_CHILD | WS_VISIBLE;
         const uint32_t group = visible | BS_GROUPBOX;
         // Click targets: read-only, no tab stop.
@@ -260,11 +101,11 @@ DLGFARBEN_VO::DLGFARBEN_VO(WINDOW* oOwner) : GDIALOGWINDOW(oOwner, &dialogTempla
         platform::dialogUnitsToPixelsX(170, base), platform::dialogUnitsToPixelsY(15, base));
     oDCGRADIENTSLIDER->SETHYPERLABEL(HYPERLABEL{"GRADIENTSLIDER", "", "", ""});
     oDCGRADIENTSLIDER->RANGE(0, 20);
-    QWidget::setTabOrder(oDCGRADIENTSLIDER->HANDLE(), oDCFARBRICHTUNG->HANDLE());
+    platform::setTabOrder(*oDCGRADIENTSLIDER, *oDCFARBRICHTUNG);
     // The frames lie over the controls they surround; clicks go through.
     for (const char* name : {"GRUPPENFELD1", "GRUPPENFELD2", "GRUPPENFELD3", "GRUPPENFELD4"})
         if (CONTROL* g = made.find(name))
-            g->HANDLE()->setAttribute(Qt::WA_TransparentForMouseEvents);
+            platform::letMouseThrough(*g);
     const COLOR highlight = GETSYSCOLOR(COLOR_HIGHLIGHT);
     setControlTextColour(made.find("FESTERTEXT1"), highlight);
     setControlTextColour(made.find("FESTERTEXT2"), highlight);

@@ -52,14 +52,7 @@ std::string settingsFileToLoad(WINDOW* oOwner, const std::string& cPattern, cons
 const platform::DialogTemplate& DLGKONFIG_VO::dialogTemplate() {
     using namespace platform;
     static const DialogTemplate tpl = [] {
-        DialogTemplate t;
-        t.name = "DLGKONFIG_VO";
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
-        t.width = 250;
-        t.height = 50;
-        t.caption = "";
-        t.fontFace = "MS Shell Dlg";
-        t.fontPoints = 8;
+        DialogTemplate t = dialogTemplateHead("DLGKONFIG_VO", MODAL_DIALOG_STYLE, 250, 50);
         const uint32_t button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
         const FONT bold8("Arial", 8, true);
         t.controls = {

@@ -1,10 +1,5 @@
 #include "shell/dlgurheber.h"
 
-#include <QCoreApplication>
-#include <QPalette>
-#include <QSysInfo>
-#include <QWidget>
-#include <QtGlobal>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -19,6 +14,7 @@
 #include "foundation/text.h"
 #include "geodesy/trevanto.h"
 #include "graphics/gmath.h"
+#include "platform/appinfo.h"
 #include "platform/desktop.h"
 #include "shell/config.h"
 #include "shell/startup.h"
@@ -145,7 +141,7 @@ ABOUTFACTS currentAboutFacts() {
     ABOUTFACTS f;
     // The program's folder as it is; a Linux path is not case-folded.
     // Folder names and the system's name are UTF-8; the dialog shows ANSI.
-    f.programDir = CONVUTF82ANSI(QCoreApplication::applicationDirPath().toStdString());
+    f.programDir = CONVUTF82ANSI(platform::applicationFolder());
     if (!f.programDir.empty() && f.programDir.back() != '/')
         f.programDir += '/';
     f.userDir = CONVUTF82ANSI(gcUserDir);
@@ -153,13 +149,13 @@ ABOUTFACTS currentAboutFacts() {
     const char* text = nullptr;
     getdllversion(&text);
     f.geodesyVersion = copied(text);
-    f.graphicsVersion = versionNumber(GETGRAPHICSVERSION()) + " Qt " + qVersion();
+    f.graphicsVersion = versionNumber(GETGRAPHICSVERSION()) + " Qt " + platform::toolkitVersion();
     std::string release = readWholeFile("/etc/os-release");
     if (release.empty())
         release = readWholeFile("/usr/lib/os-release");
     f.operatingSystem = osReleaseName(release);
     if (f.operatingSystem.empty())
-        f.operatingSystem = QSysInfo::prettyProductName().toStdString();
+        f.operatingSystem = platform::operatingSystemName();
     f.operatingSystem = CONVUTF82ANSI(f.operatingSystem);
     f.totalMemory = MEMORYEX(0);
     f.availableMemory = MEMORYEX(1);
@@ -180,14 +176,7 @@ namespace {
 const platform::DialogTemplate& DLGURHEBER_VO::dialogTemplate() {
     using namespace platform;
     static const DialogTemplate tpl = [] {
-        DialogTemplate t;
-        t.name = "DLGURHEBER_VO";
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
-        t.width = 260;
-        t.height = 240;
-        t.caption = "";
-        t.fontFace = "MS Shell Dlg";
-        t.fontPoints = 8;
+        DialogTemplate t = dialogTemplateHead("DLGURHEBER_VO", MODAL_DIALOG_STYLE, 260, 240);
         const uint32_t text = WS_CHILD | WS_VISIBLE;
         const uint32_t button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
         const FONT bold8("Arial", 8, true);

@@ -5,7 +5,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "foundation/globals.h"
 #include "foundation/inifiles.h"
 #include "foundation/instinfo.h"
+#include "platform/appinfo.h"
 #include "platform/fileio.h"
 #include "platform/messagebox.h"
 #include "shell/startup.h"
@@ -44,11 +44,8 @@ std::string withSlash(std::string path) {
 }
 
 std::string programFolder() {
-    if (QCoreApplication::instance()) {
-        const QString dir = QCoreApplication::applicationDirPath();
-        if (!dir.isEmpty())
-            return withSlash(dir.toStdString());
-    }
+    if (const std::string dir = platform::applicationFolder(); !dir.empty())
+        return withSlash(dir);
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : withSlash(exe.parent_path().string());

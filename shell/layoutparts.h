@@ -52,15 +52,7 @@ inline ControlTemplate button(int id, const std::string& name, int x, int y, int
 
 inline platform::DialogTemplate dialogFrame(const std::string& name, int w, int h) {
     using namespace platform;
-    DialogTemplate t;
-    t.name = name;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_3DLOOK;
-    t.width = w;
-    t.height = h;
-    t.caption = "";
-    t.fontFace = "MS Shell Dlg";
-    t.fontPoints = 8;
-    return t;
+    return dialogTemplateHead(name, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_3DLOOK, w, h);
 }
 
 // The class library's predefined text colours 1 and 4 of the group titles.

@@ -1,11 +1,10 @@
 #include "shell/registry.h"
 
-#include <QWidget>
-
 #include "foundation/inifiles.h"
 #include "foundation/strings.h"
 #include "foundation/text.h"
 #include "platform/runtime.h"
+#include "platform/widgetops.h"
 #include "platform/window.h"
 #include "shell/config.h"
 #include "shell/protocol.h"
@@ -94,10 +93,8 @@ void bringToFront(WINDOW* window) {
         frontBringer()(window);
         return;
     }
-    if (window && window->HANDLE()) {
-        window->HANDLE()->raise();
-        window->HANDLE()->activateWindow();
-    }
+    if (window)
+        platform::raiseAndActivate(*window);
 }
 
 void setFrontBringer(std::function<void(WINDOW*)> bringer) {

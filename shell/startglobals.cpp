@@ -1,10 +1,10 @@
 // The program-wide globals of the start-up and the small services around
 // the start routine that every part of the shell reaches (runtime
 // settings, quit request, greeting sleeper).
-#include <QCoreApplication>
 #include <chrono>
 #include <thread>
 
+#include "platform/appinfo.h"
 #include "platform/dbf.h"
 #include "platform/runtime.h"
 #include "shell/startup.h"
@@ -72,17 +72,11 @@ std::string dateText(int year, int month, int day) {
 void requestQuit() {
     if (quitHandler())
         quitHandler()();
-    else {
-        // Not quit(): a GUI application's quit first asks every window to
-        // close, and the shell, already closed, refuses, which would cancel
-        // the end of the program.
-        QCoreApplication::exit(0);
-        // An exit asked for before the event loop runs (an end of the
-        // session during the start) would be lost: it is asked for again
-        // once the loop runs.
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-    }
+    else
+        // The shell, already closed, would refuse a close request, so the
+        // loop ends without one; an end asked for during the start (before
+        // the loop runs) is not lost.
+        platform::exitEventLoop();
 }
 
 void setQuitHandler(std::function<void()> handler) {

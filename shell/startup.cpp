@@ -1,14 +1,7 @@
 #include "shell/startup.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <QApplication>
-#include <QSocketNotifier>
-#include <csignal>
-#include <cstring>
-
 #include "controls/keyforward.h"
+#include "platform/appinfo.h"
 #include "platform/runtime.h"
 #include "shell/dlgdateitools.h"
 #include "shell/dlgfarben.h"
@@ -33,39 +26,6 @@ bool gEndPending = false;
 
 bool shellOpen() {
     return gShell && !gShell->isDestroyed();
-}
-
-// Termination signals reach the GUI thread through a socket pair.
-int gSignalPipe[2] = {-1, -1};
-
-void onSignal(int) {
-    char c = 1;
-    ssize_t rc = ::write(gSignalPipe[1], &c, 1);
-    (void)rc;
-}
-
-void routeSignals(QApplication& app) {
-    if (gSignalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
-        char c;
-        ssize_t rc = ::read(gSignalPipe[0], &c, 1);
-        (void)rc;
-        requestSessionEnd();
-    });
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = onSignal;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-    // A signal that came while the program was setting itself up (main
-    // blocks them) arrives now, through the socket pair.
-    sigset_t ends;
-    sigemptyset(&ends);
-    sigaddset(&ends, SIGTERM);
-    sigaddset(&ends, SIGINT);
-    sigprocmask(SIG_UNBLOCK, &ends, nullptr);
 }
 
 }  // namespace
@@ -150,11 +110,13 @@ void releaseStartedWindows() {
         goMainWin = nullptr;
 }
 
-int APPSTART(QApplication& app) {
-    routeSignals(app);
+int APPSTART() {
+    // A termination signal is an orderly end of the session; one that came
+    // while the program was setting itself up (main blocks them) arrives now.
+    platform::routeTerminationSignals([] { requestSessionEnd(); });
     const STARTRESULT result = STARTUP();
     if (result == STARTRESULT::running)
-        app.exec();
+        platform::runEventLoop();
     releaseStartedWindows();
     return result == STARTRESULT::failed ? 1 : 0;
 }

@@ -16,7 +16,6 @@
 #include "platform/guitypes.h"
 #include "platform/window.h"
 
-class QApplication;
 class WINSHELL;
 
 // ---- program-wide globals (initial values before the start routine) ----
@@ -70,7 +69,7 @@ void setMainWindowMaker(MainWindowMaker maker);
 // APP:START. Steps 1 to 7, the event loop, and the release of the windows
 // afterwards. Returns the process exit code: 0 after an orderly end, 1 when
 // the start failed (folders, ini file or geodetic library).
-int APPSTART(QApplication& app);
+int APPSTART();
 
 // Steps 1 to 7 of the start, without the event loop: running when the
 // shell is up and the loop is to run; failed when the folders, the ini file

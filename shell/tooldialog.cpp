@@ -19,6 +19,7 @@
 #include "platform/fileio.h"
 #include "platform/menu.h"
 #include "platform/messagebox.h"
+#include "platform/widgetops.h"
 #include "shell/config.h"
 #include "shell/menucommands.h"
 #include "shell/registry.h"
@@ -129,30 +130,6 @@ std::string fiveDigits(int n) {
     return buf;
 }
 
-// Tells the dialog of the mouse entering one of its controls.
-class HoverWatch : public QObject {
-public:
-    HoverWatch(QObject* parent, TOOLDIALOG* dialog) : QObject(parent), dialog_(dialog) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Enter)
-            if (auto* w = qobject_cast<QWidget*>(watched))
-                for (CONTROL* c : dialog_->GETALLCHILDREN())
-                    if (c->HANDLE() == w) {
-                        auto& last = lastHovered()[dialog_->CLASSNAME()];
-                        if (last != c) {
-                            last = c;
-                            if (c->HASHYPERLABEL() && !c->GETHYPERLABEL().DESCRIPTION.empty())
-                                showStatusText(c->GETHYPERLABEL().DESCRIPTION);
-                        }
-                        break;
-                    }
-        return false;
-    }
-
-private:
-    TOOLDIALOG* dialog_;
-};
-
 }  // namespace
 
 TOOLDIALOG::TOOLDIALOG(WINDOW* oOwner, const platform::DialogTemplate& tpl, ToolDialogRow row)
@@ -164,10 +141,15 @@ TOOLDIALOG::TOOLDIALOG(WINDOW* oOwner, const platform::DialogTemplate& tpl, Tool
     bindCommand("BUTBEENDEN", [this] { BUTBEENDEN(); });
     if (row_.editing)
         bindCommand("BUTKONFIGURATION", [this] { BUTKONFIGURATION(); });
-    auto* hover = new HoverWatch(canvas(), this);
-    for (CONTROL* c : GETALLCHILDREN())
-        if (c->HANDLE())
-            c->HANDLE()->installEventFilter(hover);
+    // The status bar shows the description of the control the mouse enters.
+    platform::watchControlHover(*this, [this](CONTROL& c) {
+        auto& last = lastHovered()[CLASSNAME()];
+        if (last != &c) {
+            last = &c;
+            if (c.HASHYPERLABEL() && !c.GETHYPERLABEL().DESCRIPTION.empty())
+                showStatusText(c.GETHYPERLABEL().DESCRIPTION);
+        }
+    });
     // Steps 2 and 3 of the opening: the registry and the menu check mark.
     if (goShell) {
         goShell->REGISTERCHILD(this, row_.key, 1, row_.imageName, 1);

@@ -1,9 +1,5 @@
 #include "shell/winshell.h"
 
-#include <QEvent>
-#include <QObject>
-#include <QTimer>
-#include <QWidget>
 #include <algorithm>
 #include <ctime>
 
@@ -14,6 +10,7 @@
 #include "foundation/notify.h"
 #include "foundation/placement.h"
 #include "foundation/resources.h"
+#include "platform/appinfo.h"
 #include "platform/clipboard.h"
 #include "platform/desktop.h"
 #include "platform/devices.h"
@@ -21,27 +18,13 @@
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
 #include "platform/translations.h"
+#include "platform/widgetops.h"
 #include "shell/config.h"
 #include "shell/folders.h"
 #include "shell/languages.h"
 #include "shell/startup.h"
 
 WINSHELL* goShell = nullptr;
-
-// Minimising and restoring change the window state without a resize of the
-// canvas; the shell follows them as it follows a resize.
-class ShellStateWatch : public QObject {
-public:
-    ShellStateWatch(WINSHELL* shell, QWidget* window) : shell_(shell) { window->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::WindowStateChange)
-            shell_->followMinimised();
-        return false;
-    }
-
-private:
-    WINSHELL* shell_;
-};
 
 namespace {
 
@@ -86,7 +69,9 @@ WINSHELL::WINSHELL(WINDOW* owner) : GTOPAPPWINDOW(owner) {
     SPRACHE();
     _LFENSTERMINIMIERT = false;
     bindCommands();
-    stateWatch_ = std::make_unique<ShellStateWatch>(this, HANDLE());
+    // Minimising and restoring change the window state without a resize of
+    // the canvas; the shell follows them as it follows a resize.
+    stateWatch_ = platform::watchWindowState(*this, [this] { followMinimised(); });
 }
 
 WINSHELL::~WINSHELL() {
@@ -388,7 +373,7 @@ void WINSHELL::releaseClosedWindows() {
     if (!moved)
         return;
     std::weak_ptr<int> alive = alive_;
-    QTimer::singleShot(0, [this, alive] {
+    platform::runSoon([this, alive] {
         if (alive.lock())
             releasedWindows_.clear();
     });

@@ -30,10 +30,10 @@
 class DLGMSG;
 class MENUEXTRA;
 class STATUSBAR2;
-class QObject;
 
 namespace platform {
 class CLIPBOARD;
+class Watch;
 }
 
 class WINSHELL : public GTOPAPPWINDOW {
@@ -210,7 +210,6 @@ public:
     bool _LFENSTERMINIMIERT = false;
 
 private:
-    friend class ShellStateWatch;
     // The commands by name, for the menu and the other callers.
     void bindCommands();
     // The steps of RESIZE that follow the shell's minimised state.
@@ -243,7 +242,7 @@ private:
     std::unique_ptr<platform::HELPDISPLAY> helpDisplay_;
     std::unique_ptr<MENUEXTRA> menu_;
     std::unique_ptr<STATUSBAR2> statusBar_;
-    std::unique_ptr<QObject> stateWatch_;
+    std::unique_ptr<platform::Watch> stateWatch_;
     std::vector<std::unique_ptr<WINDOW>> keptWindows_;
     std::vector<std::unique_ptr<WINDOW>> releasedWindows_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -22,16 +22,12 @@
 #include "platform/messagebox.h"
 #include "shell/config.h"
 #include "tests/filetrans/filetrans_fixture.h"
+#include "tests/support/dialoginput.h"
 
 namespace {
 
 std::string windowSections(const std::string& lang) {
-    std::string s = "[DLGDATEI_STRING]\r\n";
-    for (int n = 1; n <= 22; ++n) {
-        char key[16];
-        std::snprintf(key, sizeof key, "STRING_%03d", n);
-        s += std::string(key) + "=D " + std::to_string(n) + "\r\n";
-    }
+    const std::string s = dialogtest::DialogInput::numberedSection("DLGDATEI", "D", 22);
     if (lang == "eng")
         return s +
                "[DLGDATEI_DATFORMQ]\r\nTXT=Text\r\nCSV=Csv\r\nDBF=Dbase\r\nSHP=Shape\r\nGEN=Generate\r\n"
@@ -45,7 +41,7 @@ std::string windowSections(const std::string& lang) {
            "DBF=dBase-Datei\r\nCSV=CSV-Datei\r\nTXT=Textdatei\r\n";
 }
 
-class WindowTest : public filetranstest::RunTest {
+class WindowTest : public filetranstest::RunTest, protected dialogtest::DialogInput {
 protected:
     std::string languageFile() const override {
         return mainwintest::numberedLanguageFile() + windowSections("eng");
@@ -53,14 +49,7 @@ protected:
     void SetUp() override {
         RunTest::SetUp();
         installFileSettingsWindow();
-        platform::setFileDialogHandler([this](const platform::FileDialogRequest& r) {
-            requests.push_back(r);
-            platform::FileDialogResult res;
-            res.accepted = !chosen.empty();
-            if (res.accepted)
-                res.files = {chosen};
-            return res;
-        });
+        platform::setFileDialogHandler(answerWith(chosen, requests));
         platform::setMessageBoxHandler([this](const platform::MessageBoxRequest& r) {
             questions.push_back(r.text);
             return answer;
@@ -89,19 +78,6 @@ protected:
             radio->click();
         else if (auto* button = dynamic_cast<PUSHBUTTON*>(c))
             button->click();
-    }
-    static void type(DLGDATEI& dlg, const std::string& name, const std::string& text) {
-        auto* edit = dynamic_cast<SINGLELINEEDIT*>(dlg.controlByName(name));
-        ASSERT_NE(edit, nullptr) << name;
-        CONTROLEVENT in{edit, name, true};
-        dlg.EDITFOCUSCHANGE(in);
-        edit->TEXTVALUE(text);
-        CONTROLEVENT out{edit, name, false};
-        dlg.EDITFOCUSCHANGE(out);
-    }
-    static std::string textOf(DLGDATEI& dlg, const std::string& name) {
-        CONTROL* c = dlg.controlByName(name);
-        return c ? c->TEXTVALUE() : std::string("<none>");
     }
     std::string shownError() const { return goMsg ? goMsg->GETFEHLER() : std::string(); }
 
@@ -155,7 +131,7 @@ TEST_F(WindowTest, ChangesReachTheMainWindowWhenTheWindowIsLeft) {
     ASSERT_FALSE(w._LDEZIKOMMAZ);
 
     click(*dlg, "DEZIKOMMAZ");
-    type(*dlg, "ZEICHENXANZAHL", "25");  // corrected on leaving
+    typeInto(*dlg, "ZEICHENXANZAHL", "25");  // corrected on leaving
     EXPECT_EQ(textOf(*dlg, "ZEICHENXANZAHL"), "20");
     EXPECT_FALSE(w._LDEZIKOMMAZ);  // not before the window is left
     dlg->DEACTIVATE();

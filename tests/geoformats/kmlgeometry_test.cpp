@@ -2,24 +2,18 @@
 // orientation of the whole ring, and the document read back by ogrinfo.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-
 #include "geoformats/kmlformat.h"
 #include "geoformats/kmlgeometry.h"
-#include "tests/geoformats/hooks.h"
-#include "tests/support/testutil.h"
+#include "tests/geoformats/geometry_fixture.h"
 
 using namespace geoformats;
 
 namespace {
 
-TEMPSATZ rec(int32_t rid, int32_t type, int32_t part, int32_t feature, double x, double y) {
-    TEMPSATZ r;
-    r.rid = rid, r.shapeType = type, r.part = part, r.feature = feature, r.x = x, r.y = y;
-    return r;
-}
+using geometrytest::haveTool;
+using geometrytest::rec;
+using geometrytest::runOutput;
+using geometrytest::Written;
 
 std::vector<TEMPSATZ> ring(std::initializer_list<std::pair<double, double>> pts) {
     std::vector<TEMPSATZ> r;
@@ -28,36 +22,8 @@ std::vector<TEMPSATZ> ring(std::initializer_list<std::pair<double, double>> pts)
     return r;
 }
 
-struct Written {
-    bool ok = false;
-    std::string doc;
-    RecordingHooks seen;
-};
-
 Written exportRecords(const TempDir& dir, const std::vector<TEMPSATZ>& recs, bool mode3D = false) {
-    Written w;
-    w.seen.mode3D = mode3D;
-    TempRecordFile t;
-    EXPECT_TRUE(t.create(dir.path(), false));
-    for (const auto& r : recs)
-        t.append(r);
-    w.ok = exportKml(t, [&w](const std::string& s) { w.doc += s; return true; }, w.seen.hooks(), false);
-    return w;
-}
-
-std::string runOutput(const std::string& cmd, int* status = nullptr) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return out;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        out.append(buf.data(), n);
-    const int rc = pclose(p);
-    if (status)
-        *status = rc;
-    return out;
+    return geometrytest::exportRecords(exportKml, dir, recs, mode3D);
 }
 
 TEST(KmlGeometry, HolesFollowTheOrientationOfTheWholeRing) {
@@ -102,7 +68,7 @@ TEST(KmlGeometry, EveryFamilyAndReadBackByOgrinfo) {
               std::string::npos);  // the open label polygon ring closed
     EXPECT_EQ(d.find("<Style id=\"DV_PlineStyle\">"), d.rfind("<Style id=\"DV_PlineStyle\">"));
 
-    if (std::system("which xmllint > /dev/null 2>&1") != 0 || std::system("which ogrinfo > /dev/null 2>&1") != 0)
+    if (!haveTool("xmllint") || !haveTool("ogrinfo"))
         GTEST_SKIP() << "xmllint or ogrinfo missing";
     const std::string file = dir.file("geo.kml");
     writeFileBytes(file, d);

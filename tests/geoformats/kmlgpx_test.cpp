@@ -2,36 +2,18 @@
 // recording library of the engine's tests (X doubles, Y triples, the
 // height gains 1; an X of 666 fails). Every document is checked by xmllint
 // and read back by ogrinfo, so escaping faults show as broken documents.
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-
 #include "foundation/globals.h"
 #include "geoformats/install.h"
 #include "geoformats/xmltext.h"
 #include "mainwin/shaperun.h"
 #include "shell/protocol.h"
 #include "tests/filetrans/filetrans_fixture.h"
+#include "tests/geoformats/geometry_fixture.h"
 
 namespace {
 
-bool haveTool(const char* tool) { return std::system((std::string("which ") + tool + " > /dev/null 2>&1").c_str()) == 0; }
-
-// stdout of a command, and its exit status.
-std::string runOutput(const std::string& cmd, int* status = nullptr) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return out;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        out.append(buf.data(), n);
-    const int rc = pclose(p);
-    if (status)
-        *status = rc;
-    return out;
-}
+using geometrytest::haveTool;
+using geometrytest::runOutput;
 
 class KmlGpxTest : public filetranstest::RunTest {
 protected:

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "geoformats/shapeformats.h"
@@ -273,26 +274,49 @@ TEST(ShapeDirect, HeaderZRangeComesFromTheWrittenRecords) {
     EXPECT_EQ(sb::rdF64(got, 108 + 28), 0);
 }
 
-TEST(ShapeDirect, CancelKeepsACompleteTargetOfTheRecordsDone) {
-    TempDir dir;
-    auto [src, dst] = polylineZ();
-    const sb::Files in = sb::build(src, 13);
-    writeFileBytes(dir.file("src.shp"), in.shp);
-    writeFileBytes(dir.file("src.prj"), "PROJCS");
-    RecordingHooks seen;
-    seen.cancelAfter = 2;
-    FakeTransform f;
-    DirectRun res = run(dir.file("src.shp"), dir.file("out.shp"), f, seen);
-    EXPECT_FALSE(res.r.ok);
-    EXPECT_TRUE(res.r.cancelled);
-    EXPECT_TRUE(res.r.committed);
-    EXPECT_EQ(res.r.errorText, "T6");
-    const std::string got = readFileBytes(dir.file("out.shp"));
-    const std::string want = sb::build({dst[0], dst[1]}, 13).shp;
-    ASSERT_EQ(got.size(), want.size());
-    EXPECT_EQ(got.substr(100), want.substr(100));
-    EXPECT_EQ(sb::rdBe32(got, 24), static_cast<int32_t>(want.size() / 2));
-    EXPECT_EQ(readFileBytes(dir.file("out.prj")), "PROJCS");
+// A cancel leaves a complete target of the records done where there was no
+// target; an existing target is not replaced by a part of the new one.
+TEST(ShapeDirect, CancelKeepsACompleteTargetOfTheRecordsDoneOnlyWhereNoneWas) {
+    for (const bool targetExisted : {false, true}) {
+        SCOPED_TRACE(targetExisted ? "existing target" : "no target");
+        TempDir dir;
+        auto [src, dst] = polylineZ();
+        const sb::Files in = sb::build(src, 13);
+        writeFileBytes(dir.file("src.shp"), in.shp);
+        writeFileBytes(dir.file("src.prj"), "PROJCS");
+        if (targetExisted) {
+            writeFileBytes(dir.file("out.shp"), "OLD SHP");
+            writeFileBytes(dir.file("out.shx"), "OLD SHX");
+            writeFileBytes(dir.file("out.dbf"), "OLD DBF");
+            writeFileBytes(dir.file("out.prj"), "OLD PRJ");
+        }
+        RecordingHooks seen;
+        seen.cancelAfter = 2;
+        FakeTransform f;
+        DirectRun res = run(dir.file("src.shp"), dir.file("out.shp"), f, seen);
+        EXPECT_FALSE(res.r.ok);
+        EXPECT_TRUE(res.r.cancelled);
+        EXPECT_EQ(res.r.errorText, "T6");
+        if (targetExisted) {
+            EXPECT_FALSE(res.r.committed);
+            EXPECT_EQ(readFileBytes(dir.file("out.shp")), "OLD SHP");
+            EXPECT_EQ(readFileBytes(dir.file("out.shx")), "OLD SHX");
+            EXPECT_EQ(readFileBytes(dir.file("out.dbf")), "OLD DBF");
+            EXPECT_EQ(readFileBytes(dir.file("out.prj")), "OLD PRJ");
+            std::size_t entries = 0;
+            for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+                ++entries;
+            EXPECT_EQ(entries, 6u);  // no temporary file left behind
+            continue;
+        }
+        EXPECT_TRUE(res.r.committed);
+        const std::string got = readFileBytes(dir.file("out.shp"));
+        const std::string want = sb::build({dst[0], dst[1]}, 13).shp;
+        ASSERT_EQ(got.size(), want.size());
+        EXPECT_EQ(got.substr(100), want.substr(100));
+        EXPECT_EQ(sb::rdBe32(got, 24), static_cast<int32_t>(want.size() / 2));
+        EXPECT_EQ(readFileBytes(dir.file("out.prj")), "PROJCS");
+    }
 }
 
 TEST(ShapeDirect, IndexOrderAndIndexLengthsAreKept) {

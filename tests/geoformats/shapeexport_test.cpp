@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "geoformats/shapeformats.h"
 #include "platform/dbf.h"
 #include "tests/geoformats/hooks.h"
@@ -169,23 +171,44 @@ TEST(ShapeExport, OgrinfoReadsWhatIsWritten) {
     }
 }
 
-TEST(ShapeExport, EmptyFileMultiPatchAndCancel) {
-    {
-        TempDir dir;
-        Exported e = exportRecords(dir, {});
-        EXPECT_FALSE(e.ok);
-        EXPECT_EQ(e.seen.errors, std::vector<std::string>{"T23"});
-        ASSERT_EQ(e.shp.size(), 100u);
-        EXPECT_EQ(sb::rdBe32(e.shp, 24), 50);
-        EXPECT_EQ(sb::rdLe32(e.shp, 32), 0);
-    }
-    {
-        TempDir dir;
-        Exported e = exportRecords(dir, {rec(1, 1, 1, 1, 1, 1), rec(2, 31, 1, 2, 1, 1), rec(3, 1, 1, 3, 1, 1)});
-        EXPECT_FALSE(e.ok);
-        EXPECT_EQ(e.seen.errors, std::vector<std::string>{"T45"});
-        EXPECT_EQ(e.shp.size(), 128u);  // the point before it stays readable
-        EXPECT_EQ(sb::rdBe32(e.shp, 24), 64);
+// An export that ends in an error or a cancel leaves no target of its own
+// and an existing target as it was.
+TEST(ShapeExport, EmptyFileMultiPatchAndCancelLeaveTheTargetAsItWas) {
+    struct Case {
+        std::vector<TEMPSATZ> records;
+        int cancelAfter;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{}, -1, "T23"},
+        {{rec(1, 1, 1, 1, 1, 1), rec(2, 31, 1, 2, 1, 1), rec(3, 1, 1, 3, 1, 1)}, -1, "T45"},
+        {{rec(1, 1, 1, 1, 1, 1), rec(2, 1, 1, 2, 2, 2), rec(3, 1, 1, 3, 3, 3)}, 1, "T6"},
+    };
+    for (const Case& c : cases) {
+        for (const bool targetExisted : {false, true}) {
+            SCOPED_TRACE(c.error + (targetExisted ? ", existing target" : ", no target"));
+            TempDir dir;
+            if (targetExisted)
+                writeFileBytes(dir.file("out.shp"), "OLD SHP");
+            TempRecordFile t;
+            ASSERT_TRUE(t.create(dir.path(), false));
+            for (const auto& r : c.records)
+                t.append(r);
+            RecordingHooks seen;
+            seen.cancelAfter = c.cancelAfter;
+            ExportResult result;
+            EXPECT_FALSE(exportShapefile(t, dir.file("out.shp"), seen.hooks(), &result));
+            EXPECT_FALSE(result.committed);
+            EXPECT_EQ(seen.errors, std::vector<std::string>{c.error});
+            t.close();
+            std::vector<std::string> names;
+            for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+                names.push_back(e.path().filename().string());
+            EXPECT_EQ(names, targetExisted ? std::vector<std::string>{"out.shp"} : std::vector<std::string>{});
+            if (targetExisted) {
+                EXPECT_EQ(readFileBytes(dir.file("out.shp")), "OLD SHP");
+            }
+        }
     }
 }
 
