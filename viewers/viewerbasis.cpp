@@ -184,10 +184,6 @@ void DTAVIEWERBASIS::EXPOSE(const BOUNDINGBOX& oExposedArea) {
     layoutRow();
 }
 
-// Room a push button's face keeps around its caption (frame, shadow and a
-// little air on both sides).
-constexpr int kButtonFaceEdges = 12;
-
 void DTAVIEWERBASIS::layoutRow() {
     if (isDestroyed() || !ISVISIBLE() || _LRESIZEAKTIV)
         return;
@@ -210,8 +206,8 @@ void DTAVIEWERBASIS::layoutRow() {
             // on its own width.
             if (mode == kViewerWidthCaption || mode == kViewerWidthCheckBox)
                 c->SIZE(DIMENSION{captionWidth(*c, mode), c->SIZE().HEIGHT});
-            else if (const int least = captionWidth(*c, mode) + kButtonFaceEdges; least > c->SIZE().WIDTH)
-                c->SIZE(DIMENSION{least, c->SIZE().HEIGHT});  // a longer caption than the design's (German)
+            else  // a longer caption than the design's (German)
+                c->SIZE(DIMENSION{buttonWidthForCaption(*c, c->SIZE().WIDTH), c->SIZE().HEIGHT});
         }
         if (code == kViewerLeftGroup) {
             if (left == 0)
