@@ -118,3 +118,8 @@ void DISABLEALLACTIVCONTROLS(WINDOW& oWindow, const std::vector<CONTROL*>& aExce
 DIMENSION GETTEXTSIZE(const CONTROL& oControl, const std::string& cText) {
     return platform::measureText(oControl.GETFONT(), cText);
 }
+
+int buttonWidthForCaption(const CONTROL& oButton, int nDesignWidth) {
+    constexpr int kFaceEdges = 12;
+    return std::max(nDesignWidth, GETTEXTSIZE(oButton, oButton.CAPTION()).WIDTH + kFaceEdges);
+}

@@ -52,3 +52,8 @@ void DISABLEALLACTIVCONTROLS(WINDOW& oWindow, const std::vector<CONTROL*>& aExce
 // characters) in the control's font, or in the system font when the
 // control has none.
 DIMENSION GETTEXTSIZE(const CONTROL& oControl, const std::string& cText);
+
+// The width a push button needs for its caption: the design's width, or
+// more where the caption (a longer language's) needs it with the room the
+// face keeps around it (frame, shadow and a little air).
+int buttonWidthForCaption(const CONTROL& oButton, int nDesignWidth);

@@ -50,7 +50,8 @@ GpsToolWindow::~GpsToolWindow() {
 
 GTRANSPUSHBUTTON* GpsToolWindow::addButton(const char* cName, int nDistance, const USUAL& uCaption,
                                            const char* cCaption, const char* cDescription) {
-    auto* b = createControl<GTRANSPUSHBUTTON>(123, POINT{CANVASAREA().WIDTH - nDistance, 2}, DIMENSION{60, 20},
+    auto* b = createControl<GTRANSPUSHBUTTON>(123, POINT{CANVASAREA().WIDTH - nDistance, 2},
+                                             DIMENSION{kButtonWidth, kButtonHeight},
                                              uCaption, cName);
     b->SETHYPERLABEL(HYPERLABEL{cName, cCaption, cDescription, ""});
     b->SETSHADOW(true);
@@ -60,15 +61,22 @@ GTRANSPUSHBUTTON* GpsToolWindow::addButton(const char* cName, int nDistance, con
 }
 
 int GpsToolWindow::placeButtons() {
+    // From the right edge leftwards, with the design's gaps between the
+    // buttons; a caption wider than the design's button (German) widens
+    // its button to the left.
     const int width = CANVASAREA().WIDTH;
-    int widest = 0;
+    int left = width;     // the left edge of the button placed last
+    int designed = 0;     // its distance from the right edge in the design
     for (auto& [button, distance] : buttons_) {
         if (!button)
             continue;
-        button->ORIGIN(POINT{width - distance, 2});
-        widest = std::max(widest, distance);
+        const int w = buttonWidthForCaption(*button, kButtonWidth);
+        left -= (distance - designed - kButtonWidth) + w;
+        designed = distance;
+        button->SIZE(DIMENSION{w, kButtonHeight});
+        button->ORIGIN(POINT{left, 2});
     }
-    return widest;
+    return width - left;
 }
 
 void GpsToolWindow::paintBackground(GRAPHICS& g) {
@@ -82,7 +90,10 @@ void GpsToolWindow::paintBackground(GRAPHICS& g) {
     }
 }
 
-void GpsToolWindow::SPRACHE() { _ASPRACHE = applyLanguageTexts(*this); }
+void GpsToolWindow::SPRACHE() {
+    _ASPRACHE = applyLanguageTexts(*this);
+    placeButtons();  // the captions' widths change with the language
+}
 
 void GpsToolWindow::TOOLTIPNEU() {
     for (CONTROL* c : GETALLCHILDREN()) c->USEHLFORTOOLTIP(glTooltips);

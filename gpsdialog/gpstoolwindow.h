@@ -57,12 +57,17 @@ public:
     void DESTROY() override;
 
 protected:
-    // A 60 x 20 push button at nDistance from the right edge of the canvas,
-    // 2 from its top, with a shadow; shown.
+    // The design's push button: 60 x 20 pixels.
+    static constexpr int kButtonWidth = 60;
+    static constexpr int kButtonHeight = 20;
+    // A push button at nDistance from the right edge of the canvas (its
+    // design place), 2 from its top, with a shadow; shown. Buttons are added
+    // from the right edge leftwards.
     GTRANSPUSHBUTTON* addButton(const char* cName, int nDistance, const USUAL& uCaption = USUAL(),
                                 const char* cCaption = "", const char* cDescription = "");
-    // Moves the buttons back to their distance from the right edge; the
-    // largest distance.
+    // Moves the buttons back to their places from the right edge, each as
+    // wide as its caption needs; the distance of the row's left end from
+    // the right edge.
     int placeButtons();
     // The user's background gradient; the plain frame colour on a printer.
     static void paintBackground(GRAPHICS& oGraphics);

@@ -1,6 +1,9 @@
 #include "platform/dialogtemplate.h"
 
 #include <QFontMetrics>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
 
 #include "platform/ansi.h"
 
@@ -71,11 +74,17 @@ TemplateControls buildDialogTemplate(WINDOW& window, const DialogTemplate& dialo
             w->resize(clientW + std::max(0, extra.width()), clientH + std::max(0, extra.height()));
         } else {
             w->resize(clientW, clientH);
+            window.scrollCanvasWhenCut();
         }
         if (WINDOW* owner = window.OWNER(); owner && owner->canvas()) {
             const QPoint p = owner->canvas()->mapToGlobal(QPoint(dialogUnitsToPixelsX(dialog.x, base),
                                                                  dialogUnitsToPixelsY(dialog.y, base)));
             w->move(p);
+            if (window.canvas() != w) {  // scrolled: the frame still lies on the screen
+                const QRect free = w->screen()->availableGeometry();
+                w->move(std::max(free.left(), std::min(p.x(), free.right() - w->width())),
+                        std::max(free.top(), std::min(p.y(), free.bottom() - w->height())));
+            }
         }
     }
     for (const ControlTemplate& t : dialog.controls) {

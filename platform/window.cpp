@@ -11,6 +11,10 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QTimer>
 #include <QVariant>
 #include <algorithm>
@@ -48,14 +52,15 @@ const char* const kWindowProperty = "pvxWindow";
 // resize of the canvas.
 void forwardPaint(QWidget* canvas, QPaintEvent* e) {
     platform::PaintScope painting(canvas);
-    if (WINDOW* w = WINDOW::fromHandle(canvas)) {
+    // (A window whose canvas moved into a scroll area paints there only.)
+    if (WINDOW* w = WINDOW::fromHandle(canvas); w && w->canvas() == canvas) {
         const QRect r = e->rect();
         w->EXPOSE(BOUNDINGBOX(r.x(), canvas->height() - (r.y() + r.height()), r.width(), r.height()));
     }
 }
 
 void forwardResize(QWidget* canvas, QResizeEvent* e) {
-    if (WINDOW* w = WINDOW::fromHandle(canvas))
+    if (WINDOW* w = WINDOW::fromHandle(canvas); w && w->canvas() == canvas)
         w->RESIZE({e->size().width(), e->size().height()});
 }
 
@@ -910,6 +915,68 @@ DIALOGWINDOW::DIALOGWINDOW(WINDOW* owner, bool modal) : WINDOW(owner), modal_(mo
     auto* dlg = new DialogWidget(ownerWidget(owner));
     dlg->setModal(modal);
     attach(dlg, nullptr);
+}
+
+void WINDOW::scrollCanvasWhenCut() {
+    QWidget* top = window_.data();
+    if (!top || canvas_ != window_ || !top->isWindow() || top->layout())
+        return;
+    QScreen* screen = top->screen();
+    if (owner_ && owner_->HANDLE())
+        screen = owner_->HANDLE()->screen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    // The window frame's own edges and title, as the shell's frame has
+    // them (a window not yet shown has no frame to measure).
+    QSize edges(8, 30);
+    if (owner_ && owner_->HANDLE() && owner_->HANDLE()->window()->isVisible()) {
+        const QWidget* shell = owner_->HANDLE()->window();
+        edges = shell->frameGeometry().size() - shell->size();
+    }
+    const QSize room = free.size() - edges;
+    if (top->width() <= room.width() && top->height() <= room.height())
+        return;
+
+    // The canvas keeps the window's size and everything on it.
+    auto* canvas = new CanvasWidget(nullptr);
+    canvas->setProperty(kWindowProperty, top->property(kWindowProperty));
+    const QRect used = top->childrenRect();
+    canvas->setFixedSize(top->size().expandedTo(QSize(used.right() + 1, used.bottom() + 1)));
+    canvas->setPalette(top->palette());
+    canvas->setFont(top->font());
+    const QList<QWidget*> children = top->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        if (child->isWindow())
+            continue;
+        const bool shown = !child->isHidden();
+        child->setParent(canvas);  // keeps its place; a new parent hides it
+        child->setVisible(shown);
+    }
+    auto* area = new QScrollArea(top);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(canvas);
+    auto* layout = new QVBoxLayout(top);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    canvas_ = canvas;
+
+    // The frame takes what the screen has, with room for a scroll bar on
+    // the side that still scrolls.
+    const int bar = top->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize size = canvas->size();
+    if (size.height() > room.height())
+        size.rwidth() += bar;
+    if (size.width() > room.width())
+        size.rheight() += bar;
+    size = size.boundedTo(room);
+    requestedSize_ = size;
+    top->resize(size);
+    // ... and lies on the screen.
+    QPoint at = top->pos();
+    at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - size.width() - edges.width())));
+    at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - size.height() - edges.height())));
+    top->move(at);
 }
 
 void DIALOGWINDOW::SHOW(int showState) {

@@ -280,6 +280,15 @@ public:
     bool hasCommand(const std::string& name) const;
     bool runCommand(const std::string& name);
 
+    // A dialog whose frame is larger than the screen's free area (a small
+    // or highly scaled screen) would have its lower controls cut off by the
+    // screen's edge: its canvas, at its full size, moves into a scroll area
+    // and the frame shrinks to the free area. Nothing happens for a window
+    // that fits, or that has a canvas of its own already. Called before
+    // anything is drawn on the canvas or placed on it (the dialog template
+    // builder does), since drawing surfaces bind to the canvas they find.
+    void scrollCanvasWhenCut();
+
 protected:
     explicit WINDOW(WINDOW* owner);
     // Subclasses hand over the Qt window they made and its canvas.
@@ -288,7 +297,6 @@ protected:
     void attachScrollBars(QScrollBar* horizontal, QScrollBar* vertical);
     // What a granted close request does; dialogs end instead.
     virtual void finishClose() { DESTROY(); }
-
 private:
     friend class CONTROL;
     friend class WindowBridge;

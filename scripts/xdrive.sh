@@ -93,7 +93,16 @@ xd_click() {
   # The map is in the program's pixels; the screen's are XD_SCALE times as
   # many under QT_SCALE_FACTOR.
   local s=${XD_SCALE:-1}
-  xdotool mousemove --sync $(((x + w / 2) * s)) $(((y + h / 2) * s)) click 1
+  # A control that a scrolled window shows only in part is clicked in the
+  # middle of the part on the screen, as a user would.
+  local sw sh
+  read -r sw sh < <(xdotool getdisplaygeometry)
+  local x0=$((x * s)) y0=$((y * s)) x1=$(((x + w) * s)) y1=$(((y + h) * s))
+  [ $x1 -gt "$sw" ] && x1=$sw
+  [ $y1 -gt "$sh" ] && y1=$sh
+  [ $x0 -lt 0 ] && x0=0
+  [ $y0 -lt 0 ] && y0=0
+  xdotool mousemove --sync $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) click 1
 }
 
 # xd_inside KIND PATTERN X Y W H: the first match lies wholly inside the
@@ -111,10 +120,53 @@ xd_rect() {
 }
 
 # xd_click_control NAME: waits until the control is there and enabled,
-# then clicks its centre.
+# brings it onto the screen, then clicks its centre.
 xd_click_control() {
   xd_wait "control $1" xd_control_has "$1" ''
+  xd_reveal "$1"
   xd_click CONTROL "\\.$1\$"
+}
+
+# xd_reveal NAME or CLASS.NAME: when the control lies outside the visible part of a
+# window that scrolls (at 200% on a small screen the main window's form and
+# the larger dialogs scroll inside a frame that the screen limits), turns
+# the mouse wheel over the window's vertical scroll bar, as a user would,
+# until the control is in view. Only windows whose frame reaches down to
+# the screen's lower edge are scrolled, and only over their scroll bar, so
+# the wheel never changes a list or a field by accident. Stops when the
+# wheel moves nothing.
+xd_reveal() {
+  local s=${XD_SCALE:-1} line frame class try y h last= sx sy sw sh top bottom screen_h
+  screen_h=$(xdotool getdisplaygeometry | cut -d' ' -f2)
+  for try in $(seq 1 40); do
+    if [[ $1 == *.* ]]; then
+      line=$(xd_line CONTROL "^${1/./\\.}\$") || return 0
+    else
+      line=$(xd_line CONTROL "\\.$1\$") || return 0
+    fi
+    class=$(cut -f6 <<<"$line")
+    class=${class%%.*}
+    # The main window lies in the shell's frame; a dialog has its own.
+    frame=$(xd_line WINDOW "^$class\$") || frame=$(xd_line WINDOW '^WINSHELL$') || return 0
+    y=$(cut -f3 <<<"$line") h=$(cut -f5 <<<"$line")
+    read -r sx sy sw sh < <(awk -F'\t' '{ print $2, $3, $4, $5 }' <<<"$frame")
+    [ $(((sy + sh) * s)) -ge $((screen_h - 60)) ] || return 0
+    # The visible part lies below the title (and menu) bar and above the
+    # status bar and the horizontal scroll bar; the click goes to the centre.
+    top=$((sy + 40)) bottom=$((sy + sh - 45))
+    local wheel centre=$((y + h / 2))
+    if [ $centre -gt $bottom ]; then
+      wheel=5
+    elif [ $centre -lt $top ]; then
+      wheel=4
+    else
+      return 0
+    fi
+    [ "$y" = "$last" ] && return 0
+    last=$y
+    xdotool mousemove --sync $(((sx + sw - 9) * s)) $(((sy + sh / 2) * s)) click $wheel
+    sleep 0.4
+  done
 }
 
 # xd_start PROGRAM HOME [ENV=VALUE...]: starts the program with its own home

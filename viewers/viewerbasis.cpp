@@ -203,13 +203,19 @@ void DTAVIEWERBASIS::layoutRow() {
             continue;
         const int code = _ALAYOUT[i][0];
         const int mode = _ALAYOUT[i][1];
+        if (code == kViewerLeftGroup || code == kViewerRightGroup) {
+            // Sized before it is placed: a right-hand control's place depends
+            // on its own width.
+            if (mode == kViewerWidthCaption || mode == kViewerWidthCheckBox)
+                c->SIZE(DIMENSION{captionWidth(*c, mode), c->SIZE().HEIGHT});
+            else  // a longer caption than the design's (German)
+                c->SIZE(DIMENSION{buttonWidthForCaption(*c, c->SIZE().WIDTH), c->SIZE().HEIGHT});
+        }
         if (code == kViewerLeftGroup) {
             if (left == 0)
                 left = margin;
             else
                 left += (i > 0 && _ACONTROLS[i - 1] ? _ACONTROLS[i - 1]->SIZE().WIDTH : 0) + gap;
-            if (mode == kViewerWidthCaption || mode == kViewerWidthCheckBox)
-                c->SIZE(DIMENSION{captionWidth(*c, mode), c->SIZE().HEIGHT});
             c->ORIGIN(POINT{left, rowY});
         } else if (code == kViewerRightGroup) {
             const int own = c->SIZE().WIDTH;
@@ -217,8 +223,6 @@ void DTAVIEWERBASIS::layoutRow() {
                 right = client.WIDTH - margin - own;
             else
                 right -= own + gap;
-            if (mode == kViewerWidthCaption || mode == kViewerWidthCheckBox)
-                c->SIZE(DIMENSION{captionWidth(*c, mode), c->SIZE().HEIGHT});
             c->ORIGIN(POINT{right, rowY});
         } else if (code == kViewerView) {
             // Size first: the origin is the lower-left corner.

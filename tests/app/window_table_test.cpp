@@ -44,9 +44,11 @@
 #include "foundation/globals.h"
 #include "foundation/inifiles.h"
 #include "geodesy/trevanto.h"
+#include "gpsdialog/dlgdateityp.h"
 #include "mainwin/dtakoordtrans.h"
 #include "platform/ansi.h"
 #include "platform/controls.h"
+#include "platform/dbf.h"
 #include "platform/guitimer.h"
 #include "shell/libstart.h"
 #include "shell/menucommands.h"
@@ -54,6 +56,8 @@
 #include "shell/winshell.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/testutil.h"
+#include "tests/viewers/shape_bytes.h"
+#include "viewers/install.h"
 
 namespace {
 
@@ -359,6 +363,49 @@ protected:
         EXPECT_TRUE(checked) << what << " opened no dialog";
     }
 
+    // The GPS dialog's position plot and raw monitor, as its buttons open
+    // them, and its modal target type chooser.
+    void checkGpsWindows(WINSHELL& shell, WINDOW& gps) {
+        for (const auto& [button, key] : {std::pair{"BUTDIAGRAMM", "GPSPOS"}, std::pair{"BUTMONITOR", "GPSMON"}}) {
+            gps.runCommand(button);
+            QApplication::processEvents();
+            WINDOW* w = nullptr;
+            if (shell.WINGET(key, &w) && w)
+                checkWindow(*w);
+            else
+                ADD_FAILURE() << button << " opened no " << key << " window";
+        }
+        checkModal("DLGDATEITYP", [&] {
+            DLGDATEITYP chooser(&gps);
+            chooser.SHOW();
+        });
+    }
+
+    // One viewer of each kind, over a small file of its kind.
+    void checkViewers() {
+        TempDir files;
+        const std::string text = files.file("points.txt");
+        writeFileBytes(text, "P1;7.5;50.25\r\nP2;8.5;51.25\r\n");
+        const std::string table = files.file("points.dbf");
+        ASSERT_TRUE(platform::dbf::createTable(table, {{"PUNKT", 'C', 8, 0}}));
+        using viewertest::be32;
+        using viewertest::led;
+        const std::string shape = files.file("points.shp");
+        writeFileBytes(shape, be32(9994) + std::string(20, '\0') + be32(50) + std::string(4, '\0') +
+                                  std::string("\x01\0\0\0", 4) + led(100) + led(200) + led(300) + led(300) +
+                                  std::string(32, '\0'));
+        for (const auto& [key, file] : {std::pair{"TEXTQUELL", text}, std::pair{"TEXTZIEL", text},
+                                        std::pair{"TEXTPROTO", text}, std::pair{"DBASEQUELL", table},
+                                        std::pair{"DBASEZIEL", table}, std::pair{"SHAPEQUELL", shape},
+                                        std::pair{"SHAPEZIEL", shape}}) {
+            std::unique_ptr<WINDOW> viewer = makeViewer(key, file);
+            ASSERT_TRUE(viewer) << key;
+            viewer->HANDLE()->window()->show();
+            QApplication::processEvents();
+            checkWindow(*viewer);
+        }
+    }
+
     std::unique_ptr<platform::ManualTimers> timers;
     std::vector<std::string> clickFaults;
     std::vector<std::string> captionFaults;
@@ -418,9 +465,13 @@ TEST_P(WindowTables, EveryControlTakesItsClickAndShowsItsWholeCaption) {
         if (!shell->WINGET(key, &tool) || !tool)
             continue;  // not built in this program
         checkWindow(*tool);
+        if (std::string(key) == "GPS")
+            checkGpsWindows(*shell, *tool);
         shell->runCommand(command);  // closes it again
         QApplication::processEvents();
     }
+
+    checkViewers();
 
     // The dialogs of the menu and of the main window's buttons.
     for (const char* command : {"PROSPRACHE", "PROFARBENEINSTELLEN", "PROEDITOREINSTELLEN", "PRODRUCKEN",
@@ -430,7 +481,9 @@ TEST_P(WindowTables, EveryControlTakesItsClickAndShowsItsWholeCaption) {
 
     for (const char* expected : {"DTAKOORDTRANS", "DLGSUMMULT", "DLGAKTPAR", "DLGKOORDSYS", "DLGBEZUGSYS",
                                  "DLGELLIPSOID", "DLGNTV2", "DLGEXTRAPAR", "DLGFARBEN", "DLGURHEBER", "DLGGPS",
-                                 "DLGDATEI"})
+                                 "DLGDATEI", "DTAGPSPOS", "DTAGPSMON", "DLGDATEITYP", "DTATEXTQUELL",
+                                 "DTATEXTZIEL", "DTATEXTPROTO", "DTADBASEQUELL", "DTADBASEZIEL", "DTASHAPEQUELL",
+                                 "DTASHAPEZIEL"})
         EXPECT_TRUE(seen.count(expected)) << expected << " was not checked";
     std::string all;
     for (const std::string& s : seen)

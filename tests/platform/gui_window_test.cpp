@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 #include "platform/controls.h"
@@ -247,6 +248,52 @@ TEST_F(GuiWindow, ModalDialogEndsWithItsResult) {
         EXPECT_EQ(d.RESULT(), 1);
         EXPECT_TRUE(d.isDestroyed());
     }
+}
+
+TEST_F(GuiWindow, ADialogTallerThanTheScreenScrollsInsteadOfBeingCut) {
+    using namespace platform;
+    setTextMeasurer(std::make_shared<SixPixelMeasurer>());  // 1 dialog unit = 1.5 x 1.625 pixels
+    const QSize screen = QApplication::primaryScreen()->availableGeometry().size();
+    const auto dialog = [](int heightUnits) {
+        DialogTemplate tpl;
+        tpl.name = "TESTDLG";
+        tpl.width = 100;
+        tpl.height = heightUnits;
+        tpl.controls = {
+            {100, ControlKind::PushButton, "BUTLOW", WS_CHILD | WS_VISIBLE, 0, 2, heightUnits - 14, 30, 12, std::nullopt, "Low", ""},
+            {101, ControlKind::PushButton, "BUTHIGH", WS_CHILD | WS_VISIBLE, 0, 2, 2, 30, 12, std::nullopt, "High", ""},
+        };
+        return tpl;
+    };
+    const int tallUnits = screen.height();  // 1.625 times the screen's height in pixels
+    Dlg tall(nullptr, false);
+    TemplateControls made = buildDialogTemplate(tall, dialog(tallUnits));
+    tall.SHOW();
+    QApplication::processEvents();
+    EXPECT_NE(tall.canvas(), tall.HANDLE());
+    EXPECT_LE(tall.HANDLE()->height(), screen.height());
+    // Everything keeps its place on the full-sized canvas, and the canvas
+    // still answers for the window.
+    const int height = dialogUnitsToPixelsY(tallUnits, DIMENSION{6, 13});
+    EXPECT_EQ(tall.CANVASAREA().HEIGHT, height);
+    auto* low = made.get<PUSHBUTTON>("BUTLOW");
+    ASSERT_NE(low, nullptr);
+    EXPECT_EQ(low->boundsFromTop().Y, dialogUnitsToPixelsY(tallUnits - 14, DIMENSION{6, 13}));
+    EXPECT_EQ(low->HANDLE()->parentWidget(), tall.canvas());
+    EXPECT_TRUE(low->HANDLE()->isVisible());
+    EXPECT_EQ(WINDOW::fromHandle(tall.canvas()), &tall);
+    auto* late = tall.createControl<PUSHBUTTON>(3, POINT{100, 5}, DIMENSION{80, 25}, "Late");
+    EXPECT_EQ(late->HANDLE()->parentWidget(), tall.canvas());
+
+    // A dialog that fits stays as it was.
+    Dlg small(nullptr, false);
+    buildDialogTemplate(small, dialog(40));
+    setTextMeasurer(nullptr);
+    small.SHOW();
+    QApplication::processEvents();
+    EXPECT_EQ(small.canvas(), small.HANDLE());
+    tall.DESTROY();
+    small.DESTROY();
 }
 
 TEST_F(GuiWindow, MessageBoxHandlerReplacesTheRealBox) {
