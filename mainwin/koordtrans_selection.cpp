@@ -9,7 +9,7 @@
 #include "foundation/utilities.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/koordtrans_selection_side.h"
-#include "platform/translations.h"
+#include "platform/appinfo.h"
 #include "shell/protocol.h"
 #include "shell/winshell.h"
 
@@ -353,7 +353,7 @@ int sublanguageOf(const std::string& lang, const std::string& territory) {
 
 // The process locale as a Windows language identifier.
 uint16_t localeLanguageId() {
-    const std::string name = platform::userLocaleName();  // "de_DE", "en_US", "C"
+    const std::string name = platform::systemLocaleName();  // "de_DE", "en_US", "C"
     std::string lang = name.substr(0, std::min<std::size_t>(2, name.size()));
     for (char& c : lang)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -43,8 +43,6 @@ std::string qtLanguageOf(const std::string& languageCode) {
     return name.section(QLatin1Char('_'), 0, 0).toStdString();
 }
 
-std::string userLocaleName() { return QLocale::system().name().toStdString(); }
-
 bool useQtTranslations(const std::string& languageCode) {
     QCoreApplication* app = QCoreApplication::instance();
     for (auto& t : installed())

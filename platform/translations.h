@@ -20,7 +20,4 @@ void setQtTranslationsFolder(const std::string& folder);
 // The Qt language name ("de") that a code stands for; "" when none.
 std::string qtLanguageOf(const std::string& languageCode);
 
-// The name of the user's locale: "de_DE", "en_US", "C".
-std::string userLocaleName();
-
 }  // namespace platform

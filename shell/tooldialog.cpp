@@ -1,12 +1,8 @@
 #include "shell/tooldialog.h"
 
-// The hover watch below is a Qt event filter.
-#include <QEvent>
-
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
-
-#include <algorithm>
 
 #include "controls/menuextra.h"
 #include "controls/prnstring.h"

@@ -26,6 +26,7 @@
 #include "platform/guitimer.h"
 #include "shell/winshell.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/filedialog_answer.h"
 #include "tests/support/testutil.h"
 
 namespace mainwintest {
@@ -102,14 +103,7 @@ class FileDialogTest : public MainWinTest {
 protected:
     void SetUp() override {
         MainWinTest::SetUp();
-        platform::setFileDialogHandler([this](const platform::FileDialogRequest& r) {
-            asked.push_back(r);
-            platform::FileDialogResult res;
-            res.accepted = !answer.empty();
-            if (res.accepted)
-                res.files = {answer};
-            return res;
-        });
+        platform::setFileDialogHandler(testsupport::answerFileDialog(answer, asked));
     }
     void TearDown() override {
         platform::setFileDialogHandler(nullptr);

@@ -13,6 +13,7 @@
 #include "shell/config.h"
 #include "shell/dlgdateitools.h"
 #include "tests/parameters/params_fixture.h"
+#include "tests/support/filedialog_answer.h"
 
 namespace {
 
@@ -32,14 +33,7 @@ class Ntv2Test : public paramtest::ParamTest {
 protected:
     void SetUp() override {
         ParamTest::SetUp();
-        platform::setFileDialogHandler([this](const platform::FileDialogRequest& r) {
-            requests.push_back(r);
-            platform::FileDialogResult res;
-            res.accepted = !pick.empty();
-            if (res.accepted)
-                res.files = {pick};
-            return res;
-        });
+        platform::setFileDialogHandler(testsupport::answerFileDialog(pick, requests));
         setFolderDialogHandler([this](WINDOW*, const std::string&, const std::string&) { return folder; });
     }
     void TearDown() override {

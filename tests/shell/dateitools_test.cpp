@@ -14,6 +14,7 @@
 #include "shell/dlgdateitools.h"
 #include "shell/startup.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/filedialog_answer.h"
 #include "tests/support/testutil.h"
 
 namespace {
@@ -215,14 +216,7 @@ TEST_F(ToolsTest, NamesOutsideAsciiShowAndStayUsable) {
 TEST_F(ToolsTest, ProgramAndFolderChoosers) {
     std::vector<platform::FileDialogRequest> asked;
     std::string answer;
-    platform::setFileDialogHandler([&](const platform::FileDialogRequest& r) {
-        asked.push_back(r);
-        platform::FileDialogResult res;
-        res.accepted = !answer.empty();
-        if (res.accepted)
-            res.files = {answer};
-        return res;
-    });
+    platform::setFileDialogHandler(testsupport::answerFileDialog(answer, asked));
     std::vector<std::string> folderAsked;
     std::string folderAnswer;
     setFolderDialogHandler([&](WINDOW* owner, const std::string& title, const std::string& start) {

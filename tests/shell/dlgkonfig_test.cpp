@@ -18,6 +18,7 @@
 #include "platform/filedialog.h"
 #include "shell/config.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/filedialog_answer.h"
 #include "tests/support/testutil.h"
 
 namespace {
@@ -199,14 +200,7 @@ TEST_F(KonfigTest, SettingsFileDialogsStartInTheConfigFolderAndMoveIt) {
     gcConfigDir = dir.path();
     std::vector<platform::FileDialogRequest> asked;
     std::string answer;
-    platform::setFileDialogHandler([&](const platform::FileDialogRequest& r) {
-        asked.push_back(r);
-        platform::FileDialogResult res;
-        res.accepted = !answer.empty();
-        if (res.accepted)
-            res.files = {answer};
-        return res;
-    });
+    platform::setFileDialogHandler(testsupport::answerFileDialog(answer, asked));
     const std::vector<std::string> patterns{"*.kna", "*.*"};
     const std::vector<std::string> descriptions{"Settings", "All"};
 

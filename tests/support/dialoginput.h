@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/filedialog.h"
+#include "tests/support/filedialog_answer.h"
 #include "shell/tooldialog.h"
 
 namespace dialogtest {
@@ -50,14 +51,7 @@ struct DialogInput {
     // chosen, or cancels while chosen is empty. Both are read at each call.
     static platform::FileDialogHandler answerWith(const std::string& chosen,
                                                   std::vector<platform::FileDialogRequest>& requests) {
-        return [&chosen, &requests](const platform::FileDialogRequest& r) {
-            requests.push_back(r);
-            platform::FileDialogResult res;
-            res.accepted = !chosen.empty();
-            if (res.accepted)
-                res.files = {chosen};
-            return res;
-        };
+        return testsupport::answerFileDialog(chosen, requests);
     }
 };
 
