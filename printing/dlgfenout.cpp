@@ -5,6 +5,7 @@
 #include "platform/ansi.h"
 #include "platform/filedialog.h"
 #include "platform/helpviewer.h"
+#include "platform/widgetops.h"
 #include "shell/config.h"
 #include "shell/menucommands.h"
 #include "shell/startup.h"
@@ -116,8 +117,10 @@ void DLGFENOUT::FORMATFENOUT() {
     int growth = _NANZAHL * kRowPitch - 1;
     if (_NMODUS == 1)
         growth += 2 * kRowPitch + kRadioGap;
-    const DIMENSION outer = SIZE();
-    SIZE({outer.WIDTH, outer.HEIGHT + growth});
+    // The client grows: the frame is not known before the dialog is shown,
+    // so an outer size set now would lose the title bar's height later.
+    const BOUNDINGBOX client = CANVASAREA();
+    platform::resizeWindowWidget(*this, client.WIDTH, client.HEIGHT + growth);
     for (PUSHBUTTON* button : {oDCSELECTHILFE, oDCSELECTABBRECHEN, oDCSELECTWEITER}) {
         const BOUNDINGBOX box = button->boundsFromTop();
         button->setBoundsFromTop(box.X, box.Y + growth, box.WIDTH, box.HEIGHT);
