@@ -51,6 +51,15 @@ void readerError(RUNCONTEXT& run, std::string& error, int label, int64_t counter
     run.SCHREIBEFEHLER(error);
 }
 
+void takePointNames(DTAKOORDTRANS& w, const std::string& name, const std::string& description) {
+    if (!w._LPUNKTNAMEN)
+        return;
+    if (!name.empty())
+        w._CPUNKTNAME = name;
+    if (!description.empty())
+        w._CPUNKTBESCHR = description;
+}
+
 LESESTATUS takeSourceLine(RUNCONTEXT& run, std::string& line, std::string& error, int64_t counter,
                           bool copyEmpty, bool& readFailed) {
     DTAKOORDTRANS& w = run.win();

@@ -339,12 +339,7 @@ LESESTATUS TEXTALPHALINEREADER::READ(RUNCONTEXT& run, RECORD& record, std::strin
         w._CTEXTZWISCHENYZ = r.betweenYZ;
         w._CTEXTNACH = r.after;
     }
-    if (w._LPUNKTNAMEN) {
-        if (!r.name.empty())
-            w._CPUNKTNAME = r.name;
-        if (!r.description.empty())
-            w._CPUNKTBESCHR = r.description;
-    }
+    takePointNames(w, r.name, r.description);
     record = RECORD();
     record.text = r.notation;
     record.h = r.h;

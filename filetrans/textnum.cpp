@@ -280,12 +280,7 @@ LESESTATUS TEXTNUMVALREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& 
         w._CTEXTZWISCHENYZ = r.betweenYZ;
         w._CTEXTNACH = r.after;
     }
-    if (w._LPUNKTNAMEN) {
-        if (!r.name.empty())
-            w._CPUNKTNAME = r.name;
-        if (!r.description.empty())
-            w._CPUNKTBESCHR = r.description;
-    }
+    takePointNames(w, r.name, r.description);
     record = RECORD();
     record.x = r.x;
     record.y = r.y;
