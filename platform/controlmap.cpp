@@ -1,3 +1,4 @@
+#include "platform/windowframe.h"
 #include "platform/controlmap.h"
 
 #include <QAbstractButton>
@@ -71,7 +72,7 @@ QString mapText() {
         }
         if (window)
             out << QStringLiteral("WINDOW\t%1\t%2\t%3")
-                       .arg(place(top->frameGeometry()), QString::fromStdString(window->CLASSNAME()),
+                       .arg(place(platform::windowFrameRect(top)), QString::fromStdString(window->CLASSNAME()),
                             plain(top->windowTitle()));
         for (QWidget* w : top->findChildren<QWidget*>()) {
             if (!w->isVisible())

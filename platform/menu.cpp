@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -276,10 +277,30 @@ QAction* MENU::action(int id) const {
     return e ? e->action.data() : nullptr;
 }
 
+namespace {
+
+// An item's text as the menu shows it. The key after a tab ("Ctrl+B") is
+// written in the language of the interface ("Strg+B" in German), as Qt's
+// own texts for the keys say it.
+QString menuItemText(const std::string& caption) {
+    const QString text = platform::toQString(caption);
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        return text;
+    const QString portable = text.mid(tab + 1);
+    const QKeySequence keys = QKeySequence::fromString(portable, QKeySequence::PortableText);
+    // Only a text that names keys exactly is translated.
+    if (keys.isEmpty() || keys.toString(QKeySequence::PortableText).compare(portable, Qt::CaseInsensitive) != 0)
+        return text;
+    return text.left(tab + 1) + keys.toString(QKeySequence::NativeText);
+}
+
+}  // namespace
+
 void MENU::applyLabel(Entry& e, const HYPERLABEL& label) {
     e.label = label;
     if (e.action) {
-        e.action->setText(platform::toQString(label.CAPTION));
+        e.action->setText(menuItemText(label.CAPTION));
         e.action->setStatusTip(platform::toQString(label.DESCRIPTION));
     }
 }
@@ -304,7 +325,7 @@ void MENU::APPENDITEM(int id, const HYPERLABEL& label) {
         e.action = a;
         applyLabel(e, label);
     } else {
-        a->setText(platform::toQString(label.CAPTION));  // a second entry of the id
+        a->setText(menuItemText(label.CAPTION));  // a second entry of the id
     }
 }
 

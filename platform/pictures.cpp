@@ -1,3 +1,4 @@
+#include "platform/windowframe.h"
 #include "platform/pictures.h"
 
 #include <QGuiApplication>
@@ -221,7 +222,7 @@ QImage captureWindowImage(const WINDOW& window, bool wholeWindow) {
     if (image.isNull())
         return image;
     image.fill(top->palette().color(QPalette::Window));
-    const QRect frame = top->frameGeometry();
+    const QRect frame = platform::windowFrameRect(top);
     const QRect client = top->geometry();
     QPainter painter(&image);
     // The frame and title bar belong to the desktop: read them from the

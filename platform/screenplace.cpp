@@ -1,3 +1,4 @@
+#include "platform/windowframe.h"
 #include "platform/screenplace.h"
 
 #include <QGuiApplication>
@@ -20,7 +21,7 @@ BOUNDINGBOX frameScreenArea(const WINDOW& window) {
     const QWidget* w = window.HANDLE();
     if (!w)
         return {};
-    const QRect r = w->frameGeometry();
+    const QRect r = windowFrameRect(w);
     return BOUNDINGBOX(r.x(), r.y(), r.width(), r.height());
 }
 

@@ -42,10 +42,7 @@ void fillCanvasRect(WINDOW& window, const BOUNDINGBOX& fromTop, const COLOR& col
     }
 }
 
-void resizeWindowWidget(WINDOW& window, int width, int height) {
-    if (QWidget* w = window.HANDLE(); w && (w->width() != width || w->height() != height))
-        w->resize(width, height);
-}
+void resizeWindowWidget(WINDOW& window, int width, int height) { window.resizeClient(width, height); }
 
 void raiseAndActivate(WINDOW& window) {
     if (QWidget* w = window.HANDLE()) {

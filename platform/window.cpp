@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QTimer>
 #include <QVariant>
+#include <QWindow>
 #include <algorithm>
 #include <cctype>
 #include <cxxabi.h>
@@ -26,6 +27,8 @@
 #include "platform/controlmap.h"
 #include "platform/controls.h"
 #include "platform/guitimer.h"
+#include "platform/screenarea.h"
+#include "platform/windowframe.h"
 
 namespace platform {
 
@@ -89,6 +92,42 @@ public:
     }
 };
 
+namespace {
+
+// The frame edges of the first framed top-level window: the best guess for a
+// window that the window manager has not framed yet.
+QMargins framedWindowMargins() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        const QMargins m = platform::windowFrameMargins(top);
+        if (!m.isNull())
+            return m;
+    }
+    return {};
+}
+
+// Moves a window whose frame reaches past the free part of the screen back
+// onto it: wholly where it fits, else with its top-left corner (title bar
+// and menu) on the screen.
+void keepOnScreen(QWidget* widget) {
+    if (!widget->isWindow() || widget->isMaximized() || widget->isFullScreen() ||
+        platform::screenInfo().monitorCount > 1)
+        return;
+    const platform::ScreenArea a = platform::availableScreenArea();
+    if (a.width <= 0 || a.height <= 0)
+        return;
+    QRect f = platform::windowFrameRect(widget);
+    if (f == widget->geometry())
+        f = f.marginsAdded(framedWindowMargins());
+    const int x = std::clamp(f.x(), a.left, std::max(a.left, a.left + a.width - f.width()));
+    const int y = std::clamp(f.y(), a.top, std::max(a.top, a.top + a.height - f.height()));
+    if (x != f.x() || y != f.y())
+        widget->move(widget->pos() + QPoint(x - f.x(), y - f.y()));
+}
+
+}  // namespace
+
 // The events of a window's Qt window that become messages of the window.
 //
 // It also finishes a place given before the window system knew the frame:
@@ -118,18 +157,26 @@ public:
         if (!pending())
             margins_ = frameMargins(window);
         pendingPosition_ = frameTopLeft;
+        pendingOrigin_.reset();
+    }
+    // A place given as the frame's lower-left corner (ORIGIN): the frame's
+    // top follows from its height, which is known only with the frame.
+    void keepOrigin(QWidget* window, const POINT& origin) {
+        if (!pending())
+            margins_ = frameMargins(window);
+        pendingOrigin_ = origin;
+        pendingPosition_.reset();
     }
     void forget() {
         pendingSize_.reset();
         pendingPosition_.reset();
+        pendingOrigin_.reset();
     }
-    bool pending() const { return pendingSize_ || pendingPosition_; }
+    // The caller sets the client's size itself: a kept outer size is void.
+    void forgetSize() { pendingSize_.reset(); }
+    bool pending() const { return pendingSize_ || pendingPosition_ || pendingOrigin_; }
 
-    static QMargins frameMargins(const QWidget* window) {
-        const QRect f = window->frameGeometry();
-        const QRect g = window->geometry();
-        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
-    }
+    static QMargins frameMargins(const QWidget* window) { return platform::windowFrameMargins(window); }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -149,7 +196,11 @@ public:
             w->stateChanged(static_cast<QWindowStateChangeEvent*>(e)->oldState());
             break;
         case QEvent::ActivationChange: w->activationChanged(); break;
-        case QEvent::Show: w->firstShown(); break;
+        case QEvent::Show:
+            if (!w->isEmbedded())
+                keepOnScreen(widget);
+            w->firstShown();
+            break;
         default: break;
         }
         return false;
@@ -184,15 +235,20 @@ private:
             return;
         const std::optional<QSize> size = pendingSize_;
         const std::optional<QPoint> position = pendingPosition_;
+        const std::optional<POINT> origin = pendingOrigin_;
         forget();
         if (size)
             w->SIZE(DIMENSION{size->width(), size->height()});
-        if (position)
+        if (origin)
+            w->ORIGIN(*origin);
+        else if (position)
             w->moveFrameTo(position->x(), position->y());
+        keepOnScreen(widget);
     }
 
     std::optional<QSize> pendingSize_;
     std::optional<QPoint> pendingPosition_;
+    std::optional<POINT> pendingOrigin_;
     QMargins margins_;
     QTimer* poll_ = nullptr;
     int polls_ = 0;
@@ -270,6 +326,16 @@ protected:
 
 QWidget* ownerWidget(WINDOW* owner) { return owner ? owner->HANDLE() : nullptr; }
 
+// Makes the platform window of a top-level widget. Not with winId(): that
+// marks the widget native, and Qt then makes every other child of its parent
+// native as well. A dialog owned by the main window would so turn all of the
+// main window's controls and group frames into windows of their own, and the
+// frames, lying above the controls, would take every click meant for them.
+void createPlatformWindow(QWidget* widget) {
+    if (widget && widget->isWindow())
+        widget->createWinId();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- WINDOW
@@ -303,7 +369,7 @@ void WINDOW::attach(QWidget* window, QWidget* canvas) {
     applyFlags();
     // The platform window exists from the start, so that its frame is known
     // (as far as the window system tells it before the window is shown).
-    window_->winId();
+    createPlatformWindow(window_.data());
 }
 
 std::string WINDOW::CLASSNAME() const { return platform::runtimeClassName(typeid(*this)); }
@@ -347,7 +413,7 @@ POINT WINDOW::ORIGIN() const {
     }
     int left, top, height;
     ownerCanvasFrame(owner_, left, top, height);
-    const QRect f = window_->frameGeometry();
+    const QRect f = platform::windowFrameRect(window_.data());
     return {f.x() - left, height - ((f.y() - top) + f.height())};
 }
 
@@ -361,8 +427,20 @@ void WINDOW::ORIGIN(POINT origin) {
 
     int left, top, height;
     ownerCanvasFrame(owner_, left, top, height);
-    const QRect f = window_->frameGeometry();
+    const QRect f = platform::windowFrameRect(window_.data());
     moveFrameTo(left + origin.X, top + height - origin.Y - f.height());
+    if (WindowEvents* events = WindowEvents::of(window_.data()); events && events->pending())
+        events->keepOrigin(window_.data(), origin);
+}
+
+void WINDOW::resizeClient(int width, int height) {
+    if (!window_)
+        return;
+    if (WindowEvents* events = WindowEvents::of(window_.data()))
+        events->forgetSize();
+    requestedSize_ = QSize(std::max(0, width), std::max(0, height));
+    if (window_->size() != requestedSize_)
+        window_->resize(requestedSize_);
 }
 
 void WINDOW::moveFrameTo(int x, int y) {
@@ -377,7 +455,7 @@ void WINDOW::moveFrameTo(int x, int y) {
     // Qt places a window by its frame or by its client area, depending on
     // the window system and on whether the window was shown: correct it.
     window_->move(x, y);
-    const QPoint actual = window_->frameGeometry().topLeft();
+    const QPoint actual = platform::windowFrameRect(window_.data()).topLeft();
     if (actual != QPoint(x, y))
         window_->move(window_->pos() + (QPoint(x, y) - actual));
 }
@@ -385,7 +463,7 @@ void WINDOW::moveFrameTo(int x, int y) {
 DIMENSION WINDOW::SIZE() const {
     if (!window_)
         return {};
-    const QRect f = window_->frameGeometry();
+    const QRect f = platform::windowFrameRect(window_.data());
     return {f.width(), f.height()};
 }
 
@@ -403,10 +481,10 @@ void WINDOW::SIZE(DIMENSION size) {
     if (WindowEvents* events = WindowEvents::of(window_.data())) {
         // (A window that keeps its size needs nothing: its client stays.)
         const QSize outer(size.WIDTH, size.HEIGHT);
-        if ((!window_->isVisible() || events->pending()) && outer != window_->frameGeometry().size())
+        if ((!window_->isVisible() || events->pending()) && outer != platform::windowFrameRect(window_.data()).size())
             events->keepSize(window_.data(), outer);
     }
-    const QRect f = window_->frameGeometry();
+    const QRect f = platform::windowFrameRect(window_.data());
     const QRect g = window_->geometry();
     requestedSize_ = QSize(std::max(0, size.WIDTH - (f.width() - g.width())),
                            std::max(0, size.HEIGHT - (f.height() - g.height())));
@@ -428,7 +506,7 @@ POINT WINDOW::screenPosition() const {
         const QPoint p = window_->mapToGlobal(QPoint(0, 0));
         return {p.x(), p.y()};
     }
-    const QRect f = window_->frameGeometry();
+    const QRect f = platform::windowFrameRect(window_.data());
     return {f.x(), f.y()};
 }
 
@@ -574,12 +652,22 @@ void WINDOW::applyFlags() {
     f.setFlag(Qt::WindowCloseButtonHint, (style_ & WS_SYSMENU) != 0);
     f.setFlag(Qt::WindowMinimizeButtonHint, (style_ & WS_MINIMIZEBOX) != 0);
     f.setFlag(Qt::WindowMaximizeButtonHint, (style_ & WS_MAXIMIZEBOX) != 0);
-    if (f != window_->windowFlags()) {
-        window_->setWindowFlags(f);
-        window_->winId();  // the platform window again, so its frame stays known
-        if (visible)
-            window_->show();  // changing the flags hides a window
+    if (f == window_->windowFlags())
+        return;
+    QWindow* platformWindow = window_->windowHandle();
+    if (platformWindow && (f & Qt::WindowType_Mask) == (window_->windowFlags() & Qt::WindowType_Mask)) {
+        // Only the caption's buttons change: the window system is told in
+        // place. setWindowFlags would make the platform window anew, which
+        // unmaps the window, lets it flicker and lets the window manager
+        // place it again.
+        window_->overrideWindowFlags(f);
+        platformWindow->setFlags(f);
+        return;
     }
+    window_->setWindowFlags(f);
+    createPlatformWindow(window_.data());  // the platform window again, so its frame stays known
+    if (visible)
+        window_->show();  // changing the flags hides a window
 }
 
 void WINDOW::SETFONT(const FONT& font) {
@@ -932,7 +1020,7 @@ void WINDOW::scrollCanvasWhenCut() {
     QSize edges(8, 30);
     if (owner_ && owner_->HANDLE() && owner_->HANDLE()->window()->isVisible()) {
         const QWidget* shell = owner_->HANDLE()->window();
-        edges = shell->frameGeometry().size() - shell->size();
+        edges = platform::windowFrameRect(shell).size() - shell->size();
     }
     const QSize room = free.size() - edges;
     if (top->width() <= room.width() && top->height() <= room.height())

@@ -175,6 +175,9 @@ public:
     void ORIGIN(POINT origin);
     DIMENSION SIZE() const;  // outer size, frame included
     void SIZE(DIMENSION size);
+    // Sets the size of the window's own widget (the client of a framed
+    // window); an outer size asked for before the frame was known is void.
+    void resizeClient(int width, int height);
     BOUNDINGBOX CANVASAREA() const;  // (0, 0, canvas width, canvas height)
     BOUNDINGBOX WINDOWAREA() const;  // ORIGIN and SIZE
     // The outer frame's top-left corner in screen coordinates.

@@ -11,7 +11,7 @@ PVX_PACKAGES=(
   gdal-bin libxml2-utils fonts-liberation2 xvfb xauth locales procps
   clang libclang-rt-14-dev
   qt6-translations-l10n emf2svg
-  openbox xdotool imagemagick x11-utils
+  openbox xdotool imagemagick x11-utils libxcb1-dev
 )
 
 pvx_install_packages() {

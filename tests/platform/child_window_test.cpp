@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/controls.h"
 #include "platform/guitypes.h"
@@ -136,4 +137,48 @@ TEST_F(ChildWindow, FocusGoesToTheControlThatHadItLast) {
     other.SETFOCUS();
     EXPECT_EQ(other.HANDLE()->focusWidget(), only->HANDLE());
     (void)first;
+}
+
+// A dialog or tool window owned by the embedded form, made and shown, and a
+// caption button switched off and on at the top window, leave every control
+// of the form and the form itself without a platform window: native
+// controls and frames would be stacked in creation order, and a frame made
+// native lies over the controls inside it and takes their clicks.
+TEST_F(ChildWindow, WindowsOwnedByTheFormLeaveItsControlsAlien) {
+    DATAWINDOW form(&top);
+    auto* frame = form.createControl<GROUPBOX>(1, POINT{0, 0}, DIMENSION{200, 100});
+    auto* edit = form.createControl<SINGLELINEEDIT>(2, POINT{5, 5}, DIMENSION{80, 20});
+    form.SETSTYLE(platform::WS_CHILD);
+    top.SHOW();
+    form.SHOW();
+    ASSERT_TRUE(form.isEmbedded());
+    {
+        DIALOGWINDOW dialog(&form, false);
+        dialog.SHOW();
+        CHILDAPPWINDOW tool(&form);
+        tool.SHOW();
+        QCoreApplication::processEvents();
+        top.SETSTYLE(platform::WS_SYSMENU, false);
+        top.SETSTYLE(platform::WS_SYSMENU, true);
+    }
+    for (QWidget* w : {form.HANDLE(), frame->HANDLE(), edit->HANDLE()}) {
+        EXPECT_FALSE(w->testAttribute(Qt::WA_NativeWindow)) << w->metaObject()->className();
+        EXPECT_EQ(w->windowHandle(), nullptr) << w->metaObject()->className();
+    }
+}
+
+// Switching the close box off and on keeps the top window's platform window
+// (no unmapping, no new place from the window manager) and its flags.
+TEST_F(ChildWindow, TheCloseBoxChangesInPlace) {
+    top.SHOW();
+    QWindow* before = top.HANDLE()->windowHandle();
+    ASSERT_NE(before, nullptr);
+    top.SETSTYLE(platform::WS_SYSMENU, false);
+    EXPECT_EQ(top.HANDLE()->windowHandle(), before);
+    EXPECT_FALSE(top.HANDLE()->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(before->flags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(top.ISVISIBLE());
+    top.SETSTYLE(platform::WS_SYSMENU, true);
+    EXPECT_EQ(top.HANDLE()->windowHandle(), before);
+    EXPECT_TRUE(before->flags() & Qt::WindowCloseButtonHint);
 }

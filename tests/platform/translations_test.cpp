@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/menu.h"
 #include "platform/translations.h"
 
 TEST(QtTranslations, LanguageCodesNameQtLanguages) {
@@ -29,4 +30,21 @@ TEST(QtTranslations, ButtonsOfMessageBoxesSpeakTheChosenLanguage) {
     // A language without catalogue keeps Qt's English.
     EXPECT_FALSE(platform::useQtTranslations("xx"));
     EXPECT_EQ(yesText().first, QStringLiteral("&Yes"));
+}
+
+TEST(QtTranslations, MenuKeysSpeakTheChosenLanguage) {
+    MENU menu(true);
+    HYPERLABEL label{"PROBEENDEN", "&Beenden\tCtrl+B", "", ""};
+    ASSERT_TRUE(platform::useQtTranslations("ger")) << "qt6-translations-l10n is not installed";
+    menu.APPENDITEM(1, label);
+    EXPECT_EQ(menu.itemCaption(1), "&Beenden\tStrg+B");
+    // Labelled anew after the switch back to English.
+    EXPECT_TRUE(platform::useQtTranslations("eng"));
+    label.CAPTION = "E&xit\tCtrl+Del";
+    menu.REGISTERITEM(1, label);
+    EXPECT_EQ(menu.itemCaption(1), "E&xit\tCtrl+Del");
+    // A caption without a key stays as it is.
+    label.CAPTION = "Tab\tnot a key+";
+    menu.REGISTERITEM(1, label);
+    EXPECT_EQ(menu.itemCaption(1), "Tab\tnot a key+");
 }

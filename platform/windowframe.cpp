@@ -1,0 +1,78 @@
+#include "platform/windowframe.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <cstring>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace platform {
+namespace {
+
+xcb_connection_t* x11Connection() {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t frameExtentsAtom(xcb_connection_t* c) {
+    static xcb_connection_t* known = nullptr;
+    static xcb_atom_t atom = XCB_ATOM_NONE;
+    if (known != c) {
+        const char* name = "_NET_FRAME_EXTENTS";
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
+            &std::free);
+        atom = reply ? reply->atom : XCB_ATOM_NONE;
+        known = c;
+    }
+    return atom;
+}
+
+// The edges the window manager published; false where it published none.
+bool publishedMargins(const QWidget* window, QMargins& margins) {
+    xcb_connection_t* c = x11Connection();
+    const WId id = window->internalWinId();
+    if (!c || !id)
+        return false;
+    const xcb_atom_t atom = frameExtentsAtom(c);
+    if (atom == XCB_ATOM_NONE)
+        return false;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, static_cast<xcb_window_t>(id), atom, XCB_ATOM_CARDINAL, 0, 4),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return false;
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    // Left, right, top, bottom; a window manager's values, so kept sane.
+    for (int i = 0; i < 4; ++i)
+        if (v[i] > 1000)
+            return false;
+    margins = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    return true;
+}
+
+}  // namespace
+
+QMargins windowFrameMargins(const QWidget* window) {
+    if (!window || !window->isWindow() || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+        return {};
+    QMargins m;
+    if (window->isVisible() && publishedMargins(window, m))
+        return m;
+    if (x11Connection())
+        return {};  // not framed yet
+    const QRect f = window->frameGeometry(), g = window->geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+QRect windowFrameRect(const QWidget* window) {
+    if (!window)
+        return {};
+    if (!window->isWindow())
+        return window->geometry();
+    return window->geometry().marginsAdded(windowFrameMargins(window));
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// The frame that the window manager puts around a top-level window.
+//
+// Qt learns a window's frame edges from the window system at its own
+// moments and keeps them: a window that is asked before the window manager
+// has framed it keeps edges of nothing until its next move, often for good.
+// A place saved from such a frame is off by the title bar, and the next
+// showing creeps by that much. On X11 the window manager publishes the
+// edges as a property of the window (_NET_FRAME_EXTENTS), which is read
+// afresh here every time; elsewhere Qt's own edges are used.
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+
+class QWidget;
+
+namespace platform {
+
+// The frame edges of a top-level widget; none for a child, a pop-up, or a
+// window not (yet) framed.
+QMargins windowFrameMargins(const QWidget* window);
+// The outer rectangle of a top-level widget in screen pixels, frame
+// included; a child's geometry in its parent.
+QRect windowFrameRect(const QWidget* window);
+
+}  // namespace platform
