@@ -10,6 +10,7 @@
 #include "geodesy/transrequest.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
+#include "platform/busycursor.h"
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
 #include "shell/config.h"
@@ -184,6 +185,8 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
             cancelled = true;
         }
     }
+
+    platform::BusyCursor busy;  // from here to the end of the run, after the last question
 
     // 8. Geometry sources.
     if (good && !reader->PREPARE(run)) {

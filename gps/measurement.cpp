@@ -1,6 +1,7 @@
 #include "gps/measurement.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "foundation/numbers.h"
@@ -86,8 +87,13 @@ std::vector<std::string> measurementLines(const std::string& buffer) {
     lines.assign(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
     if (!lines.empty() && lines.front().find('$') == std::string::npos)
         lines.erase(lines.begin());
-    if (!lines.empty() && lines.back().find('\r') == std::string::npos)
-        lines.pop_back();
+    // A last line that is still arriving: neither its CR nor its checksum
+    // has come. (Receivers that end their lines with a bare LF send no CR.)
+    if (!lines.empty() && lines.back().find('\r') == std::string::npos) {
+        const std::size_t dollar = lines.back().rfind('$');
+        if (dollar == std::string::npos || !NMEASENTENCEOK(std::string_view(lines.back()).substr(dollar)))
+            lines.pop_back();
+    }
     return lines;
 }
 
@@ -124,10 +130,11 @@ GpsMeasurement GPSCALCULATION::CALCULATE(const std::string& buffer, const GpsMea
     if (lines.empty())
         m.abandoned = true;
 
-    for (auto it = lines.rbegin(); it != lines.rend() && !m.abandoned; ++it) {
-        if (posDone && ellDone && normDone && speedDone && timeDone && satDone)
-            break;
-        std::size_t dollar = it->rfind('$');
+    // The sentences of the lines, newest first: whole ones with a matching
+    // checksum only; noise before the "$" is ignored.
+    std::vector<std::string> sentences;
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        const std::size_t dollar = it->rfind('$');
         if (dollar == std::string::npos)
             continue;
         std::string sentence = it->substr(dollar);
@@ -136,45 +143,84 @@ GpsMeasurement GPSCALCULATION::CALCULATE(const std::string& buffer, const GpsMea
         if (!sentence.empty() && sentence.back() == '\r')
             sentence.pop_back();
         const std::string type = NMEATYPE(sentence);
-        if (type == "RMC") {
-            if (posDone && timeDone && speedDone)
+        if (type == "RMC" || type == "GGA")
+            sentences.push_back(std::move(sentence));
+    }
+
+    // The epoch of the measurement: the UTC time of the newest RMC, valid or
+    // not (the triggering one); without an RMC that has a time, the newest
+    // valid GGA's. The values of the RMC and the GGA of that time belong
+    // together; those of other times never mix in.
+    std::optional<double> epoch;
+    bool epochFromGga = false;
+    for (const std::string& sentence : sentences)
+        if (NMEATYPE(sentence) == "RMC") {
+            double lon = 0, lat = 0, time = 0, speed = 0, course = 0;
+            if (LESERMC(sentence, lon, lat, time, speed, course) != NMEA_SHORT)
+                epoch = NMEATIME(sentence);
+            break;
+        }
+    if (!epoch) {
+        for (const std::string& sentence : sentences) {
+            double lon = 0, lat = 0, ell = 0, norm = 0, time = 0;
+            std::uint16_t sats = 0;
+            if (NMEATYPE(sentence) == "GGA" && LESEGGA(sentence, lon, lat, ell, norm, time, sats) == NMEA_VALID) {
+                epoch = NMEATIME(sentence);
+                epochFromGga = true;
+                break;
+            }
+        }
+    }
+
+    // The epoch's RMC gives position, time, speed and course; a GGA of its
+    // time the heights and satellites, and position and time when the RMC
+    // has no valid fix.
+    if (!epochFromGga && !(posDone && timeDone && speedDone)) {
+        for (const std::string& sentence : sentences) {
+            if (NMEATYPE(sentence) != "RMC")
                 continue;
+            // Only the newest RMC is of the epoch; an older one is of an
+            // earlier second.
             m.lastSentence = sentence;
             double lon = 0, lat = 0, time = 0, speed = 0, course = 0;
             m.lastResult = LESERMC(sentence, lon, lat, time, speed, course);
-            if (m.lastResult != NMEA_VALID)
-                continue;
-            takePosition(lon, lat);
-            takeTime(time);
-            if (!speedDone) {
-                m.speed = speed;
-                m.course = speed == 0.0 ? 0.0 : course;
-                m.hasSpeed = speedDone = true;
+            if (m.lastResult == NMEA_VALID) {
+                takePosition(lon, lat);
+                takeTime(time);
+                if (!speedDone) {
+                    m.speed = speed;
+                    m.course = speed == 0.0 ? 0.0 : course;
+                    m.hasSpeed = speedDone = true;
+                }
             }
-        } else if (type == "GGA") {
-            if (posDone && ellDone && normDone && timeDone && satDone)
-                continue;
-            m.lastSentence = sentence;
-            double lon = 0, lat = 0, ell = 0, norm = 0, time = 0;
-            std::uint16_t sats = 0;
-            GgaHeights heights;
-            m.lastResult = LESEGGA(sentence, lon, lat, ell, norm, time, sats, &heights);
-            if (m.lastResult != NMEA_VALID)
-                continue;
-            takePosition(lon, lat);
-            if (!ellDone && heights.hasEllipsoidal) {
-                m.ellHeight = ell;
-                m.hasEllHeight = ellDone = true;
-            }
-            if (!normDone && heights.hasNormal) {
-                m.normHeight = norm;
-                m.hasNormHeight = normDone = true;
-            }
-            takeTime(time);
-            if (!satDone) {
-                m.satellites = sats;
-                m.hasSatellites = satDone = true;
-            }
+            break;
+        }
+    }
+    for (const std::string& sentence : sentences) {
+        if (m.abandoned || (posDone && ellDone && normDone && timeDone && satDone))
+            break;
+        if (NMEATYPE(sentence) != "GGA" || !epoch || NMEATIME(sentence) != epoch)
+            continue;
+        m.lastSentence = sentence;
+        double lon = 0, lat = 0, ell = 0, norm = 0, time = 0;
+        std::uint16_t sats = 0;
+        GgaHeights heights;
+        m.lastResult = LESEGGA(sentence, lon, lat, ell, norm, time, sats, &heights);
+        if (m.lastResult != NMEA_VALID)
+            continue;
+        takePosition(lon, lat);
+        if (!ellDone && heights.hasEllipsoidal) {
+            m.ellHeight = ell;
+            m.hasEllHeight = ellDone = true;
+        }
+        if (!normDone && heights.hasNormal) {
+            m.normHeight = norm;
+            m.hasNormHeight = normDone = true;
+        }
+        takeTime(time);
+        if (!satDone) {
+            m.satellites = sats;
+            m.hasSatellites = satDone = true;
         }
     }
 

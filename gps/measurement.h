@@ -6,9 +6,12 @@
 // Lines: the newest 23 lines of the buffer are used (the triggering sentence
 // is the newest), newest first. A line counts only when it is a whole
 // sentence with a matching checksum (NMEASENTENCEOK); noise before its "$"
-// is ignored. Position and time come from the newest valid RMC or GGA of
-// any talker, speed and course from the newest valid RMC, heights and
-// satellites from the newest valid GGA that has them.
+// is ignored. One measurement is one epoch: the UTC time of the newest RMC
+// of any talker (of the newest valid GGA when no RMC has a time). Position,
+// time, speed and course come from that RMC, heights and satellites only
+// from a GGA of the same time (position and time too when the RMC has no
+// valid fix); a value that the epoch lacks is empty, never taken from
+// another second.
 //
 // Transformation: the measurement hands the position (NMEA form, system 32
 // on WGS84) and the ellipsoidal height to a GpsTransform. The program plugs
@@ -107,7 +110,7 @@ constexpr std::size_t GPS_BUFFER_LINES = 1024 / 48 + 2;  // 23
 // The lines a measurement reads: the buffer split at LF (empty lines
 // skipped, each keeping its CR), the newest GPS_BUFFER_LINES of them, without
 // a first line whose start has left the buffer and a last line still
-// arriving. Empty unless the buffer holds an RMC sentence of some talker.
+// arriving (neither its CR nor its checksum has come). Empty unless the buffer holds an RMC sentence of some talker.
 std::vector<std::string> measurementLines(const std::string& buffer);
 
 }  // namespace gps

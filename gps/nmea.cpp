@@ -83,6 +83,14 @@ std::string NMEATYPE(std::string_view line) {
     return std::string(line.substr(3, 3));
 }
 
+std::optional<double> NMEATIME(std::string_view sentence) {
+    std::vector<std::string> f;
+    splitTokenFields(sentence, ",*\r", 2, f);
+    if (f.size() < 2 || isBlankText(f[1]))
+        return std::nullopt;
+    return readNumber(f[1]);
+}
+
 int LESERMC(std::string_view sentence, double& longitude, double& latitude, double& time, double& speed,
             double& course) {
     std::vector<std::string> f;

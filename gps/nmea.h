@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,12 @@ bool NMEASENTENCEOK(std::string_view line);
 // "RMC", "GGA" ...; "" when the line has no such address. Proprietary
 // sentences ("$P...") have no type here.
 std::string NMEATYPE(std::string_view line);
+
+// The UTC time of a sentence that carries it in its first field after the
+// address (RMC, GGA), hhmmss.ss as one number; nothing when that field is
+// empty. The sentences of one epoch carry the same time, whatever digits
+// after the point each writes.
+std::optional<double> NMEATIME(std::string_view sentence);
 
 // Results of the parsers.
 constexpr int NMEA_SHORT = 0;    // too few fields (RMC fewer than 9, GGA fewer than 13)

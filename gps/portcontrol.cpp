@@ -69,9 +69,13 @@ bool waitForNmea(SERIALMT& port, NMEARECEPTION& reception, const SearchHooks& ho
     port.SETTIMEOUT(maxDword, maxDword, 50);
     port.SETBUFFERSIZE(128);
     port.ENABLEEVENTS(1);  // FALSE when it runs already: it goes on
-    reception.TAKEBUFFER();
+    reception.RESTART();
     for (int i = 0; i < rounds; ++i) {
         pump(hooks);
+        // A cancel ends the wait at once: the owner may be gone (closed
+        // while the pump ran), so nothing of it is touched after that.
+        if (cancelled(hooks))
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (nmeaSeen(reception.buffer()))
             return true;
@@ -112,6 +116,10 @@ SearchResult RECEIVERSEARCH(SERIALMT& port, NMEARECEPTION& reception, const std:
                         if (port.SETPROTOKOL(baudOfValue(baudRow), bits.shown, parity, stopBits.value) &&
                             waitForNmea(port, reception, hooks, rounds)) {
                             found = true;
+                            break;
+                        }
+                        if (cancelled(hooks)) {
+                            stop = true;
                             break;
                         }
                         pump(hooks);

@@ -35,9 +35,12 @@ PortListUpdate refreshPortList(const std::optional<std::vector<std::string>>& cu
 
 // ---- waiting for a receiver ----
 
+// The owner may be closed while the pump runs: once cancelled() has said
+// TRUE, the search calls no hook any more and touches only the port and
+// the port list it was given.
 struct SearchHooks {
     std::function<void()> pump;        // process pending messages once
-    std::function<bool()> cancelled;   // the search was cancelled
+    std::function<bool()> cancelled;   // the search was cancelled (also within a wait)
     // The combination being tried (rows from 1 of the option lists; the
     // dialog's combo boxes follow it).
     std::function<void(int portRow, int baudValue, int dataBitsValue, int parity, int stopBits)> showing;
@@ -60,7 +63,8 @@ enum class SearchResult { found, notFound, cancelled, noPort };
 // The receiver search over data bits (8, 7), parity (none, odd, even), stop
 // bits (1, 2), the ports from the last to the first, and the rates 4800,
 // 9600, 19200, 38400, 57600, 115200, 2400, 1200, 600, 300. A found port stays
-// open with its watch running. Works with a single port as well.
+// open with its watch running. Works with a single port as well. A cancel
+// ends it at the next pump, also in the middle of a wait.
 SearchResult RECEIVERSEARCH(SERIALMT& port, NMEARECEPTION& reception, const std::vector<std::string>& ports,
                             const SearchHooks& hooks, int rounds = 110);
 

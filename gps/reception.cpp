@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/strings.h"
+#include "gps/nmea.h"
 #include "gps/serialmt.h"
 
 namespace gps {
@@ -14,6 +15,12 @@ namespace {
 constexpr int maxReadFailures = 8;
 // Characters handled per notification before the GUI thread gets a turn.
 constexpr std::size_t maxPerPump = 65536;
+// A sentence longer than this is no NMEA sentence; it is not followed.
+constexpr std::size_t longestLine = 200;
+
+bool isGga(const std::string& sentence) {
+    return NMEATYPE(sentence) == "GGA" && NMEASENTENCEOK(sentence);
+}
 
 bool isTalkerStart(unsigned char c) {
     return c >= 'A' && c <= 'Z' && c != 'P';  // "$P..." is a proprietary sentence
@@ -53,7 +60,7 @@ GpsTriggerMemory& programTriggerMemory() {
 
 NMEARECEPTION::NMEARECEPTION(GpsTriggerMemory& memory) : memory_(memory), buffer_(GPS_BUFFER_LENGTH, ' ') {}
 
-bool NMEARECEPTION::detect(unsigned char c) {
+bool NMEARECEPTION::detect(unsigned char c, const std::string& completed) {
     std::uint16_t& s = memory_.detector;
     if (c == '$') {
         s = 1;
@@ -64,18 +71,49 @@ bool NMEARECEPTION::detect(unsigned char c) {
     case 2: s = isTalkerSecond(c) ? 3 : 0; return false;
     case 3: s = c == 'R' ? 4 : 0; return false;
     case 4: s = c == 'M' ? 5 : 0; return false;
-    case 5: s = c == 'C' ? 6 : 0; return false;
-    case 6:
+    case 5:
+        if (c != 'C') {
+            s = 0;
+            return false;
+        }
+        s = 6;
+        // The next epoch begins: one that still waits for its GGA is over.
+        return FINISHEPOCH();
+    case 6: {
         if (c != '\n')
             return false;
         s = 0;
-        if (memory_.due || realTime_ || manual_) {
-            memory_.due = false;
-            return true;
+        if (!(memory_.due || realTime_ || manual_))
+            return false;
+        memory_.due = false;
+        const std::optional<double> time =
+            NMEASENTENCEOK(completed) ? NMEATIME(completed) : std::optional<double>();
+        if (time && ggaSeen_ && lastGgaTime_ != time) {
+            pending_ = true;  // its GGA follows
+            pendingTime_ = time;
+            return false;
         }
-        return false;
+        return true;
+    }
     default: s = 0; return false;
     }
+}
+
+bool NMEARECEPTION::sentenceEnded(const std::string& sentence) {
+    if (!isGga(sentence))
+        return false;
+    ggaSeen_ = true;
+    lastGgaTime_ = NMEATIME(sentence);
+    // The GGA of the waiting epoch, or one of a later epoch: either way the
+    // waiting measurement has all it will get.
+    return FINISHEPOCH();
+}
+
+bool NMEARECEPTION::FINISHEPOCH() {
+    const bool was = pending_;
+    pending_ = false;
+    pendingTime_.reset();
+    return was;
 }
 
 bool NMEARECEPTION::RECEIVE(unsigned char c) {
@@ -85,12 +123,22 @@ bool NMEARECEPTION::RECEIVE(unsigned char c) {
         monitor_(c);
     if (c < 32 && c != '\r' && c != '\n')
         return false;
+    const char ch = static_cast<char>(c);
     {
         std::lock_guard<std::mutex> lock(lock_);
-        const char ch = static_cast<char>(c);
         FASTRING(buffer_, GPS_BUFFER_LENGTH, std::string_view(&ch, 1), 1);
     }
-    return detect(c);
+    std::string completed;
+    if (c == '$')
+        line_.assign(1, '$');
+    else if (c == '\n')
+        completed.swap(line_);
+    else if (!line_.empty() && line_.size() < longestLine)
+        line_ += ch;
+    bool now = detect(c, completed);
+    if (c == '\n' && sentenceEnded(completed))
+        now = true;
+    return now;
 }
 
 PumpResult NMEARECEPTION::PUMP(SERIALMT& port, const std::function<void()>& onTrigger) {
@@ -127,6 +175,28 @@ std::string NMEARECEPTION::TAKEBUFFER() {
     std::string taken(GPS_BUFFER_LENGTH, ' ');
     taken.swap(buffer_);
     return taken;
+}
+
+std::string NMEARECEPTION::TAKESENTENCES() {
+    std::lock_guard<std::mutex> lock(lock_);
+    const std::size_t end = buffer_.rfind('\n');
+    if (end == std::string::npos || end + 1 == buffer_.size()) {
+        std::string taken(GPS_BUFFER_LENGTH, ' ');
+        taken.swap(buffer_);
+        return taken;
+    }
+    std::string taken = buffer_.substr(0, end + 1);
+    const std::string tail = buffer_.substr(end + 1);
+    buffer_ = std::string(GPS_BUFFER_LENGTH - tail.size(), ' ') + tail;
+    return taken;
+}
+
+void NMEARECEPTION::RESTART() {
+    TAKEBUFFER();
+    line_.clear();
+    ggaSeen_ = false;
+    lastGgaTime_.reset();
+    FINISHEPOCH();
 }
 
 void NMEARECEPTION::SETBUFFER(const std::string& text) {

@@ -5,6 +5,16 @@
 // the characters of its port (PUMP on each notification), gives it timer
 // expiries, and runs the measurement when RECEIVE or TRIGGER says so.
 //
+// One epoch per measurement: a measurement wants the RMC and the GGA of the
+// same UTC time. Many receivers send the GGA after the RMC; when this
+// receiver has sent GGA sentences since the port opened and the one of the
+// triggering RMC's time has not come yet, the measurement waits for it and
+// runs at the end of that GGA, or, when it never comes, as soon as the next
+// RMC begins (the epoch is over then) or the receiver is lost
+// (FINISHEPOCH). A receiver that sends no GGA is measured at the end of its
+// RMC. (The port counts as open once a whole sentence has come, so by the
+// first measurement the receiver has shown what it sends.)
+//
 // Timers stay with the owner: startTimer(ms) and killTimer() are called
 // when the interval timer must (re)start or stop. Intervals are whole
 // seconds from 1 to 3600, so the milliseconds always fit 32 bits.
@@ -16,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace gps {
@@ -58,10 +69,17 @@ public:
     explicit NMEARECEPTION(GpsTriggerMemory& memory = programTriggerMemory());
 
     // ---- receiving ----
-    // One received character. Returns TRUE when it ends an RMC sentence and
-    // a measurement is wanted (due, real time or by hand): the caller then
-    // runs TRIGGER.
+    // One received character. Returns TRUE when a measurement is wanted now
+    // (due, real time or by hand) and its epoch is complete: at the end of
+    // an RMC sentence, or later at the end of the GGA of its time (see
+    // above). The caller then runs TRIGGER.
     bool RECEIVE(unsigned char c);
+    // A measurement waits for the GGA of its epoch.
+    bool epochPending() const { return pending_; }
+    // The receiver stops sending (lost, closed): TRUE when a measurement
+    // waited for its GGA; it is no longer waiting and the caller runs
+    // TRIGGER with what has arrived.
+    bool FINISHEPOCH();
     // Reads one character at a time while the port reports pending bytes.
     // Consecutive failed reads are bounded; each wanted measurement calls
     // onTrigger at once.
@@ -76,8 +94,15 @@ public:
     // The monitor echo: every received character, control characters too.
     void setMonitor(std::function<void(unsigned char)> echo) { monitor_ = std::move(echo); }
 
-    // The buffer under its lock, replaced by blanks (a measurement takes it).
+    // The buffer under its lock, replaced by blanks.
     std::string TAKEBUFFER();
+    // What a measurement takes: the buffer up to its last line feed, under
+    // its lock. A sentence still arriving after it stays in the buffer, so
+    // the next measurement finds it whole.
+    std::string TAKESENTENCES();
+    // A newly opened port: blank buffer, no sentence under way, nothing
+    // known of the receiver's sentences, no measurement waiting.
+    void RESTART();
     // The simulation's way in: the buffer replaced by text (its last 1024
     // characters, padded with blanks on the left).
     void SETBUFFER(const std::string& text);
@@ -124,7 +149,9 @@ private:
     bool portOpen() const { return hooks_.portOpen && hooks_.portOpen(); }
     void startTimer(std::uint32_t ms);
     void killTimer();
-    bool detect(unsigned char c);
+    bool detect(unsigned char c, const std::string& completed);
+    // A complete sentence ended (its line feed came).
+    bool sentenceEnded(const std::string& sentence);
 
     GpsTriggerMemory& memory_;
     mutable std::mutex lock_;  // GPSPUFFERLOCK
@@ -139,6 +166,12 @@ private:
     bool errorReported_ = false;
     TriggerStatus status_ = TriggerStatus::portClosed;
     std::uint32_t timerMs_ = 0;
+
+    std::string line_;                    // the sentence under way, from its "$"
+    bool ggaSeen_ = false;                // this receiver sends GGA sentences
+    std::optional<double> lastGgaTime_;   // the time of its latest GGA
+    bool pending_ = false;                // a measurement waits for its GGA
+    std::optional<double> pendingTime_;   // of this time
 };
 
 }  // namespace gps

@@ -167,7 +167,9 @@ bool viewRecordFile(const std::string& path, const std::string& editor, const Re
     const std::string arg = path[0] == '-' ? "./" + path : path;
     if (!editor.empty() && viewer.startProgram && viewer.startProgram(editor, {arg}))
         return true;
-    return viewer.openWithDesktop && viewer.openWithDesktop(path);
+    if (viewer.openWithDesktop && viewer.openWithDesktop(path))
+        return true;
+    return viewer.lastResort && viewer.lastResort(arg);
 }
 
 }  // namespace gps

@@ -78,10 +78,12 @@ private:
 
 // Shows a record file: with the configured text editor (started with an
 // argument vector: the program, then the file), else with the desktop's
-// program for it. FALSE when neither worked (text 28).
+// program for it, else with the last resort (a text editor of the
+// desktop). FALSE when none worked (text 28).
 struct RecordViewer {
     std::function<bool(const std::string& program, const std::vector<std::string>& args)> startProgram;
     std::function<bool(const std::string& path)> openWithDesktop;
+    std::function<bool(const std::string& path)> lastResort;
 };
 bool viewRecordFile(const std::string& path, const std::string& editor, const RecordViewer& viewer);
 

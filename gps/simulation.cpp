@@ -103,7 +103,8 @@ GpsSimStep SIMULATE(GpsSimTrack& track, double interval, const GpsSimSource& sou
     const std::string satText = twoDigits(static_cast<int>(std::lround(4.0 + 3.0 * r4)));
 
     GpsSimStep step;
-    step.gga = sentence("GPGGA,191410,4735.5634,N,00739.3538,E,1," + satText + ",4.4," + altText + ",M,48.0,M,?,?");
+    // One epoch: the GGA carries the time of the RMC it goes with.
+    step.gga = sentence("GPGGA," + timeText + ",4735.5634,N,00739.3538,E,1," + satText + ",4.4," + altText + ",M,48.0,M,?,?");
     step.rmc = sentence("GPRMC," + timeText + ",A," + latText + ",N," + lonText + ",E," + speedText + "," +
                         courseText + "," + dateText + ",0.4,E,A");
     return step;

@@ -18,6 +18,8 @@
 #include "gpsdialog/dtagpspos.h"
 #include "gpsdialog/handover.h"
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/externalprograms.h"
+#include "platform/busycursor.h"
 #include "platform/desktop.h"
 #include "platform/mailbox.h"
 #include "platform/runtime.h"
@@ -39,6 +41,8 @@ constexpr int kTimerSimulation = 2;
 constexpr int kTimerRescan = 3;
 constexpr int kSimulationMs = 1250;
 constexpr int kRescanMs = 6000;
+// The port status and notice after the receiver was lost.
+constexpr int kTextReceiverLost = 43;
 
 // The edits in colour groups 1 and 2, the lists in group 3.
 const char* const kInputFields[] = {"SLESEKUND", "SLEPUNKTBESCH"};
@@ -242,7 +246,7 @@ DLGGPS::DLGGPS(WINDOW* oOwner) : DLGGPS_VO(oOwner) {
     // port object and so every notification.
     mailbox_ = std::make_shared<platform::ThreadMailbox>(HANDLE());
     std::shared_ptr<platform::ThreadMailbox> mailbox = mailbox_;
-    _OSERIELL = std::make_unique<gps::SERIALMT>(
+    _OSERIELL = std::make_shared<gps::SERIALMT>(
         [mailbox](std::uintptr_t wParam) { mailbox->post(WM_COMMNOTIFY, wParam, 0); });
     transform_ = gpsdialog::mainWindowTransform();
 
@@ -419,6 +423,15 @@ void DLGGPS::PROFILSICHERN() {
 void DLGGPS::BEENDEN() {
     if (ended())
         return;
+    // A wait for a receiver stops at once; a search gives the rest of the
+    // program back, since it will not come back to do so.
+    wait_->cancel = true;
+    wait_->ownerEnded = true;
+    if (_LPORTSUCHE) {
+        _LPORTSUCHE = false;
+        if (DTAKOORDTRANS* m = mainTransWindow())
+            m->CONTROLZUGRIFF(true, this);
+    }
     SETTIMERID(kTimerTrigger, 0);
     SETTIMERID(kTimerSimulation, 0);
     SETTIMERID(kTimerRescan, 0);
@@ -440,8 +453,9 @@ intptr_t DLGGPS::DISPATCH(platform::EVENT& oEvent) {
     if (oEvent.MESSAGE != WM_COMMNOTIFY || ended() || !_OSERIELL)
         return result;
     if (oEvent.WPARAM == gps::COMMNOTIFY_LOST) {
-        if (_OSERIELL->ISOPEN())
-            BUTSCHLIESSEN();
+        // During a search ports come and go; the search closes them itself.
+        if (!_LPORTSUCHE)
+            receiverLost();
         return 0;
     }
     if (oEvent.WPARAM != gps::COMMNOTIFY_RXCHAR || !_OSERIELL->ISOPEN())
@@ -449,8 +463,8 @@ intptr_t DLGGPS::DISPATCH(platform::EVENT& oEvent) {
     const gps::PumpResult r = reception_.PUMP(*_OSERIELL, [this] { reception_.TRIGGER(); });
     if (r == gps::PumpResult::limit && mailbox_)
         mailbox_->post(WM_COMMNOTIFY, gps::COMMNOTIFY_RXCHAR, 0);
-    else if (r == gps::PumpResult::portLost && _OSERIELL->ISOPEN())
-        BUTSCHLIESSEN();
+    else if (r == gps::PumpResult::portLost && !_LPORTSUCHE)
+        receiverLost();
     return 0;
 }
 
@@ -530,7 +544,7 @@ void DLGGPS::EDITCHANGE(CONTROLEVENT& oEvent) {
 gps::SearchHooks DLGGPS::searchHooks() {
     gps::SearchHooks h;
     h.pump = [] { platform::pumpMessages(); };
-    h.cancelled = [this] { return searchCancelled_; };
+    h.cancelled = [wait = wait_] { return wait->cancel; };
     h.showing = [this](int portRow, int baud, int dataBits, int parity, int stopBits) {
         filling_ = true;
         if (COMBOBOX* c = combo("COMPORT"))
@@ -553,9 +567,9 @@ void DLGGPS::portOpened() {
 }
 
 void DLGGPS::BUTOEFFNEN(bool lMessage) {
+    // Also the search's first try answers an open port with text 6.
     if (_OSERIELL->ISOPEN()) {
-        if (lMessage)
-            errorText(6);
+        errorText(6);
         return;
     }
     if (_APORTS.empty()) {
@@ -569,9 +583,15 @@ void DLGGPS::BUTOEFFNEN(bool lMessage) {
         row >= 1 && static_cast<std::size_t>(row) <= _APORTS.size() ? _APORTS[static_cast<std::size_t>(row) - 1]
                                                                    : _APORTS.front();
     const int dataBits = comboValue("COMBITS").value_or(1) == 2 ? 7 : 8;
-    const bool ok = gps::openAndWait(*_OSERIELL, reception_, portName, gps::baudOfValue(comboValue("COMBAUD").value_or(6)),
+    if (!_LPORTSUCHE)
+        wait_ = std::make_shared<WaitState>();
+    const std::shared_ptr<WaitState> wait = wait_;
+    const std::shared_ptr<gps::SERIALMT> port = _OSERIELL;
+    const bool ok = gps::openAndWait(*port, reception_, portName, gps::baudOfValue(comboValue("COMBAUD").value_or(6)),
                                      dataBits, comboValue("COMPARI").value_or(0), comboValue("COMSTOP").value_or(0),
                                      searchHooks());
+    if (wait->ownerEnded)
+        return;  // closed while it waited: the dialog has let go of the port
     if (ok) {
         SIMULCHECK();
         portOpened();
@@ -597,38 +617,88 @@ void DLGGPS::BUTSCHLIESSEN() {
 }
 
 void DLGGPS::BUTFINDEN() {
-    if (_APORTS.size() < 2) {
+    if (_APORTS.empty()) {
         errorText(19);
         return;
     }
-    if (_LPORTSUCHE) {
-        searchCancelled_ = true;
+    if (_LPORTSUCHE) {  // the second press
+        wait_->cancel = true;
         return;
     }
+    const std::shared_ptr<WaitState> wait = wait_ = std::make_shared<WaitState>();
+    const std::shared_ptr<gps::SERIALMT> port = _OSERIELL;
+    const std::vector<std::string> ports = _APORTS;
+    platform::BusyCursor busy;
     _LPORTSUCHE = true;
-    searchCancelled_ = false;
-    if (PUSHBUTTON* b = control<PUSHBUTTON>("BUTFINDEN"))
-        b->CAPTION(_ASPRACHE(38));
-    if (DTAKOORDTRANS* m = mainTransWindow())
-        m->CONTROLZUGRIFF(false, this);
+    lockForSearch(true);
     BUTOEFFNEN(false);
-    if (!_OSERIELL->ISOPEN()) {
-        const gps::SearchResult r = gps::RECEIVERSEARCH(*_OSERIELL, reception_, _APORTS, searchHooks());
+    if (wait->ownerEnded)
+        return;
+    if (!port->ISOPEN()) {
+        const gps::SearchResult r = gps::RECEIVERSEARCH(*port, reception_, ports, searchHooks());
+        // Closed while the search pumped messages: the dialog may be gone,
+        // and it has given the program back already.
+        if (wait->ownerEnded)
+            return;
         if (r == gps::SearchResult::found) {
             SIMULCHECK();
             portOpened();
         } else {
             _NPORTSTATUS = 3;
+            BUTTRIGGSTOP();
             showStatusLines();
             errorText(3);
         }
     }
+    lockForSearch(false);
+    SIMULCHECK();
+    _LPORTSUCHE = false;
+}
+
+void DLGGPS::lockForSearch(bool lock) {
+    std::vector<CONTROL*> keep;
+    for (const char* name : {"BUTURHEBERHINWEIS", "BUTDIAGRAMM", "BUTFINDEN"})
+        if (CONTROL* c = controlByName(name))
+            keep.push_back(c);
+    PUSHBUTTON* find = control<PUSHBUTTON>("BUTFINDEN");
+    if (lock) {
+        disabledBeforeSearch_.clear();
+        for (CONTROL* c : GETALLCHILDREN())
+            if (!c->ISENABLED())
+                disabledBeforeSearch_.push_back(c);
+        DISABLECAPTIONEXIT(*this);
+        DISABLEALLACTIVCONTROLS(*this, keep);
+        if (find)
+            find->CAPTION(_ASPRACHE(38));
+        if (DTAKOORDTRANS* m = mainTransWindow())
+            m->CONTROLZUGRIFF(false, this);
+        return;
+    }
     if (DTAKOORDTRANS* m = mainTransWindow())
         m->CONTROLZUGRIFF(true, this);
-    if (PUSHBUTTON* b = control<PUSHBUTTON>("BUTFINDEN"))
-        b->CAPTION(_ASPRACHE(37));
-    _LPORTSUCHE = false;
-    searchCancelled_ = false;
+    // What was disabled before the search (the calculated-value boxes before
+    // the hand-over ...) stays so.
+    keep.insert(keep.end(), disabledBeforeSearch_.begin(), disabledBeforeSearch_.end());
+    ENABLEALLACTIVCONTROLS(*this, keep);
+    disabledBeforeSearch_.clear();
+    if (find)
+        find->CAPTION(_ASPRACHE(37));
+    ENABLECAPTIONEXIT(*this);
+}
+
+void DLGGPS::receiverLost() {
+    if (!_OSERIELL->ISOPEN())
+        return;
+    // What arrived before the loss is still measured and recorded.
+    reception_.PUMP(*_OSERIELL, [this] { reception_.TRIGGER(); });
+    if (reception_.FINISHEPOCH())
+        reception_.TRIGGER();
+    _OSERIELL->CLOSE();
+    SIMULCHECK();
+    _NPORTSTATUS = kTextReceiverLost;
+    BUTTRIGGSTOP();
+    showStatusLines();
+    errorText(kTextReceiverLost);
 }
 
 void DLGGPS::CHECKPORTS() {
@@ -680,7 +750,7 @@ void DLGGPS::CALCULATE() {
     in.threeD = gl3DMode;
     bool reported = reception_.errorReported();
     const gps::GpsMeasurement m =
-        calc_.CALCULATE(reception_.TAKEBUFFER(), in, reported, transform_, record_.isOpen() ? &record_ : nullptr);
+        calc_.CALCULATE(reception_.TAKESENTENCES(), in, reported, transform_, record_.isOpen() ? &record_ : nullptr);
     reception_.setErrorReported(reported);
     if (m.positionError && goMsg)
         goMsg->MELDUNGFEHLER(_ASPRACHE(15), "");
@@ -697,11 +767,12 @@ void DLGGPS::CALCULATE() {
     if (m.pointCounted)
         setText("SLEPUNKTNUM", m.shownPointNumber);
     setText("TEXTGPSSATZ", m.sentenceIsError ? _ASPRACHE(15) : m.shownSentence);
-    if (_LWERTTRANSFER && in.boxes[gps::CHECKOSTZ]) {
-        setText("SLEOSTZ", m.shownEast);
-        setText("SLENORDZ", m.shownNorth);
-        setText("SLEHOEHEZ", m.shownHeight);
-    }
+    // Without the hand-over the calculated fields hold nothing: no value
+    // of an earlier measurement stays beside this one.
+    const bool handOver = _LWERTTRANSFER && in.boxes[gps::CHECKOSTZ];
+    setText("SLEOSTZ", handOver ? m.shownEast : std::string());
+    setText("SLENORDZ", handOver ? m.shownNorth : std::string());
+    setText("SLEHOEHEZ", handOver ? m.shownHeight : std::string());
     if (m.recorded && !m.recordWritten)
         errorMessage(record_.path() + ": " + _ASPRACHE(19) + (m.recordError.empty() ? "" : " (" + m.recordError + ")"));
     if (m.plotPoint)
@@ -902,21 +973,24 @@ void DLGGPS::BUTDATEIEDIT() {
         errorText(27);
         return;
     }
+    // The main window's way to the [Config] text editor, then the desktop's
+    // program for the file, then a text editor of the desktop.
     gps::RecordViewer viewer;
-    viewer.startProgram = [](const std::string&, const std::vector<std::string>&) { return false; };
+    viewer.startProgram = &startUserProgram;
     viewer.openWithDesktop = [](const std::string& path) { return platform::openUrl(path); };
+    viewer.lastResort = &startDesktopTextEditor;
     if (!gps::viewRecordFile(_CGPSDATEI, gcTextEditor, viewer))
         errorText(28);
 }
 
 void DLGGPS::BUTDATEISCHLIES() {
     if (!record_.isOpen()) {
-        errorText(33);
+        errorText(27);
         return;
     }
     if (!record_.close())
         errorMessage(record_.path() + ": " + _ASPRACHE(19));
-    _NDATEISTATUS = _CGPSDATEI.empty() ? 30 : 31;
+    _NDATEISTATUS = 30;
     showStatusLines();
 }
 

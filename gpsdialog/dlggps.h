@@ -11,8 +11,8 @@
 // posts WM_COMMNOTIFY to the dialog through a mailbox; everything else runs
 // on the GUI thread.
 //
-// Texts: DLGGPS_CONTROL; DLGGPS_STRING 1 caption, 2-4 port states, 11-13
-// and 39 trigger states, 29-31 record file states, the rest messages.
+// Texts: DLGGPS_CONTROL; DLGGPS_STRING 1 caption, 2-4 and 43 port states,
+// 11-13 and 39 trigger states, 29-31 record file states, the rest messages.
 #pragma once
 
 #include <memory>
@@ -102,6 +102,7 @@ public:
     int portStatus() const { return _NPORTSTATUS; }
     int triggerStatus() const { return static_cast<int>(reception_.status()); }
     int fileStatus() const { return _NDATEISTATUS; }
+    bool searching() const { return _LPORTSUCHE; }
     std::string shown(const char* name) const;
     void setChecked(const char* name, bool on);
 
@@ -124,6 +125,13 @@ private:
     std::string currentSettings() const;
     gps::SearchHooks searchHooks();
     void portOpened();
+    // The receiver search locks the dialog (only BUTFINDEN, BUTDIAGRAMM and
+    // BUTURHEBERHINWEIS stay usable, no close box) and the rest of the
+    // program; unlocking gives every control back the state it had.
+    void lockForSearch(bool lock);
+    // The port vanished (a receiver pulled out): what arrived is measured,
+    // the port closed, triggering stopped, and the user told.
+    void receiverLost();
     // The main window when no file run goes (a notice when one does), or
     // nullptr.
     DTAKOORDTRANS* idleMainWindow();
@@ -141,7 +149,9 @@ private:
     bool havePorts_ = false;
     std::vector<std::pair<std::string, USUAL>> _ABAUDRATEN, _ADATENBITS, _APARITAETEN, _ASTOPBITS;
     std::shared_ptr<platform::ThreadMailbox> mailbox_;
-    std::unique_ptr<gps::SERIALMT> _OSERIELL;
+    // Shared with a running wait, which may outlive a dialog closed while
+    // it pumped messages.
+    std::shared_ptr<gps::SERIALMT> _OSERIELL;
     gps::NMEARECEPTION reception_;
     gps::GPSCALCULATION calc_;
     gps::GPSRECORDFILE record_;
@@ -152,7 +162,15 @@ private:
     bool _LPORTBEISTART = false;
     bool _LDATEIBEISTART = false;
     bool _LPORTSUCHE = false;
-    bool searchCancelled_ = false;
+    // The wait for a receiver that runs now (an open or the search): its
+    // cancel flag, and whether the dialog has ended meanwhile. The wait
+    // keeps its own reference, so it can read both after the dialog is gone.
+    struct WaitState {
+        bool cancel = false;
+        bool ownerEnded = false;
+    };
+    std::shared_ptr<WaitState> wait_ = std::make_shared<WaitState>();
+    std::vector<CONTROL*> disabledBeforeSearch_;
     std::string _CGPSDATEI;
     bool filling_ = false;
 };

@@ -4,6 +4,7 @@
 #include "foundation/globals.h"
 #include "foundation/notify.h"
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/externalprograms.h"
 #include "mainwin/koordtrans_values.h"
 #include "platform/desktop.h"
 #include "platform/programs.h"
@@ -20,9 +21,7 @@ DTAKOORDTRANS::ProgramStarter& programStarter() {
 }
 
 bool startProgram(const std::string& program, const std::vector<std::string>& args) {
-    if (programStarter())
-        return programStarter()(program, args);
-    return platform::startDetached(program, args);
+    return startUserProgram(program, args);
 }
 
 // The last resort after the configured program and the desktop's own
@@ -78,6 +77,16 @@ void showInViewer(const std::string& key, const std::string& file) {
 using koordvalues::showError;
 
 }  // namespace
+
+bool startUserProgram(const std::string& program, const std::vector<std::string>& args) {
+    if (programStarter())
+        return programStarter()(program, args);
+    return platform::startDetached(program, args);
+}
+
+bool startDesktopTextEditor(const std::string& file) {
+    return startLastResort(LastResort::textEditor, file);
+}
 
 void DTAKOORDTRANS::setProgramStarter(ProgramStarter starter) {
     programStarter() = std::move(starter);

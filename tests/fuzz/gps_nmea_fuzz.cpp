@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gps::NMEARECEPTION::Hooks hooks;
     hooks.portOpen = [] { return true; };
     hooks.measure = [&] {
-        gps::GpsMeasurement m = calc.CALCULATE(rec.TAKEBUFFER(), in, reported, [](double, double, double) {
+        gps::GpsMeasurement m = calc.CALCULATE(rec.TAKESENTENCES(), in, reported, [](double, double, double) {
             gps::GpsTransformResult r;
             r.ok = true;
             r.east = r.north = "1.00000";
@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (unsigned char c : text)
         if (rec.RECEIVE(c))
             rec.TRIGGER();
+    if (rec.FINISHEPOCH())
+        rec.TRIGGER();
     gps::GpsMeasurement last = calc.CALCULATE(text, in, reported);
     (void)last;
 
@@ -49,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gps::LESEGGA(text, lon, lat, ell, norm, time, sats);
     gps::NMEASENTENCEOK(text);
     gps::NMEATYPE(text);
+    gps::NMEATIME(text);
     gps::NMEACHECKSUM(text);
     return 0;
 }

@@ -10,7 +10,7 @@ using gpstest::nmea;
 
 namespace {
 
-const std::string GGA = nmea("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+const std::string GGA = nmea("GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
 const std::string RMC = nmea("GPRMC,123520,A,4807.040,N,01131.010,E,022.4,084.4,230394,003.1,W");
 const std::string RMC_V = nmea("GPRMC,123520,V,4807.040,N,01131.010,E,022.4,084.4,230394,003.1,W");
 
@@ -66,7 +66,7 @@ TEST(GpsMeasurementCalc, VoidRmcLeavesPositionAndTimeToTheOlderGga) {
     GpsMeasurement m = measure(calc, GGA + RMC_V, ALL);
     ASSERT_FALSE(m.abandoned);
     EXPECT_EQ(m.shownLatitude, "4807.0380");
-    EXPECT_EQ(m.shownTime, "123519.0000");
+    EXPECT_EQ(m.shownTime, "123520.0000");
     EXPECT_EQ(m.shownSpeed, "---------");
     EXPECT_EQ(m.shownCourse, "---------");
 
@@ -79,7 +79,7 @@ TEST(GpsMeasurementCalc, VoidRmcLeavesPositionAndTimeToTheOlderGga) {
 TEST(GpsMeasurementCalc, AnyTalkerMeasures) {
     GPSCALCULATION calc;
     GpsMeasurement m = measure(calc,
-                               nmea("GNGGA,1,4807.038,N,01131.000,E,1,14,0.9,545.4,M,46.9,M,,") +
+                               nmea("GNGGA,2,4807.038,N,01131.000,E,1,14,0.9,545.4,M,46.9,M,,") +
                                    nmea("GNRMC,2,A,4807.040,S,01131.010,W,1.5,10.0,230394,,,A"),
                                ALL);
     ASSERT_FALSE(m.abandoned);
@@ -103,7 +103,7 @@ TEST(GpsMeasurementCalc, TheTriggeringSentenceIsUsed) {
 TEST(GpsMeasurementCalc, HeightsOnlyWhenTheSentenceHasThem) {
     GPSCALCULATION calc;
     GpsMeasurement m =
-        measure(calc, nmea("GPGGA,1,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,,,") + RMC, ALL);
+        measure(calc, nmea("GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,,,") + RMC, ALL);
     EXPECT_EQ(m.shownEllHeight, "--------");
     EXPECT_EQ(m.shownNormHeight, "545.40");
 }

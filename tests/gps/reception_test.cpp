@@ -12,7 +12,7 @@ using gpstest::nmea;
 
 namespace {
 
-const std::string GGA = nmea("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+const std::string GGA = nmea("GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
 const std::string GSV = nmea("GPGSV,2,1,08,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45");
 const std::string RMC = nmea("GPRMC,123520,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
 const std::string GNRMC = nmea("GNRMC,123521,A,4807.040,N,01131.002,E,022.4,084.4,230394,003.1,W");
@@ -225,7 +225,7 @@ TEST(NmeaOverPty, SentencesWrittenToTheTerminalGiveMeasurements) {
     rec.BUTTRIGGSTART(true);
 
     pty.send("\x01\xfe noise" + GGA + GSV + RMC);
-    pty.send(GGA + GNRMC);
+    pty.send(nmea("GNGGA,123521,4807.040,N,01131.002,E,1,08,0.9,545.4,M,46.9,M,,") + GNRMC);
     int seen = 0;
     for (int round = 0; round < 200 && results.size() < 2; ++round) {
         if (notes.waitReceived(seen, 50))

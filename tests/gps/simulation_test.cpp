@@ -54,10 +54,11 @@ TEST(GpsSimulation, SentencesWithValidChecksums) {
         EXPECT_EQ(s.substr(s.size() - 2), "\r\n");
     }
     auto g = fields(step.gga);
-    EXPECT_EQ(g, (std::vector<std::string>{"GPGGA", "191410", "4735.5634", "N", "00739.3538", "E", "1", "06", "4.4",
+    EXPECT_EQ(g, (std::vector<std::string>{"GPGGA", "090507.000", "4735.5634", "N", "00739.3538", "E", "1", "06", "4.4",
                                            "03.0", "M", "48.0", "M", "?", "?"}));
     auto r = fields(step.rmc);
     ASSERT_EQ(r.size(), 13u);
+    EXPECT_EQ(g[1], r[1]);  // one epoch
     EXPECT_EQ(r[0], "GPRMC");
     EXPECT_EQ(r[1], "090507.000");
     EXPECT_EQ(r[2], "A");

@@ -5,8 +5,11 @@
 // window-free parts (target names, plot frame, monitor lines).
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "geoformats/install.h"
 #include "gpsdialog/dlgdateityp.h"
@@ -17,8 +20,12 @@
 #include "gpsdialog/install.h"
 #include "mainwin/shaperun.h"
 #include "controls/menuextra.h"
+#include "platform/busycursor.h"
+#include "platform/desktop.h"
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
+#include "platform/serial.h"
+#include "shell/config.h"
 #include "tests/filetrans/filetrans_fixture.h"
 #include "tests/gps/gps_fixture.h"
 #include "tests/parameters/params_fixture.h"
@@ -184,7 +191,7 @@ protected:
         RunTest::TearDown();
     }
     std::string languageFile() const override {
-        return mainwintest::numberedLanguageFile() + paramtest::numberedSection("DLGGPS", 42);
+        return mainwintest::numberedLanguageFile() + paramtest::numberedSection("DLGGPS", 43);
     }
     DLGGPS* dialog() {
         WINDOW* w = nullptr;
@@ -442,6 +449,243 @@ TEST_F(GpsDialogTest, ChooserOffersTheLanguageListAndReturnsTheCode) {
     EXPECT_EQ(chooser.CDATTYP(), "KMLw");
     chooser.list()->SELECTITEM(4);
     EXPECT_EQ(chooser.CDATTYP(), "GPXt");
+}
+
+// ---------------------------------------------------------------- real receivers
+
+// Only the pseudo-terminals of a test are present: the machine's own serial
+// devices are out of sight while it runs.
+class OnlyTestPorts {
+public:
+    OnlyTestPorts() {
+        for (int n = platform::serialPortFirst; n <= 192; ++n)
+            platform::mapSerialPort(n, "/nonexistent/tty");
+    }
+    ~OnlyTestPorts() {
+        for (int n = platform::serialPortFirst; n <= 192; ++n)
+            platform::mapSerialPort(n, "");
+    }
+};
+
+// Pumps until the condition holds or about three seconds have passed.
+template <class Condition>
+bool pumpUntil(Condition done) {
+    for (int i = 0; i < 300 && !done(); ++i) {
+        platform::pumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+// What the dialog offers while its receiver search runs.
+struct SearchView {
+    std::map<std::string, bool> enabled;
+    std::string findCaption;
+    bool closeBox = true;
+    bool shellCloseBox = true;
+    bool busy = false;
+};
+
+class GpsSearchTest : public GpsDialogTest {
+protected:
+    // Runs the search on a silent port; at the given message pump (the
+    // search's first wait: the try of the chosen settings takes 110) the
+    // view is taken and `then` runs. Counts the pumps that follow it.
+    void searchUntil(int pump, const std::function<void()>& then) {
+        int pumps = 0;
+        platform::setMessagePump([&] {
+            QCoreApplication::processEvents();
+            ++pumps;
+            if (pumps < pump)
+                return;
+            if (pumps > pump) {
+                ++pumpsAfter;
+                return;
+            }
+            DLGGPS* d = dialog();
+            ASSERT_TRUE(d);
+            for (const char* name : {"BUTFINDEN", "BUTDIAGRAMM", "BUTURHEBERHINWEIS", "BUTOEFFNEN", "BUTSCHLIESSEN",
+                                     "BUTBEENDEN", "BUTTRIGGSTART", "BUTDATEIWAEHL", "COMPORT", "SLESEKUND",
+                                     "CHECKSIMULATE", "CHECKLAENGE"})
+                view.enabled[name] = d->controlByName(name)->ISENABLED();
+            view.findCaption = d->control<PUSHBUTTON>("BUTFINDEN")->CAPTION();
+            view.closeBox = (d->GETSTYLE() & platform::WS_SYSMENU) != 0;
+            view.shellCloseBox = (shell->GETSTYLE() & platform::WS_SYSMENU) != 0;
+            view.busy = platform::busyCursorShown();
+            then();
+        });
+        dialog()->BUTFINDEN();
+        platform::setMessagePump({});
+    }
+    void expectLocked() {
+        for (const char* name : {"BUTFINDEN", "BUTDIAGRAMM", "BUTURHEBERHINWEIS"})
+            EXPECT_TRUE(view.enabled[name]) << name;
+        for (const char* name : {"BUTOEFFNEN", "BUTSCHLIESSEN", "BUTBEENDEN", "BUTTRIGGSTART", "BUTDATEIWAEHL",
+                                 "COMPORT", "SLESEKUND", "CHECKSIMULATE", "CHECKLAENGE"})
+            EXPECT_FALSE(view.enabled[name]) << name;
+        EXPECT_EQ(view.findCaption, "DLGGPS 38");
+        EXPECT_FALSE(view.closeBox);
+        EXPECT_FALSE(view.shellCloseBox);
+        EXPECT_TRUE(view.busy);
+    }
+    OnlyTestPorts onlyTestPorts;
+    SearchView view;
+    int pumpsAfter = 0;
+};
+
+TEST_F(GpsSearchTest, SearchLocksTheDialogAndClosingTheDialogEndsItAtOnce) {
+    gpstest::Pty silent(247);
+    ASSERT_TRUE(silent.ok());
+    window();
+    shell->PROGPS();
+    DLGGPS* d = dialog();
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->control<COMBOBOX>("COMPORT")->ITEMCOUNT(), 1);
+    searchUntil(150, [&] { shell->PROGPS(); });
+    expectLocked();
+    EXPECT_FALSE(shell->WINGET("GPS"));
+    EXPECT_EQ(pumpsAfter, 0);  // no further wait, no further port tried
+    EXPECT_FALSE(d->port().ISOPEN());
+    EXPECT_FALSE(platform::busyCursorShown());
+    EXPECT_TRUE(shell->GETSTYLE() & platform::WS_SYSMENU);  // the program is usable again
+}
+
+TEST_F(GpsSearchTest, SecondPressEndsTheSearchAndEveryControlGetsItsStateBack) {
+    gpstest::Pty silent(247);
+    ASSERT_TRUE(silent.ok());
+    window();
+    shell->PROGPS();
+    DLGGPS* d = dialog();
+    ASSERT_TRUE(d);
+    searchUntil(150, [&] { d->BUTFINDEN(); });
+    expectLocked();
+    EXPECT_EQ(pumpsAfter, 0);
+    EXPECT_FALSE(d->searching());
+    EXPECT_FALSE(d->port().ISOPEN());
+    EXPECT_EQ(d->shown("TEXTCOMSTAT"), "DLGGPS 3");
+    EXPECT_EQ(d->shown("TEXTGPSSTAT"), "DLGGPS 11");
+    EXPECT_EQ(lastNotice(), "DLGGPS 3");
+    EXPECT_EQ(d->control<PUSHBUTTON>("BUTFINDEN")->CAPTION(), "DLGGPS 37");
+    EXPECT_TRUE(d->GETSTYLE() & platform::WS_SYSMENU);
+    EXPECT_TRUE(shell->GETSTYLE() & platform::WS_SYSMENU);
+    EXPECT_FALSE(platform::busyCursorShown());
+    for (const char* name : {"BUTOEFFNEN", "BUTBEENDEN", "COMPORT", "CHECKSIMULATE", "CHECKLAENGE"})
+        EXPECT_TRUE(d->controlByName(name)->ISENABLED()) << name;
+    // Disabled before the search (until the hand-over), disabled after it.
+    EXPECT_FALSE(d->controlByName("CHECKOSTZ")->ISENABLED());
+}
+
+TEST_F(GpsSearchTest, OnePortIsSearchedAndAnOpenPortIsSaidSo) {
+    gpstest::Pty talking(248);
+    ASSERT_TRUE(talking.ok());
+    window();
+    shell->PROGPS();
+    DLGGPS* d = dialog();
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->control<COMBOBOX>("COMPORT")->ITEMCOUNT(), 1);
+    Receiver receiver(talking, gpstest::nmea("GPRMC,120000.00,A,4000.0060,N,01000.0120,E,3.5,45.0,131226,,,A"));
+    d->BUTFINDEN();
+    ASSERT_TRUE(d->port().ISOPEN());
+    EXPECT_EQ(d->shown("TEXTCOMSTAT"), "DLGGPS 4");
+    goMsg->STATUSFEHLER(false);
+    d->BUTFINDEN();
+    EXPECT_EQ(lastNotice(), "DLGGPS 6");
+    EXPECT_TRUE(d->port().ISOPEN());
+    EXPECT_FALSE(d->searching());
+    d->BUTSCHLIESSEN();
+}
+
+TEST_F(GpsSearchTest, LostReceiverIsReportedAndItsMeasurementsStayRecorded) {
+    gpstest::Pty pty(249);
+    ASSERT_TRUE(pty.ok());
+    window();
+    shell->PROGPS();
+    DLGGPS* d = dialog();
+    ASSERT_TRUE(d);
+    const std::string record = files + "lost.gps";
+    d->setRecordFile(record);
+    d->BUTDATEIOEFFNEN();
+    ASSERT_TRUE(d->recordOpen());
+    std::optional<Receiver> receiver;
+    receiver.emplace(pty, gpstest::nmea("GPRMC,120000.00,A,4000.0060,N,01000.0120,E,3.5,45.0,131226,,,A") +
+                              gpstest::nmea("GPGGA,120000.00,4000.0060,N,01000.0120,E,1,06,1.0,100.0,M,48.0,M,,"));
+    d->BUTOEFFNEN(true);
+    ASSERT_TRUE(d->port().ISOPEN());
+    d->setChecked("CHECKECHTZEIT", true);
+    d->BUTTRIGGSTART();
+    ASSERT_TRUE(pumpUntil([&] { return d->pointNumber() >= 3; }));
+    receiver.reset();
+    pty.closeMaster();  // pulled out
+    ASSERT_TRUE(pumpUntil([&] { return !d->port().ISOPEN(); }));
+    EXPECT_EQ(d->shown("TEXTCOMSTAT"), "DLGGPS 43");
+    EXPECT_EQ(d->shown("TEXTGPSSTAT"), "DLGGPS 11");
+    EXPECT_EQ(lastNotice(), "DLGGPS 43");
+    EXPECT_FALSE(d->reception().triggering());
+    // Every measurement taken is in the record file.
+    const std::string bytes = readFileBytes(record);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 1 + static_cast<long>(d->pointNumber()));
+}
+
+TEST_F(GpsDialogTest, RecordFileClosedShowsClosedAndASecondCloseSaysSo) {
+    window();
+    shell->PROGPS();
+    DLGGPS* d = dialog();
+    ASSERT_TRUE(d);
+    d->setRecordFile(files + "track.gps");
+    d->BUTDATEIOEFFNEN();
+    ASSERT_EQ(d->fileStatus(), 29);
+    d->BUTDATEISCHLIES();
+    EXPECT_EQ(d->fileStatus(), 30);
+    EXPECT_EQ(d->shown("TEXTDATEISTAT"), "DLGGPS 30");
+    d->BUTDATEISCHLIES();
+    EXPECT_EQ(lastNotice(), "DLGGPS 27");
+}
+
+TEST_F(GpsDialogTest, CalculatedFieldsAreEmptiedWithoutTheHandOver) {
+    window();
+    shell->PROGPS();
+    DLGGPS* d = dialog();
+    ASSERT_TRUE(d);
+    for (const char* name : {"SLEOSTZ", "SLENORDZ", "SLEHOEHEZ"})
+        d->controlByName(name)->TEXTVALUE("3500000.00000");
+    d->SIMULATE();
+    EXPECT_FALSE(d->shown("SLEBREITE").empty());
+    for (const char* name : {"SLEOSTZ", "SLENORDZ", "SLEHOEHEZ"})
+        EXPECT_EQ(d->shown(name), "") << name;
+}
+
+TEST_F(GpsDialogTest, ViewFileStartsTheConfiguredEditorThenTheDesktopsPrograms) {
+    window();
+    shell->PROGPS();
+    DLGGPS* d = dialog();
+    ASSERT_TRUE(d);
+    const std::string record = files + "view.gps";
+    d->setRecordFile(record);
+    std::vector<std::string> calls;
+    DTAKOORDTRANS::setProgramStarter([&](const std::string& program, const std::vector<std::string>& args) {
+        calls.push_back(program + " " + (args.empty() ? std::string() : args[0]));
+        return program == "/usr/bin/myeditor";
+    });
+    platform::setUrlOpener([&](const std::string& address) {
+        calls.push_back("open " + address);
+        return false;
+    });
+    gcTextEditor = "/usr/bin/myeditor";
+    d->BUTDATEIEDIT();
+    EXPECT_EQ(calls, std::vector<std::string>{"/usr/bin/myeditor " + record});
+    // A configured editor that does not start: the desktop's program, then
+    // its text editors; none: text 28.
+    calls.clear();
+    gcTextEditor = "/usr/bin/gone";
+    d->BUTDATEIEDIT();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0], "/usr/bin/gone " + record);
+    EXPECT_EQ(calls[1], "open " + record);
+    EXPECT_EQ(calls[2], "gnome-text-editor " + record);
+    EXPECT_EQ(lastNotice(), "DLGGPS 28");
+    gcTextEditor.clear();
+    DTAKOORDTRANS::setProgramStarter({});
+    platform::setUrlOpener({});
 }
 
 }  // namespace
