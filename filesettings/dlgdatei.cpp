@@ -37,6 +37,7 @@ constexpr int kTextTargetCaption = 18;
 constexpr int kTextNewTargetName = 19;
 constexpr int kTextCloseFilesQuestion = 20;
 constexpr int kTextFilterHint = 22;
+constexpr int kTextLimitTooLong = 23;
 
 const char* const kIniSection = "DateiKonfFenster";
 
@@ -620,7 +621,11 @@ void DLGDATEI::editLostFocus(SINGLELINEEDIT* edit) {
     if (!editByName(edit->NAME(), e))
         return;
     DLGDATEIWERTE v = controlValues();
-    if (!EDITVERLASSEN(v, e, rememberedText())) {
+    std::string refused;
+    const bool changed = EDITVERLASSEN(v, e, rememberedText(), &refused);
+    if (!refused.empty() && goMsg)
+        goMsg->MELDUNGFEHLER(limitRefusal(refused));
+    if (!changed) {
         // The group's other edits may still have been corrected.
         showValues(v);
         return;
@@ -760,6 +765,14 @@ void DLGDATEI::chooseFile(bool lTarget) {
 
 // ---------------------------------------------------------------- settings files
 
+std::string DLGDATEI::limitRefusal(const std::string& limit) const {
+    std::string t = _ASPRACHE(kTextLimitTooLong);
+    const std::size_t hash = t.find('#');
+    if (hash != std::string::npos)
+        t.replace(hash, 1, text::trimmed(limit));
+    return t;
+}
+
 void DLGDATEI::reportFile(const std::string& path, int nText) {
     if (goMsg)
         goMsg->MELDUNGFEHLER(kndFehlertext(CONVUTF82ANSI(path), _ASPRACHE(nText)));
@@ -777,8 +790,13 @@ bool DLGDATEI::saveSettingsFile(const std::string& path, const std::string& cDes
 
 bool DLGDATEI::loadSettingsFile(const std::string& path) {
     DLGDATEIWERTE v = controlValues();
-    switch (KNDLADEN(path, v)) {
+    std::string refused;
+    switch (KNDLADEN(path, v, &refused)) {
     case KNDSTATUS::ok: break;
+    case KNDSTATUS::badLimit:
+        if (goMsg)
+            goMsg->MELDUNGFEHLER(kndFehlertext(CONVUTF82ANSI(path), limitRefusal(refused)));
+        return false;
     case KNDSTATUS::wrongHeader: reportFile(path, kTextNoSettingsFile); return false;
     case KNDSTATUS::cannotOpen:
     case KNDSTATUS::cannotWrite: reportFile(path, kTextCannotOpen); return false;

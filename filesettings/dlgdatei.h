@@ -118,6 +118,8 @@ private:
     void chooseFile(bool lTarget);
     void setBrush(const std::vector<CONTROL*>& group, int nBrush);
     void reportFile(const std::string& path, int nText);
+    // The refusal of a value limit too long to be held (text 23).
+    std::string limitRefusal(const std::string& limit) const;
 
     std::vector<CONTROL*> _AEDITFELDER;
     std::vector<CONTROL*> _ADATEIFELDER;

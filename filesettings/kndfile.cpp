@@ -68,7 +68,7 @@ std::string KNDTEXT(const DLGDATEIWERTE& values) {
     return out;
 }
 
-KNDSTATUS KNDLESEN(const std::string& bytes, DLGDATEIWERTE& v) {
+KNDSTATUS KNDLESEN(const std::string& bytes, DLGDATEIWERTE& v, std::string* refusedLimit) {
     std::vector<std::string> lines = text::splitLines(bytes);
     if (lines.size() > static_cast<std::size_t>(kKndLines))
         lines.resize(kKndLines);
@@ -86,16 +86,22 @@ KNDSTATUS KNDLESEN(const std::string& bytes, DLGDATEIWERTE& v) {
         else
             *l.s = s;
     }
+    for (const std::string* limit : {&loaded.XMIN, &loaded.XMAX, &loaded.YMIN, &loaded.YMAX})
+        if (!limitFits(*limit)) {
+            if (refusedLimit)
+                *refusedLimit = text::trimmed(*limit);
+            return KNDSTATUS::badLimit;
+        }
     VALIDIEREALLE(loaded);
     v = loaded;
     return KNDSTATUS::ok;
 }
 
-KNDSTATUS KNDLADEN(const std::string& path, DLGDATEIWERTE& v) {
+KNDSTATUS KNDLADEN(const std::string& path, DLGDATEIWERTE& v, std::string* refusedLimit) {
     std::string bytes;
     if (platform::readFileLimited(path, kMaxRead, bytes) == platform::LimitedRead::cannotOpen)
         return KNDSTATUS::cannotOpen;
-    return KNDLESEN(bytes, v);
+    return KNDLESEN(bytes, v, refusedLimit);
 }
 
 KNDSTATUS KNDSPEICHERN(const std::string& path, const std::string& description, DLGDATEIWERTE& v) {

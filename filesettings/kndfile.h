@@ -16,18 +16,21 @@ constexpr int kKndLines = 48;
 // inside a text are written as blanks, so the file always has its 48 lines.
 std::string KNDTEXT(const DLGDATEIWERTE& v);
 
-enum class KNDSTATUS { ok, cannotOpen, wrongHeader, cannotWrite };
+// badLimit: a value limit that cannot be held (limitFits); nothing loaded.
+enum class KNDSTATUS { ok, cannotOpen, wrongHeader, cannotWrite, badLimit };
 
 // Reads a settings file's bytes into v. Lines end at LF (a CR before it is
 // dropped); missing lines count as empty, lines after the 48th are ignored.
 // Unless the first line is exactly the header, v stays unchanged and the
 // answer is wrongHeader. Loaded values are corrected as edits left by the
 // user are (VALIDIEREALLE), so the run never sees a value that could not
-// have been typed.
-KNDSTATUS KNDLESEN(const std::string& bytes, DLGDATEIWERTE& v);
+// have been typed. A value limit too long to be held refuses the whole file
+// (badLimit, v unchanged, the limit's text in refusedLimit when given):
+// taking the rest would run with a filter the file never held.
+KNDSTATUS KNDLESEN(const std::string& bytes, DLGDATEIWERTE& v, std::string* refusedLimit = nullptr);
 
 // Loads the file at path into v (cannotOpen: v unchanged).
-KNDSTATUS KNDLADEN(const std::string& path, DLGDATEIWERTE& v);
+KNDSTATUS KNDLADEN(const std::string& path, DLGDATEIWERTE& v, std::string* refusedLimit = nullptr);
 
 // Writes the values under description to path, replacing the file as a
 // whole only when the new one is completely written (cannotWrite: the old

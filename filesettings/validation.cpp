@@ -169,7 +169,30 @@ double leadingNumber(const std::string& s) {
     return negative ? -value : value;
 }
 
-bool EDITVERLASSEN(DLGDATEIWERTE& v, DLGDATEIEDIT e, const std::string& textOnEntry) {
+bool limitFits(const std::string& text) {
+    if (isBlankText(text))
+        return true;
+    // The whole part is counted from the text itself: leadingNumber gives 0
+    // for a number too long for a double.
+    std::size_t i = text.find_first_not_of(' ');
+    std::size_t sign = 0;
+    if (text[i] == '-' || text[i] == '+') {
+        sign = text[i] == '-' ? 1 : 0;
+        ++i;
+    }
+    while (i < text.size() && text[i] == '0')
+        ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && isDigit(text[i]))
+        ++i, ++digits;
+    if (sign + digits > 12)
+        return false;
+    return NORMNUM(leadingNumber(text), 12, true).find('*') == std::string::npos;
+}
+
+bool EDITVERLASSEN(DLGDATEIWERTE& v, DLGDATEIEDIT e, const std::string& textOnEntry, std::string* refused) {
+    if (refused)
+        refused->clear();
     // A word typed into an edit that was empty and then moved up to an
     // earlier edit leaves the left edit as empty as on entry; the change
     // must count all the same, or it never reaches the main window.
@@ -219,11 +242,17 @@ bool EDITVERLASSEN(DLGDATEIWERTE& v, DLGDATEIEDIT e, const std::string& textOnEn
         break;
     case DLGDATEIEDIT::XMIN:
     case DLGDATEIEDIT::XMAX:
-        correctLimit(t, v.XMIN, v.XMAX);
-        break;
     case DLGDATEIEDIT::YMIN:
     case DLGDATEIEDIT::YMAX:
-        correctLimit(t, v.YMIN, v.YMAX);
+        if (!limitFits(t)) {
+            if (refused)
+                *refused = t;
+            t = textOnEntry;
+        }
+        if (e == DLGDATEIEDIT::XMIN || e == DLGDATEIEDIT::XMAX)
+            correctLimit(t, v.XMIN, v.XMAX);
+        else
+            correctLimit(t, v.YMIN, v.YMAX);
         break;
     }
     if (t != textOnEntry)

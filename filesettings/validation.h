@@ -43,8 +43,17 @@ std::string& editText(DLGDATEIWERTE& v, DLGDATEIEDIT e);
 
 // Corrects the edit e that was just left (and its group). Returns true when
 // the left edit's text differs from textOnEntry afterwards: then the window
-// re-applies its enable rules and counts as changed.
-bool EDITVERLASSEN(DLGDATEIWERTE& v, DLGDATEIEDIT e, const std::string& textOnEntry);
+// re-applies its enable rules and counts as changed. A value limit that
+// cannot be held (limitFits) is refused: the edit gets textOnEntry back and
+// refused, when given, receives the refused text (else it is cleared).
+bool EDITVERLASSEN(DLGDATEIWERTE& v, DLGDATEIEDIT e, const std::string& textOnEntry,
+                   std::string* refused = nullptr);
+
+// Whether a value limit's text can be held: empty, or a number whose whole
+// part with its sign takes at most 12 characters, the width the normalised
+// limit has. A longer one would turn into asterisks and read back as 0, a
+// limit nobody set.
+bool limitFits(const std::string& text);
 
 // A text with only blanks counts as empty.
 bool isBlankText(const std::string& s);

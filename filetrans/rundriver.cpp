@@ -5,6 +5,7 @@
 
 #include "filetrans/formats.h"
 #include "filetrans/readahead.h"
+#include "filetrans/sourcewatch.h"
 #include "foundation/notify.h"
 #include "foundation/utilities.h"
 #include "geodesy/transrequest.h"
@@ -132,6 +133,9 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
     run.writer = writer.get();
     if (ok)
         ok = sourceOpen = reader->OPEN(run);
+    SOURCEWATCH sourceWatch;
+    if (sourceOpen)
+        sourceWatch.TAKE(w._CDATEINAMEQ);
     if (ok)
         ok = targetOpen = writer->OPEN(run);
     if (ok && tempMode)
@@ -311,6 +315,7 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
             if (extra && goExtraParWin)
                 goExtraParWin->AKTUALISIEREN();
             if (tick) {
+                sourceWatch.SAMPLE();
                 w._LTIMERTICK = false;
                 w.SCHREIBEQUELL(record.x, record.y, record.text, record.h);
                 w.SCHREIBEZIEL(r.target.x, r.target.y, r.target.text, r.target.h);
@@ -335,6 +340,15 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
         // a full disk shows as a failed write, before any summary.
         if (!run.writeFailed && run.target().isOpen() && !run.target().FLUSH())
             run.writeFailed = true;
+        // A source cut short or replaced meanwhile ended like a whole one.
+        if (!run.writeFailed && !cancelled && !sourceWatch.UNCHANGED()) {
+            const std::string line = w._CDATEINAMEQ + ": " + w._ASPRACHE(89);
+            showError(line, "SystemHand");
+            if (w._LPROTOKOLLOFFEN)
+                protocol_.WRITELINE(w, line);
+            good = false;
+            summary = false;
+        }
         if (run.writeFailed) {
             const std::string line = w._CDATEINAMEZ + ": " + w._ASPRACHE(19);
             showError(line, "SystemHand");

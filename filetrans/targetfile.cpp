@@ -10,7 +10,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/heldfile.h"
+
 namespace {
+
+// Letters and digits in a temporary file's name.
+constexpr std::size_t kRandomLength = 6;
 
 mode_t defaultMode() {
     const mode_t mask = ::umask(0);
@@ -82,15 +87,18 @@ bool TARGETFILE::OPEN(const std::string& path, bool lExtend) {
     }
 
     const std::filesystem::path final(finalPath_);
-    std::string pattern = (final.parent_path() / ("." + final.filename().string() + ".pvx-XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    const std::string folder = final.parent_path().string() + "/";
+    const std::string prefix = "." + final.filename().string() + ".pvx-";
+    // What runs to this target that were killed left behind goes first; a
+    // file that a live run still writes is held and stays.
+    platform::removeUnheldFiles(folder, prefix, kRandomLength, std::string());
+    std::string name;
+    const int fd = platform::createHeldFile(folder, prefix, kRandomLength, std::string(), name);
     if (fd < 0)
         return false;
     ::fchmod(fd, exists ? (st.st_mode & 07777) : defaultMode());
-    ::close(fd);
-    writePath_ = name.data();
+    lockFd_ = fd;
+    writePath_ = name;
     temporary_ = true;
     handle_ = platform::openFile(writePath_, platform::FileAccess::readWrite);
     if (handle_ == platform::invalidFile) {
@@ -98,6 +106,7 @@ bool TARGETFILE::OPEN(const std::string& path, bool lExtend) {
         std::remove(writePath_.c_str());
         writePath_.clear();
         temporary_ = false;
+        releaseLock();
         return false;
     }
     if (lExtend && exists && !copyFileThrough(finalPath_, [this](const char* data, std::size_t n) {
@@ -170,6 +179,7 @@ bool TARGETFILE::COMMIT() {
     }
     temporary_ = false;
     writePath_.clear();
+    releaseLock();
     return ok;
 }
 
@@ -182,4 +192,11 @@ void TARGETFILE::DISCARD() {
         std::remove(writePath_.c_str());
     temporary_ = false;
     writePath_.clear();
+    releaseLock();
+}
+
+void TARGETFILE::releaseLock() {
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+    lockFd_ = -1;
 }

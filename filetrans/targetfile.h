@@ -10,6 +10,11 @@
 // was. Extending copies the old target's bytes into the temporary file
 // first, so a failed extension loses nothing either.
 //
+// The temporary file is named "." + the target's name + ".pvx-" and six
+// letters or digits, and held (platform/heldfile.h) while the run writes
+// it: a run killed before its end leaves it behind, and the next run to
+// the same target removes it, but never one that a live run holds.
+//
 // A target that exists and is no regular file (a device such as /dev/full,
 // a pipe) cannot be replaced by a rename; it is written directly.
 //
@@ -66,10 +71,13 @@ public:
     bool RELEASEHANDLE();
 
 private:
+    void releaseLock();
+
     std::string path_;
     std::string finalPath_;  // links resolved
     std::string writePath_;
     platform::FileHandle handle_ = 0;
+    int lockFd_ = -1;  // holds the temporary file's lock
     bool temporary_ = false;
     bool failed_ = false;
     std::string buffer_;

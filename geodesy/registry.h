@@ -144,6 +144,7 @@ public:
     const Ellipsoid* ellipsoid(uint16_t n) const { return find(ellIndex_, ells_, n); }
     const Unit* unit(uint16_t n) const { return find(unitIndex_, units_, n); }
     const EpsgEntry* epsg(uint16_t code) const;
+    const std::vector<EpsgEntry>& epsgEntries() const { return epsg_; }
     // Null for every number that coordSystem() finds or that no file names.
     const UndefinedSystem* undefinedSystem(uint16_t n) const { return find(undefIndex_, undef_, n); }
 

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <random>
 
+#include "platform/heldfile.h"
+
 namespace geoformats {
 
 namespace {
@@ -232,6 +234,9 @@ std::string TargetFiles::add(const std::string& finalPath) {
     const auto dot = name.find_last_of('.');
     const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
     const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
+    // Leftovers of runs to this file that were killed go first; the files
+    // of a live run are held and stay.
+    platform::removeUnheldFiles(folderOf(finalPath), "." + stem + ".tmp", kUniqueNameLength, ext);
     int fd = -1;
     const std::string tmp = makeUniqueFile(folderOf(finalPath), "." + stem + ".tmp", ext, fd);
     if (tmp.empty())
@@ -242,27 +247,32 @@ std::string TargetFiles::add(const std::string& finalPath) {
         return m;
     }();
     ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
-    _files.emplace_back(tmp, finalPath);
+    _files.push_back({tmp, finalPath, fd});
     return tmp;
 }
 
 bool TargetFiles::commit() {
     bool ok = true;
-    for (auto& f : _files) {
-        if (ok && ::rename(f.first.c_str(), f.second.c_str()) != 0)
+    for (Held& f : _files) {
+        if (ok && ::rename(f.temporary.c_str(), f.final.c_str()) != 0)
             ok = false;
         if (!ok)
-            ::unlink(f.first.c_str());
+            ::unlink(f.temporary.c_str());
+        ::close(f.lock);
     }
     _files.clear();
+    if (ok)
+        for (const std::string& stale : _stale)
+            ::unlink(stale.c_str());
+    _stale.clear();
     return ok;
 }
 
 void TargetFiles::drop(const std::string& temporaryPath) {
     for (auto it = _files.begin(); it != _files.end(); ++it) {
-        if (it->first == temporaryPath) {
-            ::unlink(it->first.c_str());
+        if (it->temporary == temporaryPath) {
+            ::unlink(it->temporary.c_str());
+            ::close(it->lock);
             _files.erase(it);
             return;
         }
@@ -270,33 +280,21 @@ void TargetFiles::drop(const std::string& temporaryPath) {
 }
 
 void TargetFiles::discard() {
-    for (auto& f : _files)
-        ::unlink(f.first.c_str());
+    for (Held& f : _files) {
+        ::unlink(f.temporary.c_str());
+        ::close(f.lock);
+    }
     _files.clear();
+    _stale.clear();
 }
 
 // ---- helpers ----
 
 std::string makeUniqueFile(const std::string& folder, const std::string& prefix, const std::string& suffix,
                            int& fd) {
-    fd = -1;
-    std::string dir = folder.empty() ? std::string("./") : folder;
-    if (dir.back() != '/')
-        dir += '/';
-    static std::mt19937_64 random{std::random_device{}()};
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = dir + prefix;
-        for (int k = 0; k < 10; ++k)
-            name += letters[random() % (sizeof letters - 1)];
-        name += suffix;
-        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0)
-            return name;
-        if (errno != EEXIST)
-            return std::string();
-    }
-    return std::string();
+    std::string path;
+    fd = platform::createHeldFile(folder, prefix, kUniqueNameLength, suffix, path);
+    return fd < 0 ? std::string() : path;
 }
 
 std::string companionPath(const std::string& shpPath, const std::string& extension) {

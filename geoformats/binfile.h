@@ -7,6 +7,7 @@
 // message. All of it belongs to the GUI thread, like every file run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -97,7 +98,9 @@ private:
 // renames every one of them onto its final name, discard() removes them.
 // A target that is neither committed nor discarded is discarded when the
 // object ends, so a failed run never leaves a half-written file behind or
-// touches a file of the final name.
+// touches a file of the final name. Each temporary file is held while it
+// exists; add() first removes what killed runs to the same file left
+// behind, never a file that a live run holds.
 class TargetFiles {
 public:
     TargetFiles() = default;
@@ -115,16 +118,27 @@ public:
     void discard();
     // Removes one temporary file (of a companion that could not be made).
     void drop(const std::string& temporaryPath);
+    // A file of the old target that the new one must not keep (a companion
+    // the new target has none of): removed by a successful commit.
+    void removeAtCommit(const std::string& finalPath) { _stale.push_back(finalPath); }
 
 private:
-    std::vector<std::pair<std::string, std::string>> _files;  // temporary, final
+    struct Held {
+        std::string temporary, final;
+        int lock;  // holds the temporary file (platform/heldfile.h)
+    };
+    std::vector<Held> _files;
+    std::vector<std::string> _stale;
 };
 
 // A temporary file for the program's own intermediate data: a unique name
 // in folder (created with mode 0600), "" on failure; fd receives the open
-// descriptor.
+// descriptor, which holds the file (platform/heldfile.h) until it is
+// closed.
 std::string makeUniqueFile(const std::string& folder, const std::string& prefix, const std::string& suffix,
                            int& fd);
+// Letters and digits between the prefix and the suffix of such a name.
+constexpr std::size_t kUniqueNameLength = 10;
 
 // The path of a companion file: path with its last four characters (the
 // ".shp" extension, in any letter case) replaced by extension. Only the

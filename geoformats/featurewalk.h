@@ -67,6 +67,12 @@ public:
 
     // Writes text unless a write failed before.
     void put(const std::string& text);
+    // Ends the export with an error of the export's own (the walk is not
+    // continued after it; end() reports it).
+    void fail(const std::string& text) {
+        if (error_.empty())
+            error_ = text;
+    }
 
     // The end of the export: "no record" is the error when the file held
     // none and every write succeeded; then the closing text is written and

@@ -386,7 +386,20 @@ private:
     int32_t features_ = 0;
 };
 
-std::string coord(double v) { return NORMNUM(v, 15, true); }
+// A coordinate as the export writes it: NORMNUM's 15 characters where they
+// hold the number, else the whole part in full with one decimal, since
+// asterisks would be no number at all. Empty for a value that no number
+// text holds (not finite).
+std::string coord(double v) {
+    if (!std::isfinite(v))
+        return std::string();
+    std::string s = NORMNUM(v, 15, true);
+    if (s.find('*') == std::string::npos)
+        return s;
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string();
+}
 
 }  // namespace
 
@@ -434,49 +447,65 @@ bool importGenerate(const std::string& path, TempRecordFile& temp, const RunHook
 bool exportGenerate(TempRecordFile& temp, const std::function<bool(const std::string&)>& writeLine,
                     const RunHooks& hooks) {
     FeatureWalk walk(temp, hooks, writeLine, FeatureWalk::Options{true, true});
+    std::vector<std::string> lines;
     while (walk.next()) {
         const TEMPSATZ& head = walk.head();
         const std::size_t firstVertex = walk.firstVertex();
         const int base = head.shapeType % 10;
         const bool heights = hooks.mode3D || head.shapeType / 10 == 1;
+        // A value that no number text holds makes the line unreadable.
+        bool unwritable = false;
         auto xyz = [&](const TEMPSATZ& e) {
-            std::string s = coord(e.x) + "," + coord(e.y);
+            const std::string x = coord(e.x), y = coord(e.y), z = heights ? coord(e.z) : std::string("0");
+            unwritable = unwritable || x.empty() || y.empty() || z.empty();
+            std::string s = x + "," + y;
             if (heights)
-                s += "," + coord(e.z);
+                s += "," + z;
             return s;
         };
         const std::string id = std::to_string(head.rid);
         const std::vector<TEMPSATZ>& entries = walk.entries();
         std::vector<TEMPSATZ> v(entries.begin() + static_cast<std::ptrdiff_t>(firstVertex), entries.end());
+        lines.clear();
         if (base == 1) {
-            walk.put(id + "," + xyz(head));
+            lines.push_back(id + "," + xyz(head));
         } else if (base == 8) {
-            walk.put(id);
+            lines.push_back(id);
             for (const TEMPSATZ& e : v)
-                walk.put(xyz(e));
-            walk.put("END");
+                lines.push_back(xyz(e));
+            lines.push_back("END");
         } else if (base == 3) {
-            walk.put(id);
+            lines.push_back(id);
             for (std::size_t i = 0; i < v.size(); ++i) {
                 if (i > 0 && v[i].part != v[i - 1].part) {
-                    walk.put("END");
-                    walk.put(id);
+                    lines.push_back("END");
+                    lines.push_back(id);
                 }
-                walk.put(xyz(v[i]));
+                lines.push_back(xyz(v[i]));
             }
-            walk.put("END");
+            lines.push_back("END");
         } else {
             const std::vector<TEMPSATZ> ring = closeRings(v);
-            walk.put(id + "," + xyz(firstVertex == 1 ? head : ring.front()));
+            lines.push_back(id + "," + xyz(firstVertex == 1 ? head : ring.front()));
             for (std::size_t i = 0; i < ring.size(); ++i) {
                 if (i > 0 && ring[i].part != ring[i - 1].part) {
-                    walk.put("END");
-                    walk.put(id + "," + xyz(ring[i]));
+                    lines.push_back("END");
+                    lines.push_back(id + "," + xyz(ring[i]));
                 }
-                walk.put(xyz(ring[i]));
+                lines.push_back(xyz(ring[i]));
             }
-            walk.put("END");
+            lines.push_back("END");
         }
+        // The reader takes lines of at most kMaxLine bytes: a feature it
+        // could not read back is refused, not written.
+        for (const std::string& l : lines)
+            unwritable = unwritable || l.size() > kMaxLine;
+        if (unwritable) {
+            walk.fail(geoText(GeoText::coordinateTooLarge, id));
+            break;
+        }
+        for (const std::string& l : lines)
+            walk.put(l);
     }
     return walk.end("END");
 }

@@ -20,6 +20,10 @@ const char* fallback(GeoText which) {
         return "The intermediate file cannot be written.";
     case GeoText::tempNotRead:
         return "The intermediate file cannot be read.";
+    case GeoText::coordinateTooLarge:
+        return "Feature # cannot be written: a coordinate is too large for a generate file.";
+    case GeoText::noPrjWritten:
+        return "No .prj file was written: no EPSG code stands for the target system as chosen.";
     }
     return "-";
 }

@@ -18,6 +18,8 @@ enum class GeoText {
     tempNotCreated = 3,
     tempNotWritten = 4,
     tempNotRead = 5,
+    coordinateTooLarge = 6,      // "#": id of the feature
+    noPrjWritten = 7,
 };
 
 // The text in the current language, "#" replaced by arg.

@@ -2,9 +2,11 @@
 #include <cctype>
 #include <vector>
 
+#include "filetrans/sourcewatch.h"
 #include "foundation/byteorder.h"
 #include "foundation/text.h"
 #include "foundation/workpool.h"
+#include "geodesy/esriprj.h"
 #include "geoformats/binfile.h"
 #include "geoformats/geotexts.h"
 #include "geoformats/shapeformats.h"
@@ -18,6 +20,29 @@ namespace {
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Companions that hold the source's coordinates or name its system: its
+// spatial indexes (ESRI, and the quadtree of other programs) and its
+// ".prj".
+constexpr const char* kSpatialIndexes[] = {".sbn", ".sbx", ".fbn", ".fbx", ".qix"};
+
+bool describesCoordinates(const std::string& lowerExtension) {
+    if (lowerExtension == ".prj")
+        return true;
+    for (const char* ext : kSpatialIndexes)
+        if (lowerExtension == ext)
+            return true;
+    return false;
+}
+
+// Writes bytes as the whole file; false when not all of them were written.
+bool writeWholeFile(const std::string& path, const std::string& bytes) {
+    OutputFile out;
+    if (!out.create(path))
+        return false;
+    out.write(bytes);
+    return out.close();
 }
 
 // A block of records read before its vertices are transformed together:
@@ -94,8 +119,16 @@ std::string directRunSummary(const DirectRunResult& r, const RunHooks& hooks) {
     return s;
 }
 
+std::string targetPrjText(const TRANSSIDE& target) {
+    if (target.alphanumeric || target.multiply || target.add)
+        return std::string();
+    return geodesy::esriWktOfEpsg(
+        geodesy::epsgOfSelection(target.system, target.reference, target.unit, target.zone, target.noZoneNumber));
+}
+
 DirectRunResult transformShapefile(const std::string& source, const std::string& target,
-                                   const PointTransform& transform, const RunHooks& hooks) {
+                                   const PointTransform& transform, const RunHooks& hooks,
+                                   const std::string& targetPrj) {
     DirectRunResult res;
     bool runOk = true;
     std::string& errorText = res.errorText;
@@ -105,6 +138,8 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
         res.errorText = source + ": " + hooks.textOf(27);
         return res;
     }
+    SOURCEWATCH sourceWatch;
+    sourceWatch.TAKE(source);
     // Without an attribute table of its own the source gets a RID table at
     // the target; otherwise its table is copied with the other companions.
     const bool ridTable = !platform::fileExists(companionPath(source, ".dbf"));
@@ -279,6 +314,11 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
         }
     }
     reader.close();
+    // A source cut short or replaced meanwhile ended like a whole one.
+    if (runOk && !res.cancelled && !sourceWatch.UNCHANGED()) {
+        runOk = false;
+        errorText = source + ": " + hooks.textOf(89);
+    }
     if (res.vertices > 0 && hooks.showCoordinates)
         hooks.showCoordinates(lastSource, lastTarget);
 
@@ -310,6 +350,8 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
             if (name.find(".shp") != std::string::npos || name.find(".shx") != std::string::npos ||
                 name.find(".kna") != std::string::npos)
                 continue;
+            if (describesCoordinates(name.substr(name.find_last_of('.'))))
+                continue;
             const auto dot = entry.name.find_last_of('.');
             const std::string extAsListed = entry.name.substr(dot);
             const std::string from = folder + entry.name.substr(0, stem.size()) + extAsListed;
@@ -327,6 +369,23 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
                 break;
             }
         }
+    }
+
+    // The target's own system, and no spatial index of other coordinates.
+    if (runOk && keepTarget) {
+        const std::string prj = companionPath(target, ".prj");
+        if (targetPrj.empty()) {
+            hooks.protocolLine(geoText(GeoText::noPrjWritten));
+            files.removeAtCommit(prj);
+        } else {
+            const std::string tmp = files.add(prj);
+            if (tmp.empty() || !writeWholeFile(tmp, targetPrj)) {
+                runOk = false;
+                errorText = geoText(GeoText::targetNotWritten);
+            }
+        }
+        for (const char* ext : kSpatialIndexes)
+            files.removeAtCommit(companionPath(target, ext));
     }
 
     if (runOk && keepTarget) {

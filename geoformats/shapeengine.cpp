@@ -324,7 +324,8 @@ void BERECHNENSHAPE(DTAKOORDTRANS& w) {
     };
     RunHooks hooks = hooksOf(w);
     hooks.workers = transLibraryReplaced() ? 1 : WorkPool::machineThreads();
-    const DirectRunResult res = transformShapefile(w._CDATEINAMEQ, w._CDATEINAMEZ, transform, hooks);
+    const DirectRunResult res =
+        transformShapefile(w._CDATEINAMEQ, w._CDATEINAMEZ, transform, hooks, targetPrjText(request.target));
 
     if (extraTookPart && goExtraParWin) {
         setcalcextra(1);

@@ -5,7 +5,7 @@
 // - exportShapefile: the intermediate records, one shape per feature group,
 //   into a target shapefile with its index and RID table, after the loop;
 // - transformShapefile: shapefile to shapefile in one pass, every vertex
-//   transformed inside its record, every other companion file copied.
+//   transformed inside its record, the other companion files copied.
 //
 // Each reports a failure once through the hooks (notification and protocol
 // line) and returns false. Targets are written under temporary names and
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "geodesy/transrequest.h"
 #include "geoformats/binfile.h"
 #include "geoformats/runhooks.h"
 #include "geoformats/tempsatz.h"
@@ -64,14 +65,29 @@ struct DirectRunResult {
 // Transforms source into target in one pass. A record whose coordinates do
 // not all transform ends the run with the transformation's error text and
 // no target at all (an existing one stays as it was); so does damage of the
-// source, an unhandled shape type, a companion file that cannot be copied
-// or a target that cannot be written. A cancel keeps the records finished
-// so far as a complete target when no target existed before; an existing
-// target then stays as it was. Writes the protocol lines of the run (index
-// used, index and RID table created, companion copies) but neither the
-// run header nor the summary: see directRunSummary.
+// source, an unhandled shape type, a companion file that cannot be copied,
+// a target that cannot be written, or a source that is cut short or
+// replaced during the run (main-window text 89). A cancel keeps the
+// records finished so far as a complete target when no target existed
+// before; an existing target then stays as it was. Writes the protocol
+// lines of the run (index used, index and RID table created, companion
+// copies) but neither the run header nor the summary: see directRunSummary.
+//
+// The source's ".prj" says the source's system and its spatial index
+// (".sbn", ".sbx", ".fbn", ".fbx", ".qix") holds the source's
+// coordinates, so neither is copied: the target gets targetPrj as its
+// ".prj" (the target system's ESRI text, targetPrjText), or, when that is
+// empty, no ".prj" and a protocol line that says so. Such files left at
+// the target's name by an earlier run go with the old target.
 DirectRunResult transformShapefile(const std::string& source, const std::string& target,
-                                   const PointTransform& transform, const RunHooks& hooks);
+                                   const PointTransform& transform, const RunHooks& hooks,
+                                   const std::string& targetPrj = std::string());
+
+// The ".prj" text of the target side of a request: the ESRI form of the
+// EPSG code that stands for the side's selection; empty when none does, or
+// when constants, multipliers or an alphanumeric notation change what the
+// target holds.
+std::string targetPrjText(const TRANSSIDE& target);
 
 // "n <text 9>", and ", <text 41>: <error>" after an error or a cancel.
 std::string directRunSummary(const DirectRunResult& r, const RunHooks& hooks);

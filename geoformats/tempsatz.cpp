@@ -10,6 +10,7 @@
 
 #include "foundation/byteorder.h"
 #include "geoformats/binfile.h"
+#include "platform/heldfile.h"
 
 namespace geoformats {
 
@@ -71,6 +72,9 @@ TempRecordFile::~TempRecordFile() { close(); }
 bool TempRecordFile::create(const std::string& folder, bool objectMode) {
     close();
     int fd = -1;
+    // Intermediate files of runs that were killed go first; those of live
+    // runs (other program instances) are held and stay.
+    platform::removeUnheldFiles(folder, "planovex-", kUniqueNameLength, ".tmp");
     _path = makeUniqueFile(folder, "planovex-", ".tmp", fd);
     if (_path.empty())
         return false;

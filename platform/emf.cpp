@@ -44,6 +44,30 @@ QRect deviceBoxOf(QPoint a, QPoint c) {
                  QPoint(std::max(a.x(), c.x()), std::max(a.y(), c.y())));
 }
 
+// The pixels of a line from a to b: GDI leaves out its last pixel, which
+// moves the end one step back along the line's major axis (both axes on a
+// diagonal).
+QRect linePixels(QPoint a, QPoint b) {
+    const int dx = b.x() - a.x(), dy = b.y() - a.y();
+    QPoint e = b;
+    if (dx != 0 && std::abs(dx) >= std::abs(dy))
+        e.rx() -= dx > 0 ? 1 : -1;
+    if (dy != 0 && std::abs(dy) >= std::abs(dx))
+        e.ry() -= dy > 0 ? 1 : -1;
+    return deviceBoxOf(a, e);
+}
+
+// The pixels a figure of that box covers: GDI leaves out its right and
+// bottom edge, and one more pixel each way when the figure has no outline
+// (pen). The header's bounds count the pixels drawn, both edges inclusive;
+// without that the frame taken from the bounds is too large and every
+// player stretches the picture by it.
+QRect figurePixels(const QRect& box, bool outlined = true) {
+    const int cut = outlined ? 1 : 2;
+    return QRect(box.topLeft(),
+                 QPoint(std::max(box.left(), box.right() - cut), std::max(box.top(), box.bottom() - cut)));
+}
+
 bool samePen(const Pen& a, const Pen& b) {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
@@ -234,8 +258,17 @@ void EmfRecorder::freeHandle(uint32_t index) {
     handles_[index] = false;
 }
 
-void EmfRecorder::addBounds(const QRect& deviceBox) {
-    const QRect b = deviceBox.normalized();
+void EmfRecorder::addBounds(const DC& dc, const QRect& deviceBox) {
+    // Only what lands on the drawing area (and inside the clip region) is
+    // part of the picture: a figure that spills over an edge must not widen
+    // the frame that players stretch over their box.
+    QRect b = deviceBox.normalized();
+    if (!dc.deviceSize().isEmpty())
+        b &= QRect(QPoint(0, 0), dc.deviceSize());
+    if (dc.clipRect())
+        b &= *dc.clipRect();
+    if (b.isEmpty())
+        return;
     bounds_ = bounds_ ? bounds_->united(b) : b;
 }
 
@@ -361,7 +394,7 @@ void EmfRecorder::lineTo(const DC& dc, QPoint from, QPoint to) {
         put(Rec(emr::MOVETOEX).i32(a.x()).i32(a.y()).done());
     put(Rec(emr::LINETO).i32(b.x()).i32(b.y()).done());
     state_->position = b;
-    addBounds(deviceBoxOf(a, b));
+    addBounds(dc, linePixels(a, b));
 }
 
 void EmfRecorder::figure(const DC& dc, uint32_t type, int32_t l, int32_t t, int32_t r, int32_t b) {
@@ -372,7 +405,7 @@ void EmfRecorder::figure(const DC& dc, uint32_t type, int32_t l, int32_t t, int3
     Rec rec(type);
     box(rec, d.left(), d.top(), d.right(), d.bottom());
     put(rec.done());
-    addBounds(d);
+    addBounds(dc, figurePixels(d, !dc.currentPen().isNull()));
 }
 
 void EmfRecorder::roundRect(const DC& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t cw, int32_t ch) {
@@ -385,7 +418,7 @@ void EmfRecorder::roundRect(const DC& dc, int32_t l, int32_t t, int32_t r, int32
     Rec rec(emr::ROUNDRECT);
     box(rec, d.left(), d.top(), d.right(), d.bottom()).i32(dcw).i32(dch);
     put(rec.done());
-    addBounds(d);
+    addBounds(dc, figurePixels(d, !dc.currentPen().isNull()));
 }
 
 void EmfRecorder::ellipsePart(const DC& dc, uint32_t type, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs,
@@ -398,7 +431,7 @@ void EmfRecorder::ellipsePart(const DC& dc, uint32_t type, int32_t l, int32_t t,
     Rec rec(type);
     box(rec, d.left(), d.top(), d.right(), d.bottom()).i32(s.x()).i32(s.y()).i32(e.x()).i32(e.y());
     put(rec.done());
-    addBounds(d);
+    addBounds(dc, figurePixels(d, !dc.currentPen().isNull()));
 }
 
 void EmfRecorder::polygon(const DC& dc, const std::vector<QPoint>& points) {
@@ -417,7 +450,7 @@ void EmfRecorder::polygon(const DC& dc, const std::vector<QPoint>& points) {
     for (const QPoint& p : d)
         rec.i32(p.x()).i32(p.y());
     put(rec.done());
-    addBounds(bounds);
+    addBounds(dc, bounds);
 }
 
 void EmfRecorder::setPixel(const DC& dc, int32_t x, int32_t y, uint32_t colour) {
@@ -426,7 +459,7 @@ void EmfRecorder::setPixel(const DC& dc, int32_t x, int32_t y, uint32_t colour) 
     sync(dc, false, false, false, false);
     const QPoint p = dc.toDevice(x, y);
     put(Rec(emr::SETPIXELV).i32(p.x()).i32(p.y()).u32(colour & 0xFFFFFF).done());
-    addBounds(QRect(p, p));
+    addBounds(dc, QRect(p, p));
 }
 
 void EmfRecorder::fillRect(const DC& dc, int32_t l, int32_t t, int32_t r, int32_t b, const Brush& brush) {
@@ -441,7 +474,7 @@ void EmfRecorder::fillRect(const DC& dc, int32_t l, int32_t t, int32_t r, int32_
     Rec rec(emr::RECTANGLE);
     box(rec, d.left(), d.top(), d.right() + 1, d.bottom() + 1);
     put(rec.done());
-    addBounds(d);
+    addBounds(dc, figurePixels(d));
 }
 
 void EmfRecorder::floodFill(const DC& dc, int32_t x, int32_t y, uint32_t colour, int32_t type) {
@@ -450,7 +483,7 @@ void EmfRecorder::floodFill(const DC& dc, int32_t x, int32_t y, uint32_t colour,
     sync(dc, false, true, false, false);
     const QPoint p = dc.toDevice(x, y);
     put(Rec(emr::EXTFLOODFILL).i32(p.x()).i32(p.y()).u32(colour & 0xFFFFFF).u32(static_cast<uint32_t>(type)).done());
-    addBounds(QRect(p, p));
+    addBounds(dc, QRect(p, p));
 }
 
 void EmfRecorder::textOut(const DC& dc, int32_t x, int32_t y, const std::string& text) {
@@ -484,7 +517,7 @@ void EmfRecorder::textOut(const DC& dc, int32_t x, int32_t y, const std::string&
     for (int32_t v : dx)
         rec.i32(v);
     put(rec.done());
-    addBounds(bounds);
+    addBounds(dc, bounds);
 }
 
 void EmfRecorder::picture(const DC& dc, const QRect& deviceBox, const QImage& upright) {
@@ -499,7 +532,7 @@ void EmfRecorder::picture(const DC& dc, const QRect& deviceBox, const QImage& up
         .u32(kSrcCopy).i32(deviceBox.width()).i32(deviceBox.height());
     rec.bytes(info).bytes(bits);
     put(rec.done());
-    addBounds(deviceBox);
+    addBounds(dc, deviceBox);
 }
 
 }  // namespace platform

@@ -115,7 +115,7 @@ private:
     void put(const std::string& record);
     uint32_t newHandle();
     void freeHandle(uint32_t index);
-    void addBounds(const QRect& deviceBox);
+    void addBounds(const DC& dc, const QRect& deviceBox);
     void flush();
     std::string headerRecord() const;
 

@@ -61,6 +61,9 @@ struct EmfPicture::Data {
     uint16_t handles = 0;
     QSize devicePixels, deviceMillimetres;
     std::vector<Op> ops;
+    // Every record's type in file order, the header and the end record
+    // included (comments too, which draw nothing).
+    std::vector<uint32_t> types;
 };
 
 EmfPicture::EmfPicture() = default;
@@ -77,13 +80,7 @@ QSize EmfPicture::devicePixels() const { return d_ ? d_->devicePixels : QSize();
 QSize EmfPicture::deviceMillimetres() const { return d_ ? d_->deviceMillimetres : QSize(); }
 
 std::vector<uint32_t> EmfPicture::recordTypes() const {
-    std::vector<uint32_t> out;
-    if (!d_)
-        return out;
-    out.push_back(emr::HEADER);
-    for (const Op& op : d_->ops)
-        out.push_back(op.type);
-    return out;
+    return d_ ? d_->types : std::vector<uint32_t>();
 }
 
 bool EmfPicture::load(const std::string& path) {
@@ -455,7 +452,7 @@ bool EmfPicture::parse(std::string bytes) {
 
     std::size_t at = headSize;
     bool ended = false;
-    uint32_t count = 1;
+    data->types.push_back(emr::HEADER);
     while (at < end) {
         if (end - at < 8)
             return fail("record cut off");
@@ -463,7 +460,7 @@ bool EmfPicture::parse(std::string bytes) {
         const uint32_t type = top.u32(0), size = top.u32(4);
         if (size < 8 || size % 4 || size > end - at)
             return fail("bad record size");
-        ++count;
+        data->types.push_back(type);
         if (type == emr::EOF_) {
             ended = true;
             break;
@@ -478,7 +475,6 @@ bool EmfPicture::parse(std::string bytes) {
     }
     if (!ended)
         return fail("no end record");
-    (void)count;
     error_ = EmfError::none;
     errorText_.clear();
     d_ = std::move(data);

@@ -199,6 +199,39 @@ TEST(KndFile, LoadedValuesAreValidated) {
     EXPECT_EQ(v.SEPARATORZIELWERT, ";");
 }
 
+// A saved limit too long for its 12 characters used to load back as 0.0,
+// a filter nobody set: the file is refused and nothing changes.
+TEST(KndFile, ALimitTooLongToHoldRefusesTheFile) {
+    DLGDATEIWERTE src;
+    std::vector<std::string> lines = crlfLines(KNDTEXT(src));
+    lines[28] = "1234567890123456789";  // XMIN
+    lines[31] = "************";          // YMAX as an old version saved it
+    std::string joined;
+    for (const std::string& l : lines)
+        joined += l + "\r\n";
+    DLGDATEIWERTE v;
+    v.XMIN = "5.0";
+    const DLGDATEIWERTE before = v;
+    std::string refused;
+    EXPECT_EQ(KNDLESEN(joined, v, &refused), KNDSTATUS::badLimit);
+    EXPECT_EQ(refused, "1234567890123456789");
+    EXPECT_EQ(v, before);
+
+    lines[28] = "123456789012";
+    lines[31] = "";
+    joined.clear();
+    for (const std::string& l : lines)
+        joined += l + "\r\n";
+    ASSERT_EQ(KNDLESEN(joined, v, &refused), KNDSTATUS::ok);
+    EXPECT_EQ(v.XMIN, "123456789012");
+    // What the window saves of it loads back unchanged.
+    TempDir dir;
+    ASSERT_EQ(KNDSPEICHERN(dir.file("l.knd"), "limits", v), KNDSTATUS::ok);
+    DLGDATEIWERTE loaded;
+    ASSERT_EQ(KNDLADEN(dir.file("l.knd"), loaded), KNDSTATUS::ok);
+    EXPECT_EQ(loaded.XMIN, "123456789012");
+}
+
 TEST(KndFile, MissingFileAndFailedWrite) {
     TempDir dir;
     DLGDATEIWERTE v = sample();

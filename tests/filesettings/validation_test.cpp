@@ -99,6 +99,39 @@ TEST(Validation, LimitsAreNormalisedAndOrdered) {
     EXPECT_EQ(neg.YMIN, "-3.25");
 }
 
+// A limit whose whole part does not fit the limit's 12 characters would be
+// shown as asterisks and read back as 0: it is refused, the edit keeps its
+// text on entry and the refused text is handed back for the message.
+TEST(Validation, LimitsTooLongToHoldAreRefused) {
+    struct Case {
+        DLGDATEIEDIT edit;
+        std::string typed;
+        bool refused;
+        std::string shown;
+    };
+    using E = DLGDATEIEDIT;
+    const std::string digits400(400, '7');
+    const std::vector<Case> cases = {
+        {E::XMIN, "1234567890123456789", true, "250.0"},
+        {E::XMAX, "-123456789012", true, "250.0"},     // 13 characters with the sign
+        {E::YMIN, digits400, true, "250.0"},            // no double holds it
+        {E::YMAX, "9999999999999.5", true, "250.0"},
+        {E::XMIN, "123456789012", false, "123456789012"},
+        {E::XMAX, "-12345678901.75", false, "-12345678902"},
+        {E::YMIN, "000000000000012.5", false, "12.5"},  // leading zeros count for nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.substr(0, 30));
+        DLGDATEIWERTE v;
+        editText(v, c.edit) = c.typed;
+        std::string refused = "stale";
+        EDITVERLASSEN(v, c.edit, "250.0", &refused);
+        EXPECT_EQ(editText(v, c.edit), c.shown);
+        EXPECT_EQ(refused, c.refused ? c.typed : std::string());
+        EXPECT_EQ(limitFits(c.typed), !c.refused);
+    }
+}
+
 TEST(Validation, LeadingNumber) {
     EXPECT_EQ(leadingNumber("  12x"), 12);
     EXPECT_EQ(leadingNumber("-1.5"), -1.5);

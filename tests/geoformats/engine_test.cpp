@@ -111,8 +111,10 @@ TEST_F(ShapeRunTest, OnePassRunThroughTheCalculateCommand) {
     writeFileBytes(src, good.shp);
     writeFileBytes(files + "in.shx", good.shx);
     run(w, src, tgt);
-    EXPECT_EQ(visible(files),
-              (std::vector<std::string>{"in.prj", "in.shp", "in.shx", "out.dbf", "out.prj", "out.shp", "out.shx"}));
+    // The source's .prj names the source's system: the target gets none of
+    // it, and no EPSG code stands for the target as chosen here.
+    EXPECT_EQ(visible(files), (std::vector<std::string>{"in.prj", "in.shp", "in.shx", "out.dbf", "out.shp", "out.shx"}));
+    EXPECT_NE(protocol().find("No .prj file was written"), std::string::npos) << protocol();
     const std::string shp = readFileBytes(tgt);
     EXPECT_EQ(sb::rdF64(shp, 108 + 48), 2);
     EXPECT_EQ(sb::rdF64(shp, 108 + 56), 3);

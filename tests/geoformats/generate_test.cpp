@@ -3,6 +3,7 @@
 // export's layouts and failures.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include "geoformats/generate.h"
@@ -220,6 +221,48 @@ TEST(GenerateExport, FailuresKeepTheClosingEnd) {
     EXPECT_FALSE(e.ok);
     EXPECT_EQ(e.text, crlf("1,1.0,2.0\nEND\n"));
     EXPECT_EQ(e.seen.errors, std::vector<std::string>{"T45"});
+}
+
+// A coordinate of 1e15 or more (or -1e14 or less) does not fit NORMNUM's 15
+// characters: it is written in full and reads back as written; one that
+// would make a line the reader cannot take refuses its feature.
+TEST(GenerateExport, LargeCoordinatesAreWrittenInFullOrRefused) {
+    TempDir dir;
+    Exported e = exportRecords(dir, {rec(1, 1, 1, 1, 1e15, -1e14), rec(2, 1, 1, 2, 123456789012345678.0, 2.5)});
+    ASSERT_TRUE(e.ok);
+    EXPECT_EQ(e.text, crlf("1,1000000000000000.0,-100000000000000.0\n2,123456789012345680.0,2.5\nEND\n"));
+    Imported back = importText(dir, e.text);
+    ASSERT_TRUE(back.ok) << (back.seen.errors.empty() ? "" : back.seen.errors.front());
+    ASSERT_EQ(back.records.size(), 2u);
+    EXPECT_EQ(back.records[0].x, 1e15);
+    EXPECT_EQ(back.records[0].y, -1e14);
+    EXPECT_EQ(back.records[1].x, 123456789012345678.0);
+
+    e = exportRecords(dir, {rec(3, 3, 1, 1, -4.5e20, 1e30), rec(3, 3, 1, 1, 0, 0)});
+    ASSERT_TRUE(e.ok);
+    EXPECT_EQ(e.text, crlf("3\n-450000000000000000000.0,1000000000000000019884624838656.0\n0.0,0.0\nEND\nEND\n"));
+    back = importText(dir, e.text);
+    ASSERT_TRUE(back.ok) << (back.seen.errors.empty() ? "" : back.seen.errors.front());
+    ASSERT_EQ(back.records.size(), 2u);
+    EXPECT_EQ(back.records[0].x, -4.5e20);
+    EXPECT_EQ(back.records[0].y, 1e30);
+
+    struct Case {
+        const char* name;
+        double x, y;
+    };
+    const Case refused[] = {{"a line longer than the reader takes", 1e60, 1e60},
+                            {"no number", std::numeric_limits<double>::quiet_NaN(), 0},
+                            {"infinite", std::numeric_limits<double>::infinity(), 0}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        e = exportRecords(dir, {rec(1, 1, 1, 1, 5, 6), rec(7, 1, 1, 2, c.x, c.y), rec(8, 1, 1, 3, 7, 8)});
+        EXPECT_FALSE(e.ok);
+        EXPECT_EQ(e.text, crlf("1,5.0,6.0\nEND\n"));
+        ASSERT_EQ(e.seen.errors.size(), 1u);
+        EXPECT_NE(e.seen.errors[0].find("Feature 7 "), std::string::npos) << e.seen.errors[0];
+        EXPECT_EQ(e.seen.protocol, e.seen.errors);
+    }
 }
 
 }  // namespace

@@ -70,10 +70,11 @@ struct DirectRun {
     RecordingHooks seen;
 };
 
-DirectRun run(const std::string& from, const std::string& to, FakeTransform& f, RecordingHooks seen = {}) {
+DirectRun run(const std::string& from, const std::string& to, FakeTransform& f, RecordingHooks seen = {},
+              const std::string& targetPrj = std::string()) {
     DirectRun out;
     out.seen = seen;
-    out.r = transformShapefile(from, to, f.fn(), out.seen.hooks());
+    out.r = transformShapefile(from, to, f.fn(), out.seen.hooks(), targetPrj);
     return out;
 }
 
@@ -125,7 +126,10 @@ TEST(ShapeDirect, TargetDiffersOnlyInCoordinatesBoxesAndRanges) {
         rows.push_back(dbf::fieldGet("RIDS", 1).number);
     dbf::closeArea("RIDS");
     EXPECT_EQ(rows, (std::vector<double>{3, 1, 8, 9, 12}));
-    EXPECT_EQ(res.seen.protocol.size(), 3u);  // RID table, source index, target index
+    // RID table, source index, target index, and no .prj for a target
+    // system without EPSG code.
+    EXPECT_EQ(res.seen.protocol.size(), 4u);
+    EXPECT_FALSE(exists(dir.file("out.prj")));
 
     const std::string info = sb::ogrinfo(dir.file("out.shp"));
     if (!info.empty()) {
@@ -151,8 +155,9 @@ TEST(ShapeDirect, WithoutSourceIndexTheTargetGetsOne) {
 }
 
 // Companions: every file of the source's base name but the main file, the
-// index and settings files, under the target's base name; a folder whose
-// name holds ".shp" is left alone.
+// index and settings files, the source's system and its spatial indexes,
+// under the target's base name; a folder whose name holds ".shp" is left
+// alone. The target's .prj names the target's system.
 TEST(ShapeDirect, CompanionFilesAreCopied) {
     TempDir dir;
     ASSERT_EQ(::mkdir(dir.file("a.shp.d").c_str(), 0755), 0);
@@ -167,14 +172,21 @@ TEST(ShapeDirect, CompanionFilesAreCopied) {
     writeFileBytes(dir.file("a.shp.d/src.CPG"), "1252");
     writeFileBytes(dir.file("a.shp.d/src.shp.xml"), "<xml/>");
     writeFileBytes(dir.file("a.shp.d/src.kna"), "settings");
+    writeFileBytes(dir.file("a.shp.d/src.sbn"), "spatial index");
+    writeFileBytes(dir.file("a.shp.d/src.SBX"), "spatial index");
     writeFileBytes(dir.file("a.shp.d/other.prj"), "other");
-    // An existing target companion is replaced.
+    // An existing target companion is replaced; the old target's spatial
+    // index goes with it.
     writeFileBytes(dir.file("b.shp.d/out.prj"), "old");
+    writeFileBytes(dir.file("b.shp.d/out.qix"), "old spatial index");
     FakeTransform f;
-    DirectRun res = run(from, to, f);
+    DirectRun res = run(from, to, f, {}, "PROJCS[\"target\"]");
     ASSERT_TRUE(res.r.ok) << res.r.errorText;
     EXPECT_EQ(readFileBytes(dir.file("b.shp.d/out.dbf")), "attribute table");
-    EXPECT_EQ(readFileBytes(dir.file("b.shp.d/out.prj")), "PROJCS");
+    EXPECT_EQ(readFileBytes(dir.file("b.shp.d/out.prj")), "PROJCS[\"target\"]");
+    EXPECT_FALSE(exists(dir.file("b.shp.d/out.sbn")));
+    EXPECT_FALSE(exists(dir.file("b.shp.d/out.sbx")));
+    EXPECT_FALSE(exists(dir.file("b.shp.d/out.qix")));
     EXPECT_EQ(readFileBytes(dir.file("b.shp.d/out.cpg")), "1252");
     EXPECT_TRUE(exists(dir.file("b.shp.d/out.shx")));
     EXPECT_FALSE(exists(dir.file("b.shp.d/out.shp.xml")));
@@ -191,8 +203,8 @@ TEST(ShapeDirect, CompanionFilesAreCopied) {
         EXPECT_NE(e.name[0], '.') << e.name;
     }
     EXPECT_EQ(files, 5);
-    // Protocol: index used, index created, four lines per companion.
-    EXPECT_EQ(res.seen.protocol.size(), 2u + 4u * 3u);
+    // Protocol: index used, index created, four lines per companion copied.
+    EXPECT_EQ(res.seen.protocol.size(), 2u + 4u * 2u);
 }
 
 // A record that cannot be transformed completely ends the run; no target
@@ -315,7 +327,7 @@ TEST(ShapeDirect, CancelKeepsACompleteTargetOfTheRecordsDoneOnlyWhereNoneWas) {
         ASSERT_EQ(got.size(), want.size());
         EXPECT_EQ(got.substr(100), want.substr(100));
         EXPECT_EQ(sb::rdBe32(got, 24), static_cast<int32_t>(want.size() / 2));
-        EXPECT_EQ(readFileBytes(dir.file("out.prj")), "PROJCS");
+        EXPECT_FALSE(exists(dir.file("out.prj")));  // the source's system is not the target's
     }
 }
 

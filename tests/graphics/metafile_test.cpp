@@ -228,6 +228,47 @@ TEST(MetafileFile, PlaysBackAsDrawnDirectly) {
     EXPECT_EQ(canvasPixel(played.image(), 150, 80), 0xFF0000u);
 }
 
+// Without a frame the frame comes from the header's bounds, which count the
+// pixels drawn with both edges inclusive: a drawing over the whole 500 x 500
+// area has the bounds (0, 0, 499, 499) and plays back at its own size. The
+// record list holds every record, the end record included, as many as the
+// header counts.
+TEST(MetafileFile, BoundsCountThePixelsDrawnSoTheFramePlaysAtSize) {
+    FourPixelsPerMm screen;
+    TempDir dir;
+    const std::string file = dir.file("whole.emf");
+    const int w = 500, h = 500;
+    auto stripes = [&](GRAPHICS& g) {
+        g.SETFILLCOLOR(COLOR(255, 255, 255));
+        g.PAINTRECTANGLE(0, 0, w, h, 1);
+        g.SETFILLCOLOR(COLOR(0, 0, 0));
+        for (int x = 0; x < w; x += 20)
+            g.PAINTRECTANGLE(x, 0, 10, h, 1);
+        for (int y = 0; y < h; y += 50)
+            g.PAINTRECTANGLE(0, y, w, 5, 1);
+    };
+    {
+        GENHMETAFILE m(file, USUAL(), USUAL(), USUAL(), false);
+        ASSERT_EQ(m._NPIXWIDTH, w);
+        stripes(*m._OGRAPHICS);
+        m.DESTROY();
+    }
+    platform::EmfPicture pic;
+    ASSERT_TRUE(pic.load(file)) << pic.errorText();
+    EXPECT_EQ(pic.bounds(), QRect(QPoint(0, 0), QPoint(w - 1, h - 1)));
+
+    GMEMORY direct(2, w, h), played(2, w, h);
+    stripes(*direct._OGRAPHICS);
+    played._OGRAPHICS->PAINTENHMETACANVAS(file);
+    EXPECT_EQ(lastImageError(), ImageError::none);
+    EXPECT_EQ(difference(direct.image(), played.image()), 0.0);
+
+    const std::vector<uint32_t> types = pic.recordTypes();
+    ASSERT_EQ(types.size(), pic.recordCount());
+    EXPECT_EQ(types.front(), platform::emr::HEADER);
+    EXPECT_EQ(types.back(), platform::emr::EOF_);
+}
+
 TEST(MetafileFile, IndependentReaderSeesTheSameShapes) {
     const QString tool = QStandardPaths::findExecutable("emf2svg-conv");
     if (tool.isEmpty())
