@@ -220,6 +220,17 @@ bool transformOnce(const SideSpec& src, const CoordSystem& cs, const SideSpec& t
 
 }  // namespace
 
+bool transformRun(const SideSpec& src, double x, double y, double h, bool threeD, const SideSpec& tgt, double& xo,
+                  double& yo, double& ho) {
+    const Library& L = lib();
+    if (!L.ready || L.areaCheck.load(std::memory_order_relaxed) || L.calcExtra.load(std::memory_order_relaxed))
+        return false;
+    ThreadState& t = ts();
+    t.sync();
+    t.extrasValid = false;
+    return transformFast(t.generation, src, x, y, threeD ? h : 0, threeD, tgt, xo, yo, ho);
+}
+
 bool transformPoint(const SideSpec& src, double x, double y, double h, const char* text, bool threeD,
                     const SideSpec& tgt, double& xo, double& yo, double& ho, std::string& textOut) {
     Library& L = lib();
