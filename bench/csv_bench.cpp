@@ -1,209 +1,128 @@
-// A CSV file run through the whole engine (main window in file mode, the
-// CSV reader, the per-record library call, the CSV writer, the protocol and
-// the throttled notices) on generated files of UTM zone 32 (ETRS89) points,
-// to 3-degree Gauss-Krueger zone 3 (DHDN), beside PROJ's cs2cs with the
-// same operation and GDAL's ogr2ogr (CSV to CSV) on the same file. Prints
-// the three times, the ratios and the engine's peak memory for 100 k and
-// 1 M lines.
+// CSV files as a user sees them: the program started with a batch command
+// file (greeting off, "$CONFIG", "$INPUT", "$OUTPUT", "$RUN", "$APPCLOSE")
+// transforms generated ETRS89 UTM zone 32 points to DHDN Gauss-Krueger zone
+// 3 through the NTv2 grid BeTA2007, beside PROJ's cs2cs and GDAL's ogr2ogr
+// given the EPSG codes of the same systems (which take the same grid), on
+// the same points. Whole processes, on all cores and on one (taskset), the
+// median of several runs, each process's peak memory; the targets are
+// checked against the peers' within 0.1 mm. The program's time is given
+// with its fixed cost (start, batch poll, end) and net of it, the fixed
+// cost being a run of the same batch file with a one-point source. The
+// engine's own time inside this process comes first, labelled in-process.
 //
-// Run from a Release build: build/release/bench/csv_bench [lines ...]
-#include <sys/wait.h>
-#include <unistd.h>
-
+// Run from a Release build:
+//   build/release/bench/csv_bench [--huge] [--rounds N] [--engine] [lines ...]
+// default 100 000 and 1 000 000 lines; --huge adds 10 000 000; --engine
+// runs the in-process engine alone (for a profiler).
 #include <QApplication>
-#include <QProcess>
-#include <QStandardPaths>
-#include <algorithm>
-#include <charconv>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <cmath>
+#include <cstring>
 #include <fstream>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "filetrans/formats.h"
-#include "filetrans/rundriver.h"
-#include "foundation/globals.h"
-#include "geodesy/trevanto.h"
-#include "mainwin/dtakoordtrans.h"
-#include "platform/messagebox.h"
-#include "platform/sound.h"
-#include "shell/config.h"
-#include "shell/folders.h"
-#include "shell/winshell.h"
+#include "bench/bench_window.h"
+#include "bench/process_run.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace procbench;
 
-// cs2cs and GDAL get the engine's operation spelled out: ETRS89 taken as
-// WGS 84, DHDN by the 7-parameter position-vector shift (EPSG 1777).
-const char* const kUtm32 = "+proj=utm +zone=32 +ellps=GRS80 +towgs84=0,0,0,0,0,0,0 +units=m +no_defs";
-const char* const kGk3 =
-    "+proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0 +ellps=bessel "
-    "+towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7 +units=m +no_defs";
-
-void say(const std::string& s) {
-    std::fputs((s + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
-
-std::string fixed(double v, int decimals) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    return std::string(buf, r.ptr);
-}
-
-double seconds(Clock::time_point a) { return std::chrono::duration<double>(Clock::now() - a).count(); }
-
-// The peak resident size since the last reset, in MiB (Linux).
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-double peakMiB() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-    return 0;
-}
-
-// name;easting;northing per line, CR LF; a CSV head for GDAL's copy.
-void generate(const std::string& path, const std::string& gdalPath, int lines) {
-    std::ofstream out(path, std::ios::binary), gdal(gdalPath, std::ios::binary);
+// name;easting;northing per line, CR LF, for the program; "easting
+// northing name" for cs2cs; a CSV with a head for ogr2ogr.
+void generate(const std::string& dir, long lines) {
+    std::ofstream out(dir + "utm.csv", std::ios::binary), plain(dir + "utm.txt", std::ios::binary),
+        gdal(dir + "utm_gdal.csv", std::ios::binary);
     gdal << "name,x,y\n";
-    char buf[96];
-    for (int i = 0; i < lines; ++i) {
-        const double e = 420000.0 + (i % 1000) * 170.123 + (i / 1000) * 0.0007;
-        const double n = 5250000.0 + (i / 1000) * (750000.0 / (lines / 1000 + 1)) + (i % 7) * 0.0001;
-        const int len = std::snprintf(buf, sizeof buf, "P%d;%.4f;%.4f\r\n", i, e, n);
-        out.write(buf, len);
-        const int glen = std::snprintf(buf, sizeof buf, "P%d,%.4f,%.4f\n", i, e, n);
-        gdal.write(buf, glen);
-    }
-}
-
-// Runs a program with an argument vector; its stdin and stdout are files.
-// Seconds, or a negative value when it could not be run or failed.
-double runTool(const std::string& exe, const std::vector<std::string>& args, const std::string& in,
-               const std::string& out) {
-    const Clock::time_point t0 = Clock::now();
-    const pid_t pid = fork();
-    if (pid < 0)
-        return -1;
-    if (pid == 0) {
-        if (!in.empty() && !std::freopen(in.c_str(), "rb", stdin))
-            _exit(127);
-        if (!out.empty() && !std::freopen(out.c_str(), "wb", stdout))
-            _exit(127);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(exe.c_str()));
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const double t = seconds(t0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? t : -1;
-}
-
-std::vector<std::string> split(const char* s) {
-    std::vector<std::string> out;
-    std::string word;
-    for (const char* p = s;; ++p) {
-        if (*p == ' ' || *p == 0) {
-            if (!word.empty())
-                out.push_back(word);
-            word.clear();
-            if (*p == 0)
-                break;
-        } else {
-            word += *p;
+    std::string a, b, c;
+    char e4[32], n4[32];
+    for (long i = 0; i < lines; ++i) {
+        const double e = 420000.0 + double(i % 1000) * 170.123 + double(i / 1000) * 0.0007;
+        const double n = 5250000.0 + double(i / 1000) * (750000.0 / double(lines / 1000 + 1)) + double(i % 7) * 0.0001;
+        const std::string name = "P" + std::to_string(i);
+        const std::string es(e4, std::to_chars(e4, e4 + sizeof e4, e, std::chars_format::fixed, 4).ptr);
+        const std::string ns(n4, std::to_chars(n4, n4 + sizeof n4, n, std::chars_format::fixed, 4).ptr);
+        a += name + ";" + es + ";" + ns + "\r\n";
+        b += es + " " + ns + " " + name + "\n";
+        c += name + "," + es + "," + ns + "\n";
+        if (a.size() > (1 << 20) || i + 1 == lines) {
+            out << a, plain << b, gdal << c;
+            a.clear(), b.clear(), c.clear();
         }
     }
-    return out;
 }
 
-class Bench {
-public:
-    explicit Bench(const std::string& dir) : dir_(dir) {
-        FOLDERSETUP setup;
-        setup.programDir = dir + "prog/bin/";
-        setup.installedDataDir = std::string(PVX_SOURCE_DIR) + "/resources/";
-        setup.dataHome = dir + "home";
-        setup.loginName = "bench";
-        setup.driveType = [](const std::string&) { return 3u; };
-        std::filesystem::create_directories(setup.programDir);
-        std::filesystem::create_directories(setup.dataHome);
-        setFolderSetup(setup);
-        GETPFADE();
-        glGreeting = false;
-        glConfirmExit = false;
-        platform::setMessageBoxHandler([](const platform::MessageBoxRequest&) { return platform::IDOK; });
-        platform::setSystemSoundPlayer([](const std::string&) { return true; });
-        setdllinit();
-        shell_ = std::make_unique<WINSHELL>();
-        shell_->SHOW();
-        DTAKOORDTRANS::setFileEngine(std::make_shared<FILEENGINEIMPL>());
-        resetFileFormats(true);
-        main_ = std::make_unique<DTAKOORDTRANS>(shell_.get());
-        main_->SHOW();
-        gcProtocolDir = dir;
-        glConfirmFileRun = false;
-    }
-    ~Bench() {
-        main_.reset();
-        shell_.reset();
-    }
+// Easting and northing of every line of a target, in line order.
+using Points = std::vector<std::pair<double, double>>;
+enum class Layout { program, cs2cs, ogr };
 
-    // One file run; seconds, negative when it failed.
-    double run(const std::string& source, const std::string& target) {
-        DTAKOORDTRANS& w = *main_;
-        auto choose = [](COMBOBOX* list, double value) {
-            list->FILLUSING({{"entry", USUAL(value)}});
-            list->SELECTITEM(1);
-        };
-        choose(w.oDCCOMKOORDQ, 535);
-        choose(w.oDCCOMBEZQ, 4);
-        choose(w.oDCCOMEINHQ, 1000);
-        choose(w.oDCCOMSTRQ, 32);
-        w.OHNESTRQ(USUAL(true));
-        choose(w.oDCCOMKOORDZ, 2);
-        choose(w.oDCCOMBEZZ, 1);
-        choose(w.oDCCOMEINHZ, 1000);
-        choose(w.oDCCOMSTRZ, 3);
-        w.OHNESTRZ(USUAL(false));
-        w._NKOORDTYPQ = w._NKOORDTYPZ = 0;
-        w.STANDARDDATEIPARA();
-        w._LTEXTQUELL = w._LTEXTZIEL = false;
-        w._LCSVQUELL = w._LCSVZIEL = true;
-        w._LSEPARATORQUELL = w._LSEPARATORZIEL = true;
-        w._CSEPARATORQUELL = w._CSEPARATORZIEL = ";";
-        w._LNACHKOMMAAUTO = false;
-        w._NNACHKOMMAANZAHL = 4;
-        w._NLESEPOSITION = 2;
-        w._LFELDUEBERNAHME = true;
-        w.SETLOGIC();
-        if (!w.ACTIVATEDATEIQ(source) || !w.ACTIVATEDATEIZ(target) || !w._LDATEIMODUS)
+Points readPoints(const std::string& path, Layout layout) {
+    Points pts;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    bool head = layout == Layout::ogr;
+    while (std::getline(in, line)) {
+        if (head) {
+            head = false;
+            continue;
+        }
+        const char* p = line.data();
+        const char* end = p + line.size();
+        double a = 0, b = 0;
+        bool ok = false;
+        if (layout == Layout::program) {
+            // name;easting;northing
+            const char* s = static_cast<const char*>(std::memchr(p, ';', line.size()));
+            if (s) {
+                p = s + 1;
+                ok = number(p, end, a) && p < end && *p++ == ';' && number(p, end, b);
+            }
+        } else if (layout == Layout::cs2cs) {
+            // northing, easting (the axis order of EPSG 31467), height, name
+            ok = number(p, end, b) && number(p, end, a);
+        } else {
+            ok = number(p, end, a) && p < end && *p++ == ',' && number(p, end, b);
+        }
+        pts.push_back(ok ? std::make_pair(a, b) : std::make_pair(HUGE_VAL, HUGE_VAL));
+    }
+    return pts;
+}
+
+// The largest difference in millimetres; negative when the files do not
+// have the same number of points or a line could not be read.
+double largestDifferenceMm(const Points& a, const Points& b) {
+    if (a.size() != b.size() || a.empty())
+        return -1;
+    double worst = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const double d = std::max(std::fabs(a[i].first - b[i].first), std::fabs(a[i].second - b[i].second));
+        if (!std::isfinite(d))
             return -1;
-        const Clock::time_point t0 = Clock::now();
-        w.BERECHNEN();
-        const double t = seconds(t0);
-        return std::filesystem::exists(target) && std::filesystem::file_size(target) > 0 ? t : -1;
+        worst = std::max(worst, d);
     }
+    return worst * 1000;
+}
 
-private:
-    std::string dir_;
-    std::unique_ptr<WINSHELL> shell_;
-    std::unique_ptr<DTAKOORDTRANS> main_;
+std::string agreement(const std::string& peer, double mm) {
+    if (mm < 0)
+        return "  targets: cannot compare with " + peer + " (line counts or unreadable lines differ)";
+    // Both sides write 5 decimals: 0.01 mm of rounding at most.
+    return "  targets: largest difference to " + peer + " " + fixed(mm, 3) + " mm, " +
+           (mm <= 0.1 + 1e-6 ? "within 0.1 mm" : "NOT within 0.1 mm");
+}
+
+struct Row {
+    std::string work;
+    Run program, fixedCost, peer;
+    std::string peerName;
 };
+
+std::string ratioRow(const Row& r) {
+    if (!r.program.ok || !r.peer.ok)
+        return "  " + r.work + " vs " + r.peerName + ": failed";
+    const double net = r.program.seconds - r.fixedCost.seconds;
+    return "  " + r.work + ": program " + fixed(r.program.seconds, 2) + " s (net " + fixed(net, 2) + " s), " +
+           r.peerName + " " + fixed(r.peer.seconds, 2) + " s; program / " + r.peerName + ": " +
+           fixed(r.program.seconds / r.peer.seconds, 2) + " (net " + fixed(net / r.peer.seconds, 2) + ")";
+}
 
 }  // namespace
 
@@ -211,81 +130,120 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
+    std::vector<long> sizes;
+    int rounds = 3;
+    bool huge = false, engineOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--huge") == 0)
+            huge = true;
+        else if (std::strcmp(argv[i], "--engine") == 0)
+            engineOnly = true;
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else
+            sizes.push_back(std::atol(argv[i]));
+    }
     if (sizes.empty())
         sizes = {100000, 1000000};
+    if (huge)
+        sizes.push_back(10000000);
 
     char tmpl[] = "/tmp/pvx-csvbench-XXXXXX";
     if (!mkdtemp(tmpl))
         return 1;
     const std::string dir = std::string(tmpl) + "/";
-    const std::string cs2csExe = QStandardPaths::findExecutable("cs2cs").toStdString();
-    const std::string ogrExe = QStandardPaths::findExecutable("ogr2ogr").toStdString();
+    const std::string cs2csExe = findTool("cs2cs"), ogrExe = findTool("ogr2ogr");
+    std::vector<Row> rows;
+    int status = 0;
     {
-        Bench bench(dir);
-        say("CSV file run, UTM 32 (ETRS89) to Gauss-Krueger zone 3 (DHDN)");
-        for (const int lines : sizes) {
-            const std::string src = dir + "utm.csv", gsrc = dir + "utm_gdal.csv";
-            generate(src, gsrc, lines);
-            say(std::to_string(lines) + " lines (" + fixed(std::filesystem::file_size(src) / 1048576.0, 1) +
-                " MiB):");
-            resetPeak();
-            const double before = peakMiB();
-            const double engine = bench.run(src, dir + "gk.csv");
-            const double peak = peakMiB();
-            if (engine < 0) {
-                say("  engine run failed");
-                continue;
-            }
-            say("  engine: " + fixed(engine, 3) + " s (" + fixed(lines / engine / 1e6, 2) +
-                " M lines/s), peak memory " + fixed(peak, 1) + " MiB (" + fixed(before, 1) + " MiB before the run)");
+        BenchWindow window(dir);
+        if (!window.select(FileKind::csv)) {
+            say("the catalogue offers no row with both systems");
+            return 1;
+        }
+        Program program(PVX_PROGRAM, dir + "user/");
+        if (!engineOnly && !program.setUp()) {
+            say("the program did not start and end with a batch file");
+            return 1;
+        }
+        const std::string config = program.userDir() + "UserData/bench.kna";
+        writeAll(config, window.configFile());
+        say("CSV files, ETRS89 UTM 32 to DHDN Gauss-Krueger zone 3 with BeTA2007; peers: " + std::string(kPeerSource) +
+            " to " + kPeerTarget + "; median of " + std::to_string(rounds) + " runs");
 
-            // cs2cs reads "easting northing" lines; the name goes as text
-            // behind them, as the engine carries it.
-            const std::string plain = dir + "utm.txt";
-            {
-                std::ifstream in(src, std::ios::binary);
-                std::ofstream out(plain, std::ios::binary);
-                std::string l;
-                while (std::getline(in, l)) {
-                    const std::size_t a = l.find(';'), b = l.find(';', a + 1);
-                    std::string cr = l.substr(b + 1);
-                    if (!cr.empty() && cr.back() == '\r')
-                        cr.pop_back();
-                    out << l.substr(a + 1, b - a - 1) << ' ' << cr << ' ' << l.substr(0, a) << '\n';
+        // The fixed cost: the same batch file with a one-point source.
+        writeAll(dir + "one.csv", "P0;500000.0000;5600000.0000\r\n");
+        Run fixedCost[2];
+        for (int one = 0; one < 2 && !engineOnly; ++one) {
+            fixedCost[one] = program.median(rounds, one, program.batch(config, dir + "one.csv", dir + "one_gk.csv"),
+                                            dir + "one_gk.csv");
+            say(std::string("fixed cost (one-point batch, ") + (one ? "1 core" : "all cores") +
+                "): " + fixed(fixedCost[one].seconds, 2) + " s, peak " + mib(fixedCost[one].peakMiB) +
+                (fixedCost[one].ok ? "" : " (FAILED)"));
+        }
+
+        for (const long lines : sizes) {
+            generate(dir, lines);
+            const std::string work = std::to_string(lines) + " lines";
+            say(work + " (" + fixed(double(std::filesystem::file_size(dir + "utm.csv")) / 1048576.0, 1) + " MiB):");
+            const double engine = window.run(dir + "utm.csv", dir + "gk_inproc.csv");
+            say("  in-process engine (no start, no batch file): " +
+                (engine < 0 ? std::string("FAILED") :
+                              fixed(engine, 3) + " s, " + fixed(double(lines) / engine / 1e6, 2) + " M lines/s"));
+            if (engineOnly)
+                continue;
+
+            const std::string target = dir + "gk.csv";
+            Run prog[2], cs2cs[2], ogr;
+            for (int one = 0; one < 2; ++one) {
+                prog[one] = program.median(rounds, one, program.batch(config, dir + "utm.csv", target), target);
+                say(std::string("  program, ") + (one ? "1 core" : "all cores") + ": " + fixed(prog[one].seconds, 2) +
+                    " s, peak " + mib(prog[one].peakMiB) + (prog[one].ok ? "" : " (FAILED)"));
+                if (!cs2csExe.empty()) {
+                    Command c;
+                    c.argv = {cs2csExe, "-f", "%.5f", kPeerSource, kPeerTarget};
+                    c.stdinFile = dir + "utm.txt";
+                    c.stdoutFile = dir + "gk_cs2cs.txt";
+                    cs2cs[one] = medianOf(rounds, c, one, [] {});
+                    say(std::string("  cs2cs, ") + (one ? "1 core" : "all cores") + ": " + fixed(cs2cs[one].seconds, 2) +
+                        " s, peak " + mib(cs2cs[one].peakMiB) + (cs2cs[one].ok ? "" : " (FAILED)"));
                 }
             }
-            double proj = -1;
-            if (!cs2csExe.empty()) {
-                std::vector<std::string> args{"-f", "%.4f"};
-                for (const std::string& a : split(kUtm32))
-                    args.push_back(a);
-                args.push_back("+to");
-                for (const std::string& a : split(kGk3))
-                    args.push_back(a);
-                proj = runTool(cs2csExe, args, plain, dir + "gk_cs2cs.txt");
-            }
-            if (proj < 0)
-                say("  cs2cs: not available");
-            else
-                say("  cs2cs: " + fixed(proj, 3) + " s, cs2cs / engine: " + fixed(proj / engine, 1) + " x");
-
-            double gdal = -1;
             if (!ogrExe.empty()) {
-                std::filesystem::remove(dir + "gk_ogr.csv");
-                gdal = runTool(ogrExe,
-                               {"-f", "CSV", "-s_srs", kUtm32, "-t_srs", kGk3, "-oo", "X_POSSIBLE_NAMES=x", "-oo",
-                                "Y_POSSIBLE_NAMES=y", "-lco", "GEOMETRY=AS_XY", dir + "gk_ogr.csv", gsrc},
-                               "", "/dev/null");
+                Command c;
+                c.argv = {ogrExe, "-f", "CSV", "-s_srs", kPeerSource, "-t_srs", kPeerTarget, "-oo",
+                          "X_POSSIBLE_NAMES=x", "-oo", "Y_POSSIBLE_NAMES=y", "-lco", "GEOMETRY=AS_XY",
+                          dir + "gk_ogr.csv", dir + "utm_gdal.csv"};
+                ogr = medianOf(rounds, c, false, [&] {
+                    std::error_code ignored;
+                    std::filesystem::remove(dir + "gk_ogr.csv", ignored);
+                });
+                say("  ogr2ogr, all cores: " + fixed(ogr.seconds, 2) + " s, peak " + mib(ogr.peakMiB) +
+                    (ogr.ok ? "" : " (FAILED)"));
             }
-            if (gdal < 0)
-                say("  ogr2ogr: not available");
-            else
-                say("  ogr2ogr: " + fixed(gdal, 3) + " s, ogr2ogr / engine: " + fixed(gdal / engine, 1) + " x");
+            const Points ours = readPoints(target, Layout::program);
+            double worst = 0;
+            if (cs2cs[0].ok) {
+                const double mm = largestDifferenceMm(ours, readPoints(dir + "gk_cs2cs.txt", Layout::cs2cs));
+                say(agreement("cs2cs", mm));
+                worst = mm < 0 ? 1e9 : std::max(worst, mm);
+            }
+            if (ogr.ok) {
+                const double mm = largestDifferenceMm(ours, readPoints(dir + "gk_ogr.csv", Layout::ogr));
+                say(agreement("ogr2ogr", mm));
+                worst = mm < 0 ? 1e9 : std::max(worst, mm);
+            }
+            if (worst > 0.1 + 1e-6 || !prog[0].ok || !prog[1].ok)
+                status = 1;
+            rows.push_back({work + ", all cores", prog[0], fixedCost[0], cs2cs[0], "cs2cs"});
+            rows.push_back({work + ", all cores", prog[0], fixedCost[0], ogr, "ogr2ogr"});
+            rows.push_back({work + ", 1 core", prog[1], fixedCost[1], cs2cs[1], "cs2cs"});
         }
     }
-    std::filesystem::remove_all(dir);
-    return 0;
+    say("Whole processes, median times (net: less the one-point batch):");
+    for (const Row& r : rows)
+        say(ratioRow(r));
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    return status;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -37,8 +38,7 @@ bool run(const Pair& p, size_t n) {
         ys[i] = p.y0 + p.dy * double(i / 1000) / double(n / 1000);
     }
     // Ours, one call per point as the program makes them, beside PROJ
-    // directly with the same pipeline on the whole array; each measured three
-    // times in turn, the best time counts (the machine is shared).
+    // directly with the same pipeline on arrays of points.
     std::string def = geodesy::pipelineText(p.sSys, p.sZone, p.sRef, p.tSys, p.tZone, p.tRef);
     PJ_CONTEXT* ctx = proj_context_create();
     PJ* P = proj_create(ctx, def.c_str());
@@ -46,32 +46,50 @@ bool run(const Pair& p, size_t n) {
         line("PROJ cannot build: " + def);
         return false;
     }
-    double bestOurs = 1e9, bestDirect = 1e9, sum = 0, check = 0;
-    for (int round = 0; round < 3; ++round) {
-        double x, y;
-        const char* text;
+    // The points go in chunks, ours and PROJ's in turn; each chunk's best
+    // time of five rounds counts, so that another process taking the core
+    // for a while (the machine is shared) spoils one chunk of one round,
+    // not the figure.
+    const size_t chunk = 50000;
+    const size_t chunks = (n + chunk - 1) / chunk;
+    std::vector<double> oursBest(chunks, 1e9), directBest(chunks, 1e9);
+    std::vector<double> px(n), py(n), pz(n);
+    double sum = 0, check = 0;
+    for (int round = 0; round < 5; ++round) {
         sum = 0;
-        auto a = Clock::now();
-        for (size_t i = 0; i < n; ++i) {
-            if (!coordtransex(xs[i], ys[i], nullptr, p.sSys, p.sRef, 1000, p.sZone, p.sNoZone, &x, &y, &text, p.tSys,
-                              p.tRef, 1000, p.tZone, p.tNoZone)) {
-                const char* e;
-                geterrorcode(&e);
-                line(std::string("coordtransex failed: ") + e);
-                return false;
-            }
-            sum += x + y;
-        }
-        auto b = Clock::now();
-        std::vector<double> px = xs, py = ys, pz(n, 0.0);
-        auto c = Clock::now();
-        proj_trans_generic(P, PJ_FWD, px.data(), sizeof(double), n, py.data(), sizeof(double), n, pz.data(),
-                           sizeof(double), n, nullptr, 0, 0);
-        auto d = Clock::now();
         check = 0;
-        for (size_t i = 0; i < n; ++i) check += px[i] + py[i];
-        bestOurs = std::min(bestOurs, seconds(a, b));
-        bestDirect = std::min(bestDirect, seconds(c, d));
+        for (size_t c = 0; c < chunks; ++c) {
+            const size_t from = c * chunk, to = std::min(n, from + chunk);
+            double x, y;
+            const char* text;
+            auto a = Clock::now();
+            for (size_t i = from; i < to; ++i) {
+                if (!coordtransex(xs[i], ys[i], nullptr, p.sSys, p.sRef, 1000, p.sZone, p.sNoZone, &x, &y, &text,
+                                  p.tSys, p.tRef, 1000, p.tZone, p.tNoZone)) {
+                    const char* e;
+                    geterrorcode(&e);
+                    line(std::string("coordtransex failed: ") + e);
+                    return false;
+                }
+                sum += x + y;
+            }
+            auto b = Clock::now();
+            std::copy(xs.begin() + long(from), xs.begin() + long(to), px.begin() + long(from));
+            std::copy(ys.begin() + long(from), ys.begin() + long(to), py.begin() + long(from));
+            std::fill(pz.begin() + long(from), pz.begin() + long(to), 0.0);
+            auto c0 = Clock::now();
+            proj_trans_generic(P, PJ_FWD, px.data() + from, sizeof(double), to - from, py.data() + from,
+                               sizeof(double), to - from, pz.data() + from, sizeof(double), to - from, nullptr, 0, 0);
+            auto d = Clock::now();
+            for (size_t i = from; i < to; ++i) check += px[i] + py[i];
+            oursBest[c] = std::min(oursBest[c], seconds(a, b));
+            directBest[c] = std::min(directBest[c], seconds(c0, d));
+        }
+    }
+    double bestOurs = 0, bestDirect = 0;
+    for (size_t c = 0; c < chunks; ++c) {
+        bestOurs += oursBest[c];
+        bestDirect += directBest[c];
     }
     proj_destroy(P);
     proj_context_destroy(ctx);
@@ -88,7 +106,7 @@ bool run(const Pair& p, size_t n) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     if (!setdllinit()) {
         const char* e;
         geterrorcode(&e);
@@ -98,10 +116,22 @@ int main() {
     setmultithreading(0);
     setstaticuse(1);
     setstringallocate(1);
-    const size_t n = 1000000;
+    // The grid BeTA2007 as PROJ's data has it.
+    if (!setntvbinautofile("/usr/share/proj/BETA2007.gsb")) {
+        const char* e;
+        geterrorcode(&e);
+        line(std::string("no grid BETA2007.gsb: ") + e);
+        return 1;
+    }
+    // Points per pair (1 M unless given; fewer for a run under callgrind).
+    const size_t n = argc > 1 ? size_t(std::max(1000L, std::atol(argv[1]))) : 1000000;
     Pair pairs[] = {
         {"UTM 32 ETRS89 (535/4) -> 3 degree Gauss-Krueger DHDN with Helmert (2/1, zone 3)", 535, 4, 32, 1, 2, 1, 3, 0,
          420000, 5300000, 150000, 600000},
+        {"UTM 32 ETRS89 (535/4) -> 3 degree Gauss-Krueger DHDN with the grid BeTA2007 (480/17, zone 3)", 535, 4, 32,
+         1, 480, 17, 3, 0, 420000, 5300000, 150000, 600000},
+        {"UTM 32 ETRS89 (535/4) -> ETRS89 geographic (6/4)", 535, 4, 32, 1, 6, 4, 1000, 0, 420000, 5300000, 150000,
+         600000},
         {"WGS84 geographic (6/10) -> UTM zone 32 (3/10)", 6, 10, 1000, 0, 3, 10, 32, 1, 6.0, 47.5, 6.0, 7.5},
     };
     for (const auto& p : pairs)

@@ -1,14 +1,24 @@
-// The direct shapefile run (shapefile to shapefile, every vertex through
-// the geodetic library) on generated files: 1 M points and 100 k polygons,
-// UTM zone 32 on ETRS89 to 3-degree Gauss-Krueger zone 3 on DHDN, beside
-// ogr2ogr -t_srs on the same files, and the peak memory of the run for a
-// small and a large file.
+// Shapefiles as a user sees them: the program started with a batch command
+// file (greeting off, "$CONFIG", "$INPUT", "$OUTPUT", "$RUN", "$APPCLOSE")
+// transforms generated point shapefiles (with their index and attribute
+// table) from ETRS89 UTM zone 32 to DHDN Gauss-Krueger zone 3 through the
+// NTv2 grid BeTA2007, beside ogr2ogr given the EPSG codes of the same
+// systems (which take the same grid). Whole processes, on all cores and on
+// one (taskset), the median of several runs, each process's peak memory;
+// the target points are checked against ogr2ogr's within 0.1 mm. The
+// program's time is given with its fixed cost and net of it (a one-point
+// shapefile through the same batch file). The in-process figures of the
+// direct run (every vertex through the geodetic library, no start, no batch
+// file) come first, with its peak memory for a small and a large file.
+//
+// Run from a Release build:
+//   build/release/bench/shapefile_bench [--huge] [--rounds N]
+// 1 000 000 points; --huge adds 10 000 000.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QProcess>
-#include <QStandardPaths>
+#include <QApplication>
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -18,6 +28,8 @@
 #include <cstring>
 #include <string>
 
+#include "bench/bench_window.h"
+#include "bench/process_run.h"
 #include "foundation/workpool.h"
 #include "geodesy/trevanto.h"
 #include "geoformats/binfile.h"
@@ -26,15 +38,15 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using procbench::fixed;
+using procbench::say;
 
-void line(const std::string& s) { std::fputs((s + "\n").c_str(), stdout); std::fflush(stdout); }
+void line(const std::string& s) { say(s); }
 
-std::string fixed(double v, int decimals) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    return std::string(buf, r.ptr);
+void le16(std::string& s, int v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>((v >> 8) & 0xFF);
 }
-
 void le32(std::string& s, int32_t v) {
     for (int k = 0; k < 4; ++k) s += static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFF);
 }
@@ -60,16 +72,36 @@ std::string header(uint64_t bytes, int32_t type) {
 }
 
 // Points (type 1) or polygons of `ring` vertices (type 5) on a grid inside
-// the zone; written straight to the files, never held whole.
+// the zone, with an attribute table of one number field; written straight
+// to the files, never held whole.
 void generate(const std::string& shp, int32_t type, uint64_t features, uint32_t ring) {
     const uint64_t content = type == 1 ? 20 : 44 + 4 + 16ull * ring;
     const uint64_t total = 100 + features * (8 + content);
-    geoformats::OutputFile main, index;
+    geoformats::OutputFile main, index, table;
     main.create(shp);
     index.create(geoformats::companionPath(shp, ".shx"));
+    table.create(geoformats::companionPath(shp, ".dbf"));
     main.write(header(total, type));
     index.write(header(100 + 8 * features, type));
-    std::string rec, entry;
+    {
+        // dBase III: one numeric field ID of 10 digits.
+        std::string h;
+        h += '\x03';
+        h += '\x7E', h += '\x01', h += '\x01';
+        le32(h, static_cast<int32_t>(features));
+        le16(h, 32 + 32 + 1);
+        le16(h, 1 + 10);
+        h.append(20, '\0');
+        std::string field = "ID";
+        field.resize(11, '\0');
+        field += 'N';
+        field.append(4, '\0');
+        field += '\x0A';
+        field += '\0';
+        field.append(14, '\0');
+        table.write(h + field + "\x0D");
+    }
+    std::string rec, entry, row;
     for (uint64_t i = 0; i < features; ++i) {
         const double x = 420000 + 150000.0 * double(i % 1000) / 1000.0;
         const double y = 5300000 + 600000.0 * double(i / 1000) / double(features / 1000 + 1);
@@ -93,9 +125,14 @@ void generate(const std::string& shp, int32_t type, uint64_t features, uint32_t 
         }
         main.write(rec);
         index.write(entry);
+        const std::string id = std::to_string(i + 1);
+        row = " " + std::string(10 - std::min<std::size_t>(10, id.size()), ' ') + id;
+        table.write(row);
     }
+    table.write("\x1A");
     main.close();
     index.close();
+    table.close();
 }
 
 long peakKiB() {
@@ -108,7 +145,9 @@ double direct(const std::string& from, const std::string& to, uint64_t& vertices
     const geoformats::PointTransform utmToGk = [](const geoformats::GeoPoint& p, bool) {
         geoformats::TransformResult r;
         const char* text = nullptr;
-        r.ok = coordtransex(p.x, p.y, nullptr, 535, 4, 1000, 32, 1, &r.point.x, &r.point.y, &text, 2, 1, 1000, 3, 0);
+        r.ok = coordtransex(p.x, p.y, nullptr, procbench::kSourceSystem, procbench::kSourceRef, 1000,
+                            procbench::kSourceZone, 1, &r.point.x, &r.point.y, &text, procbench::kTargetSystem,
+                            procbench::kTargetRef, 1000, procbench::kTargetZone, 0);
         if (!r.ok) {
             const char* e = nullptr;
             geterrorcode(&e);
@@ -127,68 +166,163 @@ double direct(const std::string& from, const std::string& to, uint64_t& vertices
     return std::chrono::duration<double>(b - a).count();
 }
 
-double ogr2ogr(const std::string& from, const std::string& to) {
-    const QString exe = QStandardPaths::findExecutable("ogr2ogr");
-    if (exe.isEmpty())
-        return -1;
-    QProcess p;
-    const auto a = Clock::now();
-    p.start(exe, {"-f", "ESRI Shapefile", "-s_srs", "EPSG:25832", "-t_srs", "EPSG:31467",
-                  QString::fromStdString(to), QString::fromStdString(from)});
-    p.waitForFinished(-1);
-    const auto b = Clock::now();
-    return p.exitCode() == 0 ? std::chrono::duration<double>(b - a).count() : -1;
-}
-
-void compare(const std::string& name, const std::string& dir, int32_t type, uint64_t features, uint32_t ring) {
+void inProcess(const std::string& name, const std::string& dir, int32_t type, uint64_t features, uint32_t ring) {
     const std::string src = dir + name + ".shp";
     generate(src, type, features, ring);
     uint64_t vertices = 0;
     double best = 1e9;
     for (int round = 0; round < 2; ++round)
         best = std::min(best, direct(src, dir + name + "_pvx.shp", vertices));
-    const double gdal = ogr2ogr(src, dir + name + "_ogr.shp");
-    line(name + ": " + std::to_string(features) + " features, " + std::to_string(vertices) + " vertices");
-    line("  direct run: " + fixed(best, 2) + " s (" + fixed(double(vertices) / best / 1e6, 2) + " M vertices/s)");
-    if (gdal < 0) {
-        line("  ogr2ogr: not available");
-    } else {
-        line("  ogr2ogr -t_srs: " + fixed(gdal, 2) + " s");
-        line("  ogr2ogr / direct run: " + fixed(gdal / best, 1) + " x");
+    line("in-process direct run, " + name + ": " + std::to_string(features) + " features, " +
+         std::to_string(vertices) + " vertices: " + fixed(best, 2) + " s (" +
+         fixed(double(vertices) / best / 1e6, 2) + " M vertices/s)");
+}
+
+// The points of a point shapefile, in record order; empty when it is not
+// one.
+std::vector<std::pair<double, double>> readPoints(const std::string& shp) {
+    std::vector<std::pair<double, double>> pts;
+    const std::string data = procbench::readAll(shp);
+    if (data.size() < 100)
+        return pts;
+    for (std::size_t at = 100; at + 28 <= data.size(); at += 28) {
+        int32_t type;
+        double x, y;
+        std::memcpy(&type, data.data() + at + 8, 4);
+        std::memcpy(&x, data.data() + at + 12, 8);
+        std::memcpy(&y, data.data() + at + 20, 8);
+        if (type != 1)
+            return {};
+        pts.emplace_back(x, y);
     }
+    return pts;
 }
 
 }  // namespace
 
-int main() {
-    if (!setdllinit()) {
-        line("setdllinit failed");
-        return 1;
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    int rounds = 3;
+    std::vector<uint64_t> sizes{1000000};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--huge") == 0)
+            sizes.push_back(10000000);
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
     }
-    setmultithreading(1);
-    line("threads: " + std::to_string(WorkPool::machineThreads()));
-    setstaticuse(1);
-    setstringallocate(1);
     char tmpl[] = "/tmp/pvx-shapebench-XXXXXX";
     const char* d = ::mkdtemp(tmpl);
     if (!d)
         return 1;
     const std::string dir = std::string(d) + "/";
+    int status = 0;
+    std::vector<std::string> summary;
+    {
+        procbench::BenchWindow window(dir);
+        if (!window.select(procbench::FileKind::shapefile)) {
+            line("the catalogue offers no row with both systems");
+            return 1;
+        }
+        line("Shapefiles, ETRS89 UTM 32 to DHDN Gauss-Krueger zone 3 with BeTA2007; peer: ogr2ogr " +
+             std::string(procbench::kPeerSource) + " to " + procbench::kPeerTarget + "; median of " +
+             std::to_string(rounds) + " runs; threads: " + std::to_string(WorkPool::machineThreads()));
+        setmultithreading(1);
 
-    // Peak memory: a small file first, then one a hundred times larger.
-    uint64_t v = 0;
-    generate(dir + "small.shp", 5, 1000, 11);
-    direct(dir + "small.shp", dir + "small_pvx.shp", v);
-    const long small = peakKiB();
-    generate(dir + "large.shp", 5, 100000, 11);
-    direct(dir + "large.shp", dir + "large_pvx.shp", v);
-    const long large = peakKiB();
-    line("Peak memory after 1 k polygons: " + std::to_string(small) + " KiB; after 100 k polygons: " +
-         std::to_string(large) + " KiB");
+        // In process: peak memory for a small file, then one a hundred
+        // times larger; then the throughput of points and polygons.
+        uint64_t v = 0;
+        generate(dir + "small.shp", 5, 1000, 11);
+        direct(dir + "small.shp", dir + "small_pvx.shp", v);
+        const long small = peakKiB();
+        generate(dir + "large.shp", 5, 100000, 11);
+        direct(dir + "large.shp", dir + "large_pvx.shp", v);
+        const long large = peakKiB();
+        line("in-process peak memory after 1 k polygons: " + std::to_string(small) + " KiB; after 100 k polygons: " +
+             std::to_string(large) + " KiB");
+        inProcess("points", dir, 1, 1000000, 0);
+        inProcess("polygons", dir, 5, 100000, 11);
 
-    compare("points", dir, 1, 1000000, 0);
-    compare("polygons", dir, 5, 100000, 11);
+        procbench::Program program(PVX_PROGRAM, dir + "user/");
+        if (!program.setUp()) {
+            line("the program did not start and end with a batch file");
+            return 1;
+        }
+        const std::string config = program.userDir() + "UserData/bench.kna";
+        procbench::writeAll(config, window.configFile());
+        const std::string ogrExe = procbench::findTool("ogr2ogr");
+
+        generate(dir + "one.shp", 1, 1, 0);
+        procbench::Run fixedCost[2];
+        for (int one = 0; one < 2; ++one) {
+            fixedCost[one] = program.median(rounds, one, program.batch(config, dir + "one.shp", dir + "one_gk.shp"),
+                                            dir + "one_gk.shp");
+            line(std::string("fixed cost (one-point batch, ") + (one ? "1 core" : "all cores") +
+                 "): " + fixed(fixedCost[one].seconds, 2) + " s, peak " + procbench::mib(fixedCost[one].peakMiB) +
+                 (fixedCost[one].ok ? "" : " (FAILED)"));
+        }
+        for (const uint64_t n : sizes) {
+            const std::string work = std::to_string(n) + " points";
+            const std::string src = dir + "p.shp", target = dir + "p_gk.shp", ogrTarget = dir + "p_ogr.shp";
+            generate(src, 1, n, 0);
+            line(work + ":");
+            procbench::Run prog[2], ogr;
+            for (int one = 0; one < 2; ++one) {
+                prog[one] = program.median(rounds, one, program.batch(config, src, target), target);
+                line(std::string("  program, ") + (one ? "1 core" : "all cores") + ": " + fixed(prog[one].seconds, 2) +
+                     " s, peak " + procbench::mib(prog[one].peakMiB) + (prog[one].ok ? "" : " (FAILED)"));
+            }
+            if (!ogrExe.empty()) {
+                procbench::Command c;
+                c.argv = {ogrExe, "-f", "ESRI Shapefile", "-s_srs", procbench::kPeerSource, "-t_srs",
+                          procbench::kPeerTarget, ogrTarget, src};
+                ogr = procbench::medianOf(rounds, c, false, [&] {
+                    for (const char* ext : {".shp", ".shx", ".dbf", ".prj", ".cpg"}) {
+                        std::error_code ignored;
+                        std::filesystem::remove(dir + "p_ogr" + ext, ignored);
+                    }
+                });
+                line("  ogr2ogr, all cores: " + fixed(ogr.seconds, 2) + " s, peak " + procbench::mib(ogr.peakMiB) +
+                     (ogr.ok ? "" : " (FAILED)"));
+                const auto a = readPoints(target), b = readPoints(ogrTarget);
+                double worst = -1;
+                if (a.size() == b.size() && !a.empty()) {
+                    worst = 0;
+                    for (std::size_t i = 0; i < a.size(); ++i)
+                        worst = std::max({worst, std::fabs(a[i].first - b[i].first),
+                                          std::fabs(a[i].second - b[i].second)});
+                    worst *= 1000;
+                }
+                if (worst < 0) {
+                    line("  targets: cannot compare with ogr2ogr (point counts differ or not points)");
+                    status = 1;
+                } else {
+                    line("  targets: largest difference to ogr2ogr " + fixed(worst, 4) + " mm, " +
+                         (worst <= 0.1 ? "within 0.1 mm" : "NOT within 0.1 mm"));
+                    if (worst > 0.1)
+                        status = 1;
+                }
+            }
+            for (int one = 0; one < 2; ++one) {
+                if (!prog[one].ok || !ogr.ok) {
+                    summary.push_back("  " + work + (one ? ", 1 core" : ", all cores") + ": failed");
+                    status = 1;
+                    continue;
+                }
+                const double net = prog[one].seconds - fixedCost[one].seconds;
+                summary.push_back("  " + work + (one ? ", 1 core" : ", all cores") + ": program " +
+                                  fixed(prog[one].seconds, 2) + " s (net " + fixed(net, 2) + " s), ogr2ogr " +
+                                  fixed(ogr.seconds, 2) + " s; program / ogr2ogr: " +
+                                  fixed(prog[one].seconds / ogr.seconds, 2) + " (net " + fixed(net / ogr.seconds, 2) +
+                                  ")");
+            }
+        }
+    }
+    line("Whole processes, median times (net: less the one-point batch):");
+    for (const std::string& s : summary)
+        line(s);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
-    return 0;
+    return status;
 }

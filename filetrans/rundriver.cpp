@@ -85,6 +85,11 @@ std::string counted(int64_t n) { return std::to_string(n); }
 
 bool pumpDue() {
     using Clock = std::chrono::steady_clock;
+    // In a virtual machine the clock may cost more than a whole record:
+    // it is read once per 32 records, far more often than 10 ms pass.
+    static unsigned calls = 0;
+    if (calls++ % 32 != 0)
+        return false;
     static Clock::time_point last;
     const Clock::time_point now = Clock::now();
     if (now - last < std::chrono::milliseconds(10))

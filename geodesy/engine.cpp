@@ -29,6 +29,7 @@ struct FastPlan {
     bool sPrefix = false, tPrefix = false;
     PJ* P = nullptr;
     PJ* domain = nullptr;  // the source projection, for the domain check
+    DomainBox box;         // values that need no round trip through `domain`
 };
 thread_local FastPlan plan;
 
@@ -43,26 +44,33 @@ bool fastKind(const CoordSystem& c) {
 
 // The fast path: false means "take the general path" (which also gives the
 // error text when the point cannot be transformed).
-bool transformFast(const SideSpec& src, double x, double y, double h, bool threeD, const SideSpec& tgt, double& xo,
-                   double& yo, double& ho) {
+bool transformFast(uint64_t generation, const SideSpec& src, double x, double y, double h, bool threeD,
+                   const SideSpec& tgt, double& xo, double& yo, double& ho) {
     const FastPlan& f = plan;
-    if (!f.valid || f.generation != ts().generation || f.threeD != threeD || !sameSide(f.s, src) ||
+    if (!f.valid || f.generation != generation || f.threeD != threeD || !sameSide(f.s, src) ||
         !sameSide(f.t, tgt))
         return false;
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(h)) return false;
     PJ_COORD in;
+    in.v[3] = 0;
     if (f.cs->kind == CsKind::Geographic) {
-        double lon, lat;
-        if (!readGeographic(f.cs->notation, x, y, lon, lat)) return false;
-        in = proj_coord(lon, lat, h, 0);
+        // Decimal degrees, the usual notation, without a call.
+        if (f.cs->notation == GeoNotation::Deg) {
+            if (!(std::fabs(y) <= 90 && std::fabs(x) <= 180)) return false;
+            in.v[0] = x, in.v[1] = y;
+        } else if (!readGeographic(f.cs->notation, x, y, in.v[0], in.v[1])) {
+            return false;
+        }
+        in.v[2] = h;
     } else {
         if (f.sPrefix) {
             double rest = x - f.sZone * 1e6;
             if (rest < 0 || rest >= 1e6) return false;
             x = rest;
         }
-        in = proj_coord(x * f.us, y * f.us, h, 0);
-        if (!projectsBack(f.domain, in)) return false;
+        in.v[0] = x, in.v[1] = y, in.v[2] = h;
+        if (f.us != 1) in.v[0] *= f.us, in.v[1] *= f.us;
+        if (!f.box.holds(in.v[0], in.v[1]) && !projectsBack(f.domain, in)) return false;
     }
     PJ_COORD r = proj_trans(f.P, PJ_FWD, in);
     if (r.v[0] == HUGE_VAL || !std::isfinite(r.v[0]) || !std::isfinite(r.v[1])) {
@@ -70,10 +78,13 @@ bool transformFast(const SideSpec& src, double x, double y, double h, bool three
         return false;
     }
     if (f.ct->kind == CsKind::Geographic) {
-        writeGeographic(f.ct->notation, r.v[0], r.v[1], xo, yo);
+        if (f.ct->notation == GeoNotation::Deg)
+            xo = r.v[0], yo = r.v[1];
+        else
+            writeGeographic(f.ct->notation, r.v[0], r.v[1], xo, yo);
     } else {
-        xo = r.v[0] / f.ut;
-        yo = r.v[1] / f.ut;
+        xo = r.v[0], yo = r.v[1];
+        if (f.ut != 1) xo /= f.ut, yo /= f.ut;
         if (f.tPrefix) xo += f.tZone * 1e6;
     }
     ho = threeD ? r.v[2] : 0;
@@ -197,15 +208,28 @@ bool transformOnce(const SideSpec& src, const CoordSystem& cs, const SideSpec& t
         f.sPrefix = rs.fam.has() && !src.noZone;
         f.tPrefix = rt.fam.has() && !tgt.noZone;
         f.P = full;
-        f.domain = cs.kind == CsKind::Geographic
-                       ? nullptr
-                       : operation({OpKind::SourceToGeo, cs.number, src.ref, 0, 0, rs.zone, 0});
-        if (cs.kind != CsKind::Geographic && !f.domain) f.valid = false;
+        f.domain = nullptr;
+        f.box = {};
+        if (cs.kind != CsKind::Geographic) {
+            f.box = domainBox(cs, src.ref, rs.zone, f.domain);
+            if (!f.domain) f.valid = false;
+        }
     }
     return true;
 }
 
 }  // namespace
+
+bool transformRun(const SideSpec& src, double x, double y, double h, bool threeD, const SideSpec& tgt, double& xo,
+                  double& yo, double& ho) {
+    const Library& L = lib();
+    if (!L.ready || L.areaCheck.load(std::memory_order_relaxed) || L.calcExtra.load(std::memory_order_relaxed))
+        return false;
+    ThreadState& t = ts();
+    t.sync();
+    t.extrasValid = false;
+    return transformFast(t.generation, src, x, y, threeD ? h : 0, threeD, tgt, xo, yo, ho);
+}
 
 bool transformPoint(const SideSpec& src, double x, double y, double h, const char* text, bool threeD,
                     const SideSpec& tgt, double& xo, double& yo, double& ho, std::string& textOut) {
@@ -215,6 +239,14 @@ bool transformPoint(const SideSpec& src, double x, double y, double h, const cha
     ThreadState& t = ts();
     t.sync();
     t.extrasValid = false;
+    if (!threeD) h = 0;
+    // A run of points of one pair takes the fast path first: its plan was
+    // built from these very numbers, so they need no look-up again.
+    if (!L.areaCheck.load(std::memory_order_relaxed) && !L.calcExtra.load(std::memory_order_relaxed) &&
+        transformFast(t.generation, src, x, y, h, threeD, tgt, xo, yo, ho)) {
+        textOut.clear();
+        return true;
+    }
     const Registry& R = L.registry;
     const CoordSystem* cs = R.coordSystem(src.sys);
     if (!cs) return unknownSystem(src.sys);
@@ -224,12 +256,6 @@ bool transformPoint(const SideSpec& src, double x, double y, double h, const cha
     if (!rs) return unknownRef(src.ref);
     const RefSystem* rt = R.refSystem(tgt.ref);
     if (!rt) return unknownRef(tgt.ref);
-    if (!threeD) h = 0;
-    if (!L.areaCheck.load(std::memory_order_relaxed) && !L.calcExtra.load(std::memory_order_relaxed) &&
-        transformFast(src, x, y, h, threeD, tgt, xo, yo, ho)) {
-        textOut.clear();
-        return true;
-    }
     lastProjErrno = 0;
     if (transformOnce(src, *cs, tgt, *ct, x, y, h, text, threeD, xo, yo, ho, textOut)) return true;
     // Outside an NTv2 grid, with the polygon check off: the conventional

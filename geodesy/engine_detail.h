@@ -79,6 +79,9 @@ bool sideSteps(uint16_t sys, int zone, const Ell& ell, Steps& out);
 bool unitFactor(const CoordSystem& cs, uint16_t unit, double& f);
 bool prefixFits(const CoordSystem& cs, uint16_t unit, double toMetre);
 bool projectsBack(PJ* toGeo, const PJ_COORD& in);
+// The source projection of a side (null with the error set when it cannot
+// be built) and its box of values that surely lie on the earth.
+DomainBox domainBox(const CoordSystem& cs, uint16_t ref, int zone, PJ*& toGeo);
 double halfZoneWidth(const ZoneFamily& f);
 // Whether source values stand for a point of the earth; false sets the error.
 bool insideDomain(const CoordSystem& cs, uint16_t ref, int zone, const PJ_COORD& in, double x, double y);

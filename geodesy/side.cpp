@@ -5,6 +5,7 @@
 #include "geodesy/notation.h"
 #include "geodesy/util.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -143,10 +144,87 @@ bool projectsBack(PJ* toGeo, const PJ_COORD& in) {
     return ok;
 }
 
+namespace {
+
+bool comesBack(PJ* toGeo, double x, double y, double tolerance) {
+    PJ_COORD g = proj_trans(toGeo, PJ_FWD, proj_coord(x, y, 0, 0));
+    if (g.v[0] == HUGE_VAL || !std::isfinite(g.v[0]) || !std::isfinite(g.v[1])) return false;
+    PJ_COORD b = proj_trans(toGeo, PJ_INV, g);
+    return std::isfinite(b.v[0]) && std::isfinite(b.v[1]) && std::fabs(b.v[0] - x) <= tolerance &&
+           std::fabs(b.v[1] - y) <= tolerance;
+}
+
+// The box of sure values: the projected image of the system's area of use
+// (within a few degrees of the zone's central meridian for a zoned system),
+// kept only when a dense grid of round trips across it comes back a hundred
+// times tighter than the check asks; where some do not, the box shrinks
+// toward its middle. A point outside the box still gets the round trip, so
+// the box only has to be safe, not large.
+DomainBox findDomainBox(const CoordSystem& cs, int zone, PJ* toGeo) {
+    DomainBox box;
+    double w = 0, s = 0, e = 0, n = 0;
+    bool have = false;
+    if (cs.hasArea && cs.area[0] < cs.area[2] && cs.area[1] < cs.area[3]) {
+        w = cs.area[0], s = cs.area[1], e = cs.area[2], n = cs.area[3];
+        have = true;
+    }
+    const ZoneFamily fam = familyOf(cs);
+    if (fam.has() && zone > 0) {
+        const double cm = zoneMeridian(fam, zone), half = halfZoneWidth(fam) + 3;
+        if (!have) {
+            s = -85, n = 85, w = cm - half, e = cm + half;
+            have = true;
+        } else {
+            w = std::max(w, cm - half);
+            e = std::min(e, cm + half);
+        }
+    }
+    if (!have || !(w < e) || !(s < n)) return box;
+
+    constexpr int kImage = 16, kCheck = 32;
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (int i = 0; i <= kImage; ++i) {
+        for (int j = 0; j <= kImage; ++j) {
+            PJ_COORD p = proj_trans(toGeo, PJ_INV, proj_coord(w + (e - w) * i / kImage, s + (n - s) * j / kImage, 0, 0));
+            if (p.v[0] == HUGE_VAL || !std::isfinite(p.v[0]) || !std::isfinite(p.v[1])) continue;
+            x0 = std::min(x0, p.v[0]), x1 = std::max(x1, p.v[0]);
+            y0 = std::min(y0, p.v[1]), y1 = std::max(y1, p.v[1]);
+        }
+    }
+    proj_errno_reset(toGeo);
+    for (int attempt = 0; attempt < 4 && x0 < x1 && y0 < y1; ++attempt) {
+        bool ok = true;
+        for (int i = 0; ok && i <= kCheck; ++i)
+            for (int j = 0; ok && j <= kCheck; ++j)
+                ok = comesBack(toGeo, x0 + (x1 - x0) * i / kCheck, y0 + (y1 - y0) * j / kCheck, 1e-4);
+        proj_errno_reset(toGeo);
+        if (ok) {
+            box = {true, x0, y0, x1, y1};
+            break;
+        }
+        const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) * 0.375, hy = (y1 - y0) * 0.375;
+        x0 = cx - hx, x1 = cx + hx, y0 = cy - hy, y1 = cy + hy;
+    }
+    return box;
+}
+
+}  // namespace
+
+DomainBox domainBox(const CoordSystem& cs, uint16_t ref, int zone, PJ*& toGeo) {
+    const OpKey k{OpKind::SourceToGeo, cs.number, ref, 0, 0, zone, 0};
+    toGeo = operation(k);
+    if (!toGeo) return {};
+    auto& boxes = ts().boxes;
+    auto it = boxes.find(k);
+    if (it == boxes.end()) it = boxes.emplace(k, findDomainBox(cs, zone, toGeo)).first;
+    return it->second;
+}
+
 bool insideDomain(const CoordSystem& cs, uint16_t ref, int zone, const PJ_COORD& in, double x, double y) {
-    PJ* P = operation({OpKind::SourceToGeo, cs.number, ref, 0, 0, zone, 0});
+    PJ* P = nullptr;
+    const DomainBox box = domainBox(cs, ref, zone, P);
     if (!P) return false;
-    if (projectsBack(P, in)) return true;
+    if (box.holds(in.v[0], in.v[1]) || projectsBack(P, in)) return true;
     return fail(ErrorCode::OutsideDomain, {fixText(x, 3), fixText(y, 3), cs.number});
 }
 

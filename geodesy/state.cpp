@@ -27,6 +27,7 @@ ThreadState::~ThreadState() {
 void ThreadState::clearCache() {
     for (auto& e : cache) proj_destroy(e.second);
     cache.clear();
+    boxes.clear();
     lastOp = nullptr;
 }
 

@@ -91,6 +91,15 @@ struct OpKeyHash {
     }
 };
 
+// Projected values (metres, zone prefix removed) inside which a source
+// projection is known to map to the earth and back, so that the round trip
+// of the domain check can be skipped; empty when no such box was found.
+struct DomainBox {
+    bool valid = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool holds(double x, double y) const { return valid && x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
 struct ThreadState {
     ThreadState();
     ~ThreadState();
@@ -103,6 +112,8 @@ struct ThreadState {
     std::unordered_map<OpKey, PJ*, OpKeyHash> cache;
     OpKey lastKey{};
     PJ* lastOp = nullptr;
+    // Boxes of sure values of the SourceToGeo operations, built with them.
+    std::unordered_map<OpKey, DomainBox, OpKeyHash> boxes;
 
     std::string error;  // last failure, current language
     std::string out[4]; // text results of the functions

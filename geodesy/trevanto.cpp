@@ -325,6 +325,12 @@ int32_t coordtransex(double x, double y, const char* text, uint16_t coordSource,
     SideSpec s{coordSource, refSource, unitSource, zoneSource, noZoneNumberSource != 0};
     SideSpec t{coordTarget, refTarget, unitTarget, zoneTarget, noZoneNumberTarget != 0};
     double xo, yo, ho;
+    if (transformRun(s, x, y, 0, false, t, xo, yo, ho)) {
+        put(xOut, xo);
+        put(yOut, yo);
+        putText(textOut, "");
+        return 1;
+    }
     std::string& out = ts().out[0];
     if (!transformPoint(s, x, y, 0, text, false, t, xo, yo, ho, out)) return 0;
     put(xOut, xo);
@@ -340,6 +346,13 @@ int32_t coordtrans3dex(double x, double y, const char* text, double h, uint16_t 
     SideSpec s{coordSource, refSource, unitSource, zoneSource, noZoneNumberSource != 0};
     SideSpec t{coordTarget, refTarget, unitTarget, zoneTarget, noZoneNumberTarget != 0};
     double xo, yo, ho;
+    if (transformRun(s, x, y, h, true, t, xo, yo, ho)) {
+        put(xOut, xo);
+        put(yOut, yo);
+        put(hOut, ho);
+        putText(textOut, "");
+        return 1;
+    }
     std::string& out = ts().out[0];
     if (!transformPoint(s, x, y, h, text, true, t, xo, yo, ho, out)) return 0;
     put(xOut, xo);

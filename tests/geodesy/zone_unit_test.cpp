@@ -100,6 +100,8 @@ TEST_F(GeodesyTest, ProjectedValuesOutsideTheDomainAreRefused) {
         {"UTM 32 without zone number, northing 1e12", 3, 10, 32, 1, 500000, 1e12},
         {"UTM 32 without zone number, northing -1e12", 3, 10, 32, 1, 500000, -1e12},
         {"UTM 32 without zone number, easting 1e12", 3, 10, 32, 1, 1e12, 5e6},
+        {"ETRS89 UTM 32 (with an area of use), northing 1e12", 535, 4, 32, 1, 500000, 1e12},
+        {"ETRS89 UTM 32 (with an area of use), easting -1e9", 535, 4, 32, 1, -1e9, 5e6},
         {"UTM with zone prefix, northing 1e9", 3, 10, 0, 0, 32500000, 1e9},
         {"Gauss-Krueger zone 3, northing 1e11", 583, 1, 3, 0, 3500000, 1e11},
         {"Lambert conformal conic (California zone 1)", 192, 447, 1000, 0, 2e6, 1e11},
@@ -125,6 +127,13 @@ TEST_F(GeodesyTest, ProjectedValuesOutsideTheDomainAreRefused) {
     ASSERT_TRUE(coordtransex(500000, 5300000, nullptr, 3, 10, 1000, 32, 1, &x, &y, &t, 6, 10, 1000, 1000, 0));
     EXPECT_FALSE(coordtransex(500000, 1e12, nullptr, 3, 10, 1000, 32, 1, &x, &y, &t, 6, 10, 1000, 1000, 0));
     ASSERT_TRUE(coordtransex(500000, 5300000, nullptr, 3, 10, 1000, 32, 1, &x, &y, &t, 6, 10, 1000, 1000, 0));
+    // So does a pair whose source system has an area of use, where most
+    // values skip the round trip, just outside the values that skip it too.
+    ASSERT_TRUE(coordtransex(500000, 5300000, nullptr, 535, 4, 1000, 32, 1, &x, &y, &t, 6, 4, 1000, 1000, 0));
+    EXPECT_FALSE(coordtransex(500000, -1e12, nullptr, 535, 4, 1000, 32, 1, &x, &y, &t, 6, 4, 1000, 1000, 0));
+    EXPECT_FALSE(coordtransex(2e8, 5300000, nullptr, 535, 4, 1000, 32, 1, &x, &y, &t, 6, 4, 1000, 1000, 0));
+    EXPECT_TRUE(coordtransex(-500000, 9e6, nullptr, 535, 4, 1000, 32, 1, &x, &y, &t, 6, 4, 1000, 1000, 0))
+        << lastError();
     // Points far from the central meridian but on the earth still go.
     EXPECT_TRUE(coordtransex(166000, 0, nullptr, 3, 10, 1000, 32, 1, &x, &y, &t, 6, 10, 1000, 1000, 0)) << lastError();
     EXPECT_TRUE(coordtransex(-500000, 9e6, nullptr, 3, 10, 1000, 32, 1, &x, &y, &t, 6, 10, 1000, 1000, 0)) << lastError();
