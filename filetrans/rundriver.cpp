@@ -7,6 +7,7 @@
 #include "filetrans/readahead.h"
 #include "filetrans/sourcewatch.h"
 #include "foundation/notify.h"
+#include "foundation/text.h"
 #include "foundation/utilities.h"
 #include "geodesy/transrequest.h"
 #include "geodesy/trevanto.h"
@@ -23,11 +24,42 @@ namespace {
 constexpr int kRunTimer = 1;
 constexpr int kTickPeriod = 500;
 const char* const kWgs84Geographic = "000000000000000000000000X000800010006001000000000F";
+// The protocol line of a batch run whose KML or GPX target was set to
+// geographic WGS84 without asking.
+constexpr int kBatchWgs84Text = 90;
 
 void showError(const std::string& text, const std::string& sound) {
     if (goMsg)
         goMsg->MELDUNGFEHLER(text, sound);
 }
+
+// The notices that end a run wait until the interface is unlocked again:
+// unlocking may bring the program's window to the front, and a notice shown
+// before that would end up underneath it, unseen.
+class ENDNOTICES {
+public:
+    void error(const std::string& text, const std::string& sound) { notices_.push_back({text, sound, true}); }
+    void success(const std::string& text, const std::string& sound) { notices_.push_back({text, sound, false}); }
+    void show() {
+        for (const Notice& n : notices_) {
+            if (!goMsg)
+                break;
+            if (n.error)
+                goMsg->MELDUNGFEHLER(n.text, n.sound);
+            else
+                goMsg->MELDUNGERFOLG(n.text, n.sound);
+        }
+        notices_.clear();
+    }
+
+private:
+    struct Notice {
+        std::string text;
+        std::string sound;
+        bool error;
+    };
+    std::vector<Notice> notices_;
+};
 
 // The run as its reader and writer see it.
 class RUN : public RUNCONTEXT {
@@ -83,6 +115,39 @@ void closeIntermediate(DTAKOORDTRANS& w) { w._NHANDLET = 0; }
 
 std::string counted(int64_t n) { return std::to_string(n); }
 
+// The name endings that the geometry formats ask of a file (compared in
+// lower case), with the text that refuses another name; 0 when the side's
+// type asks none here (shapefile and dBase names are checked by their own
+// reader and writer).
+struct NAMEENDING {
+    const char* ending;
+    int text;
+};
+NAMEENDING sourceEnding(const DTAKOORDTRANS& w) {
+    if (w._LGENERQUELL)
+        return {".gen", 14};
+    return {nullptr, 0};
+}
+NAMEENDING targetEnding(const DTAKOORDTRANS& w) {
+    if (w._LGENERZIEL)
+        return {".gen", 14};
+    if (w._LKMLZIEL)
+        return {".kml", 56};
+    if (w._LGPXZIEL)
+        return {".gpx", 88};
+    return {nullptr, 0};
+}
+// True when the name is refused (the refusal has been shown then).
+bool wrongEnding(RUN& run, const std::string& name, const NAMEENDING& e) {
+    if (!e.ending)
+        return false;
+    const std::size_t n = std::char_traits<char>::length(e.ending);
+    if (name.size() >= n && text::lowerAscii(name.substr(name.size() - n)) == e.ending)
+        return false;
+    run.refuse(name, run.text(e.text));
+    return true;
+}
+
 bool pumpDue() {
     using Clock = std::chrono::steady_clock;
     // In a virtual machine the clock may cost more than a whole record:
@@ -102,6 +167,16 @@ bool pumpDue() {
 
 void FILEENGINEIMPL::SCHREIBEPROTOKOLLWERT(DTAKOORDTRANS& w, const TRANSPOINT& s, const TRANSPOINT& t) {
     protocol_.SCHREIBEPROTOKOLLWERT(w, s, t);
+}
+
+void FILEENGINEIMPL::SCHREIBEPROTOKOLLZEILE(DTAKOORDTRANS& w, const std::string& line) {
+    if (glFileRunning)
+        return;  // the run owns the protocol now
+    if (protocol_.OPEN(w)) {
+        protocol_.SEPARATOR(w);
+        protocol_.WRITELINE(w, line);
+    }
+    protocol_.CLOSE(w);
 }
 
 void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
@@ -136,8 +211,12 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
         }
     }
     run.writer = writer.get();
+    if (ok && wrongEnding(run, w._CDATEINAMEQ, sourceEnding(w)))
+        ok = false;
     if (ok)
         ok = sourceOpen = reader->OPEN(run);
+    if (ok && wrongEnding(run, w._CDATEINAMEZ, targetEnding(w)))
+        ok = false;
     SOURCEWATCH sourceWatch;
     if (sourceOpen)
         sourceWatch.TAKE(w._CDATEINAMEQ);
@@ -169,6 +248,8 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
     w.SETTIMERID(kRunTimer, kTickPeriod);
     w.CONTROLZUGRIFF(false);
 
+    ENDNOTICES endNotices;
+
     // 6. Saved status text and the protocol head.
     const std::string savedText6 = w.oDCTEXT6 ? w.oDCTEXT6->CAPTION() : std::string();
     if (w._LPROTOKOLLOFFEN)
@@ -179,14 +260,22 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
     bool cancelled = false;  // the user stopped it
     int64_t errors = 0;
 
-    // 7. KML/GPX question.
+    // 7. KML/GPX question. A batch runs unattended: nobody could answer,
+    // so it takes the answer that KML and GPX call for (they hold
+    // geographic WGS84 coordinates by definition) and logs it.
     if ((w._LKMLZIEL || w._LGPXZIEL) && (listNumberOf(w.COMKOORDZ()) != 6 || listNumberOf(w.COMBEZZ()) != 10)) {
-        const int answer = platform::messageBox(&w, gcProductTitle, w._ASPRACHE(71),
-                                                platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+        int answer = platform::IDYES;
+        if (glBatchRunning) {
+            if (w._LPROTOKOLLOFFEN)
+                protocol_.WRITELINE(w, w._ASPRACHE(kBatchWgs84Text));
+        } else {
+            answer = platform::messageBox(&w, gcProductTitle, w._ASPRACHE(71),
+                                          platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+        }
         if (answer == platform::IDYES) {
             w.SYSTEMEINSTELLUNG(kWgs84Geographic, 2, true);
         } else if (answer != platform::IDNO) {
-            showError(w._ASPRACHE(6), "SystemHand");
+            endNotices.error(w._ASPRACHE(6), "SystemHand");
             if (w._LPROTOKOLLOFFEN)
                 protocol_.WRITELINE(w, w._ASPRACHE(6));
             good = false;
@@ -356,7 +445,7 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
         }
         if (run.writeFailed) {
             const std::string line = w._CDATEINAMEZ + ": " + w._ASPRACHE(19);
-            showError(line, "SystemHand");
+            endNotices.error(line, "SystemHand");
             if (w._LPROTOKOLLOFFEN)
                 protocol_.WRITELINE(w, line);
             good = false;
@@ -364,9 +453,20 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
         }
     }
 
-    // 11. The writer's closing lines and conversions.
-    if (summary && !writer->FINISH(run, cancelled))
+    // 11. The writer's closing lines and conversions. These may take long and
+    // pump messages: a cancel pressed meanwhile is a cancel of the run, and
+    // a conversion that failed is an error of it, so neither reports success.
+    if (summary && !writer->FINISH(run, cancelled)) {
         good = false;
+        if (!cancelled) {
+            ++errors;
+            cancelled = w._NLAUFSTATUS == 2;
+        }
+    }
+    if (summary && !cancelled && w._NLAUFSTATUS == 2) {
+        ++errors;
+        cancelled = true;
+    }
 
     // 12. The last record in the fields; the extra values once more.
     if (summary) {
@@ -382,9 +482,9 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
         std::string text = counted(records) + " " + w._ASPRACHE(9);
         if (errors > 0) {
             text += ", " + counted(errors) + " " + w._ASPRACHE(7);
-            showError(text, "");
-        } else if (goMsg) {
-            goMsg->MELDUNGERFOLG(text, "");
+            endNotices.error(text, "");
+        } else {
+            endNotices.success(text, "");
         }
         if (w._LPROTOKOLLOFFEN)
             protocol_.WRITELINE(w, text);
@@ -394,7 +494,7 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
     if (good && !cancelled) {
         if (!writer->COMMIT(run)) {
             const std::string line = w._CDATEINAMEZ + ": " + w._ASPRACHE(25);
-            showError(line, "SystemHand");
+            endNotices.error(line, "SystemHand");
             if (w._LPROTOKOLLOFFEN)
                 protocol_.WRITELINE(w, line);
             good = false;
@@ -403,8 +503,10 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
         writer->DISCARD(run);
     }
 
-    // 14. The status text comes back after a good run.
-    if (good && !cancelled && w.oDCTEXT6)
+    // 14. The status text comes back after every run, cancelled or failed
+    // too: the progress text must not stay for good, or every later run
+    // would save and restore it.
+    if (w.oDCTEXT6)
         w.oDCTEXT6->CAPTION(savedText6);
     // 15. Sound.
     if (good && !cancelled && errors == 0)
@@ -419,6 +521,7 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
     if (tempMode)
         closeIntermediate(w);
     w._LTEMPMODUS = false;
+    endNotices.show();
 }
 
 void installFileEngine() {

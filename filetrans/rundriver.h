@@ -7,14 +7,17 @@
 //      generate side refuses the run (main-window text 46);
 //   3. the protocol is opened (its failure does not stop the run), the
 //      reader and the writer are taken from the dispatch table (formats.h)
-//      and open the source and the target, then the intermediate file;
+//      and open the source and the target, then the intermediate file; a
+//      generate source, and a generate, KML or GPX target, must carry its
+//      name ending (texts 14, 56, 88);
 //   4. a refusal writes the notice to the protocol, closes what was opened
 //      and ends; nothing else is touched;
 //   5. the run starts: glFileRunning, the progress tick (timer 1, 500 ms),
 //      the interface locked (CONTROLZUGRIFF);
 //   6. the protocol head;
 //   7. a KML or GPX target not in geographic WGS84 asks (text 71): Yes sets
-//      the target system, No keeps it, Cancel ends the run (text 6);
+//      the target system, No keeps it, Cancel ends the run (text 6); a
+//      batch asks nobody: it sets the target system and logs that (text 89);
 //   8. the reader prepares (geometry sources convert);
 //   9. the transformation request is built once, with its multipliers and
 //      constants;
@@ -23,9 +26,13 @@
 //      LESESTATUS, the record is transformed (TRANSFORMIEREN) and written;
 //      errors go to the protocol, the first at once to a notice, later ones
 //      at most one per progress tick; the fields show a record per tick;
-//  11-15. the writer finishes, the summary is shown and logged, the sound;
+//  11-15. the writer finishes (a cancel pressed meanwhile cancels the run,
+//      a failure there is an error of it), the summary is logged, the
+//      status text comes back (after a cancel too), the sound;
 //  16. every path from 5 on unlocks the interface, stops the tick, clears
-//      glFileRunning and closes every file.
+//      glFileRunning and closes every file. The end notices (summary,
+//      cancel, failed write) are shown only then, so that they are on top
+//      of the program's window once it is unlocked.
 // The target is put in place only when the run ended normally (not refused,
 // not cancelled, no failed write): otherwise an existing target stays as it
 // was, byte for byte (targetfile.h).
@@ -40,6 +47,7 @@ class FILEENGINEIMPL : public FILEENGINE {
 public:
     void BERECHNENDATEI(DTAKOORDTRANS& oWin) override;
     void SCHREIBEPROTOKOLLWERT(DTAKOORDTRANS& oWin, const TRANSPOINT& oSource, const TRANSPOINT& oTarget) override;
+    void SCHREIBEPROTOKOLLZEILE(DTAKOORDTRANS& oWin, const std::string& cLine) override;
     PROTOKOLL& protocol() { return protocol_; }
 
 private:

@@ -12,6 +12,21 @@ std::string trimBlanks(const std::string& s);
 // found a value).
 double scannedNumber(const std::string& text);
 
+// The value rule of every numeric reader: a number followed by other
+// characters is no value. A scan that stopped at a letter, a digit, a
+// second point or "_" found such a number ("12.5m", "1.2.3"), and so did a
+// backward scan whose value follows a number and letters ("45a789.120"):
+// the record is an error (the same text in every reader, "no coordinate
+// found"), never the number in front or behind. Text in front of a value
+// ("P12 4711.25", "abc12.5") is no number and stays allowed.
+bool gluedToNumber(char c);
+// A forward scan that stopped at index i of t found a number followed by
+// other characters; false at the end of t.
+inline bool gluedAt(const std::string& t, std::size_t i) { return i < t.size() && gluedToNumber(t[i]); }
+// A backward scan whose value starts at index begin of t: a number and
+// then other characters stand right in front of it.
+bool gluedBefore(const std::string& t, std::size_t begin);
+
 // True when a limit is set (its text is not empty or blank) and the value
 // lies below the minimum or above the maximum.
 bool outsideLimits(double value, const std::string& minText, const std::string& maxText);

@@ -157,6 +157,8 @@ NUMSEPLINE parseNumSepLine(const NUMSEPSETTINGS& s, const std::string& lineAsRea
     std::ptrdiff_t begin = 0;
     if (start < 0 || !scanBackward(line, start, first, begin))
         return out;
+    if (gluedBefore(line, static_cast<std::size_t>(begin)))
+        return out;
     if (s.textCopy) {
         std::ptrdiff_t b = begin - 1;
         if (b >= 0 && line[static_cast<std::size_t>(b)] == '"')
@@ -176,7 +178,7 @@ NUMSEPLINE parseNumSepLine(const NUMSEPSETTINGS& s, const std::string& lineAsRea
         ++from;
     std::string second;
     std::size_t end = 0;
-    if (!scanForward(line, from, second, end))
+    if (!scanForward(line, from, second, end) || gluedAt(line, end))
         return out;
     const double secondValue = scannedNumber(second);
     if (s.limits && outsideLimits(secondValue, s.swapped ? s.xMin : s.yMin, s.swapped ? s.xMax : s.yMax)) {
@@ -194,7 +196,7 @@ NUMSEPLINE parseNumSepLine(const NUMSEPSETTINGS& s, const std::string& lineAsRea
             ++hFrom;
         std::string h;
         std::size_t hEnd = 0;
-        if (!scanForward(rest, hFrom, h, hEnd))
+        if (!scanForward(rest, hFrom, h, hEnd) || gluedAt(rest, hEnd))
             return out;
         height = scannedNumber(h);
         end += hEnd;

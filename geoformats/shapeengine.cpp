@@ -332,12 +332,6 @@ void BERECHNENSHAPE(DTAKOORDTRANS& w) {
         goExtraParWin->AKTUALISIEREN(true);
     }
     const std::string summary = directRunSummary(res, hooks);
-    if (goMsg) {
-        if (res.ok)
-            goMsg->MELDUNGERFOLG(summary, "");
-        else
-            goMsg->MELDUNGFEHLER(summary, "");
-    }
     if (protocol && w._LPROTOKOLLOFFEN)
         protocol->WRITELINE(w, summary);
     if (w.oDCTEXT6)
@@ -349,6 +343,14 @@ void BERECHNENSHAPE(DTAKOORDTRANS& w) {
     glFileRunning = false;
     if (protocol)
         protocol->CLOSE(w);
+    // Shown once the interface is unlocked, which may bring the program's
+    // window to the front: the notice must stay on top of it.
+    if (goMsg) {
+        if (res.ok)
+            goMsg->MELDUNGERFOLG(summary, "");
+        else
+            goMsg->MELDUNGFEHLER(summary, "");
+    }
 }
 
 }  // namespace geoformats

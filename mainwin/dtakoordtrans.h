@@ -235,6 +235,8 @@ public:
     // Forgets both names, tells the file settings window, leaves file mode;
     // nothing during a run or when no name is set.
     void DEACTIVATEDATEIEN() override;
+    // One line into the protocol through the file engine (nothing without one).
+    void PROTOKOLLZEILE(const std::string& cLine) override;
     // The same-file and protocol-file checks of one side's name as it
     // stands (profile and configuration loads apply them too); a refused
     // name is reported and emptied, FALSE then.

@@ -22,6 +22,9 @@ public:
     // (source values after the source adjustments, target values after the
     // target adjustments) to protocol.log.
     virtual void SCHREIBEPROTOKOLLWERT(DTAKOORDTRANS& oWin, const TRANSPOINT& oSource, const TRANSPOINT& oTarget) = 0;
+    // Appends one line to protocol.log, opening and closing it around it
+    // (outside a run).
+    virtual void SCHREIBEPROTOKOLLZEILE(DTAKOORDTRANS& oWin, const std::string& cLine) {}
 };
 
 // The one file engine of the program (null until the start routine sets it).

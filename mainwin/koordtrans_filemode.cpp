@@ -121,6 +121,11 @@ bool DTAKOORDTRANS::takeFileName(bool lSource, const std::string& cFile) {
 
 bool DTAKOORDTRANS::ACTIVATEDATEIQ(const std::string& cFile) { return takeFileName(true, cFile); }
 
+void DTAKOORDTRANS::PROTOKOLLZEILE(const std::string& cLine) {
+    if (fileEngine())
+        fileEngine()->SCHREIBEPROTOKOLLZEILE(*this, cLine);
+}
+
 bool DTAKOORDTRANS::ACTIVATEDATEIZ(const std::string& cFile) { return takeFileName(false, cFile); }
 
 void DTAKOORDTRANS::DEACTIVATEDATEIEN() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,6 +46,8 @@ QString controlValue(const QWidget* w) {
         return plain(e->text());
     if (auto* c = qobject_cast<const QComboBox*>(w))
         return plain(c->currentText());
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return plain(l->text());
     return {};
 }
 

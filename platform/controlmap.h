@@ -9,7 +9,8 @@
 //   WINDOW  x y w h  class        caption      (frame of a program window)
 //   CONTROL x y w h  class.NAME   value        (value: 0/1 for check boxes
 //                                               and radio buttons, the text
-//                                               of edits and lists)
+//                                               of edits, lists and fixed
+//                                               texts)
 //   MENU    x y w h  text                      (menu bar)
 //   MENUITEM x y w h text                      (items of an open menu)
 //   POPUP   x y w h  kind                      (an open drop-down list)

@@ -778,14 +778,19 @@ void MULTILINEEDIT::READONLY(bool on) {
         e->setReadOnly(on);
 }
 
-void MULTILINEEDIT::scrollToEnd() {
+void MULTILINEEDIT::scrollToLastLine() {
     auto* e = static_cast<QPlainTextEdit*>(HANDLE());
     if (!e)
         return;
+    // The end of a long last line would scroll the view sideways and hide
+    // the start of every line.
     e->moveCursor(QTextCursor::End);
+    e->moveCursor(QTextCursor::StartOfBlock);
     e->ensureCursorVisible();
     if (QScrollBar* bar = e->verticalScrollBar())
         bar->setValue(bar->maximum());
+    if (QScrollBar* bar = e->horizontalScrollBar())
+        bar->setValue(bar->minimum());
 }
 
 // ---------------------------------------------------------------- lists

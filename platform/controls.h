@@ -352,9 +352,10 @@ public:
     void TEXTVALUE(const std::string& text) override;
     bool READONLY() const;
     void READONLY(bool on);
-    // Puts the caret after the last character and scrolls the last line
-    // into view.
-    void scrollToEnd();
+    // Scrolls the last line into view with its start: the caret goes to the
+    // start of the last line and the left edge of the text stays in view,
+    // however long the lines are.
+    void scrollToLastLine();
 };
 
 // A list of rows, each a shown text and a value. Row numbers count from 1;

@@ -1,6 +1,8 @@
 #include "shell/batch.h"
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 #include "foundation/globals.h"
 #include "foundation/notify.h"
@@ -69,9 +71,28 @@ bool readBatchFile(const std::string& path, std::string& content) {
     return ok;
 }
 
-std::int64_t fileSize(const std::string& path) {
-    const std::vector<platform::DirEntry> entries = platform::listDirectory(path, platform::attrNormal);
-    return entries.empty() ? -1 : static_cast<std::int64_t>(entries.front().size);
+// What tells whether the file is still being written: its size and the time
+// of its last change.
+struct FileState {
+    bool exists = false;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type changed;
+    bool operator==(const FileState& o) const {
+        return exists == o.exists && size == o.size && changed == o.changed;
+    }
+};
+
+FileState fileState(const std::string& path) {
+    FileState s;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return s;
+    s.size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return s;
+    s.changed = std::filesystem::last_write_time(path, ec);
+    s.exists = !ec;
+    return s;
 }
 
 }  // namespace
@@ -100,9 +121,9 @@ BATCHLINE parseBatchLine(const std::string& raw, const std::string& userDir) {
     result.ignored = false;
     if (const std::size_t eq = line.find('='); eq != std::string::npos)
         result.value = expandBatchValue(text::trimmedLeft(line.substr(eq + 1), text::kBlankTab), userDir);
-    const std::string word = text::upperAscii(line.substr(0, line.find_first_of(" \t=")));
+    const std::string upper = text::upperAscii(line);
     for (const Keyword& k : kKeywords) {
-        if (word == k.text) {
+        if (upper.find(k.text) != std::string::npos) {
             result.command = k.command;
             break;
         }
@@ -167,16 +188,29 @@ void WINSHELL::BATCHWORK() {
         return;
     if (!goMainWin)
         return;
+    if (batchPolling_)
+        return;
     const std::string path = gcUserDir + kBatchFileName;
-    const std::int64_t size = fileSize(path);
-    if (size < 0) {
-        batchSizeSeen_.reset();
+    const FileState seen = fileState(path);
+    if (!seen.exists)
         return;
-    }
-    // A file that is still growing waits for the next poll.
-    if (!batchSizeSeen_ || *batchSizeSeen_ != size) {
-        batchSizeSeen_ = size;
-        return;
+    // A file that another program is still writing must not run half: it
+    // runs only when it has stayed unchanged for the quiet time. A file
+    // older than that (one that waited for the start) runs at once.
+    const auto quiet = std::chrono::milliseconds(kBatchQuietMs);
+    const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::filesystem::file_time_type::clock::now() - seen.changed);
+    if (age < quiet) {
+        batchPolling_ = true;
+        // A time of change in the future (another clock) waits the quiet time.
+        const long long wait = age.count() < 0 ? quiet.count() : (quiet - age).count();
+        for (long long waited = 0; waited < wait; waited += 50) {
+            platform::pumpMessages();
+            pauseSleep(50);
+        }
+        batchPolling_ = false;
+        if (isDestroyed() || glBatchRunning || glFileRunning || !goMainWin || !(fileState(path) == seen))
+            return;
     }
     std::string content;
     if (!readBatchFile(path, content)) {
@@ -184,9 +218,14 @@ void WINSHELL::BATCHWORK() {
             goMsg->MELDUNGFEHLER(_ASPR(13));
         return;
     }
-    batchSizeSeen_.reset();
 
     auto batchMain = [] { return dynamic_cast<MainBatchOffer*>(goMainWin); };
+    // The batch's own refusals go to the protocol, which no run reports.
+    auto logRefusal = [&](const std::string& input, const std::string& output, const std::string& why) {
+        if (MainBatchOffer* main = batchMain())
+            main->PROTOKOLLZEILE(_ASPR(22) + " " + (input.empty() ? "-" : input) + " -> " +
+                                 (output.empty() ? "-" : output) + ": " + why);
+    };
     if (MainBatchOffer* main = batchMain())
         main->CONTROLZUGRIFF(false);
     glBatchRunning = true;
@@ -231,23 +270,40 @@ void WINSHELL::BATCHWORK() {
                     if (MainBatchOffer* main = batchMain())
                         main->DEACTIVATEDATEIEN();
                 }
-                int unpaired = 0;
-                for (const BATCHLISTS::Pair& pair : lists.pairs(&unpaired)) {
+                for (std::size_t i = 0; i < std::max(lists.inputs.size(), lists.outputs.size()); ++i) {
+                    const std::string in = i < lists.inputs.size() ? lists.inputs[i] : std::string();
+                    const std::string out = i < lists.outputs.size() ? lists.outputs[i] : std::string();
+                    if (in.empty() != out.empty()) {
+                        failed = true;
+                        logRefusal(in, out, _ASPR(23));
+                    }
+                }
+                for (const BATCHLISTS::Pair& pair : lists.pairs()) {
                     MainBatchOffer* main = batchMain();
                     if (!main) {
                         failed = true;
                         break;
                     }
-                    if (!main->ACTIVATEDATEIQ(pair.input) || !(main = batchMain()) ||
-                        !main->ACTIVATEDATEIZ(pair.output)) {
+                    // The refusal's own notice says why; the protocol gets it.
+                    // The error flag is kept in failed while it tells this.
+                    if (goMsg && goMsg->STATUSFEHLER())
                         failed = true;
+                    if (goMsg)
+                        goMsg->STATUSFEHLER(false);
+                    bool taken = main->ACTIVATEDATEIQ(pair.input);
+                    if (taken && (main = batchMain()))
+                        taken = main->ACTIVATEDATEIZ(pair.output);
+                    if (!taken) {
+                        failed = true;
+                        const bool told = goMsg && goMsg->STATUSFEHLER();
+                        logRefusal(pair.input, pair.output, told ? goMsg->GETFEHLER() : _ASPR(24));
                     } else if ((main = batchMain())) {
                         main->BUTBERECHNEN();
                     }
+                    if (goMsg && goMsg->STATUSFEHLER())
+                        failed = true;
                     platform::pumpMessages();
                 }
-                if (unpaired > 0)
-                    failed = true;
                 lists.clear();
                 break;
             }
@@ -275,18 +331,23 @@ void WINSHELL::BATCHWORK() {
         platform::eraseFile(path);
 
     glBatchRunning = false;
+    const bool anyError = failed || (goMsg && goMsg->STATUSFEHLER());
+    // The interface is unlocked first: that may bring the program's window
+    // to the front, and the end notice must stay on top of it.
+    if (MainBatchOffer* main = batchMain())
+        main->CONTROLZUGRIFF(true);
     if (goMsg) {
-        if (goMsg->STATUSFEHLER() || failed) {
+        if (anyError) {
             goMsg->HIDEFEHLER();
             goMsg->MELDUNGFEHLER(_ASPR(16));
         } else {
             goMsg->MELDUNGERFOLG(_ASPR(15));
         }
     }
-    if (MainBatchOffer* main = batchMain())
-        main->CONTROLZUGRIFF(true);
 
     if (appClose && !isDestroyed()) {
+        // The program that wrote the file learns from the exit status.
+        setEndStatus(anyError ? kExitBatchError : 0);
         glBatchRunning = true;
         PROBEENDEN();
         glBatchRunning = false;

@@ -1,9 +1,12 @@
 // The batch command file: another program, a script or the user drives
 // file transformations by writing gcUserDir + "planovex.$$$". The shell
-// polls for it every 3 s (WINSHELL::BATCHWORK); a file runs once its size
-// has stayed the same between two polls, so a file still being written is
-// left alone. Its lines run one after the other, then the file is erased,
-// or renamed when it asks for that.
+// polls for it every 3 s (WINSHELL::BATCHWORK), and once as soon as the
+// program has started. A file runs once it has been left unchanged (size and
+// time of change) for a short quiet time (kBatchQuietMs); a file still being
+// written waits for a later poll. Its lines run one after the other, then
+// the file is erased, or renamed when it asks for that. Every refusal of a
+// pair goes to the protocol; with "$APPCLOSE" a batch that met an error
+// ends the program with exit status kExitBatchError (startup.h).
 //
 // Grammar of one line (bytes as ANSI characters, no conversion):
 // 1. Blanks at both ends are trimmed.
@@ -17,11 +20,12 @@
 //    - "$APPPATH" (any case, first occurrence) becomes gcUserDir without its
 //      trailing "/";
 //    - a value without "/" is a name in gcUserDir + "UserData/".
-// 6. The command is the first word of the line (up to a blank, a tab or
-//    "="), in any letter case: "$CONFIG", "$RANGEOFF", "$RANGEON",
-//    "$INPUT", "$OUTPUT", "$RUN", "$MINIMIZE", "$MAXIMIZE", "$APPCLOSE",
-//    "$BATCHRENAME". A keyword elsewhere in the line (in a file name, say)
-//    never decides. A line with "$" but no command does nothing.
+// 6. The command: the whole line, upper-cased, is searched for the keywords
+//    in this order, and the first one that occurs anywhere in it decides:
+//    "$CONFIG", "$RANGEOFF", "$RANGEON", "$INPUT", "$OUTPUT", "$RUN",
+//    "$MINIMIZE", "$MAXIMIZE", "$APPCLOSE", "$BATCHRENAME". So "now $run"
+//    runs, and an output line whose path holds "$CONFIG" loads that path as
+//    a configuration. A line with "$" but no keyword does nothing.
 #pragma once
 
 #include <optional>
@@ -30,6 +34,8 @@
 
 // The file's name in the user folder.
 extern const char* const kBatchFileName;  // "planovex.$$$"
+// How long the file must have stayed unchanged before it is read.
+constexpr int kBatchQuietMs = 250;
 
 enum class BATCHCOMMAND {
     none,

@@ -160,6 +160,9 @@ public:
     virtual bool ACTIVATEDATEIZ(const std::string& cFile) = 0;
     // Forgets source and target and leaves file mode.
     virtual void DEACTIVATEDATEIEN() = 0;
+    // Appends one line to the transformation protocol: what the batch
+    // refused itself, which no file run reports there.
+    virtual void PROTOKOLLZEILE(const std::string& cLine) {}
 };
 
 // Whether constants or multipliers are switched on for either side

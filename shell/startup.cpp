@@ -23,12 +23,16 @@ std::unique_ptr<WINDOW> gMainWindow;
 bool gStarting = false;
 bool gSessionEnding = false;
 bool gEndPending = false;
+int gEndStatus = 0;
 
 bool shellOpen() {
     return gShell && !gShell->isDestroyed();
 }
 
 }  // namespace
+
+void setEndStatus(int status) { gEndStatus = status; }
+int endStatus() { return gEndStatus; }
 
 void setMainWindowMaker(MainWindowMaker maker) {
     mainWindowMaker() = std::move(maker);
@@ -58,6 +62,7 @@ STARTRESULT STARTUP() {
     gStarting = true;
     gSessionEnding = false;
     gEndPending = false;
+    gEndStatus = 0;
     struct Done {
         ~Done() { gStarting = false; }
     } done;
@@ -96,6 +101,13 @@ STARTRESULT STARTUP() {
     gStarting = false;
     if (gEndPending && shellOpen())
         gShell->ENDWINDOW();
+    // A batch command file that waits at the start runs as soon as the loop
+    // does, not only at the shell's first timer tick seconds later.
+    if (shellOpen())
+        platform::runSoon([] {
+            if (shellOpen() && goMainWin)
+                gShell->BATCHWORK();
+        });
     return shellOpen() ? STARTRESULT::running : STARTRESULT::ended;
 }
 
@@ -118,5 +130,5 @@ int APPSTART() {
     if (result == STARTRESULT::running)
         platform::runEventLoop();
     releaseStartedWindows();
-    return result == STARTRESULT::failed ? 1 : 0;
+    return result == STARTRESULT::failed ? 1 : gEndStatus;
 }

@@ -68,8 +68,14 @@ void setMainWindowMaker(MainWindowMaker maker);
 
 // APP:START. Steps 1 to 7, the event loop, and the release of the windows
 // afterwards. Returns the process exit code: 0 after an orderly end, 1 when
-// the start failed (folders, ini file or geodetic library).
+// the start failed (folders, ini file or geodetic library), 2 when a batch
+// command file that ended the program ("$APPCLOSE") met an error, so that
+// the program that wrote it can tell.
 int APPSTART();
+constexpr int kExitBatchError = 2;
+// The exit code that an orderly end will return (0 until a batch sets it).
+void setEndStatus(int status);
+int endStatus();
 
 // Steps 1 to 7 of the start, without the event loop: running when the
 // shell is up and the loop is to run; failed when the folders, the ini file

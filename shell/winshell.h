@@ -236,8 +236,8 @@ private:
     bool painted_ = false;
     uint16_t shownMode_ = 1000;
     std::string shownLanguage_ = "xxx";
-    // The batch file's size at the last poll (none: not seen then).
-    std::optional<int64_t> batchSizeSeen_;
+    // A poll is waiting to see whether the batch file is still growing.
+    bool batchPolling_ = false;
     std::unique_ptr<DLGMSG> msg_;
     std::unique_ptr<platform::HELPDISPLAY> helpDisplay_;
     std::unique_ptr<MENUEXTRA> menu_;

@@ -92,7 +92,7 @@ void DTATEXTPROTO::BUTAKTUAL() {
     }
     if (_OMLETEXT) {
         _OMLETEXT->SETFOCUS();
-        _OMLETEXT->scrollToEnd();
+        _OMLETEXT->scrollToLastLine();
     }
     platform::closeFile(h);
 }

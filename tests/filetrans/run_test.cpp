@@ -408,4 +408,174 @@ TEST_F(RunTest, SingleCalculationsWriteOneBlockAndNewValuesOnly) {
                               "0000000000003.000 0000000000004.000 --> 0000000000006.000 0000000000012.000\r\n");
 }
 
+// ---------------------------------------------------------------- the end of a run
+
+// A KML writer whose closing step pumps messages as a long conversion does;
+// the user presses cancel meanwhile. stops: the step gives up at the cancel,
+// as the shapefile export does; otherwise it completes anyway.
+class SlowFinishWriter : public COORDWRITER {
+public:
+    SlowFinishWriter(DTAKOORDTRANS* w, bool stops) : w_(w), stops_(stops) {}
+    bool WRITE(RUNCONTEXT& run, const RECORD&, const RECORD&, int64_t) override {
+        return run.target().WRITE("<Point/>\r\n");
+    }
+    bool FINISH(RUNCONTEXT&, bool cancelled) override {
+        if (cancelled)
+            return true;
+        w_->BERECHNEN();  // the cancel button, while the target is written
+        return !(stops_ && w_->_NLAUFSTATUS == 2);
+    }
+
+private:
+    DTAKOORDTRANS* w_;
+    bool stops_;
+};
+
+TEST_F(RunTest, ACancelWhileTheTargetIsWrittenIsACancelNotASuccess) {
+    DTAKOORDTRANS* current = nullptr;
+    bool stopping = false;
+    TARGETKEY key;
+    key.type = FILETYPE::kml;
+    addWriter(key, [&] { return std::make_unique<SlowFinishWriter>(current, stopping); });
+    for (const bool stops : {true, false}) {
+        DTAKOORDTRANS& w = window();
+        current = &w;
+        stopping = stops;
+        w._LTEXTZIEL = false;
+        w._LKMLZIEL = true;
+        const std::string src = files + "in.txt", tgt = files + "map.kml";
+        writeFileBytes(src, "1;2\r\n");
+        writeFileBytes(tgt, "OLD KML\r\n");
+        std::filesystem::remove(protoDir + "protocol.log");
+        goMsg->HIDEERFOLG();
+        goMsg->STATUSFEHLER(false);
+        sounds.clear();
+        run(w, src, tgt);
+        const std::string summary = "1 Text 9, 1 Text 7";
+        EXPECT_EQ(lastNotice(), summary) << stops;
+        EXPECT_TRUE(goMsg->STATUSFEHLER()) << stops;
+        EXPECT_FALSE(goMsg->successBox()->ISVISIBLE()) << stops;
+        const std::string p = protocol();
+        EXPECT_EQ(p.substr(p.size() - summary.size() - 2), summary + "\r\n") << stops;
+        EXPECT_EQ(readFileBytes(tgt), "OLD KML\r\n") << stops;
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SystemAsterisk"), 0) << stops;
+        EXPECT_EQ(w._NLAUFSTATUS, 0);
+    }
+}
+
+TEST_F(RunTest, TheStatusTextComesBackAfterACancelledRun) {
+    DTAKOORDTRANS& w = window();
+    ASSERT_NE(w.oDCTEXT6, nullptr);
+    const std::string pattern = "0.000 (decimals)";
+    w.oDCTEXT6->CAPTION(pattern);
+    const std::string src = files + "in.txt", tgt = files + "out.txt";
+    std::string lines;
+    for (int n = 0; n < 5000; ++n)
+        lines += std::to_string(n) + ";2\r\n";
+    writeFileBytes(src, lines);
+    std::string progress;
+    platform::setMessagePump([&] {
+        // The first progress text is in place: the user cancels.
+        if (progress.empty() && w.oDCTEXT6->CAPTION() != pattern) {
+            progress = w.oDCTEXT6->CAPTION();
+            w.BERECHNEN();
+        }
+    });
+    run(w, src, tgt);
+    EXPECT_EQ(progress.substr(0, 8), "Text 5: ");
+    EXPECT_NE(lastNotice().find("Text 7"), std::string::npos);
+    EXPECT_EQ(w.oDCTEXT6->CAPTION(), pattern);
+    // The next run saves and restores the pattern, not a stale progress text.
+    platform::setMessagePump({});
+    writeFileBytes(src, "1;2\r\n");
+    w.BERECHNEN();
+    EXPECT_EQ(w.oDCTEXT6->CAPTION(), pattern);
+}
+
+class NoRecordsReader : public COORDREADER {
+public:
+    LESESTATUS READ(RUNCONTEXT&, RECORD&, std::string&, int64_t) override { return lesestatus::END; }
+};
+
+// Generate sources and generate, KML and GPX targets must carry their name
+// ending (in any letter case); another name is refused before anything is
+// written, with the text that names the ending.
+TEST_F(RunTest, GeometryFileNamesNeedTheirEnding) {
+    int writes = 0;
+    for (const FILETYPE type : {FILETYPE::generate, FILETYPE::kml, FILETYPE::gpx}) {
+        TARGETKEY key;
+        key.type = type;
+        addWriter(key, [&writes] { return std::make_unique<RecordingKmlWriter>(&writes); });
+    }
+    SOURCEKEY genSource;
+    genSource.type = FILETYPE::generate;
+    addReader(genSource, [] { return std::make_unique<NoRecordsReader>(); });
+    const std::string src = files + "in.txt";
+    writeFileBytes(src, "1;2\r\n");
+    struct Case {
+        bool genSource;
+        FILETYPE target;
+        std::string source, targetName;
+        std::string refusedName;  // empty: accepted
+        int text;
+    };
+    const Case cases[] = {
+        {true, FILETYPE::text, src, files + "out.txt", src, 14},
+        {false, FILETYPE::generate, src, files + "out.txt", files + "out.txt", 14},
+        {false, FILETYPE::kml, src, files + "o.txt", files + "o.txt", 56},
+        {false, FILETYPE::gpx, src, files + "o.kml", files + "o.kml", 88},
+        {false, FILETYPE::kml, src, files + "map.KML", "", 0},
+        {false, FILETYPE::gpx, src, files + "track.gpx", "", 0},
+    };
+    for (const Case& c : cases) {
+        DTAKOORDTRANS& w = window();
+        w._LTEXTQUELL = !c.genSource;
+        w._LGENERQUELL = c.genSource;
+        w._LTEXTZIEL = c.target == FILETYPE::text;
+        w._LGENERZIEL = c.target == FILETYPE::generate;
+        w._LKMLZIEL = c.target == FILETYPE::kml;
+        w._LGPXZIEL = c.target == FILETYPE::gpx;
+        w._CDATEINAMEQ = c.source;
+        w._CDATEINAMEZ = c.targetName;
+        w.DATEIMODUSSETZEN();
+        const int before = writes;
+        w.BERECHNEN();
+        if (c.refusedName.empty()) {
+            EXPECT_EQ(writes, before + 1) << c.targetName;
+            std::filesystem::remove(c.targetName);
+            continue;
+        }
+        const std::string notice = c.refusedName + ": Text " + std::to_string(c.text);
+        EXPECT_EQ(lastNotice(), notice) << c.targetName;
+        const std::string p = protocol();
+        EXPECT_EQ(p.substr(p.size() - notice.size() - 2), notice + "\r\n") << c.targetName;
+        EXPECT_EQ(writes, before) << c.targetName;
+        EXPECT_FALSE(std::filesystem::exists(c.targetName)) << c.targetName;
+        EXPECT_FALSE(glFileRunning);
+    }
+}
+
+// A batch runs unattended: a KML target outside geographic WGS84 asks no
+// question; it takes geographic WGS84, as KML calls for, and logs that.
+TEST_F(RunTest, ABatchAnswersTheKmlQuestionItselfAndLogsIt) {
+    int writes = 0;
+    TARGETKEY key;
+    key.type = FILETYPE::kml;
+    addWriter(key, [&writes] { return std::make_unique<RecordingKmlWriter>(&writes); });
+    DTAKOORDTRANS& w = window();
+    choose(w.oDCCOMKOORDZ, 3);
+    w._LTEXTZIEL = false;
+    w._LKMLZIEL = true;
+    const std::string src = files + "in.txt", tgt = files + "map.kml";
+    writeFileBytes(src, "1;2\r\n");
+    reply = platform::IDCANCEL;  // what a box would get, were one shown
+    glBatchRunning = true;
+    run(w, src, tgt);
+    glBatchRunning = false;
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(writes, 1);
+    EXPECT_NE(protocol().find("\r\nText 90\r\n"), std::string::npos);
+    EXPECT_EQ(w.TRANSAUFTRAG().target.system, 6);
+}
+
 }  // namespace

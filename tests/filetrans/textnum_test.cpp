@@ -215,3 +215,51 @@ TEST_F(TextNumRunTest, OverlongSeparatorLineIsOneErrorRecord) {
 }
 
 }  // namespace
+
+// One value rule for every numeric reader: a number followed by other
+// characters ("45a789.120") is no coordinate. The record is an error with
+// the same text in each reader, never read as the number in front of the
+// letter or behind it.
+TEST_F(TextNumRunTest, ANumberFollowedByOtherCharactersIsTheSameErrorInEveryReader) {
+    struct Case {
+        const char* layout;
+        bool csv, lineIndependent, bySeparator;
+        const char* source;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"text lines, separator", false, false, true, "45a789.120;7.5\r\n1;2\r\n", "Text 5 1"},
+        {"text lines, separator, height glued", false, false, true, "45.5;7.5x\r\n1;2\r\n", "Text 5 1"},
+        {"text lines, columns", false, false, false, "45a789.120 7.5\r\n1 2\r\n", "Text 5 1"},
+        {"text lines, columns, two points", false, false, false, "45.1.2 7.5\r\n1 2\r\n", "Text 5 1"},
+        {"text blocks, separator", false, true, true, "45a789.120;7.5\r\n1;2\r\n", "Text 42 1"},
+        {"text blocks, columns", false, true, false, "45a789.120 7.5\r\n1 2\r\n", "Text 42 1"},
+        {"CSV", true, false, true, "45a789.120;7.5\r\n1;2\r\n", "Text 5 1"},
+    };
+    for (const Case& c : cases) {
+        DTAKOORDTRANS& w = window();
+        w._LTEXTQUELL = !c.csv;
+        w._LCSVQUELL = c.csv;
+        w._LZEILENUNAB = c.lineIndependent;
+        w._LSEPARATORQUELL = c.bySeparator;
+        const std::string src = files + "in.txt", tgt = files + "out.txt";
+        writeFileBytes(src, c.source);
+        std::filesystem::remove(protoDir + "protocol.log");
+        libraryCalls = 0;
+        run(w, src, tgt);
+        EXPECT_EQ(readFileBytes(tgt), "2.00;6.00\r\n") << c.layout;
+        EXPECT_EQ(libraryCalls, 1) << c.layout;
+        EXPECT_NE(protocol().find(std::string(c.label) + ": Text 23\r\n"), std::string::npos)
+            << c.layout << "\n" << protocol();
+    }
+}
+
+// Values that stand on their own still read, whatever stands around them.
+TEST(NumValues, AValueEndsAtABlankASeparatorOrTheEndOfItsField) {
+    NUMSEPSETTINGS sep;
+    sep.separator = ";";
+    for (const char* line : {"1;2", "P1 1.5;2.5 m", "\"1\";\"2\"", "1;2;", "-1.5;+2", "ab1;2", "x 1;2"})
+        EXPECT_EQ(parseNumSepLine(sep, line).result, NUMSEPLINE::READ) << line;
+    for (const char* line : {"1x;2", "1;2x", "1;2.5.1", "4a1;2", "1.2.3;4", "1;2_"})
+        EXPECT_EQ(parseNumSepLine(sep, line).result, NUMSEPLINE::NONUMBER) << line;
+}

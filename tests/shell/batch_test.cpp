@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "controls/statusbar2.h"
 #include "foundation/inifiles.h"
 #include "platform/guitimer.h"
@@ -21,18 +23,15 @@ protected:
     std::string batchFile() const { return userDir() + "planovex.$$$"; }
     std::string data() const { return userDir() + "UserData/"; }
     void writeBatch(const std::string& text) { writeFileBytes(batchFile(), text); }
-    // Two polls: the first sees the file, the second runs it.
-    void poll() {
-        shell->BATCHWORK();
-        shell->BATCHWORK();
-    }
+    // One poll runs a file that stays unchanged over the quiet time.
+    void poll() { shell->BATCHWORK(); }
     std::string successNotice() const { return noticeText(goMsg->successBox()); }
     std::string errorNotice() const { return noticeText(goMsg->errorBox()); }
 };
 
 }  // namespace
 
-TEST(BatchGrammar, CommandIsTheFirstWordAndValuesTakeTheFolderRules) {
+TEST(BatchGrammar, TheFirstKeywordOfTheTableAnywhereInTheLineDecidesAndValuesTakeTheFolderRules) {
     const std::string u = "/home/s/.local/share/planovex/";
     const struct {
         const char* line;
@@ -56,11 +55,15 @@ TEST(BatchGrammar, CommandIsTheFirstWordAndValuesTakeTheFolderRules) {
         {"$MAXIMIZE", false, C::MAXIMIZE, std::nullopt},
         {"$APPCLOSE", false, C::APPCLOSE, std::nullopt},
         {"$BATCHRENAME=done.txt", false, C::BATCHRENAME, u + "UserData/done.txt"},
-        // A keyword inside a name never decides: the first word does.
-        {"$OUTPUT=/data/$CONFIG/x.kna", false, C::OUTPUT, "/data/$CONFIG/x.kna"},
+        // The keywords are looked for anywhere in the line, in the order of
+        // the table: a keyword earlier in it wins, wherever it stands.
+        {"$OUTPUT=/data/$CONFIG/x.kna", false, C::CONFIG, "/data/$CONFIG/x.kna"},
+        {"$OUTPUT=/data/$RUN/x.txt", false, C::OUTPUT, "/data/$RUN/x.txt"},
         {"$INPUT=/data/$APPCLOSE.txt", false, C::INPUT, "/data/$APPCLOSE.txt"},
-        {"copy $RUN", false, C::none, std::nullopt},
-        {"$RUNNOW", false, C::none, std::nullopt},
+        {"now $RUN", false, C::RUN, std::nullopt},
+        {"then $run // go", false, C::RUN, std::nullopt},
+        {"$RUNNOW", false, C::RUN, std::nullopt},
+        {"$APPCLOSE $RANGEON", false, C::RANGEON, std::nullopt},
         {"$UNKNOWN=x", false, C::none, u + "UserData/x"},
         // Comments and lines without "$".
         {"// $RUN", true, C::none, std::nullopt},
@@ -138,8 +141,6 @@ TEST_F(BatchTest, RunsEveryCommandInItsOrderAndErasesTheFile) {
         "$MINIMIZE\r\n"
         "$CONFIG\r\n"
         "$MAXIMIZE");
-    shell->BATCHWORK();
-    EXPECT_TRUE(log.empty());  // the first poll only notes the file
     shell->BATCHWORK();
     const std::string d = data();
     EXPECT_EQ(log,
@@ -241,17 +242,41 @@ TEST_F(BatchTest, WaitsForAFileThatStillGrowsAndForRunsInProgress) {
     platform::ManualTimers clock;
     makeMain();
     shell->SETTIMERID(1, 3000);  // as the main window arms it
-    writeBatch("$INPUT=a.txt\r\n");
-    clock.advance(3000);
-    writeBatch("$INPUT=a.txt\r\n$OUTPUT=b.txt\r\n");
+    // Another program still writes the file during the quiet time of the
+    // poll: it waits; a later poll that finds it unchanged runs it.
+    // Its time of change lies a little ahead, so that every poll finds it
+    // just changed however slowly this machine runs the test.
+    auto write = [this](const std::string& text) {
+        writeBatch(text);
+        std::filesystem::last_write_time(batchFile(),
+                                         std::filesystem::file_time_type::clock::now() + std::chrono::seconds(30));
+    };
+    // One piece more is written during each poll while pieces are left.
+    std::vector<std::string> pieces = {"$OUTPUT=b.txt\r\n", "$RUN\r\n"};
+    bool pollStarts = false;
+    int slept = 0;
+    setPauseSleeper([&](int ms) {
+        slept += ms;
+        if (pollStarts && !pieces.empty()) {
+            write(readFileBytes(batchFile()) + pieces.front());
+            pieces.erase(pieces.begin());
+        }
+        pollStarts = false;
+    });
+    write("$INPUT=a.txt\r\n");
+    pollStarts = true;
     clock.advance(3000);
     EXPECT_TRUE(log.empty());
-    writeBatch("$INPUT=a.txt\r\n$OUTPUT=b.txt\r\n$RUN\r\n");
+    pollStarts = true;
     clock.advance(3000);
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(std::filesystem::exists(batchFile()));
-    clock.advance(3000);  // unchanged since the last tick
+    pollStarts = true;
+    clock.advance(3000);  // unchanged over the quiet time
     EXPECT_EQ(log.size(), 6u);
+    // The quiet time is a short pause, not a whole tick of the timer.
+    EXPECT_GT(slept, 0);
+    EXPECT_LE(slept, 3 * kBatchQuietMs);
     EXPECT_FALSE(std::filesystem::exists(batchFile()));
     EXPECT_EQ(shell->statusBar()->GETTEXT("SB_STATUS"), "Single coordinates");
 
@@ -271,6 +296,17 @@ TEST_F(BatchTest, WaitsForAFileThatStillGrowsAndForRunsInProgress) {
     shell->BATCHWORK();
     EXPECT_TRUE(std::filesystem::exists(batchFile()));
     shell->SETTIMERID(1, 0);
+}
+
+TEST_F(BatchTest, AFileOlderThanTheQuietTimeRunsWithoutAPause) {
+    makeMain();
+    writeBatch("$RANGEON\r\n");
+    std::filesystem::last_write_time(batchFile(),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::seconds(5));
+    const int before = slept;
+    shell->BATCHWORK();
+    EXPECT_EQ(slept, before);
+    EXPECT_EQ(log, (Log{"controls off", "range on", "controls on"}));
 }
 
 TEST_F(BatchTest, AFileThatCannotBeReadIsReportedOnEveryPoll) {
@@ -306,4 +342,28 @@ TEST_F(BatchTest, AppCloseEndsTheProgramWithoutTheExitQuestion) {
     // The commands after $APPCLOSE ran first.
     EXPECT_EQ(log[log.size() - 2], "calculate");
     EXPECT_EQ(GETINISTRING("Config", "EndeNachfrage", userIni()), "T");
+}
+
+TEST_F(BatchTest, RefusalsGoToTheProtocolAndAnEndAfterAnErrorSaysSoInTheExitStatus) {
+    RecordingMain& m = makeMain();
+    const std::string d = data();
+    m.refused = {d + "same.txt"};
+    writeBatch("$INPUT=a.txt\r\n$OUTPUT=same.txt\r\n$INPUT=b.txt\r\n$RUN\r\n$APPCLOSE\r\n");
+    poll();
+    EXPECT_EQ(m.protocolLines,
+              (std::vector<std::string>{
+                  "Batch file, pair not run: " + d + "b.txt -> -: the source or the target file is missing.",
+                  "Batch file, pair not run: " + d + "a.txt -> " + d + "same.txt: the file name was refused."}));
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(endStatus(), kExitBatchError);
+}
+
+TEST_F(BatchTest, AnEndAfterAGoodBatchLeavesTheExitStatusZero) {
+    RecordingMain& m = makeMain();
+    writeBatch("$INPUT=a.txt\r\n$OUTPUT=b.txt\r\n$RUN\r\n$APPCLOSE\r\n");
+    setEndStatus(kExitBatchError);  // left over from an earlier batch
+    poll();
+    EXPECT_TRUE(m.protocolLines.empty());
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(endStatus(), 0);
 }

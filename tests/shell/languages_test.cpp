@@ -59,7 +59,7 @@ TEST_F(ShellTest, ShellTextsAndHelpPagesFollowTheLanguage) {
     LanguageTexts texts = shellTexts();
     EXPECT_EQ(texts(9), "Soll PLANOVEXpro beendet werden?");
     EXPECT_EQ(texts(17), "Einzelkoordinaten");
-    EXPECT_EQ(texts(22), "-");
+    EXPECT_EQ(texts(30), "-");
     EXPECT_EQ(helpFolder(gcLanguage), userDir() + "help/ger/");
     gcLanguage = "eng";
     texts = shellTexts();

@@ -69,6 +69,7 @@ public:
         return !refused.count(cFile);
     }
     void DEACTIVATEDATEIEN() override { note("deactivate"); }
+    void PROTOKOLLZEILE(const std::string& cLine) override { protocolLines.push_back(cLine); }
     void PROSET3DMODUS(bool l3D, bool lButtons, bool) override {
         note(std::string("3d ") + (l3D ? "on" : "off") + (lButtons ? " buttons" : ""));
     }
@@ -97,6 +98,7 @@ public:
     }
 
     std::function<void()> onCalculate;
+    std::vector<std::string> protocolLines;
     std::set<std::string> refused;
     std::set<std::string> failingRuns;
     std::string source;

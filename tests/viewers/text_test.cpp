@@ -314,6 +314,28 @@ TEST_F(ProtoViewerTest, ShowsCompleteLinesScrolledToTheEnd) {
     EXPECT_TRUE(shell->WINGET("TEXTPROTO"));
 }
 
+// Protocol lines start with "Line N:", and a run's error lines are long: the
+// view shows the last line with the left edge of the text, never scrolled
+// sideways to the end of that line.
+TEST_F(ProtoViewerTest, OpensAtTheLastLineWithTheLeftEdgeInView) {
+    const std::string file = files.file("protocol.log");
+    std::string s;
+    for (int n = 1; n <= 200; ++n)
+        s += "Line " + std::to_string(n) + ": " + std::string(400, 'x') + " outside the NTv2 grid\r\n";
+    writeFileBytes(file, s);
+    DTATEXTPROTO v(nullptr, file);
+    v.SHOW();
+    auto* edit = qobject_cast<QPlainTextEdit*>(v.textControl()->HANDLE());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_GT(edit->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(edit->horizontalScrollBar()->value(), 0);
+    EXPECT_GT(edit->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(edit->verticalScrollBar()->value(), edit->verticalScrollBar()->maximum());
+    // The caret stands at the start of the last line.
+    EXPECT_EQ(edit->textCursor().blockNumber(), 199);
+    EXPECT_EQ(edit->textCursor().positionInBlock(), 0);
+}
+
 TEST_F(ProtoViewerTest, ReadsOnlyTheEndOfALongProtocol) {
     const std::string file = files.file("protocol.log");
     const std::size_t limit = DTATEXTPROTO::kMaxBytes;

@@ -1,0 +1,156 @@
+// The fixed cost of the batch command file for the program that drives it:
+// the program is started (greeting off) with a one-point batch file and
+// "$APPCLOSE" waiting in its user folder, and the time from the process
+// start to its end is taken, median of several runs. Beside it, PROJ's
+// cs2cs transforming the same point (also a whole process). The goal is a
+// batch fixed cost of at most 1.0 s; sanitizer builds are slower.
+//
+// Run: build/release/bench/batch_bench [runs]   (default 5, at least 3)
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void say(const std::string& s) {
+    std::fputs((s + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+std::string fixed(double v, int decimals) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    return std::string(buf, r.ptr);
+}
+
+void writeBytes(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string readBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// One start of the program with the batch file in place; seconds from the
+// process start to its end, or a negative number when it failed.
+double programRun(const std::filesystem::path& home, std::string& why) {
+    const std::filesystem::path user = home / ".local/share/planovex";
+    std::filesystem::create_directories(user / "UserData");
+    const std::filesystem::path in = home / "point.txt", out = home / "point.out";
+    std::filesystem::remove(out);
+    // The start's set-up transforms ETRS89 / UTM (zone from the easting).
+    writeBytes(in, "32500000 5700000\r\n");
+    // The file was written well before the start: it runs at once.
+    writeBytes(user / "planovex.$$$", "$INPUT=" + in.string() + "\r\n$OUTPUT=" + out.string() +
+                                          "\r\n$RUN\r\n$APPCLOSE\r\n");
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(home.string()));
+    env.remove("XDG_DATA_HOME");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    const Clock::time_point start = Clock::now();
+    program.start(QString::fromUtf8(PVX_PROGRAM), QStringList());
+    if (!program.waitForStarted(10000)) {
+        why = "the program did not start";
+        return -1;
+    }
+    if (!program.waitForFinished(120000)) {
+        program.kill();
+        program.waitForFinished(5000);
+        why = "the program did not end";
+        return -1;
+    }
+    const double s = std::chrono::duration<double>(Clock::now() - start).count();
+    if (program.exitCode() != 0 || std::filesystem::exists(user / "planovex.$$$") ||
+        readBytes(out).empty()) {
+        why = "the batch did not run cleanly (exit code " + std::to_string(program.exitCode()) + ")";
+        return -1;
+    }
+    return s;
+}
+
+double cs2csRun(std::string& why) {
+    QProcess cs2cs;
+    const Clock::time_point start = Clock::now();
+    cs2cs.start("cs2cs", {"-f", "%.6f", "+proj=longlat", "+datum=WGS84", "+to", "+proj=utm", "+zone=32",
+                          "+datum=WGS84"});
+    if (!cs2cs.waitForStarted(10000)) {
+        why = "cs2cs (proj-bin) is missing";
+        return -1;
+    }
+    cs2cs.write("9 51.4\n");
+    cs2cs.closeWriteChannel();
+    cs2cs.waitForFinished(30000);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int runs = 5;
+    if (argc > 1)
+        std::from_chars(argv[1], argv[1] + std::char_traits<char>::length(argv[1]), runs);
+    runs = std::max(runs, 3);
+
+    const std::filesystem::path home = std::filesystem::temp_directory_path() /
+                                       ("pvx_batch_bench_" + std::to_string(QCoreApplication::applicationPid()));
+    const std::filesystem::path user = home / ".local/share/planovex";
+    std::filesystem::create_directories(user);
+    writeBytes(user / "planovex.ini",
+               "[Copyright]\r\nVersion=PLANOVEXpro 23.25\r\n[Config]\r\nBegruessung=F\r\nEndeNachfrage=T\r\n");
+
+    std::vector<double> program, reference;
+    std::string why;
+    // One start first, not counted: it sets up the user folder and warms
+    // the file system caches, as any earlier start of the program would.
+    if (programRun(home, why) < 0) {
+        say("batch_bench: " + why);
+        std::filesystem::remove_all(home);
+        return 1;
+    }
+    for (int n = 0; n < runs; ++n) {
+        const double p = programRun(home, why);
+        if (p < 0) {
+            say("batch_bench: " + why);
+            std::filesystem::remove_all(home);
+            return 1;
+        }
+        program.push_back(p);
+        const double c = cs2csRun(why);
+        if (c >= 0)
+            reference.push_back(c);
+    }
+    std::filesystem::remove_all(home);
+
+    const double p = median(program);
+    say("batch fixed cost, one point, process start to end (median of " + std::to_string(runs) +
+        "): " + fixed(p, 3) + " s  (goal: at most 1.000 s)");
+    if (!reference.empty()) {
+        const double c = median(reference);
+        say("cs2cs, one point, process start to end (median):           " + fixed(c, 3) + " s");
+        say("ratio program / cs2cs: " + fixed(c > 0 ? p / c : 0.0, 1));
+    } else {
+        say("cs2cs: " + why);
+    }
+    return 0;
+}
