@@ -118,6 +118,36 @@ bool usableGrid(const std::string& path) {
     return fail(Text2{de, en});
 }
 
+// The grid file a reference system needs, for a user: its name, or where
+// the registry knows it by a pattern ("A66*National*.gsb", so that every
+// edition of the grid serves), what the name begins with, contains and ends
+// in.
+Text2 gridFileWords(const std::string& pattern) {
+    if (pattern.find('*') == std::string::npos || pattern.find_first_of("?[") != std::string::npos)
+        return {pattern, pattern};
+    std::vector<std::string> pieces;
+    size_t from = 0;
+    for (size_t star; (star = pattern.find('*', from)) != std::string::npos; from = star + 1)
+        pieces.push_back(pattern.substr(from, star - from));
+    pieces.push_back(pattern.substr(from));
+    std::vector<Text2> parts;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].empty()) continue;
+        ErrorCode c = i == 0                   ? ErrorCode::GridNameBegins
+                      : i + 1 == pieces.size() ? ErrorCode::GridNameEnds
+                                               : ErrorCode::GridNameContains;
+        parts.push_back(errorTexts(c, {pieces[i]}));
+    }
+    if (parts.empty()) return {pattern, pattern};
+    Text2 list = parts.front();
+    for (size_t i = 1; i + 1 < parts.size(); ++i) {
+        list.de += ", " + parts[i].de;
+        list.en += ", " + parts[i].en;
+    }
+    if (parts.size() > 1) list = errorTexts(ErrorCode::GridNameAnd, {list, parts.back()});
+    return errorTexts(ErrorCode::GridNameLike, {list});
+}
+
 bool gridPath(const RefSystem& r, std::string& path) {
     const Registry& R = lib().registry;
     const RefSystem* row = r.gridSource ? &r : R.refSystem(r.partner);
@@ -129,7 +159,7 @@ bool gridPath(const RefSystem& r, std::string& path) {
     }
     // Name the file the reference system needs and every place it was looked
     // for, so that a user knows what to install where.
-    const std::string& file = row->gridPattern;
+    const Text2 file = gridFileWords(row->gridPattern);
     if (s.ntvDir.empty() && s.ntvFile.empty()) return fail(ErrorCode::GridNoPlace, {r.number, r.name, file});
     if (s.ntvFile.empty()) return fail(ErrorCode::GridNotInFolder, {file, r.number, r.name, pathToAnsi(s.ntvDir)});
     if (s.ntvDir.empty()) return fail(ErrorCode::GridNotAsFile, {file, r.number, r.name, pathToAnsi(s.ntvFile)});

@@ -51,8 +51,9 @@ bool describeCoordSystem(uint16_t sys, std::string& out) {
         out += kNl;
         break;
     case CsKind::Mgrs:
-        out += g ? "Alphanumerische Gitterreferenz (MGRS) auf UTM-Basis, Genauigkeit 1 m"
-                 : "Alphanumeric grid reference (MGRS) based on UTM, precision 1 m";
+        out += g ? "Alphanumerische Gitterreferenz (MGRS) auf UTM-Basis, in den Polargebieten auf UPS-Basis, "
+                   "Genauigkeit 1 m"
+                 : "Alphanumeric grid reference (MGRS) based on UTM, in the polar areas on UPS, precision 1 m";
         out += kNl;
         break;
     case CsKind::Projected: {

@@ -128,8 +128,6 @@ bool transformOnce(const SideSpec& src, const CoordSystem& cs, const SideSpec& t
         haveGeo = true;
         double lon = geo.v[0], lat = geo.v[1];
         if (ct.kind == CsKind::Mgrs) {
-            if (!mgrsBand(lat))
-                return fail(ErrorCode::MgrsLatitude);
             rt.zone = mgrsZone(lon, lat);
         } else {
             rt.zone = zoneForLongitude(rt.fam, lon);
@@ -173,7 +171,7 @@ bool transformOnce(const SideSpec& src, const CoordSystem& cs, const SideSpec& t
     case CsKind::Mgrs: {
         double lat = geo.v[1];
         char band = mgrsBand(lat);
-        textOut = formatMgrs(rt.zone, band, X, lat < 0 ? Y + 1e7 : Y);
+        textOut = formatMgrs(rt.zone, band, X, lat < 0 && !isUpsZone(rt.zone) ? Y + 1e7 : Y);
         xo = yo = 0;
         break;
     }

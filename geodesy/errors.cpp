@@ -48,6 +48,11 @@ constexpr ErrorText kTable[] = {
      "als gew\xE4hlte Datei (%5 geh\xF6rt zu einem anderen Gitter).",
      "The NTv2 grid file %1 for reference system %2 (%3) was not found: looked for in the folder %4 and as the "
      "chosen file (%5 belongs to another grid)."},
+    {E::GridNameLike, "(ihr Name %1)", "(its name %1)"},
+    {E::GridNameBegins, "beginnt mit \"%1\"", "begins with \"%1\""},
+    {E::GridNameContains, "enth\xE4lt \"%1\"", "contains \"%1\""},
+    {E::GridNameEnds, "endet auf \"%1\"", "ends in \"%1\""},
+    {E::GridNameAnd, "%1 und %2", "%1 and %2"},
 
     {E::UserSystemNotSet, "Das benutzerdefinierte Koordinatensystem %1 ist nicht festgelegt.",
      "The user-defined coordinate system %1 is not set."},
@@ -84,7 +89,6 @@ constexpr ErrorText kTable[] = {
     {E::GeocentricNeeds3D, "Geozentrische Koordinaten brauchen die dritte Koordinate Z: bitte im 3D-Modus rechnen.",
      "Geocentric coordinates need the third coordinate Z: please transform in 3D mode."},
     {E::BadMgrs, "\"%1\" ist keine g\xFCltige MGRS-Koordinate.", "\"%1\" is not a valid MGRS coordinate."},
-    {E::MgrsLatitude, "MGRS gilt nur zwischen 80\xB0 S und 84\xB0 N.", "MGRS covers only 80\xB0 S to 84\xB0 N."},
     {E::EastingNeedsZone, "F\xFCr einen Ostwert ohne Zonennummer muss die Zone gew\xE4hlt sein.",
      "An easting without zone number needs the zone to be chosen."},
     {E::EastingNoValidZone, "Der Ostwert %1 tr\xE4gt keine g\xFCltige Zonennummer (Zonen %2 bis %3).",

@@ -32,6 +32,12 @@ enum class ErrorCode : uint16_t {
     GridNotInFolder,
     GridNotAsFile,
     GridNotInFolderNorFile,
+    // A grid file's name pattern in words (the file named in the four above)
+    GridNameLike,
+    GridNameBegins,
+    GridNameContains,
+    GridNameEnds,
+    GridNameAnd,
     // The two sides
     UserSystemNotSet,
     UnitPrescribed,
@@ -45,7 +51,6 @@ enum class ErrorCode : uint16_t {
     SourceGeographicRange,
     GeocentricNeeds3D,
     BadMgrs,
-    MgrsLatitude,
     EastingNeedsZone,
     EastingNoValidZone,
     EastingWrongZone,

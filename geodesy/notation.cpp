@@ -2,6 +2,7 @@
 
 #include "geodesy/util.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -76,10 +77,91 @@ int indexOf(const char* set, char c) {
     return (c && p) ? int(p - set) : -1;
 }
 
+// The polar grids: each half of a polar area (west of Greenwich A and Y,
+// east B and Z) has its own column letters, which leave out D, E, M, N, V
+// and W besides I and O; each letter counts 100 km of the UPS easting from
+// the half's first column. Rows count 100 km of the northing.
+struct PolarBand {
+    char band;
+    bool north;
+    const char* columns;
+    int firstColumn;  // 100 km index of the first column letter
+};
+const PolarBand kPolarBands[] = {
+    {'A', false, "JKLPQRSTUXYZ", 8},
+    {'B', false, "ABCFGHJKLPQR", 20},
+    {'Y', true, "RSTUXYZ", 13},
+    {'Z', true, "ABCFGHJ", 20},
+};
+const char kSouthRows[] = "ABCDEFGHJKLMNPQRSTUVWXYZ";  // from 800 km
+const char kNorthRows[] = "ABCDEFGHJKLMNP";            // from 1300 km
+const int kSouthFirstRow = 8, kNorthFirstRow = 13;
+
+const PolarBand* polarBand(char band) {
+    for (const PolarBand& b : kPolarBands)
+        if (b.band == band) return &b;
+    return nullptr;
+}
+
+// The digits after the letters: an even count up to ten, half easting and
+// half northing, in metres within the 100 km square.
+bool squareDigits(const std::string& digits, double& e, double& n) {
+    if (digits.size() % 2 != 0 || digits.size() > 10) return false;
+    for (char c : digits)
+        if (c < '0' || c > '9') return false;
+    size_t half = digits.size() / 2;
+    double scale = 100000;
+    e = n = 0;
+    for (size_t k = 0; k < half; ++k) {
+        scale /= 10;
+        e += (digits[k] - '0') * scale;
+        n += (digits[half + k] - '0') * scale;
+    }
+    return true;
+}
+
+std::string fiveDigits(double metres) {
+    long v = long(std::floor(metres - std::floor(metres / 100000.0) * 100000.0));
+    std::string t = intText(v);
+    return std::string(5 - t.size(), '0') + t;
+}
+
+bool parsePolar(const std::string& s, MgrsRef& ref) {
+    if (s.size() < 3) return false;
+    const PolarBand* b = polarBand(s[0]);
+    if (!b) return false;
+    int ci = indexOf(b->columns, s[1]);
+    const char* rows = b->north ? kNorthRows : kSouthRows;
+    int ri = indexOf(rows, s[2]);
+    if (ci < 0 || ri < 0) return false;
+    double e, n;
+    if (!squareDigits(s.substr(3), e, n)) return false;
+    ref.zone = b->north ? kUpsNorth : kUpsSouth;
+    ref.band = b->band;
+    ref.easting = (b->firstColumn + ci) * 100000.0 + e;
+    ref.northing = ((b->north ? kNorthFirstRow : kSouthFirstRow) + ri) * 100000.0 + n;
+    return true;
+}
+
+std::string formatPolar(int zone, double easting, double northing) {
+    bool north = zone == kUpsNorth;
+    const PolarBand& b = kPolarBands[(north ? 2 : 0) + (easting < 2000000.0 ? 0 : 1)];
+    int columns = int(std::strlen(b.columns));
+    const char* rows = north ? kNorthRows : kSouthRows;
+    int rowCount = int(std::strlen(rows));
+    int ci = std::clamp(int(std::floor(easting / 100000.0)) - b.firstColumn, 0, columns - 1);
+    int ri = std::clamp(int(std::floor(northing / 100000.0)) - (north ? kNorthFirstRow : kSouthFirstRow), 0,
+                        rowCount - 1);
+    std::string out(1, b.band);
+    out += b.columns[ci];
+    out += rows[ri];
+    return out + fiveDigits(easting) + fiveDigits(northing);
+}
+
 }  // namespace
 
 char mgrsBand(double lat) {
-    if (!(lat >= -80 && lat <= 84)) return 0;
+    if (!(lat >= -80 && lat < 84)) return 0;
     int i = int(std::floor((lat + 80) / 8));
     if (i > 19) i = 19;
     return kBands[i];
@@ -91,6 +173,8 @@ double mgrsBandSouth(char band) {
 }
 
 int mgrsZone(double lon, double lat) {
+    if (lat >= 84) return kUpsNorth;
+    if (lat < -80) return kUpsSouth;
     double l = std::fmod(lon + 180.0, 360.0);
     if (l < 0) l += 360;
     int zone = int(std::floor(l / 6.0)) + 1;
@@ -111,6 +195,7 @@ bool parseMgrs(const std::string& text, MgrsRef& ref) {
         if (c == ' ' || c == '\t') continue;
         s += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
     }
+    if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z') return parsePolar(s, ref);
     size_t i = 0;
     int zone = 0;
     while (i < s.size() && i < 2 && s[i] >= '0' && s[i] <= '9') zone = zone * 10 + (s[i++] - '0');
@@ -126,17 +211,8 @@ bool parseMgrs(const std::string& text, MgrsRef& ref) {
     int e100 = ci - first + 1;
     if (e100 < 1 || e100 > 8) return false;
     if (zone % 2 == 0) ri = (ri - 5 + 20) % 20;
-    std::string digits = s.substr(i);
-    if (digits.size() % 2 != 0 || digits.size() > 10) return false;
-    for (char c : digits)
-        if (c < '0' || c > '9') return false;
-    size_t half = digits.size() / 2;
-    double e = 0, n = 0, scale = 100000;
-    for (size_t k = 0; k < half; ++k) {
-        scale /= 10;
-        e += (digits[k] - '0') * scale;
-        n += (digits[half + k] - '0') * scale;
-    }
+    double e, n;
+    if (!squareDigits(s.substr(i), e, n)) return false;
     ref.zone = zone;
     ref.band = band;
     ref.easting = e100 * 100000.0 + e;
@@ -145,6 +221,7 @@ bool parseMgrs(const std::string& text, MgrsRef& ref) {
 }
 
 std::string formatMgrs(int zone, char band, double easting, double northing) {
+    if (isUpsZone(zone)) return formatPolar(zone, easting, northing);
     int e100 = int(std::floor(easting / 100000.0));
     if (e100 < 1) e100 = 1;
     if (e100 > 8) e100 = 8;
@@ -154,15 +231,11 @@ std::string formatMgrs(int zone, char band, double easting, double northing) {
     if (nCycle < 0) nCycle += 2000000.0;
     int ri = int(std::floor(nCycle / 100000.0)) % 20;
     if (zone % 2 == 0) ri = (ri + 5) % 20;
-    long e = long(std::floor(easting - std::floor(easting / 100000.0) * 100000.0));
-    long n = long(std::floor(nCycle - std::floor(nCycle / 100000.0) * 100000.0));
     std::string out = intText(zone);
     out += band;
     out += kCols[first + e100 - 1];
     out += kRows[ri];
-    std::string es = intText(e), ns = intText(n);
-    out += std::string(5 - es.size(), '0') + es + std::string(5 - ns.size(), '0') + ns;
-    return out;
+    return out + fiveDigits(easting) + fiveDigits(nCycle);
 }
 
 }  // namespace geodesy

@@ -78,6 +78,12 @@ bool sideSteps(uint16_t sys, int zone, const Ell& ell, Steps& out) {
         return true;
     case CsKind::Geocentric: out.push_back({"+proj=cart " + ellParams(ell)}); return true;
     case CsKind::Mgrs:
+        if (isUpsZone(zone)) {
+            // Universal Polar Stereographic (EPSG 32661, 32761).
+            out.push_back({std::string("+proj=stere +lat_0=") + (zone == kUpsNorth ? "90" : "-90") +
+                           " +lon_0=0 +k=0.994 +x_0=2000000 +y_0=2000000 " + ellParams(ell)});
+            return true;
+        }
         out.push_back({"+proj=tmerc +lat_0=0 +lon_0=" + numText(6.0 * zone - 183.0) +
                        " +k=0.9996 +x_0=500000 +y_0=0 " + ellParams(ell)});
         return true;
@@ -253,7 +259,7 @@ bool checkArea(const CoordSystem& cs, const RefSystem* ref, const ZoneFamily& fa
 }
 
 double centralMeridian(const CoordSystem& cs, const ZoneFamily& fam, int zone) {
-    if (cs.kind == CsKind::Mgrs) return 6.0 * zone - 183.0;
+    if (cs.kind == CsKind::Mgrs) return isUpsZone(zone) ? 0.0 : 6.0 * zone - 183.0;
     if (fam.has() && zone > 0) return zoneMeridian(fam, zone);
     if (cs.kind == CsKind::User1 || cs.kind == CsKind::User2) {
         const UserCoordSystem& u = ts().settings.user[cs.kind == CsKind::User1 ? 0 : 1];
@@ -342,6 +348,10 @@ bool readSource(const SideSpec& s, const CoordSystem& cs, double x, double y, do
         if (!text || !*text || !parseMgrs(text, m))
             return fail(ErrorCode::BadMgrs, {text ? text : ""});
         r.zone = m.zone;
+        if (isUpsZone(m.zone)) {
+            in = proj_coord(m.easting, m.northing, h, 0);
+            return true;
+        }
         // Which 2000 km cycle: the first one at or above the band's southern
         // edge (with some slack for points off the central meridian).
         double southLat = mgrsBandSouth(m.band);

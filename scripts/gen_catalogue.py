@@ -285,7 +285,23 @@ def add_full_row(group, index, key, body, where):
         raise GenError("%s: row %d names a system twice (%s)" % (group["method"], index, where))
     if len(set(refs)) != len(refs):
         raise GenError("%s: row %d names a reference twice (%s)" % (group["method"], index, where))
+    fixes = PRESELECTION_FIX.get((group["method"], index), {})
+    for system, reference in fixes.items():
+        if system not in {s for s, _ in pairs} or reference not in refs:
+            raise GenError("%s: row %d cannot preselect %d/%d (%s)" % (group["method"], index, system, reference, where))
+    pairs = [(s, fixes.get(s, r)) for s, r in pairs]
     row["pairs"], row["refs"], row["source"] = pairs, refs, where
+
+
+# Preselected reference systems that the tables document gives wrongly, by
+# (data method, data index): {system: reference system}. State Plane 1927
+# Puerto Rico and Virgin Islands (system 356) lies on the Puerto Rico datum
+# (reference system 581, EPSG 3991); with the mainland NAD27 shift (reference
+# system 66) its coordinates come out about 290 m from where they are.
+PRESELECTION_FIX = {
+    ("DATENMITTELAMERIKA", 4): {356: 581},
+    ("DATENMITTELAMERIKA", 5): {356: 581},
+}
 
 
 def parse_supplement(text, continents, groups, name):

@@ -631,7 +631,9 @@ def build_cs(builder, num, entry, ref_ell):
         label = "EPSG" if crs_auth == "EPSG" else "ESRI"
         notes_de.append("%s %s" % (label, code))
         notes_en.append("%s %s" % (label, code))
-        if crs_auth == "EPSG":
+        # lookup=no: the EPSG lookup keeps the code for the number that
+        # another catalogue row offers the same CRS under.
+        if crs_auth == "EPSG" and opts.get("lookup") != "no":
             epsg_code = int(code)
     elif src.startswith("PROJ:"):
         steps = src[5:].strip() + " {ell}"

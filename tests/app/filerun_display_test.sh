@@ -88,9 +88,6 @@ grep -q 'abgebrochen\|cancelled' "$user/protocol.log" 2>/dev/null || grep -rq 'a
 
 # 3. The frame stayed where it was. The close box that a run disables and
 # enables again must not re-create or move the window.
-# KNOWN TO FAIL until that toggle stops re-creating the native window
-# (platform/window.cpp applyFlags): today the frame moves by (-1, -20) px
-# per run, and this check says so.
 sleep 1
 frame_after=$(shell_frame)
 echo "frame after: $frame_after"

@@ -1,15 +1,20 @@
 // The whole catalogue against PROJ's EPSG database: every (system, reference)
-// pair that the registry gives an EPSG code for, and every pair a catalogue
-// row offers whose system comes from an EPSG CRS, is taken to WGS 84 through
-// the registry and through PROJ at a point of the CRS's area of use.
+// pair that the registry gives an EPSG code for, every pair a catalogue row
+// offers whose system comes from an EPSG CRS, and every offered reference
+// system whose note names its EPSG transformation (as a geographic pair on
+// that transformation's source CRS) is taken to WGS 84 through the registry
+// and through PROJ at a point of the CRS's area of use.
 //
-// - The projection alone (same datum on both sides) must agree to 1 mm.
-// - The way to WGS 84 must agree to 1 cm with PROJ's own choice, or else with
-//   a choice the registry records: an EPSG transformation that the reference
-//   system's note names (checked by running that operation), a null shift
-//   ("no shift", "taken as WGS 84"), or a note of the system that names the pair ("with
-//   reference system N") and says why it differs.
-// Anything else fails and names the pair. The recorded choices are printed.
+// A pair passes when it agrees within 1 mm with a named EPSG operation:
+// - the projection alone (same datum on both sides) with the EPSG CRS's, and
+// - the way to WGS 84 with PROJ's own choice of operation, or with an EPSG
+//   transformation (or chain) that the reference system's note names and
+//   that EPSG has neither deprecated nor superseded (checked by running it).
+// Any other difference must stand in tests/data/geodesy/epsg_differences.tsv
+// with its reason, its measured size and a limit just above that size; a
+// difference beyond its limit, a limit far above the difference, an entry
+// that no longer differs and a difference without an entry all fail and
+// name the pair.
 #include "tests/geodesy/geodesy_fixture.h"
 
 #include "catalogue/catalogue_tables.h"
@@ -22,6 +27,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fnmatch.h>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <regex>
@@ -85,8 +91,94 @@ std::vector<Candidate> candidates() {
                 covered.insert({s, r});
                 out.push_back({std::stoi(m[1]), uint16_t(s), uint16_t(r), 1000, 0});
             }
+    // Every offered reference system as geographic coordinates (system 6) on
+    // the geodetic CRS of its datum: the CRS its note names first, or the
+    // source CRS of the first EPSG transformation its note names.
+    std::set<int> refs;
+    for (const auto& g : catalogue::kContinentGroups)
+        for (int i = 0; i < g.rowCount; ++i) {
+            for (int k = 0; k < g.rows[i].pairCount; ++k) refs.insert(g.rows[i].pairs[k].reference);
+            for (int k = 0; k < g.rows[i].referenceCount; ++k) refs.insert(g.rows[i].references[k]);
+        }
+    PJ_CONTEXT* ctx = proj_context_create();
+    std::regex code("EPSG(?:[- ][Tt]ransformation)? (\\d+)");
+    for (int r : refs) {
+        const RefSystem* rs = registry().refSystem(uint16_t(r));
+        if (!rs || rs->kind != RefKind::Helmert || covered.count({6, r})) continue;
+        const std::string note = rs->note.de + "; " + rs->note.en;
+        for (auto it = std::sregex_iterator(note.begin(), note.end(), code); it != std::sregex_iterator(); ++it) {
+            int datum = 0;
+            PJ* crs = proj_create_from_database(ctx, "EPSG", (*it)[1].str().c_str(), PJ_CATEGORY_CRS, 0, nullptr);
+            if (crs && proj_get_type(crs) == PJ_TYPE_GEOGRAPHIC_2D_CRS) datum = std::stoi((*it)[1]);
+            proj_destroy(crs);
+            if (!datum) {
+                PJ* op = proj_create_from_database(ctx, "EPSG", (*it)[1].str().c_str(),
+                                                   PJ_CATEGORY_COORDINATE_OPERATION, 0, nullptr);
+                PJ* src = op ? proj_get_source_crs(ctx, op) : nullptr;
+                if (src && proj_get_type(src) == PJ_TYPE_GEOGRAPHIC_2D_CRS) {
+                    const char* id = proj_get_id_code(src, 0);
+                    const char* auth = proj_get_id_auth_name(src, 0);
+                    if (id && auth && std::string(auth) == "EPSG") datum = std::atoi(id);
+                }
+                proj_destroy(src);
+                proj_destroy(op);
+            }
+            if (!datum) continue;
+            covered.insert({6, r});
+            out.push_back({datum, 6, uint16_t(r), 1000, 0});
+            break;
+        }
+    }
+    proj_context_destroy(ctx);
     return out;
 }
+
+// The differences from EPSG that the registry keeps on purpose, with why:
+// "system/reference (EPSG code) | part | size | limit | why", part
+// "projection" or "shift", size (as measured) and limit in metres.
+struct Recorded {
+    double size = 0, limit = 0;
+    std::string why;
+    bool used = false;
+};
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r"), e = s.find_last_not_of(" \t\r");
+    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+std::map<std::string, Recorded> readRecorded(const std::string& path, std::string& error) {
+    std::map<std::string, Recorded> out;
+    std::ifstream in(path);
+    if (!in) error = "cannot read " + path;
+    std::string line;
+    bool header = true;
+    while (std::getline(in, line)) {
+        line = trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        std::vector<std::string> f;
+        std::stringstream ss(line);
+        for (std::string cell; std::getline(ss, cell, '|');) f.push_back(trim(cell));
+        if (f.size() != 5 || (f[1] != "projection" && f[1] != "shift")) {
+            error = "bad line: " + line;
+            continue;
+        }
+        Recorded r;
+        r.size = std::stod(f[2]);
+        r.limit = std::stod(f[3]);
+        r.why = f[4];
+        if (!(r.size > 0.001 && r.limit >= r.size) || r.why.empty()) error = "size, limit or reason missing: " + line;
+        if (!out.emplace(f[0] + " " + f[1], r).second) error = "given twice: " + line;
+    }
+    return out;
+}
+
+// A limit is just above its difference: at most 10 % and 1 mm beyond it.
+bool justAbove(double limit, double d) { return d <= limit && limit <= d * 1.1 + 0.001; }
 
 double groundDistance(double lon1, double lat1, double lon2, double lat2) {
     const double m = 6371000.0 * 3.14159265358979323846 / 180.0;
@@ -112,6 +204,35 @@ protected:
     }
     // An operation with longitude first and easting first.
     PJ* visual(PJ* op) { return op ? keep(proj_normalize_for_visualization(ctx, op)) : nullptr; }
+    // Whether EPSG still offers an operation: neither deprecated nor
+    // superseded by a newer one, that is, among the operations PROJ
+    // considers between its two CRSs (whatever grids are installed).
+    bool current(PJ* op, const std::string& code) {
+        auto known = currentOps.find(code);
+        if (known != currentOps.end()) return known->second;
+        bool found = false;
+        PJ* src = proj_get_source_crs(ctx, op);
+        PJ* tgt = proj_get_target_crs(ctx, op);
+        PJ_OPERATION_FACTORY_CONTEXT* octx = proj_create_operation_factory_context(ctx, nullptr);
+        if (!proj_is_deprecated(op) && src && tgt && octx) {
+            proj_operation_factory_context_set_spatial_criterion(ctx, octx, PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
+            proj_operation_factory_context_set_grid_availability_use(ctx, octx, PROJ_GRID_AVAILABILITY_IGNORED);
+            PJ_OBJ_LIST* list = proj_create_operations(ctx, src, tgt, octx);
+            for (int i = 0; list && i < proj_list_get_count(list) && !found; ++i) {
+                PJ* candidate = proj_list_get(ctx, list, i);
+                const char* id = candidate ? proj_get_id_code(candidate, 0) : nullptr;
+                found = id && code == id;
+                proj_destroy(candidate);
+            }
+            proj_list_destroy(list);
+        }
+        proj_operation_factory_context_destroy(octx);
+        proj_destroy(src);
+        proj_destroy(tgt);
+        currentOps[code] = found;
+        return found;
+    }
+    std::map<std::string, bool> currentOps;
     PJ_CONTEXT* ctx = nullptr;
     std::vector<PJ*> owned;
 };
@@ -119,8 +240,26 @@ protected:
 }  // namespace
 
 TEST_F(EpsgCatalogue, EveryPairAgreesWithEpsgOrRecordsWhyNot) {
-    int checked = 0, gridSkipped = 0;
+    int checked = 0, gridSkipped = 0, named = 0;
     std::vector<std::string> recorded;
+    std::string fileError;
+    std::map<std::string, Recorded> table = readRecorded(PVX_TEST_DATA "/geodesy/epsg_differences.tsv", fileError);
+    EXPECT_TRUE(fileError.empty()) << fileError;
+    // A difference that is recorded, within its limit and just below it.
+    auto check = [&](const std::string& pair, const std::string& part, double d, const std::string& detail) {
+        auto it = table.find(pair + " " + part);
+        std::ostringstream o;
+        o.precision(4);
+        o << pair << " " << part << ": " << std::fixed << d << " m from EPSG";
+        if (it == table.end()) {
+            ADD_FAILURE() << o.str() << " and no recorded reason (" << detail << ")";
+            return;
+        }
+        it->second.used = true;
+        EXPECT_TRUE(justAbove(it->second.limit, d))
+            << o.str() << ", recorded limit " << it->second.limit << " m (recorded size " << it->second.size << " m)";
+        recorded.push_back(o.str() + ", limit " + std::to_string(it->second.limit) + " m: " + it->second.why);
+    };
     PJ* wgs84 = keep(proj_create(ctx, "EPSG:4326"));
     ASSERT_NE(wgs84, nullptr);
     for (const Candidate& c : candidates()) {
@@ -136,8 +275,8 @@ TEST_F(EpsgCatalogue, EveryPairAgreesWithEpsgOrRecordsWhyNot) {
             ++gridSkipped;
             continue;
         }
-        std::string pair = "pair " + std::to_string(c.sys) + "/" + std::to_string(c.ref) + " (EPSG " +
-                           std::to_string(c.code) + ")";
+        const std::string key = std::to_string(c.sys) + "/" + std::to_string(c.ref) + " (EPSG " + std::to_string(c.code) + ")";
+        std::string pair = "pair " + key;
         SCOPED_TRACE(pair);
         PJ* crs = keep(proj_create(ctx, ("EPSG:" + std::to_string(c.code)).c_str()));
         ASSERT_NE(crs, nullptr);
@@ -206,15 +345,7 @@ TEST_F(EpsgCatalogue, EveryPairAgreesWithEpsgOrRecordsWhyNot) {
             ex = form[k][0];
             ey = form[k][1];
             double d = std::hypot(rx * toMetre - ex, ry * toMetre - ey);
-            if (d > 0.001) {
-                std::string mark = "with reference system " + std::to_string(c.ref);
-                EXPECT_NE(cs->note.en.find(mark), std::string::npos)
-                    << pair << ": the projection differs from EPSG by " << d << " m and no note says why";
-                std::ostringstream o;
-                o << pair << ": projection " << d << " m from EPSG; recorded in system " << c.sys << ": "
-                  << cs->note.en;
-                recorded.push_back(o.str());
-            }
+            if (d > 0.001) check(key, "projection", d, pair);
             x = ex / toMetre;
             y = ey / toMetre;
         }
@@ -229,43 +360,72 @@ TEST_F(EpsgCatalogue, EveryPairAgreesWithEpsgOrRecordsWhyNot) {
             << lastError();
         ++checked;
         double d = std::isfinite(pw.v[0]) && pw.v[0] != HUGE_VAL ? groundDistance(glon, glat, pw.v[0], pw.v[1]) : 1e9;
-        if (d <= 0.01) continue;
+        if (d <= 0.001) continue;
 
-        // A choice the reference system records: a named EPSG transformation
-        // (run from the point's longitude and latitude on the CRS's datum) ...
-        std::string why, tried;
-        std::regex code("EPSG (?:transformation |Transformation )?(\\d+)( \\(epoch (\\d+(?:\\.\\d+)?)\\))?");
+        // An EPSG transformation (or a chain of them, "EPSG transformation
+        // 1460, 8048") that the reference system's note names and that EPSG
+        // has neither deprecated nor superseded, run from the point's
+        // longitude and latitude on the CRS's datum.
+        std::string tried;
+        bool agrees = false;
+        // A step: a code, with the epoch a time-dependent one is taken at.
+        const std::string step = "\\d+(?: \\((?:epoch|Epoche) \\d+\\))?";
+        std::regex code("EPSG(?:[- ][Tt]ransformation)? (" + step + "(?:, " + step + ")*)");
+        std::regex stepParts("(\\d+)(?: \\((?:epoch|Epoche) (\\d+)\\))?");
         const std::string notes = rs->note.de + "; " + rs->note.en;  // codes stand in either
-        for (auto it = std::sregex_iterator(notes.begin(), notes.end(), code);
-             it != std::sregex_iterator() && why.empty(); ++it) {
-            PJ* op = keep(proj_create_from_database(ctx, "EPSG", (*it)[1].str().c_str(),
-                                                    PJ_CATEGORY_COORDINATE_OPERATION, 0, nullptr));
-            if (!op) continue;
-            PJ* vop = visual(op);
-            if (!vop) continue;
-            double epoch = (*it)[3].matched ? std::stod((*it)[3]) : 0;
-            PJ_COORD r = proj_trans(vop, PJ_FWD, proj_coord(lonN, latN, 0, epoch));
-            proj_errno_reset(vop);
-            tried += " EPSG " + (*it)[1].str() + ": " + std::to_string(groundDistance(glon, glat, r.v[0], r.v[1])) + " m;";
-            if (r.v[0] != HUGE_VAL && std::isfinite(r.v[0]) && groundDistance(glon, glat, r.v[0], r.v[1]) <= 0.01)
-                why = "EPSG transformation " + (*it)[1].str() + ((*it)[3].matched ? " at epoch " + (*it)[3].str() : "");
+        for (auto it = std::sregex_iterator(notes.begin(), notes.end(), code); it != std::sregex_iterator() && !agrees;
+             ++it) {
+            PJ_COORD r = proj_coord(lonN, latN, 0, 0);
+            std::string chain = (*it)[1].str();
+            bool ran = true;
+            for (auto st = std::sregex_iterator(chain.begin(), chain.end(), stepParts); ran && st != std::sregex_iterator();
+                 ++st) {
+                std::string one = (*st)[1].str();
+                if ((*st)[2].matched) r.v[3] = std::stod((*st)[2]);
+                PJ* op = keep(proj_create_from_database(ctx, "EPSG", one.c_str(), PJ_CATEGORY_COORDINATE_OPERATION, 0,
+                                                        nullptr));
+                bool usable = op && current(op, one);
+                PJ* vop = usable ? visual(op) : nullptr;
+                if (op && !usable) tried += " EPSG " + one + ": deprecated or superseded;";
+                ran = vop != nullptr;
+                if (!ran) break;
+                // An operation between geocentric frames (the ITRF epochs) takes
+                // the point as Cartesian coordinates on its source's ellipsoid.
+                PJ* cart = nullptr;
+                PJ* src = keep(proj_get_source_crs(ctx, op));
+                if (src && proj_get_type(src) == PJ_TYPE_GEOCENTRIC_CRS) {
+                    PJ* e = keep(proj_get_ellipsoid(ctx, src));
+                    double a = 0, invf = 0;
+                    if (e) proj_ellipsoid_get_parameters(ctx, e, &a, nullptr, nullptr, &invf);
+                    cart = keep(proj_create(ctx, ("+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad "
+                                                  "+step +proj=cart +a=" + std::to_string(a) + " +rf=" +
+                                                  std::to_string(invf)).c_str()));
+                }
+                if (cart) r = proj_trans(cart, PJ_FWD, r);
+                r = proj_trans(vop, PJ_FWD, r);
+                proj_errno_reset(vop);
+                if (cart) r = proj_trans(cart, PJ_INV, r);
+                ran = r.v[0] != HUGE_VAL && std::isfinite(r.v[0]);
+            }
+            if (!ran) continue;
+            double dn = groundDistance(glon, glat, r.v[0], r.v[1]);
+            tried += " EPSG " + chain + ": " + std::to_string(dn) + " m;";
+            agrees = dn <= 0.001;
         }
-        // ... a null shift ...
-        bool nullShift = rs->note.en.find("no shift") != std::string::npos ||
-                         rs->note.en.find("taken as WGS 84") != std::string::npos;
-        if (why.empty() && nullShift && groundDistance(glon, glat, lon, lat) <= 0.01) why = "null shift";
-        // ... or a note of the system on this very pair.
-        if (why.empty() && cs->note.en.find("with reference system " + std::to_string(c.ref)) != std::string::npos)
-            why = "system note: " + cs->note.en;
+        if (agrees) {
+            ++named;
+            continue;
+        }
         std::ostringstream o;
-        o << pair << ": " << d << " m from PROJ's choice at (" << lon << ", " << lat << "); recorded: " << why;
-        EXPECT_FALSE(why.empty()) << pair << " differs from EPSG by " << d << " m at (" << lon << ", " << lat
-                                  << ") and the registry records no reason (reference system note: " << notes
-                                  << "; tried:" << tried << ")";
-        if (!why.empty()) recorded.push_back(o.str());
+        o << "at (" << lon << ", " << lat << "); reference system note: " << notes << "; tried:" << tried;
+        check(key, "shift", d, o.str());
     }
+    for (const auto& [k, r] : table)
+        EXPECT_TRUE(r.used) << k << " is recorded as differing by " << r.size
+                            << " m but agrees with EPSG now or is no longer checked: take it off the list";
     EXPECT_GT(checked, 700);
-    std::cout << checked << " pairs checked against EPSG; " << gridSkipped
-              << " need an NTv2 grid that is not installed; recorded choices (" << recorded.size() << "):\n";
+    std::cout << checked << " pairs checked against EPSG, " << named
+              << " of them through a transformation their reference system names; " << gridSkipped
+              << " need an NTv2 grid that is not installed; recorded differences (" << recorded.size() << "):\n";
     for (const auto& r : recorded) std::cout << "  " << r << "\n";
 }

@@ -88,6 +88,32 @@ TEST_F(GeodesyTest, FailuresGiveTheirTextsInBothLanguages) {
     EXPECT_EQ(lastError(), "Die NTv2-Gitterdatei BETA2007.gsb f\xFCr das Bezugssystem 17 (DHDN (NTv2 BeTA2007)) wurde "
                            "nicht gefunden: gesucht im Ordner " + dir.path() + ".");
     setlanguage(2);
+
+    // A grid that the registry knows by a name pattern (every edition of the
+    // grid serves) is described in words, not by the pattern.
+    struct Pattern {
+        int ref;
+        const char* en;
+        const char* de;
+    } patterns[] = {
+        {86, "The NTv2 grid file (its name begins with \"A66\", contains \"National\" and ends in \".gsb\") for "
+             "reference system 86 (AGD66 (NTv2 grid A66 National)) was not found",
+         "Die NTv2-Gitterdatei (ihr Name beginnt mit \"A66\", enth\xE4lt \"National\" und endet auf \".gsb\") "
+         "f\xFCr das Bezugssystem 86 (AGD66 (NTv2-Gitter A66 National)) wurde nicht gefunden"},
+        {43, "The NTv2 grid file (its name begins with \"AT_GIS_GRID\" and ends in \".gsb\") for reference system 43",
+         "Die NTv2-Gitterdatei (ihr Name beginnt mit \"AT_GIS_GRID\" und endet auf \".gsb\") f\xFCr das "
+         "Bezugssystem 43"},
+    };
+    for (const Pattern& p : patterns) {
+        SCOPED_TRACE(p.ref);
+        EXPECT_FALSE(transform(6, uint16_t(p.ref), 140, -30, 6, 10));
+        EXPECT_EQ(lastError().find(p.en), 0u) << lastError();
+        EXPECT_EQ(lastError().find('*'), std::string::npos) << lastError();
+        setlanguage(1);
+        EXPECT_FALSE(transform(6, uint16_t(p.ref), 140, -30, 6, 10));
+        EXPECT_EQ(lastError().find(p.de), 0u) << lastError();
+        setlanguage(2);
+    }
     setntvbinautodir("");
 
     // A reader's reason inside the file's text.

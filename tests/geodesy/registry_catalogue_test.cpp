@@ -34,8 +34,9 @@ const geodesy::Registry& registry() { return geodesy::lib().registry; }
 // The cadastral systems of the row "Germany (DE) - Prussian Land Register":
 // the origins of the Prussian Soldner systems are not in the registry yet, so
 // these numbers are refused with an error instead of giving wrong coordinates.
+// System 18 (number 42, Müggelberg) is Berlin's Soldner system and defined.
 std::set<int> pendingSystems() {
-    std::set<int> s = {39, 40, 41, 42, 43};
+    std::set<int> s = {39, 40, 41, 43};
     for (int n = 113; n <= 149; ++n) s.insert(n);
     return s;
 }
@@ -287,7 +288,7 @@ TEST_F(RegistryCatalogue, EveryOfferedNumberHasARowWithBothNames) {
         EXPECT_EQ(name(getrefname, r), rs->name.en);
     }
     // The pending systems are the only gap.
-    EXPECT_EQ(pending.size(), 42u);
+    EXPECT_EQ(pending.size(), 41u);
 }
 
 TEST_F(RegistryCatalogue, NoNumberStandsSilentlyForAnother) {
@@ -459,6 +460,43 @@ TEST_F(RegistryCatalogue, NationalGridsGivePublishedValuesAndWhatProjGives) {
             }
         EXPECT_TRUE(offered) << (country ? country : "");
     }
+}
+
+TEST_F(RegistryCatalogue, PrussianSystem18IsBerlinsSoldnerSystem) {
+    // The Prussian row offers system 18 (Müggelberg) as number 42 with DHDN;
+    // it gives what PROJ gives for EPSG 3068 and what number 894 of the
+    // federal states row gives.
+    bool offered = false;
+    for (const auto& g : catalogue::kContinentGroups)
+        for (int i = 0; i < g.rowCount; ++i) {
+            const auto& r = g.rows[i];
+            if (r.key == std::string("DE") && r.pairCount == 42 && r.pairs[17].system == 42)
+                offered = offered || r.pairs[17].reference == 1;
+        }
+    EXPECT_TRUE(offered);
+    const std::vector<Point3> points = {{13.6272036666667, 52.4186482777778, 0}, {13.377, 52.516, 0}, {13.2, 52.6, 0}};
+    std::vector<Point3> latLon;
+    for (const Point3& p : points) latLon.push_back({p[1], p[0], 0});
+    auto e = cs2cs("EPSG:4314", "EPSG:3068", latLon, false);  // northing, easting
+    ASSERT_EQ(e.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(i);
+        double x, y, bx, by, lon, lat;
+        const char* t;
+        ASSERT_TRUE(coordtransex(points[i][0], points[i][1], nullptr, 6, 1, 1000, 1000, 0, &x, &y, &t, 42, 1, 1000, 1000, 0))
+            << lastError();
+        EXPECT_NEAR(x, e[i][1], 0.001);
+        EXPECT_NEAR(y, e[i][0], 0.001);
+        ASSERT_TRUE(coordtransex(points[i][0], points[i][1], nullptr, 6, 1, 1000, 1000, 0, &bx, &by, &t, 894, 1, 1000, 1000, 0));
+        EXPECT_EQ(x, bx);
+        EXPECT_EQ(y, by);
+        ASSERT_TRUE(coordtransex(x, y, nullptr, 42, 1, 1000, 1000, 0, &lon, &lat, &t, 6, 1, 1000, 1000, 0)) << lastError();
+        EXPECT_NEAR(lon, points[i][0], 1e-9);
+        EXPECT_NEAR(lat, points[i][1], 1e-9);
+    }
+    // The origin has the false easting and northing of the Berlin system.
+    EXPECT_NEAR(e[0][1], 40000, 0.001);
+    EXPECT_NEAR(e[0][0], 10000, 0.001);
 }
 
 TEST(RegistryCatalogueFiles, ANumberOrCodeDefinedTwiceNamesBothFilesAndLines) {

@@ -104,6 +104,62 @@ TEST_F(GeodesyTest, MgrsGridReferences) {
     EXPECT_NEAR(lat, -33.9, 2e-5);
 }
 
+TEST_F(GeodesyTest, PolarMgrsOnTheUpsGrids) {
+    // North of 84 deg N and south of 80 deg S MGRS lies on the polar
+    // stereographic UPS grids. The letters below were worked out by hand
+    // from the lettering rules (A, Y west and B, Z east of Greenwich; column
+    // letters per half without D, E, M, N, V, W; rows from 800 km in the
+    // south and 1300 km in the north) for the UPS values of PROJ's own ups
+    // projection, which the test also checks the digits against.
+    struct Case {
+        double lon, lat;
+        const char* mgrs;
+    } cases[] = {
+        {0, 90, "ZAH0000000000"},        {-45, 85, "YUD0723207232"},     {120, 86, "ZFK8474722134"},
+        {15, 84, "ZBA7256155990"},       {-179.5, 88, "YZK9806222060"},  {0, -90, "BAN0000000000"},
+        {-100, -85, "ASM5298103545"},    {30, -82, "BGV4478870397"},     {-60, -80.5, "ALT8456628525"},
+        {170, -89, "BAL1927990660"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mgrs);
+        const char* text = nullptr;
+        double x, y;
+        ASSERT_TRUE(coordtransex(c.lon, c.lat, nullptr, 6, 10, 1000, 1000, 0, &x, &y, &text, 755, 10, 1000, 1000, 0))
+            << lastError();
+        EXPECT_EQ(std::string(text), c.mgrs);
+        auto ups = cs2cs("+proj=longlat +datum=WGS84", std::string("+proj=ups +datum=WGS84") + (c.lat < 0 ? " +south" : ""),
+                         {{c.lon, c.lat, 0}}, false);
+        ASSERT_EQ(ups.size(), 1u);
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%05ld%05ld", long(std::floor(ups[0][0])) % 100000,
+                      long(std::floor(ups[0][1])) % 100000);
+        EXPECT_EQ(std::string(c.mgrs).substr(3), digits);
+        // Back: within the 1 m square of the reference.
+        double lon, lat;
+        ASSERT_TRUE(coordtransex(0, 0, c.mgrs, 755, 10, 1000, 1000, 0, &lon, &lat, &text, 6, 10, 1000, 1000, 0))
+            << lastError();
+        auto back = cs2cs("+proj=longlat +datum=WGS84", std::string("+proj=ups +datum=WGS84") + (c.lat < 0 ? " +south" : ""),
+                          {{lon, lat, 0}}, false);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_NEAR(back[0][0], std::floor(ups[0][0]), 1e-3);
+        EXPECT_NEAR(back[0][1], std::floor(ups[0][1]), 1e-3);
+    }
+    // UTM up to just below 84 deg N and down to 80 deg S itself.
+    const char* text = nullptr;
+    double x, y;
+    ASSERT_TRUE(coordtransex(15, 83.999, nullptr, 6, 10, 1000, 1000, 0, &x, &y, &text, 755, 10, 1000, 1000, 0));
+    EXPECT_EQ(std::string(text).substr(0, 3), "33X");
+    ASSERT_TRUE(coordtransex(-60, -80, nullptr, 6, 10, 1000, 1000, 0, &x, &y, &text, 755, 10, 1000, 1000, 0));
+    EXPECT_EQ(std::string(text).substr(0, 3), "21C");
+    // Letters that the polar grids do not have, or not in that band.
+    for (const char* bad : {"YAH0000000000", "ZRH0000000000", "AAN0000000000", "ZAQ0000000000", "XAH0000000000",
+                            "ZAH000000000"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(coordtransex(0, 0, bad, 755, 10, 1000, 1000, 0, &x, &y, &text, 6, 10, 1000, 1000, 0));
+        EXPECT_NE(lastError().find("MGRS"), std::string::npos) << lastError();
+    }
+}
+
 TEST_F(GeodesyTest, FailurePathsGiveFalseAndAClearText) {
     // The table of failing cases lives in tests/data/geodesy/failures.txt.
     // 2D geocentric source has no Z.
