@@ -16,10 +16,15 @@ function(pvx_library name)
   target_link_libraries(pvx_${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# pvx_test(NAME DEPS dep...): one GoogleTest executable per test folder, from
-# every *_test.cpp in it; each test case becomes its own ctest test.
+# pvx_test(NAME [TIMEOUT seconds] DEPS dep...): one GoogleTest executable per
+# test folder, from every *_test.cpp in it; each test case becomes its own
+# ctest test. TIMEOUT gives the folder's cases more time than ctest's default.
 function(pvx_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})
+  set(_props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_TIMEOUT)
+    list(APPEND _props TIMEOUT ${ARG_TIMEOUT})
+  endif()
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _src)
     return()
@@ -29,6 +34,7 @@ function(pvx_test name)
   target_compile_definitions(test_${name} PRIVATE PVX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ${_props}
     TEST_PREFIX "${name}.")
 endfunction()
