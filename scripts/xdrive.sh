@@ -224,3 +224,28 @@ xd_ini_value() {
   tr -d '\r' <"$1/.local/share/planovex/planovex.ini" |
     awk -F= -v s="[$2]" -v k="$3" '/^\[/ { in_s = ($0 == s) } in_s && $1 == k { sub(/^[^=]*=/, ""); print; exit }'
 }
+
+# xd_display SCREEN "$0" "$@": a test script runs itself again on a virtual
+# X server with a screen of SCREEN (WxHxDEPTH) unless it already runs on
+# one; skips (exit 77) when xvfb-run is not installed, and fails when a tool
+# that drives the program is missing.
+xd_display() {
+  local screen=$1
+  shift
+  if [ -z "${PVX_IN_XVFB:-}" ]; then
+    command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
+    export PVX_IN_XVFB=1
+    exec xvfb-run -a -s "-screen 0 $screen" "$@"
+  fi
+  local tool
+  for tool in openbox xdotool xprop xwininfo import compare; do
+    command -v $tool >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh installs it)"; exit 1; }
+  done
+}
+
+# xd_clean_up_on_exit HOME: at the script's end the window manager stops,
+# a program still running is ended, and the test's home goes.
+xd_clean_up_on_exit() {
+  XD_HOME=$1
+  trap 'xd_stop_wm; [ -n "${XD_PID:-}" ] && kill "$XD_PID" 2>/dev/null && wait "$XD_PID" 2>/dev/null; rm -rf "$XD_HOME"' EXIT
+}

@@ -11,18 +11,11 @@
 set -u
 prog=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-if [ -z "${PVX_IN_XVFB:-}" ]; then
-  command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
-  export PVX_IN_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
-fi
-for tool in openbox xdotool xprop; do
-  command -v $tool >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh installs it)"; exit 1; }
-done
 source "$here/../../scripts/xdrive.sh"
+xd_display 1600x1000x24 "$0" "$@"
 
 home=$(mktemp -d)
-trap 'xd_stop_wm; [ -n "${XD_PID:-}" ] && kill "$XD_PID" 2>/dev/null && wait "$XD_PID" 2>/dev/null; rm -rf "$home"' EXIT
+xd_clean_up_on_exit "$home"
 user=$home/.local/share/planovex
 mkdir -p "$user"
 src=$home/points.txt
@@ -77,7 +70,9 @@ points 2000000
 xd_wait "the calculate button" xd_control_has BUTBERECHNEN ''
 sleep 1
 xd_click_control BUTBERECHNEN
-xd_wait "the progress text" sh -c "awk -F'\t' '\$1 == \"CONTROL\" && \$6 ~ /\\.TEXT6\$/ { print \$8; exit }' '$XD_MAP' | grep -q ':'"
+# The record loop runs (and the button cancels) once the count passes the
+# first records; the set-up before it takes no clicks.
+xd_wait "the progress text" sh -c "awk -F'\t' '\$1 == \"CONTROL\" && \$6 ~ /\\.TEXT6\$/ { print \$8; exit }' '$XD_MAP' | grep -Eq ': [0-9]{3,}'"
 echo "progress: '$(text6)'"
 xd_click CONTROL '\.BUTBERECHNEN$'
 xd_wait "the cancel notice on top" top_is '^(Fehler|Error)'

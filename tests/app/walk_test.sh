@@ -18,21 +18,14 @@
 set -u
 prog=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-if [ -z "${PVX_IN_XVFB:-}" ]; then
-  command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
-  export PVX_IN_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
-fi
-for tool in openbox xdotool xprop xwininfo import compare; do
-  command -v $tool >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh installs it)"; exit 1; }
-done
 source "$here/../../scripts/xdrive.sh"
+xd_display 1600x1000x24 "$0" "$@"
 XD_TIMEOUT=${XD_TIMEOUT:-120}
 steps=${PVX_WALK_STEPS:-120}
 RANDOM=${PVX_WALK_SEED:-1}
 
 home=$(mktemp -d)
-trap 'xd_stop_wm; [ -n "${XD_PID:-}" ] && kill "$XD_PID" 2>/dev/null && wait "$XD_PID" 2>/dev/null; rm -rf "$home"' EXIT
+xd_clean_up_on_exit "$home"
 user=$home/.local/share/planovex
 xd_start_wm
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)

@@ -263,7 +263,7 @@ TEST_F(MainTexts, EveryCitedNumberedTextIsThereInBothLanguages) {
             EXPECT_NE(t(n), "-") << "text " << n;
             EXPECT_FALSE(t(n).empty()) << "text " << n;
         }
-        EXPECT_EQ(t(90), "-");
+        EXPECT_EQ(t(91), "-");
         EXPECT_EQ(t(100), "-");
     }
 }

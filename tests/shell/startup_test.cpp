@@ -129,7 +129,8 @@ TEST_F(StartTest, StartsShowsTheShellAndEndsAfterTheExitQuestion) {
     EXPECT_TRUE(menu->ISCHECKED(SYMBOL("MENUE1_1_13")));
     EXPECT_TRUE(menu->ISCHECKED(SYMBOL("MENUE1_2_10")));
     EXPECT_EQ(menu->itemDescription(24516), "Beendet das Programm.");
-    EXPECT_NE(menu->itemCaption(24516).find("\tCtrl+B"), std::string::npos);
+    // The key is named in German, as the German keyboard labels it.
+    EXPECT_NE(menu->itemCaption(24516).find("\tStrg+B"), std::string::npos);
     EXPECT_EQ(menu->attachedWindow(), shell);
 
     // No: nothing changes.
