@@ -67,15 +67,26 @@ echo "after run 1, on top: $(topmost_title)"
 
 # 2. A long run, cancelled with the same button while it shows progress.
 points 2000000
-xd_wait "the calculate button" xd_control_has BUTBERECHNEN ''
-sleep 1
-xd_click_control BUTBERECHNEN
-# The record loop runs (and the button cancels) once the count passes the
-# first records; the set-up before it takes no clicks.
-xd_wait "the progress text" sh -c "awk -F'\t' '\$1 == \"CONTROL\" && \$6 ~ /\\.TEXT6\$/ { print \$8; exit }' '$XD_MAP' | grep -Eq ': [0-9]{3,}'"
-echo "progress: '$(text6)'"
-xd_click CONTROL '\.BUTBERECHNEN$'
-xd_wait "the cancel notice on top" top_is '^(Fehler|Error)'
+# On a loaded machine the click may come too late for a run that ends on its
+# own: a run that reached its end is no cancel, and the next one is tried.
+cancelled=
+for try in 1 2 3; do
+  xd_wait "the calculate button" xd_control_has BUTBERECHNEN ''
+  sleep 1
+  xd_click_control BUTBERECHNEN
+  # The record loop runs (and the button cancels) once the count passes the
+  # first records; the set-up before it takes no clicks.
+  xd_wait "the progress text" sh -c "awk -F'\t' '\$1 == \"CONTROL\" && \$6 ~ /\\.TEXT6\$/ { print \$8; exit }' '$XD_MAP' | grep -Eq ': [0-9]{3,}'"
+  echo "progress: '$(text6)'"
+  xd_click CONTROL '\.BUTBERECHNEN$'
+  if xd_poll 90 top_is '^(Fehler|Error)'; then
+    cancelled=1
+    break
+  fi
+  echo "try $try: the run ended before the click was taken; on top: $(topmost_title)"
+  for wait in $(seq 1 30); do top_is '^(Erfolg|Success)' || break; sleep 1; done
+done
+[ -n "$cancelled" ] || xd_fail "the cancel notice never came on top"
 echo "after run 2, on top: $(topmost_title)"
 xd_wait "the status text back" sh -c "[ \"\$(awk -F'\t' '\$1 == \"CONTROL\" && \$6 ~ /\\.TEXT6\$/ { print \$8; exit }' '$XD_MAP')\" = '$pattern' ]"
 grep -q 'abgebrochen\|cancelled' "$user/protocol.log" 2>/dev/null || grep -rq 'abgebrochen\|cancelled' "$home" --include=protocol.log ||

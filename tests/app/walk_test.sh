@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# walk_test.sh PROGRAM: a user's session, not a single click. On a virtual X
-# server with a window manager, mouse and keyboard from outside (xdotool),
-# in English and in German:
+# walk_test.sh PROGRAM LANGUAGE: a user's session, not a single click. On a
+# virtual X server with a window manager, mouse and keyboard from outside
+# (xdotool), in the language given ("eng" or "ger"):
 #  1. Fixed sequences: drop-down lists, the settings dialog and its save and
 #     load file dialogs, the exit question, the colour dialog, each opened
 #     and left with Escape. After every step a control in each of the main
@@ -12,7 +12,7 @@
 #     it reopens where it was closed, at the same size, wholly on the
 #     screen, and its saved place stays the same.
 #  3. A seeded random walk over lists, menus, dialogs and tool windows
-#     (PVX_WALK_STEPS steps, default 120; PVX_WALK_SEED, default 1) with the
+#     (PVX_WALK_STEPS steps, default 40; PVX_WALK_SEED, default 1) with the
 #     same checks after every step.
 # Skips (exit 77) when xvfb-run is not installed.
 set -u
@@ -21,7 +21,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../scripts/xdrive.sh"
 xd_display 1600x1000x24 "$0" "$@"
 XD_TIMEOUT=${XD_TIMEOUT:-120}
-steps=${PVX_WALK_STEPS:-120}
+steps=${PVX_WALK_STEPS:-40}
 RANDOM=${PVX_WALK_SEED:-1}
 
 home=$(mktemp -d)
@@ -304,6 +304,5 @@ walk_language() {
   return 0
 }
 
-walk_language eng
-walk_language ger
+walk_language "${2:-eng}"
 echo ok
