@@ -86,8 +86,9 @@ for try in 1 2 3; do
   echo "try $try: the run ended before the click was taken; on top: $(topmost_title)"
   for wait in $(seq 1 30); do top_is '^(Erfolg|Success)' || break; sleep 1; done
 done
-# A machine so loaded that no click reaches a running run tells nothing
-# about the cancel: the case is skipped then, not failed.
+# No click taken during three runs: the cancel cannot be judged here, and
+# the case is skipped rather than passed. (Today a click is taken early in a
+# long run but not later on; that is still to be found.)
 if [ -z "$cancelled" ]; then
   echo "SKIP: no click was taken during three runs on this machine"
   exit 77
