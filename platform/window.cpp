@@ -150,12 +150,12 @@ public:
     // A request while the frame is not known yet (the window not shown).
     void keepSize(QWidget* window, const QSize& outer) {
         if (!pending())
-            margins_ = frameMargins(window);
+            margins_ = platform::windowFrameMargins(window);
         pendingSize_ = outer;
     }
     void keepPosition(QWidget* window, const QPoint& frameTopLeft) {
         if (!pending())
-            margins_ = frameMargins(window);
+            margins_ = platform::windowFrameMargins(window);
         pendingPosition_ = frameTopLeft;
         pendingOrigin_.reset();
     }
@@ -163,7 +163,7 @@ public:
     // top follows from its height, which is known only with the frame.
     void keepOrigin(QWidget* window, const POINT& origin) {
         if (!pending())
-            margins_ = frameMargins(window);
+            margins_ = platform::windowFrameMargins(window);
         pendingOrigin_ = origin;
         pendingPosition_.reset();
     }
@@ -176,7 +176,6 @@ public:
     void forgetSize() { pendingSize_.reset(); }
     bool pending() const { return pendingSize_ || pendingPosition_ || pendingOrigin_; }
 
-    static QMargins frameMargins(const QWidget* window) { return platform::windowFrameMargins(window); }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -231,7 +230,7 @@ private:
             });
             poll_->start();
         }
-        if (frameMargins(widget) == margins_)
+        if (platform::windowFrameMargins(widget) == margins_)
             return;
         const std::optional<QSize> size = pendingSize_;
         const std::optional<QPoint> position = pendingPosition_;
