@@ -197,6 +197,11 @@ protected:
         WINDOW* w = nullptr;
         return shell->WINGET("GPS", &w) ? dynamic_cast<DLGGPS*>(w) : nullptr;
     }
+    // The dialog as the menu command opens it.
+    DLGGPS* openDialog() {
+        shell->PROGPS();
+        return dialog();
+    }
     template <class T>
     T* registered(const char* key) {
         WINDOW* w = nullptr;
@@ -212,8 +217,7 @@ protected:
 
 TEST_F(GpsDialogTest, MenuCommandOpensAndClosesTheDialogWithItsCheckMark) {
     window();
-    shell->PROGPS();
-    DLGGPS* d = dialog();
+    DLGGPS* d = openDialog();
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->ISVISIBLE());
     EXPECT_TRUE(shell->menu()->ISCHECKED(SYMBOL("MENUE1_3_9")));
@@ -236,8 +240,7 @@ TEST_F(GpsDialogTest, SimulatedReceiverFeedsTheMeasurementThePlotAndTheLiveHandB
     setTransLibrary(&nmeaToDegrees);
     choose(w.oDCCOMKOORDQ, 32);
     choose(w.oDCCOMBEZQ, 10);
-    shell->PROGPS();
-    DLGGPS* d = dialog();
+    DLGGPS* d = openDialog();
     ASSERT_TRUE(d);
     d->BUTDIAGRAMM();
     auto* plot = registered<DTAGPSPOS>("GPSPOS");
@@ -270,8 +273,7 @@ TEST_F(GpsDialogTest, SimulatedReceiverFeedsTheMeasurementThePlotAndTheLiveHandB
 
 TEST_F(GpsDialogTest, MonitorShowsEveryReceivedCharacter) {
     window();
-    shell->PROGPS();
-    DLGGPS* d = dialog();
+    DLGGPS* d = openDialog();
     ASSERT_TRUE(d);
     d->BUTMONITOR();
     auto* mon = registered<DTAGPSMON>("GPSMON");
@@ -318,8 +320,7 @@ TEST_F(GpsDialogTest, ReceiverOnAPseudoTerminalIsMeasuredInRealTimeAndMonitored)
     gpstest::Pty pty(246);
     ASSERT_TRUE(pty.ok());
     window();
-    shell->PROGPS();
-    DLGGPS* d = dialog();
+    DLGGPS* d = openDialog();
     ASSERT_TRUE(d);
     COMBOBOX* ports = d->control<COMBOBOX>("COMPORT");
     ASSERT_TRUE(ports);
@@ -537,8 +538,7 @@ TEST_F(GpsSearchTest, SearchLocksTheDialogAndClosingTheDialogEndsItAtOnce) {
     gpstest::Pty silent(247);
     ASSERT_TRUE(silent.ok());
     window();
-    shell->PROGPS();
-    DLGGPS* d = dialog();
+    DLGGPS* d = openDialog();
     ASSERT_TRUE(d);
     ASSERT_EQ(d->control<COMBOBOX>("COMPORT")->ITEMCOUNT(), 1);
     searchUntil(150, [&] { shell->PROGPS(); });
@@ -554,8 +554,7 @@ TEST_F(GpsSearchTest, SecondPressEndsTheSearchAndEveryControlGetsItsStateBack) {
     gpstest::Pty silent(247);
     ASSERT_TRUE(silent.ok());
     window();
-    shell->PROGPS();
-    DLGGPS* d = dialog();
+    DLGGPS* d = openDialog();
     ASSERT_TRUE(d);
     searchUntil(150, [&] { d->BUTFINDEN(); });
     expectLocked();
@@ -579,8 +578,7 @@ TEST_F(GpsSearchTest, OnePortIsSearchedAndAnOpenPortIsSaidSo) {
     gpstest::Pty talking(248);
     ASSERT_TRUE(talking.ok());
     window();
-    shell->PROGPS();
-    DLGGPS* d = dialog();
+    DLGGPS* d = openDialog();
     ASSERT_TRUE(d);
     ASSERT_EQ(d->control<COMBOBOX>("COMPORT")->ITEMCOUNT(), 1);
     Receiver receiver(talking, gpstest::nmea("GPRMC,120000.00,A,4000.0060,N,01000.0120,E,3.5,45.0,131226,,,A"));
@@ -599,8 +597,7 @@ TEST_F(GpsSearchTest, LostReceiverIsReportedAndItsMeasurementsStayRecorded) {
     gpstest::Pty pty(249);
     ASSERT_TRUE(pty.ok());
     window();
-    shell->PROGPS();
-    DLGGPS* d = dialog();
+    DLGGPS* d = openDialog();
     ASSERT_TRUE(d);
     const std::string record = files + "lost.gps";
     d->setRecordFile(record);
@@ -628,8 +625,7 @@ TEST_F(GpsSearchTest, LostReceiverIsReportedAndItsMeasurementsStayRecorded) {
 
 TEST_F(GpsDialogTest, RecordFileClosedShowsClosedAndASecondCloseSaysSo) {
     window();
-    shell->PROGPS();
-    DLGGPS* d = dialog();
+    DLGGPS* d = openDialog();
     ASSERT_TRUE(d);
     d->setRecordFile(files + "track.gps");
     d->BUTDATEIOEFFNEN();
@@ -643,8 +639,7 @@ TEST_F(GpsDialogTest, RecordFileClosedShowsClosedAndASecondCloseSaysSo) {
 
 TEST_F(GpsDialogTest, CalculatedFieldsAreEmptiedWithoutTheHandOver) {
     window();
-    shell->PROGPS();
-    DLGGPS* d = dialog();
+    DLGGPS* d = openDialog();
     ASSERT_TRUE(d);
     for (const char* name : {"SLEOSTZ", "SLENORDZ", "SLEHOEHEZ"})
         d->controlByName(name)->TEXTVALUE("3500000.00000");
@@ -656,8 +651,7 @@ TEST_F(GpsDialogTest, CalculatedFieldsAreEmptiedWithoutTheHandOver) {
 
 TEST_F(GpsDialogTest, ViewFileStartsTheConfiguredEditorThenTheDesktopsPrograms) {
     window();
-    shell->PROGPS();
-    DLGGPS* d = dialog();
+    DLGGPS* d = openDialog();
     ASSERT_TRUE(d);
     const std::string record = files + "view.gps";
     d->setRecordFile(record);
