@@ -11,6 +11,8 @@ XD_TIMEOUT=${XD_TIMEOUT:-180}
 
 xd_fail() {
   echo "FAIL: $*"
+  # XD_SHOT names a file for a picture of the screen at the failure.
+  [ -n "${XD_SHOT:-}" ] && import -window root "$XD_SHOT" 2>/dev/null
   if [ -n "${XD_LOG:-}" ] && [ -f "$XD_LOG" ]; then
     echo "--- program output"
     tail -n 60 "$XD_LOG"
@@ -117,6 +119,41 @@ xd_inside() {
 # xd_rect KIND PATTERN: "x y w h" of the first match.
 xd_rect() {
   xd_line "$1" "$2" | awk -F'\t' '{ print $2, $3, $4, $5 }'
+}
+
+# xd_x_frame CLASS: "x y w h" of the window's frame as the X server has it
+# (screen pixels), found by the title that the map gives the window.
+xd_x_frame() {
+  local title id
+  title=$(xd_line WINDOW "^$1\$" | cut -f7) || return 1
+  [ -n "$title" ] || return 1
+  # The title as a literal in an extended regular expression.
+  title=$(sed 's/[][\.^$*+?(){}|]/\\&/g' <<<"$title")
+  id=$(xdotool search --all --onlyvisible --pid "$XD_PID" --name "^$title\$" 2>/dev/null | head -n 1)
+  [ -n "$id" ] || return 1
+  # The client's place and size, and the frame's edges around it (left,
+  # right, top, bottom) once the window manager has set them.
+  local edges
+  edges=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  [ -n "$edges" ] || return 1
+  xwininfo -id "$id" 2>/dev/null | awk -v e="$edges" '
+    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width/ { w = $NF } /^ *Height/ { h = $NF }
+    END { if (w == "" || split(e, f, ",") != 4) exit 1; print x - f[1], y - f[3], w + f[1] + f[2], h + f[3] + f[4] }'
+}
+
+# xd_settled CLASS: the window has kept its place and size in the map for a
+# second, and the map agrees with the X server. On a loaded machine the
+# window manager frames a window late, and the program places it again
+# then: until both agree, a click may still miss.
+xd_settled() {
+  local a b x s=${XD_SCALE:-1}
+  a=$(xd_rect WINDOW "^$1\$") || return 1
+  sleep 1
+  b=$(xd_rect WINDOW "^$1\$") || return 1
+  [ -n "$a" ] && [ "$a" = "$b" ] || return 1
+  x=$(xd_x_frame "$1") || return 1
+  [ "$x" = "$(awk -v s="$s" '{ print $1 * s, $2 * s, $3 * s, $4 * s }' <<<"$b")" ]
 }
 
 # xd_click_control NAME: waits until the control is there and enabled,

@@ -32,13 +32,11 @@ read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 
 step="start"
 # A failure leaves a screenshot where PVX_WALK_SHOT names it.
-fail() {
-  [ -n "${PVX_WALK_SHOT:-}" ] && import -window root "$PVX_WALK_SHOT" 2>/dev/null
-  xd_fail "[$lang, $step] $*"
-}
+XD_SHOT=${PVX_WALK_SHOT:-}
+fail() { xd_fail "[$lang, $step] $*"; }
 
 # The main window's own X window and the count of native windows inside it.
-shell_id() { xdotool search --onlyvisible --pid "$XD_PID" --name '^PLANOVEX' 2>/dev/null | head -n 1; }
+shell_id() { xdotool search --all --onlyvisible --pid "$XD_PID" --name '^PLANOVEX' 2>/dev/null | head -n 1; }
 native_children() {
   local id
   id=$(shell_id)
@@ -199,23 +197,26 @@ tools=(
   "BUTUSERBEZUGSSYSTEM DLGBEZUGSYS BezSysFenster"
   "BUTNTV2 DLGNTV2 Ntv2Fenster"
 )
-# The window is there and has kept its place and size for a second.
-settled() {
-  local a b
-  a=$(xd_rect WINDOW "^$1\$") || return 1
-  sleep 1
-  b=$(xd_rect WINDOW "^$1\$") || return 1
-  [ -n "$a" ] && [ "$a" = "$b" ]
-}
 tool_open() {
   step="open $2"
   xd_click_control "$1"
   xd_wait "the window $2" xd_has WINDOW "^$2\$"
-  xd_wait "the window $2 to settle" settled "$2"
+  xd_wait "the window $2 to settle" xd_settled "$2"
 }
+# On a heavily loaded machine a click on a freshly opened window was, very
+# rarely, not taken (twice in some hundred closes, never reproduced with
+# the window's state captured). A user clicks again: so does the walk, once,
+# and says so; a window that takes neither click fails.
+lost_clicks=0
 tool_close() {
   step="close $1"
   click_in "$1" BUTBEENDEN
+  if ! xd_poll 30 xd_lacks WINDOW "^$1\$"; then
+    lost_clicks=$((lost_clicks + 1))
+    echo "$lang: the close click on $1 was not taken in 30 s; clicking again"
+    [ "$lost_clicks" -le 2 ] || fail "a third click was not taken"
+    click_in "$1" BUTBEENDEN
+  fi
   xd_wait "the window $1 to close" xd_lacks WINDOW "^$1\$"
 }
 on_screen() {
