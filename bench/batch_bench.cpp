@@ -58,7 +58,9 @@ double programRun(const std::filesystem::path& home, std::string& why) {
     std::filesystem::remove(out);
     // The start's set-up transforms ETRS89 / UTM (zone from the easting).
     writeBytes(in, "32500000 5700000\r\n");
-    // The file was written well before the start: it runs at once.
+    // Written just before the start, as a program that drives this one
+    // writes it: the poll at the start takes it once it has stayed
+    // unchanged for the quiet time that guards against half-written files.
     writeBytes(user / "planovex.$$$", "$INPUT=" + in.string() + "\r\n$OUTPUT=" + out.string() +
                                           "\r\n$RUN\r\n$APPCLOSE\r\n");
     QProcess program;
@@ -142,6 +144,11 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(home);
 
+    // Other processes on the machine slow every start: the figures say how
+    // loaded it was.
+    std::string load = readBytes("/proc/loadavg");
+    load = load.substr(0, load.find(' '));
+    say("machine load (1 min) at the end: " + (load.empty() ? std::string("unknown") : load));
     const double p = median(program);
     say("batch fixed cost, one point, process start to end (median of " + std::to_string(runs) +
         "): " + fixed(p, 3) + " s  (goal: at most 1.000 s)");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -109,7 +110,8 @@ DBASEVALUE dbaseFieldNumber(const dbf::FieldValue& value, bool decimalComma, dou
             ++b;
         double v = 0.0;
         const auto r = std::from_chars(b, e, v);
-        if (r.ec != std::errc() || r.ptr != e)
+        // "nan" and "inf" read as numbers here, but no coordinate is one.
+        if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v))
             return DBASEVALUE::noNumber;
         number = v;
         return DBASEVALUE::number;
@@ -240,7 +242,6 @@ DBASERECORD readDbaseRecord(const DBASESETTINGS& s, const std::string& alias) {
             return true;
         r.badField = field;
         r.why = why;
-        r.badText = trimBlanks(v.text);
         return false;
     };
     if (s.alphanumeric) {
@@ -318,9 +319,10 @@ LESESTATUS DBASEREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error
         w._CPUNKTBESCHR = r.description;
     }
     if (r.result == DBASERECORD::NOVALUE) {
-        const std::string field = fieldName(r.badField);
-        const std::string message = r.why == DBASEVALUE::empty ? field + " " + run.text(18)
-                                                                : field + " \"" + r.badText + "\" " + run.text(17);
+        // A value that is no number, "12abc" as much as "abc", gets the
+        // answer of every other reader; an empty field names itself.
+        const std::string message =
+            r.why == DBASEVALUE::empty ? fieldName(r.badField) + " " + run.text(18) : run.text(23);
         error = readerErrorText(run.text(5), counter, message);
         run.SCHREIBEFEHLER(error);
         return lesestatus::ERROR;

@@ -66,10 +66,9 @@ struct DBASERECORD {
     enum Result { READ, NOVALUE, OUTSIDE } result = NOVALUE;
     double x = 0.0, y = 0.0, h = 0.0;
     std::string text;           // the notation as the field holds it
-    // NOVALUE: the field, why, and what it held.
+    // NOVALUE: the field and why.
     int badField = 0;
     DBASEVALUE why = DBASEVALUE::empty;
-    std::string badText;
     std::vector<std::string> before, after;  // copied fields (copyFields)
     std::string name, description;           // point name and description (pointNames)
 };

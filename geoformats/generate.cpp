@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 
+#include "filetrans/scanvalues.h"
+#include "filetrans/textnumsep.h"
 #include "foundation/language.h"
 #include "foundation/numbers.h"
 #include "foundation/text.h"
@@ -28,7 +30,6 @@ enum class GenText {
     endWithoutCoordinate = 4,
     polygonTooShort = 5,
     lineTooShort = 6,
-    notANumber = 7,
     lineTooLong = 8,
     readError = 9,
     idOutOfRange = 10,
@@ -42,7 +43,6 @@ const char* fallback(GenText t) {
     case GenText::endWithoutCoordinate: return "Generate file, line #: END before any coordinate of the feature.";
     case GenText::polygonTooShort: return "Generate file, line #: a polygon needs at least two vertices besides its label point.";
     case GenText::lineTooShort: return "Generate file, line #: a line needs at least two vertices.";
-    case GenText::notANumber: return "Generate file, line #: a value is not a number.";
     case GenText::lineTooLong: return "Generate file, line #: the line is longer than 100 bytes.";
     case GenText::readError: return "The generate file cannot be read.";
     case GenText::idOutOfRange: return "Generate file, line #: the id is out of range.";
@@ -56,9 +56,9 @@ std::string genText(GenText which, int64_t line = 0) {
 
 bool isNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+'; }
 
-// The longest prefix of s from pos that reads as a number; false when it
-// holds no digit (or overflows).
-bool leadingNumber(const std::string& s, std::size_t pos, double& value) {
+// The longest prefix of s from pos that reads as a number, and where it
+// ends; false when it holds no digit (or overflows).
+bool leadingNumber(const std::string& s, std::size_t pos, double& value, std::size_t& stop) {
     std::size_t i = pos;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
@@ -93,7 +93,15 @@ bool leadingNumber(const std::string& s, std::size_t pos, double& value) {
     if (r.ec != std::errc() || !std::isfinite(v))
         return false;
     value = negative ? -v : v;
+    stop = end;
     return true;
+}
+
+// A number that runs on into a letter, a digit, a point, "_" or a sign
+// ("45a789.120", "1.2.3", "2.5e3", "12-5") is no value: read up to where it
+// stops it would silently be another number.
+bool runsOn(const std::string& s, std::size_t stop) {
+    return stop < s.size() && (gluedToNumber(s[stop]) || s[stop] == '+' || s[stop] == '-');
 }
 
 // One line of the source: CR, LF or CR LF ends it. False at the end of the
@@ -124,7 +132,8 @@ bool readLine(std::istream& in, std::string& line, bool& error) {
     }
 }
 
-enum class LineKind { blank, text, end, numeric };
+// badNumber: a numeric line with a value that is no number.
+enum class LineKind { blank, text, end, numeric, badNumber };
 
 LineKind kindOf(const std::string& t) {
     if (t.empty())
@@ -145,7 +154,8 @@ struct Failure {
 
 class Importer {
 public:
-    Importer(TempRecordFile& temp, const RunHooks& hooks) : temp_(temp), hooks_(hooks) {}
+    Importer(TempRecordFile& temp, const RunHooks& hooks, std::vector<std::string>* recordErrors)
+        : temp_(temp), hooks_(hooks), recordErrors_(recordErrors) {}
 
     bool run(std::istream& in) {
         bool ok = false;
@@ -164,6 +174,26 @@ private:
         hooks_.protocolLine(t);
     }
     [[noreturn]] void fail(GenText t) { throw Failure{genText(t, lineNo_)}; }
+
+    // A value that is no number makes its point or feature an error of its
+    // own, with the text every coordinate reader gives, and the import goes
+    // on with the next one.
+    void recordError() {
+        const std::string t = readerErrorText(hooks_.textOf(5), lineNo_, hooks_.textOf(23));
+        if (recordErrors_)
+            recordErrors_->push_back(t);
+        else
+            report(t);
+    }
+
+    // Passes over the rest of a feature: up to its END or the end of the data.
+    void skipFeature(std::istream& in) {
+        LineKind kind;
+        std::vector<double> n;
+        while (next(in, kind, n))
+            if (kind == LineKind::end)
+                return;
+    }
 
     // The next line: kind and values. False at the end of the data.
     bool next(std::istream& in, LineKind& kind, std::vector<double>& numbers) {
@@ -184,7 +214,7 @@ private:
                 if (t.size() > kMaxLine)
                     fail(GenText::lineTooLong);
                 if (!scanGenerateNumbers(t, numbers))
-                    fail(GenText::notANumber);
+                    kind = LineKind::badNumber;
             }
             return true;
         }
@@ -202,10 +232,10 @@ private:
             if (kind == LineKind::end) {
                 ++ends;
                 lastIsEnd = true;
-            } else if (kind == LineKind::numeric) {
+            } else if (kind == LineKind::numeric || kind == LineKind::badNumber) {
                 anyNumeric = true;
                 lastIsEnd = false;
-                if (numbers.size() < 3)
+                if (kind == LineKind::numeric && numbers.size() < 3)
                     shortLine = true;
                 if (ends > 0)
                     numericAfterEnd = true;
@@ -267,6 +297,8 @@ private:
         LineKind kind;
         std::vector<double> n;
         while (next(in, kind, n)) {
+            if (kind == LineKind::badNumber)
+                recordError();
             if (kind != LineKind::numeric || n.size() < 3)
                 continue;
             if (cancelled())
@@ -297,7 +329,10 @@ private:
                 return false;
             bool found = false;
             while (next(in, kind, n)) {
-                if (kind == LineKind::numeric) {
+                if (kind == LineKind::badNumber) {
+                    recordError();
+                    skipFeature(in);
+                } else if (kind == LineKind::numeric) {
                     found = true;
                     break;
                 }
@@ -305,6 +340,8 @@ private:
             if (!found)
                 return true;
             const int32_t id = idOf(n[0]);
+            const int64_t idBefore = previousId;
+            const int32_t partBefore = part;
             part = id == previousId ? part + 1 : 1;
             previousId = id;
             if (n.size() == 2)
@@ -323,12 +360,17 @@ private:
             }
             // The lines of the feature.
             bool ended = false;
+            bool bad = false;
             while (next(in, kind, n)) {
                 if (kind == LineKind::end) {
                     ended = true;
                     break;
                 }
-                if (kind != LineKind::numeric)
+                if (kind == LineKind::badNumber && !bad) {
+                    recordError();
+                    bad = true;
+                }
+                if (kind != LineKind::numeric || bad)
                     continue;
                 if (n.size() == 2) {
                     if (type > 10)
@@ -346,6 +388,15 @@ private:
                     if (type < 10)
                         type += 10;
                 }
+            }
+            if (bad) {
+                // The feature is left out whole; the next one of its id
+                // takes its part number.
+                previousId = idBefore;
+                part = partBefore;
+                if (!ended)
+                    return true;
+                continue;
             }
             if (list.empty()) {
                 if (!ended)
@@ -381,6 +432,7 @@ private:
 
     TempRecordFile& temp_;
     const RunHooks& hooks_;
+    std::vector<std::string>* recordErrors_;
     bool pointFile_ = false;
     int64_t lineNo_ = 0;
     int32_t features_ = 0;
@@ -408,32 +460,31 @@ bool scanGenerateNumbers(const std::string& line, std::vector<double>& numbers) 
     if (line.empty() || !isNumberChar(line[0]))
         return false;
     double v = 0;
-    if (!leadingNumber(line, 0, v))
+    std::size_t stop = 0;
+    if (!leadingNumber(line, 0, v, stop) || runsOn(line, stop))
         return false;
     numbers.push_back(v);
-    bool inNumber = true;
-    for (std::size_t i = 1; i < line.size() && numbers.size() < 4; ++i) {
-        const char c = line[i];
-        if (inNumber) {
-            if (isNumberChar(c) || c == 'E')
-                continue;
-            inNumber = false;
-        } else if (isNumberChar(c)) {
-            if (!leadingNumber(line, i, v))
-                return false;
-            numbers.push_back(v);
-            inNumber = true;
-        }
+    // Between values anything that belongs to no number divides: blanks,
+    // commas, semicolons, words.
+    for (std::size_t i = stop; i < line.size() && numbers.size() < 4; ++i) {
+        if (!isNumberChar(line[i]))
+            continue;
+        if (!leadingNumber(line, i, v, stop) || runsOn(line, stop))
+            return false;
+        numbers.push_back(v);
+        i = stop - 1;
     }
     return true;
 }
 
-bool importGenerate(std::istream& in, TempRecordFile& temp, const RunHooks& hooks) {
-    Importer importer(temp, hooks);
+bool importGenerate(std::istream& in, TempRecordFile& temp, const RunHooks& hooks,
+                    std::vector<std::string>* recordErrors) {
+    Importer importer(temp, hooks, recordErrors);
     return importer.run(in);
 }
 
-bool importGenerate(const std::string& path, TempRecordFile& temp, const RunHooks& hooks) {
+bool importGenerate(const std::string& path, TempRecordFile& temp, const RunHooks& hooks,
+                    std::vector<std::string>* recordErrors) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         const std::string t = genText(GenText::readError);
@@ -441,7 +492,7 @@ bool importGenerate(const std::string& path, TempRecordFile& temp, const RunHook
         hooks.protocolLine(t);
         return false;
     }
-    return importGenerate(in, temp, hooks);
+    return importGenerate(in, temp, hooks, recordErrors);
 }
 
 bool exportGenerate(TempRecordFile& temp, const std::function<bool(const std::string&)>& writeLine,
@@ -513,7 +564,7 @@ bool exportGenerate(TempRecordFile& temp, const std::function<bool(const std::st
 // ---- reader ----
 
 bool GENERREADER::importSource(const std::string& path, TempRecordFile& temp, const RunHooks& hooks) {
-    return importGenerate(path, temp, hooks);
+    return importGenerate(path, temp, hooks, &recordErrors_);
 }
 
 // ---- writer ----

@@ -9,11 +9,12 @@
 //
 // importGenerate turns every feature into intermediate records (label
 // point of a polygon with part -9999, rings closed, consecutive features
-// with one id numbered as parts). A line the reader cannot take (a value
-// that is no number, a numeric line longer than 100 bytes, an id outside
-// the record id's range, a feature of the wrong shape) is an error of the
-// file, named with its line number; a read error ends the import as a
-// failure.
+// with one id numbered as parts). A value that is no number is an error of
+// its point or feature alone, as in every coordinate reader. A line the
+// reader cannot take otherwise (a numeric line longer than 100 bytes, an id
+// outside the record id's range, a feature of the wrong shape) is an error
+// of the file, named with its line number; a read error ends the import as
+// a failure.
 //
 // exportGenerate writes the feature groups of the intermediate file as
 // generate text and the closing END, which is written in every case.
@@ -33,14 +34,21 @@
 namespace geoformats {
 
 // The values of one numeric line (at most four); false when a value is no
-// number.
+// number, a number that runs on into other characters ("45a789.120",
+// "1e5", "12-5") included.
 bool scanGenerateNumbers(const std::string& line, std::vector<double>& numbers);
 
 // Reads the generate text of in (seekable) into temp, which must be open.
 // True when the whole source was read; otherwise the failure has been
 // shown and written to the protocol. temp is left at its start.
-bool importGenerate(std::istream& in, TempRecordFile& temp, const RunHooks& hooks);
-bool importGenerate(const std::string& path, TempRecordFile& temp, const RunHooks& hooks);
+// A point or feature with a value that is no number is left out and is an
+// error of its own: its text ("Line <n>: " and the reader's no-coordinate
+// text) goes to recordErrors, or, without that, is shown and written to
+// the protocol at once; the import goes on.
+bool importGenerate(std::istream& in, TempRecordFile& temp, const RunHooks& hooks,
+                    std::vector<std::string>* recordErrors = nullptr);
+bool importGenerate(const std::string& path, TempRecordFile& temp, const RunHooks& hooks,
+                    std::vector<std::string>* recordErrors = nullptr);
 
 // Writes the groups of temp as generate lines through writeLine (one line
 // without its end each; false: the write failed). Groups holding a record

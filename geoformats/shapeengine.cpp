@@ -149,12 +149,19 @@ bool INTERMEDIATEREADER::PREPARE(RUNCONTEXT& run) {
         hooks.protocolLine(text);
         return false;
     }
+    recordErrors_.clear();
+    recordErrorsTold_ = 0;
     return importSource(w._CDATEINAMEQ, *temp_, hooks);
 }
 
 LESESTATUS INTERMEDIATEREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t) {
     if (!temp_)
         return lesestatus::END;
+    if (recordErrorsTold_ < recordErrors_.size()) {
+        error = recordErrors_[recordErrorsTold_++];
+        run.SCHREIBEFEHLER(error);
+        return lesestatus::ERROR;
+    }
     double x = 0, y = 0, z = 0;
     const int got = temp_->LESEKOORDTEMP(x, y, z);
     if (got == TempRecordFile::readError)

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "filetrans/formats.h"
 #include "geoformats/binfile.h"
@@ -64,9 +66,13 @@ protected:
     // Reads the source file into temp; false when the source could not be
     // read whole (shown and written to the protocol).
     virtual bool importSource(const std::string& path, TempRecordFile& temp, const RunHooks& hooks) = 0;
+    // Errors of single records that the import left out: READ answers each
+    // as an error record, in order, before the first record.
+    std::vector<std::string> recordErrors_;
 
 private:
     std::shared_ptr<TempRecordFile> temp_;
+    std::size_t recordErrorsTold_ = 0;
 };
 
 class SHAPEREADER : public INTERMEDIATEREADER {

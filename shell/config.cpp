@@ -35,9 +35,6 @@ const char* const kSection = "Config";
 std::string get(const char* key) {
     return GETINISTRING(kSection, key, configFile());
 }
-void put(const char* key, const std::string& value) {
-    WRITEINISTRING(kSection, key, value, configFile());
-}
 
 // TRUE when the value is empty or "T".
 bool flag(const char* key) {
@@ -156,30 +153,39 @@ WINDOWPLACE readConfig(int defaultWidth, int defaultHeight, const std::string& d
 }
 
 void writeConfig(const std::optional<WINDOWPLACE>& place, const std::vector<std::string>& openToolKeys) {
-    put("Farben", gcColoursSetting);
-    put("Gradient", zeroPadded(gnGradient, 3));
-    put("GradDir", zeroPadded(gnGradientDir, 3));
-    if (place)
-        put("Ansicht", formatPlace(*place));
-    put("Sprache", gcLanguage);
-    put("Tooltip", flagText(glTooltips));
-    put("Begruessung", flagText(glGreeting));
-    put("EndeNachfrage", flagText(glConfirmExit));
-    put("DateiNachfrage", flagText(glConfirmFileRun));
-    put("DateiPfadQ", gcSourceDir);
-    put("DateiPfadZ", gcTargetDir);
-    put("DateiPfadG", gcGpsDir);
-    put("DateiPfadN", gcNtv2Dir);
-    put("DateiPfadP", gcProtocolDir);
-    put("DateiPfadK", gcConfigDir);
-    put("DateiPfadB", gcImageDir);
     std::string open;
     for (const std::string& key : openToolKeys) open += key + " ";
     if (!open.empty())
         open.pop_back();
-    put("FensOffen", open);
-    put("TextIntern", flagText(glTextIntern));
-    put("dBaseIntern", flagText(glDBaseIntern));
-    put("TextEditor", gcTextEditor);
-    put("dBaseEditor", gcDBaseEditor);
+    // One replacement of the file for all of them: each safe write of the
+    // file waits for the disk, and a program ended by a batch command file
+    // should not wait for twenty.
+    std::vector<std::pair<std::string, std::string>> entries = {
+        {"Farben", gcColoursSetting},
+        {"Gradient", zeroPadded(gnGradient, 3)},
+        {"GradDir", zeroPadded(gnGradientDir, 3)},
+    };
+    if (place)
+        entries.emplace_back("Ansicht", formatPlace(*place));
+    const std::vector<std::pair<std::string, std::string>> rest = {
+        {"Sprache", gcLanguage},
+        {"Tooltip", flagText(glTooltips)},
+        {"Begruessung", flagText(glGreeting)},
+        {"EndeNachfrage", flagText(glConfirmExit)},
+        {"DateiNachfrage", flagText(glConfirmFileRun)},
+        {"DateiPfadQ", gcSourceDir},
+        {"DateiPfadZ", gcTargetDir},
+        {"DateiPfadG", gcGpsDir},
+        {"DateiPfadN", gcNtv2Dir},
+        {"DateiPfadP", gcProtocolDir},
+        {"DateiPfadK", gcConfigDir},
+        {"DateiPfadB", gcImageDir},
+        {"FensOffen", open},
+        {"TextIntern", flagText(glTextIntern)},
+        {"dBaseIntern", flagText(glDBaseIntern)},
+        {"TextEditor", gcTextEditor},
+        {"dBaseEditor", gcDBaseEditor},
+    };
+    entries.insert(entries.end(), rest.begin(), rest.end());
+    WRITEINIENTRIES(kSection, entries, configFile());
 }

@@ -13,12 +13,14 @@
 #include "platform/appinfo.h"
 #include "platform/clipboard.h"
 #include "platform/desktop.h"
+#include "platform/fileio.h"
 #include "platform/devices.h"
 #include "platform/menu.h"
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
 #include "platform/translations.h"
 #include "platform/widgetops.h"
+#include "shell/batch.h"
 #include "shell/config.h"
 #include "shell/folders.h"
 #include "shell/languages.h"
@@ -174,7 +176,10 @@ void WINSHELL::bindCommands() {
 void WINSHELL::SHOW(int showState) {
     GTOPAPPWINDOW::SHOW(showState);
     DISABLE();
-    const int pause = glGreeting ? 4000 : 500;
+    // Without the greeting the short pause only shows the title; a program
+    // started to run a batch command file that waits already skips it, so
+    // that the program that drives it does not wait for nothing.
+    const int pause = glGreeting ? 4000 : platform::fileExists(gcUserDir + kBatchFileName) ? 0 : 500;
     for (int n = 1; n <= pause; n += 100) {
         platform::pumpMessages();
         pauseSleep(100);

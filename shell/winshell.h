@@ -46,7 +46,8 @@ public:
 
     // ---- the window ----
     // Shows the shell and holds the greeting pause (4 s, or 0.5 s without
-    // greeting) disabled, pumping messages.
+    // greeting; none without greeting when a batch command file waits)
+    // disabled, pumping messages.
     void SHOW(int showState = platform::SW_SHOWNORMAL) override;
     // The keyboard focus goes on to the main window.
     void ACTIVATE() override;

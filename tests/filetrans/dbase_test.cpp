@@ -258,7 +258,7 @@ TEST_F(DbaseRunTest, MissingOrNonNumericCoordinateIsAnErrorOfItsRecord) {
     EXPECT_EQ(trimBlanks(rows[1][0]), "10.000000000");
     const std::string p = protocol();
     EXPECT_NE(p.find("Text 5 2: X Text 18\r\n"), std::string::npos) << p;
-    EXPECT_NE(p.find("Text 5 3: X \"12abc\" Text 17\r\n"), std::string::npos) << p;
+    EXPECT_NE(p.find("Text 5 3: Text 23\r\n"), std::string::npos) << p;
     EXPECT_NE(p.find("Text 5 4: Y Text 18\r\n"), std::string::npos) << p;
     EXPECT_NE(p.find("2 Text 9, 3 Text 7"), std::string::npos) << p;
     EXPECT_EQ(lastNotice(), "2 Text 9, 3 Text 7");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "geoformats/generate.h"
 
@@ -29,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     RunHooks hooks;
-    if (importGenerate(in, temp, hooks) && temp.recordCount() > 0) {
+    std::vector<std::string> recordErrors;
+    if (importGenerate(in, temp, hooks, &recordErrors) && temp.recordCount() > 0) {
         std::string out;
         exportGenerate(temp, [&out](const std::string& l) { out += l; return out.size() < (1u << 22); }, hooks);
     }

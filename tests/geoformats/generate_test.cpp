@@ -76,15 +76,20 @@ TEST(GenerateScan, NumbersOfALine) {
         std::vector<double> numbers;
     };
     const Case cases[] = {{"1,2,3", {1, 2, 3}},     {"1 2 3", {1, 2, 3}},   {"1;2;3", {1, 2, 3}},
-                          {"1, ,2,3", {1, 2, 3}},   {"12-5", {12}},         {"-5,+6", {-5, 6}},
-                          {"2.5E3,7", {2500, 7}},   {"1,2,3,4,5", {1, 2, 3, 4}}, {".5x-1", {0.5, -1}}};
+                          {"1, ,2,3", {1, 2, 3}},   {"-5,+6", {-5, 6}},     {"2.5E3,7", {2500, 7}},
+                          {"1,2,3,4,5", {1, 2, 3, 4}}, {".5 x -1", {0.5, -1}}, {"1 m 2 m", {1, 2}},
+                          {"7,x1,2", {7, 1, 2}}};
     for (const Case& c : cases) {
         std::vector<double> n;
         EXPECT_TRUE(scanGenerateNumbers(c.line, n)) << c.line;
         EXPECT_EQ(n, c.numbers) << c.line;
     }
+    // A number that runs on into other characters is no value: read up to
+    // where it stops, it used to become another number ("12-5" was 12,
+    // "45a789.120" the two values 45 and 789.12).
     std::vector<double> n;
-    for (const char* bad : {"-- x", "1,-", "+.", "1,2E999999"})
+    for (const char* bad : {"-- x", "1,-", "+.", "1,2E999999", "12-5", ".5x-1", "1,45a789.120,7", "1,2e3,4",
+                            "1,2E,4", "1,1.2.3,4", "1,2_,3", "1,2,3+"})
         EXPECT_FALSE(scanGenerateNumbers(bad, n)) << bad;
 }
 
@@ -143,7 +148,6 @@ TEST(GenerateImport, DamagedFilesAreErrors) {
     const Case cases[] = {
         {"garbage\n", "neither kind"},
         {"1,2,3\n4,5,6\n", "no END"},
-        {"-- x,1,2\nEND\n", "line 1"},
         {longLine, "line 1"},
         {"7,1\n1,1\n2,2\nEND\nEND\n", "line 1"},
         {"7,1,1,1\n1,1\n2,2\nEND\nEND\n", "line 2"},
@@ -161,6 +165,47 @@ TEST(GenerateImport, DamagedFilesAreErrors) {
             EXPECT_NE(im.seen.errors[0].find(c.fault), std::string::npos) << c.text << im.seen.errors[0];
         }
     }
+}
+
+// A value that is no number spoils its point or its feature, not the file:
+// that one is an error of its own with the line it stands on, the others
+// are read, and a feature of the same id after it takes its part number.
+TEST(GenerateImport, AValueThatIsNoNumberIsAnErrorOfItsPointOrFeature) {
+    TempDir dir;
+    const Imported pts = importText(dir, "1,10,20\n2,45a789.120,7\n3,30,40\nEND\n");
+    ASSERT_TRUE(pts.ok);
+    ASSERT_EQ(pts.records.size(), 2u);
+    EXPECT_EQ(pts.records[0].rid, 1);
+    EXPECT_EQ(pts.records[1].rid, 3);
+    EXPECT_EQ(pts.records[1].feature, 2);
+    EXPECT_EQ(pts.seen.errors, std::vector<std::string>{"T5 2: T23"});
+    EXPECT_EQ(pts.seen.protocol, pts.seen.errors);
+
+    const Imported lines = importText(dir,
+                                      "7\n1,1\n2x,2\n3,3\nEND\n"     // a bad vertex: the feature goes
+                                      "7\n5,5\n6,6\nEND\n"            // part 1 of id 7
+                                      "8,0,0\n1,1\n2,1\nEND\n"        // a polygon
+                                      "12-5\n1,1\nEND\nEND\n");       // a bad id line: up to END
+    ASSERT_TRUE(lines.ok) << (lines.seen.errors.empty() ? "" : lines.seen.errors[0]);
+    EXPECT_EQ(lines.seen.errors, (std::vector<std::string>{"T5 3: T23", "T5 14: T23"}));
+    ASSERT_EQ(lines.records.size(), 6u);
+    EXPECT_EQ(lines.records[0].rid, 7);
+    EXPECT_EQ(lines.records[0].part, 1);
+    EXPECT_EQ(lines.records[0].x, 5);
+    EXPECT_EQ(lines.records[0].feature, 1);
+    EXPECT_EQ(lines.records[2].rid, 8);
+    EXPECT_EQ(lines.records[2].part, labelPointPart);
+
+    // Collected for the run, they are neither shown nor written here.
+    RecordingHooks seen;
+    TempRecordFile t;
+    ASSERT_TRUE(t.create(dir.path(), true));
+    std::istringstream in("1,10,20\n2,1e,7\nEND\n");
+    std::vector<std::string> collected;
+    EXPECT_TRUE(importGenerate(in, t, seen.hooks(), &collected));
+    EXPECT_EQ(collected, std::vector<std::string>{"T5 2: T23"});
+    EXPECT_TRUE(seen.errors.empty());
+    EXPECT_EQ(t.recordCount(), 1u);
 }
 
 // A line file with blank lines after its last END stays a line file (it

@@ -248,11 +248,18 @@ TEST_F(KmlGpxTest, GenerateSourceAndTargetThroughTheEngine) {
     EXPECT_EQ(readFileBytes(tgt), "4\r\n2.0,3.0\r\n4.0,6.0\r\nEND\r\n5,0.0,0.0\r\n2.0,3.0\r\n4.0,3.0\r\n4.0,6.0\r\n"
                                   "2.0,3.0\r\nEND\r\nEND\r\n");
 
-    writeFileBytes(src, "4\n1,1\n2,2\nEND\nEND\n" + std::string(40, ' ') + "\n-- x\n");
+    writeFileBytes(src, "4\n1,1\n2,2\nEND\nEND\n" + std::string(40, ' ') + "\n5,1\n");
     writeFileBytes(tgt, "old");
     run(w, src, tgt);
     EXPECT_EQ(readFileBytes(tgt), "old");
-    EXPECT_NE(protocol().find("line 7: a value is not a number"), std::string::npos) << protocol();
+    EXPECT_NE(protocol().find("line 7: an id line with two values"), std::string::npos) << protocol();
+
+    // A value that is no number is an error of its feature alone: the
+    // others go through and the run counts it.
+    writeFileBytes(src, "4\n1,1\n2,2\nEND\nEND\n" + std::string(40, ' ') + "\n-- x\n");
+    run(w, src, tgt);
+    EXPECT_EQ(readFileBytes(tgt), "4\r\n2.0,3.0\r\n4.0,6.0\r\nEND\r\nEND\r\n");
+    EXPECT_NE(protocol().find("Text 5 7: Text 23\r\n"), std::string::npos) << protocol();
 }
 
 TEST_F(KmlGpxTest, PointsOfATextSourceBecomeAGenerateFile) {

@@ -223,6 +223,28 @@ TEST_F(StartTest, GreetingPauseAndNoQuestionWhenSwitchedOffOrInBatch) {
     EXPECT_EQ(quits, 3);
 }
 
+// A program started to run a batch command file that waits in the user
+// folder holds no short pause without the greeting; a greeting that is
+// switched on is still shown in full.
+TEST_F(StartTest, NoShortPauseWhenABatchFileWaits) {
+    struct Case {
+        const char* greeting;
+        bool batch;
+        int pause;
+    };
+    for (const Case& c : {Case{"F", true, 0}, Case{"F", false, 500}, Case{"T", true, 4000}}) {
+        prepareConfig({{"Begruessung", c.greeting}});
+        std::filesystem::remove(userDir() + "planovex.$$$");
+        if (c.batch)
+            writeFileBytes(userDir() + "planovex.$$$", "// nothing to do\r\n");
+        slept = 0;
+        ASSERT_EQ(STARTUP(), STARTRESULT::running);
+        EXPECT_EQ(slept, c.pause) << c.greeting << c.batch;
+        releaseStartedWindows();
+    }
+    std::filesystem::remove(userDir() + "planovex.$$$");
+}
+
 // An end of the session that arrives during the greeting pause (as SIGTERM
 // does) cuts the pause short; the start finishes its windows and the shell
 // ends at once, with its settings written.
