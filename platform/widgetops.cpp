@@ -44,6 +44,17 @@ void fillCanvasRect(WINDOW& window, const BOUNDINGBOX& fromTop, const COLOR& col
 
 void resizeWindowWidget(WINDOW& window, int width, int height) { window.resizeClient(width, height); }
 
+void fixWindowWidgetSize(WINDOW& window, int width, int height) {
+    QWidget* w = window.HANDLE();
+    if (!w)
+        return;
+    // The limits go first, so that the resize is not held to the old ones.
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window.resizeClient(width, height);
+    w->setFixedSize(std::max(0, width), std::max(0, height));
+}
+
 void raiseAndActivate(WINDOW& window) {
     if (QWidget* w = window.HANDLE()) {
         w->raise();
