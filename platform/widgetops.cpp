@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/controls.h"
+#include "platform/message.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -36,7 +37,16 @@ void setTextBackground(CONTROL& control, const COLOR& colour) {
 }
 
 void fillCanvasRect(WINDOW& window, const BOUNDINGBOX& fromTop, const COLOR& colour) {
-    if (QWidget* canvas = window.canvas()) {
+    QWidget* canvas = window.canvas();
+    if (!canvas)
+        return;
+    // A widget takes paint only inside its own paint event; asked from
+    // elsewhere, the area is painted with the next paint of the canvas.
+    if (!PaintScope::isPainting(canvas)) {
+        canvas->update(fromTop.X, fromTop.Y, fromTop.WIDTH, fromTop.HEIGHT);
+        return;
+    }
+    {
         QPainter p(canvas);
         p.fillRect(QRect(fromTop.X, fromTop.Y, fromTop.WIDTH, fromTop.HEIGHT), colour.toQColor());
     }
