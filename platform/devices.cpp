@@ -1,6 +1,9 @@
 #include "platform/devices.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
@@ -247,6 +250,13 @@ PRINTINGDEVICE PRINTINGDEVICE::pdfFile(const std::string& path) {
     PRINTINGDEVICE d(std::string{});
     d.pdfPath_ = path;
     return d;
+}
+
+PRINTINGDEVICE PRINTINGDEVICE::pdfInDocuments() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return pdfFile(QFile::encodeName(QDir(folder).filePath(QStringLiteral("planovex.pdf"))).toStdString());
 }
 
 bool PRINTINGDEVICE::ISVALID() const {

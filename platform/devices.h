@@ -149,6 +149,9 @@ public:
     explicit PRINTINGDEVICE(const std::string& printerName);
     // A device that prints into a PDF file.
     static PRINTINGDEVICE pdfFile(const std::string& path);
+    // A PDF file in the user's documents folder: the printer that is there
+    // when the print system has none.
+    static PRINTINGDEVICE pdfInDocuments();
 
     // The printer's name; empty for a PDF file.
     const std::string& DEVICE() const { return printer_; }
