@@ -55,6 +55,9 @@ private:
     class Filter;
     void fitToWidget();
     void paint(const QRect& rect);
+    // A window whose form outgrew the screen moves its canvas into a
+    // scrolling frame: the device goes with it. True when it moved.
+    bool followCanvas();
 
     QPointer<QWidget> widget_;
     std::unique_ptr<Filter> filter_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/devices.h"
 #include "platform/runtime.h"
 #include "platform/widgetops.h"
 #include "platform/window.h"
@@ -63,4 +64,25 @@ TEST(Painting, NeitherReentersNorDrawsOutsideThePaint) {
         EXPECT_EQ(text.find("engine == 0"), std::string::npos) << text;
         EXPECT_EQ(text.find("paintEngine"), std::string::npos) << text;
     }
+}
+
+// A window whose form is larger than the screen moves its canvas into a
+// scrolling frame after its drawing device was made: the device follows,
+// so what it draws is on the canvas the user sees, at the form's size.
+TEST(Painting, TheDeviceFollowsACanvasThatMovedIntoAScrollingFrame) {
+    DATAWINDOW w(nullptr);
+    platform::WindowDevice device(w.canvas());
+    int exposes = 0;
+    device.onExpose = [&](const BOUNDINGBOX&) { ++exposes; };
+    QWidget* before = w.canvas();
+    w.HANDLE()->resize(4000, 3000);  // larger than any test screen
+    w.scrollCanvasWhenCut();
+    ASSERT_NE(w.canvas(), before);
+    w.SHOW();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(device.CANVASAREA().WIDTH, 4000);
+    EXPECT_EQ(device.CANVASAREA().HEIGHT, 3000);
+    EXPECT_GT(exposes, 0);
+    w.ENDWINDOW();
 }
