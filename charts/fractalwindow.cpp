@@ -170,7 +170,7 @@ void DTAFRAKTALE::SPRACHE() {
 
 void DTAFRAKTALE::STATUSDESC(CONTROL* oControl) {
     if (oControl && goShell && goShell->statusBar())
-        goShell->statusBar()->CONTROLTEXT(oControl->GETHYPERLABEL().DESCRIPTION);
+        goShell->statusBar()->CONTROLTEXT(oControl->GETHYPERLABEL().DESCRIPTION, *oControl);
 }
 
 void DTAFRAKTALE::TOOLTIPNEU() {

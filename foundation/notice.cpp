@@ -5,6 +5,7 @@
 #include "foundation/strings.h"
 #include "foundation/text.h"
 #include "platform/runtime.h"
+#include "platform/widgetops.h"
 
 namespace {
 
@@ -244,9 +245,11 @@ void WAITBOX::SETTEXT(const std::string& cTextIn) {
         OY = (_NBILDHOEHE - CH) / 2;
         CH = _NBILDHOEHE;
     }
-    const DIMENSION outer = SIZE();
-    const BOUNDINGBOX canvas = CANVASAREA();
-    SIZE({CW + (outer.WIDTH - canvas.WIDTH), CH + (outer.HEIGHT - canvas.HEIGHT)});
+    // The client area is sized, not the frame: before the first showing the
+    // window manager has not framed the box yet, and an outer size taken
+    // then would lose the title bar's height from the client once framed.
+    // The box sizes itself, so the user gets no frame to drag or maximise.
+    platform::fixWindowWidgetSize(*this, CW, CH);
 
     int textX = kMargin;
     if (picture && !_LBILDRECHTS)

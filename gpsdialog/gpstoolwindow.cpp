@@ -101,7 +101,7 @@ void GpsToolWindow::TOOLTIPNEU() {
 
 void GpsToolWindow::STATUSDESC(CONTROL* oControl) {
     if (oControl && goShell && goShell->statusBar())
-        goShell->statusBar()->CONTROLTEXT(oControl->GETHYPERLABEL().DESCRIPTION);
+        goShell->statusBar()->CONTROLTEXT(oControl->GETHYPERLABEL().DESCRIPTION, *oControl);
 }
 
 void GpsToolWindow::BUTHILFE() {

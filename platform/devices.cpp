@@ -1,6 +1,9 @@
 #include "platform/devices.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
@@ -15,6 +18,7 @@
 
 #include "platform/ansi.h"
 #include "platform/message.h"
+#include "platform/window.h"
 
 namespace platform {
 
@@ -23,6 +27,8 @@ public:
     explicit Filter(WindowDevice& owner) : owner_(owner) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != owner_.widget_)
+            return false;
+        if ((event->type() == QEvent::Resize || event->type() == QEvent::Paint) && owner_.followCanvas())
             return false;
         if (event->type() == QEvent::Resize) {
             owner_.fitToWidget();
@@ -47,6 +53,22 @@ WindowDevice::WindowDevice(QWidget* widget)
 WindowDevice::~WindowDevice() {
     if (widget_)
         widget_->removeEventFilter(filter_.get());
+}
+
+bool WindowDevice::followCanvas() {
+    const WINDOW* window = widget_ ? WINDOW::fromHandle(widget_) : nullptr;
+    QWidget* canvas = window ? window->canvas() : nullptr;
+    if (!canvas || canvas == widget_)
+        return false;
+    widget_->removeEventFilter(filter_.get());
+    const bool opaque = widget_->testAttribute(Qt::WA_OpaquePaintEvent);
+    widget_->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    widget_ = canvas;
+    canvas->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    canvas->installEventFilter(filter_.get());
+    fitToWidget();
+    canvas->update();
+    return true;
 }
 
 void WindowDevice::fitToWidget() {
@@ -247,6 +269,13 @@ PRINTINGDEVICE PRINTINGDEVICE::pdfFile(const std::string& path) {
     PRINTINGDEVICE d(std::string{});
     d.pdfPath_ = path;
     return d;
+}
+
+PRINTINGDEVICE PRINTINGDEVICE::pdfInDocuments() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return pdfFile(QFile::encodeName(QDir(folder).filePath(QStringLiteral("planovex.pdf"))).toStdString());
 }
 
 bool PRINTINGDEVICE::ISVALID() const {

@@ -55,6 +55,9 @@ private:
     class Filter;
     void fitToWidget();
     void paint(const QRect& rect);
+    // A window whose form outgrew the screen moves its canvas into a
+    // scrolling frame: the device goes with it. True when it moved.
+    bool followCanvas();
 
     QPointer<QWidget> widget_;
     std::unique_ptr<Filter> filter_;
@@ -149,6 +152,9 @@ public:
     explicit PRINTINGDEVICE(const std::string& printerName);
     // A device that prints into a PDF file.
     static PRINTINGDEVICE pdfFile(const std::string& path);
+    // A PDF file in the user's documents folder: the printer that is there
+    // when the print system has none.
+    static PRINTINGDEVICE pdfInDocuments();
 
     // The printer's name; empty for a PDF file.
     const std::string& DEVICE() const { return printer_; }

@@ -78,6 +78,8 @@ PaintScope::~PaintScope() {
         list.erase(std::next(it).base());
 }
 
+bool PaintScope::anyPainting() { return !paintingWidgets().empty(); }
+
 bool PaintScope::isPainting(const QWidget* widget) {
     if (!widget)
         return false;

@@ -85,6 +85,9 @@ public:
     PaintScope(const PaintScope&) = delete;
     PaintScope& operator=(const PaintScope&) = delete;
     static bool isPainting(const QWidget* widget);
+    // Some widget's paint runs: drawing outside it and handling further
+    // events (which may paint again) must wait until it has ended.
+    static bool anyPainting();
 
 private:
     const QWidget* widget_;

@@ -2,7 +2,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "platform/ansi.h"
 #include "platform/window.h"
@@ -12,23 +24,133 @@ namespace {
 
 MessageBoxHandler gHandler;
 
+// Room that the window manager's frame (title bar and edges) takes beside
+// the box's own area, before the frame is known.
+constexpr int kFrameAllowanceX = 16;
+constexpr int kFrameAllowanceY = 48;
+constexpr int kMargin = 12;
+// The width a text wraps at when the screen allows it: wide enough for a
+// sentence per line, narrow enough to read.
+constexpr int kTextWidth = 480;
+
+// The box: icon, the whole text and the buttons. The text wraps at word
+// boundaries (a word longer than a line is broken anywhere) and the box
+// grows to the free area of the screen; what is longer scrolls.
+class TextBoxDialog : public QDialog {
+public:
+    TextBoxDialog(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon)
+        : QDialog(parent) {
+        setWindowTitle(caption);
+        setObjectName(QStringLiteral("pvxMessageBox"));
+        auto* layout = new QGridLayout(this);
+        layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+        layout->setHorizontalSpacing(kMargin);
+        if (icon != QMessageBox::NoIcon) {
+            auto* picture = new QLabel(this);
+            const QIcon i = style()->standardIcon(iconPixmap(icon), nullptr, this);
+            const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+            picture->setPixmap(i.pixmap(QSize(side, side)));
+            picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+            layout->addWidget(picture, 0, 0, Qt::AlignTop);
+        }
+        text_ = new QTextEdit(this);
+        text_->setObjectName(QStringLiteral("pvxMessageText"));
+        text_->setReadOnly(true);
+        text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        text_->setFrameShape(QFrame::NoFrame);
+        text_->setLineWrapMode(QTextEdit::WidgetWidth);
+        text_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        text_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        text_->viewport()->setAutoFillBackground(false);
+        text_->setFocusPolicy(Qt::NoFocus);
+        text_->document()->setDocumentMargin(0);
+        text_->setPlainText(text);
+        layout->addWidget(text_, 0, 1);
+        buttons_ = new QDialogButtonBox(this);
+        layout->addWidget(buttons_, 1, 0, 1, 2);
+        connect(buttons_, &QDialogButtonBox::clicked, this, [this](QAbstractButton* b) {
+            clicked_ = QMessageBox::StandardButton(int(buttons_->standardButton(b)));
+            accept();
+        });
+    }
+
+    QDialogButtonBox* buttons() const { return buttons_; }
+    QMessageBox::StandardButton clicked() const { return clicked_; }
+
+    // Sizes the box to its whole text within the free part of the screen
+    // and centres it on the owner (or the screen), wholly on the screen.
+    void fitToScreen(QWidget* owner) {
+        QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+        const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+        layout()->activate();
+        const QSize chrome = sizeHint() - text_->sizeHint();  // everything around the text
+        const int maxText = std::max(100, free.width() - kFrameAllowanceX - chrome.width());
+        QTextDocument* doc = text_->document();
+        // As wide as the longest line needs, up to the reading width; wider
+        // only when the screen is too low for the text at that width.
+        doc->setTextWidth(-1);
+        const int natural = static_cast<int>(std::ceil(doc->idealWidth()));
+        const int maxHeight = std::max(40, free.height() - kFrameAllowanceY - chrome.height());
+        int width = std::min({natural, kTextWidth, maxText});
+        width = std::max(width, std::min(maxText, buttons_->sizeHint().width() - chrome.width()));
+        auto heightAt = [doc](int w) {
+            doc->setTextWidth(w);
+            return static_cast<int>(std::ceil(doc->size().height()));
+        };
+        while (heightAt(width) > maxHeight && width < std::min(natural, maxText))
+            width = std::min({natural, maxText, width + 120});
+        int height = heightAt(width);
+        if (height > maxHeight) {
+            // The rest scrolls: room for the scroll bar beside the text.
+            height = maxHeight;
+            width = std::min(maxText, width + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+        }
+        text_->setFixedSize(width, height);
+        layout()->activate();
+        const QSize size = sizeHint().boundedTo(free.size() - QSize(kFrameAllowanceX, kFrameAllowanceY));
+        resize(size);
+        const QRect around = owner ? owner->window()->frameGeometry() : free;
+        QPoint topLeft = around.center() - QPoint(size.width() / 2, size.height() / 2);
+        topLeft.setX(std::clamp(topLeft.x(), free.left(),
+                                std::max(free.left(), free.right() + 1 - size.width() - kFrameAllowanceX)));
+        topLeft.setY(std::clamp(topLeft.y(), free.top(),
+                                std::max(free.top(), free.bottom() + 1 - size.height() - kFrameAllowanceY)));
+        move(topLeft);
+    }
+
+private:
+    static QStyle::StandardPixmap iconPixmap(QMessageBox::Icon icon) {
+        switch (icon) {
+        case QMessageBox::Critical: return QStyle::SP_MessageBoxCritical;
+        case QMessageBox::Question: return QStyle::SP_MessageBoxQuestion;
+        case QMessageBox::Warning: return QStyle::SP_MessageBoxWarning;
+        default: return QStyle::SP_MessageBoxInformation;
+        }
+    }
+
+    QTextEdit* text_ = nullptr;
+    QDialogButtonBox* buttons_ = nullptr;
+    QMessageBox::StandardButton clicked_ = QMessageBox::NoButton;
+};
+
 int realBox(const MessageBoxRequest& r) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return IDCANCEL;
-    QMessageBox box(r.owner ? r.owner->HANDLE() : nullptr);
-    box.setWindowTitle(toQString(r.caption));
     std::string text;
     for (size_t i = 0; i < r.text.size(); ++i)
         if (!(r.text[i] == '\r' && i + 1 < r.text.size() && r.text[i + 1] == '\n'))
             text.push_back(r.text[i]);
-    box.setText(toQString(text));
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (r.type & 0xF0) {
-    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+    case MB_ICONHAND: icon = QMessageBox::Critical; break;
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_ICONEXCLAMATION: icon = QMessageBox::Warning; break;
+    case MB_ICONASTERISK: icon = QMessageBox::Information; break;
     default: break;
     }
+    QWidget* owner = r.owner ? r.owner->HANDLE() : nullptr;
+    TextBoxDialog box(owner, toQString(r.caption), toQString(text), icon);
     struct Btn {
         QMessageBox::StandardButton button;
         int reply;
@@ -46,18 +168,24 @@ int realBox(const MessageBoxRequest& r) {
     case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
     default: buttons = {{QMessageBox::Ok, IDOK}}; break;
     }
-    QMessageBox::StandardButtons all;
+    QDialogButtonBox::StandardButtons all;
     for (const Btn& b : buttons)
-        all |= b.button;
-    box.setStandardButtons(all);
+        all |= QDialogButtonBox::StandardButton(int(b.button));
+    box.buttons()->setStandardButtons(all);
+    box.buttons()->setCenterButtons(true);
     const size_t def = (r.type & MB_DEFBUTTON3) ? 2 : (r.type & MB_DEFBUTTON2) ? 1 : 0;
-    if (def < buttons.size())
-        box.setDefaultButton(buttons[def].button);
+    if (def < buttons.size()) {
+        if (QPushButton* b = box.buttons()->button(QDialogButtonBox::StandardButton(int(buttons[def].button)))) {
+            b->setDefault(true);
+            b->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    box.fitToScreen(owner);
     if (r.beep)
         QApplication::beep();
-    const int answer = box.exec();
+    box.exec();
     for (const Btn& b : buttons)
-        if (answer == b.button)
+        if (box.clicked() == b.button)
             return b.reply;
     // Closed without a button.
     return (r.type & 0xF) == MB_YESNO ? IDNO : (r.type & 0xF) == MB_OK ? IDOK : IDCANCEL;

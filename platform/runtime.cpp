@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/message.h"
+
 namespace platform {
 namespace {
 char gDecimalSeparator = '.';
@@ -24,6 +26,10 @@ void pumpMessages() {
         gPump();
         return;
     }
+    // Not from inside a paint: the events waiting include paints, and a
+    // paint that starts inside another re-enters Qt's painting.
+    if (PaintScope::anyPainting())
+        return;
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
 }

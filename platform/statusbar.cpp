@@ -3,11 +3,13 @@
 #include "platform/fonts.h"
 
 #include <QLabel>
+#include <QEvent>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QVariant>
 
 #include "platform/ansi.h"
+#include "platform/controls.h"
 #include "platform/guitimer.h"
 #include "platform/sound.h"
 #include "platform/window.h"
@@ -32,6 +34,48 @@ STATUSBAR* statusBarOfWidget(const QWidget* window) {
 }
 
 }  // namespace
+
+// Watches the window whose control gave the control text: when it hides,
+// closes or goes, the text is dropped.
+class STATUSBAR::SourceWatch : public QObject {
+public:
+    explicit SourceWatch(STATUSBAR* bar) : bar_(bar) {}
+
+    void watch(QWidget* window, const std::string& text) {
+        if (window_ != window) {
+            if (window_)
+                window_->removeEventFilter(this);
+            window_ = window;
+            window->installEventFilter(this);
+            connect(window, &QObject::destroyed, this, [this, window] {
+                if (window_ == window)
+                    gone();
+            });
+        }
+        text_ = text;
+    }
+    void forget() {
+        if (window_)
+            window_->removeEventFilter(this);
+        window_ = nullptr;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == window_ && (e->type() == QEvent::Hide || e->type() == QEvent::Close))
+            gone();
+        return false;
+    }
+
+private:
+    void gone() {
+        forget();
+        bar_->dropControlText(text_);
+    }
+
+    STATUSBAR* bar_;
+    QPointer<QWidget> window_;
+    std::string text_;
+};
 
 STATUSBAR::STATUSBAR(WINDOW* owner) : owner_(owner), ownerWidget_(owner ? owner->HANDLE() : nullptr) {
     bar_ = new QStatusBar(owner ? owner->HANDLE() : nullptr);
@@ -116,6 +160,37 @@ void STATUSBAR::SETMESSAGE(const std::optional<std::string>& text, int type) {
 
 std::optional<std::string> STATUSBAR::tableText(int type) const {
     return validType(type) ? table_[type] : std::nullopt;
+}
+
+void STATUSBAR::CONTROLTEXT(const std::string& text, const CONTROL& from) {
+    CONTROLTEXT(text);
+    // The control's window, also when it lies inside another's frame.
+    QWidget* window = from.OWNER() ? from.OWNER()->HANDLE() : nullptr;
+    if (!window && from.HANDLE())
+        window = from.HANDLE()->window();
+    if (!sourceWatch_)
+        sourceWatch_ = std::make_unique<SourceWatch>(this);
+    // The bar's own window: its texts stay while the bar does.
+    if (!window || window == ownerWidget_) {
+        sourceWatch_->forget();
+        return;
+    }
+    sourceWatch_->watch(window, text);
+}
+
+void STATUSBAR::dropControlText(const std::string& text) {
+    if (isDestroyed() || lastText_[platform::CONTROLMESSAGE] != text)
+        return;  // another control's text came since
+    lastText_[platform::CONTROLMESSAGE].clear();
+    table_[platform::CONTROLMESSAGE].reset();
+    if (level_ != platform::CONTROLMESSAGE)
+        return;  // a higher text is shown; it stays
+    int level = platform::CONTROLMESSAGE - 1;
+    for (; level > 0; --level)
+        if (table_[level] && table_[level]->find_first_not_of(" \t\r\n") != std::string::npos)
+            break;
+    SETTEXT(level > 0 ? *table_[level] : std::string());
+    level_ = level;
 }
 
 void STATUSBAR::storeLastText(int type, const std::string& text) {

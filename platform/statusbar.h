@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+class CONTROL;
 class WINDOW;
 
 namespace platform {
@@ -65,6 +66,11 @@ public:
     void MENUTEXT(const std::string& text) { SETMESSAGE(text, platform::MENUMESSAGE); }
     std::string CONTROLTEXT() const { return lastText_[2]; }
     void CONTROLTEXT(const std::string& text) { SETMESSAGE(text, platform::CONTROLMESSAGE); }
+    // The description of a control of another window as the control text:
+    // when that window is hidden or goes while the text is still the
+    // control text, the text goes with it and the message area shows the
+    // next lower text that is kept.
+    void CONTROLTEXT(const std::string& text, const CONTROL& from);
     std::string PERMANENTTEXT() const { return lastText_[3]; }
     void PERMANENTTEXT(const std::string& text) { SETMESSAGE(text, platform::PERMANENTMESSAGE); }
     std::string ERRORTEXT() const { return lastText_[4]; }
@@ -97,7 +103,10 @@ protected:
     void beep();
 
 private:
+    class SourceWatch;
     void timeoutTick();
+    // The control text from a window that has gone: dropped.
+    void dropControlText(const std::string& text);
 
     WINDOW* owner_;
     QPointer<QWidget> ownerWidget_;
@@ -112,6 +121,7 @@ private:
     bool errorBeep_ = true;
     int timeout_ = 0;
     std::unique_ptr<platform::TimerDriver> timer_;
+    std::unique_ptr<SourceWatch> sourceWatch_;
 };
 
 namespace platform {

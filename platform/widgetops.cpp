@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/controls.h"
+#include "platform/message.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -36,13 +37,33 @@ void setTextBackground(CONTROL& control, const COLOR& colour) {
 }
 
 void fillCanvasRect(WINDOW& window, const BOUNDINGBOX& fromTop, const COLOR& colour) {
-    if (QWidget* canvas = window.canvas()) {
+    QWidget* canvas = window.canvas();
+    if (!canvas)
+        return;
+    // A widget takes paint only inside its own paint event; asked from
+    // elsewhere, the area is painted with the next paint of the canvas.
+    if (!PaintScope::isPainting(canvas)) {
+        canvas->update(fromTop.X, fromTop.Y, fromTop.WIDTH, fromTop.HEIGHT);
+        return;
+    }
+    {
         QPainter p(canvas);
         p.fillRect(QRect(fromTop.X, fromTop.Y, fromTop.WIDTH, fromTop.HEIGHT), colour.toQColor());
     }
 }
 
 void resizeWindowWidget(WINDOW& window, int width, int height) { window.resizeClient(width, height); }
+
+void fixWindowWidgetSize(WINDOW& window, int width, int height) {
+    QWidget* w = window.HANDLE();
+    if (!w)
+        return;
+    // The limits go first, so that the resize is not held to the old ones.
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window.resizeClient(width, height);
+    w->setFixedSize(std::max(0, width), std::max(0, height));
+}
 
 void raiseAndActivate(WINDOW& window) {
     if (QWidget* w = window.HANDLE()) {

@@ -37,6 +37,10 @@ void fillCanvasRect(WINDOW& window, const BOUNDINGBOX& fromTop, const COLOR& col
 // Makes the window's own widget exactly width x height pixels when it is
 // not already.
 void resizeWindowWidget(WINDOW& window, int width, int height);
+// The same, and the size stays: the user cannot drag the frame, and the
+// window manager offers no maximise for the window. For windows that size
+// themselves to what they show.
+void fixWindowWidgetSize(WINDOW& window, int width, int height);
 
 // Raises the window above its siblings and makes it the active one.
 void raiseAndActivate(WINDOW& window);

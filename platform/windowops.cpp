@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "platform/controls.h"
+#include "platform/message.h"
 
 namespace platform {
 
@@ -55,7 +56,13 @@ DIMENSION windowSize(const QWidget* window) {
 void updateWindow(QWidget* window) {
     if (!window || !window->isVisible())
         return;
-    window->repaint();
+    // At once only outside every paint: a window painted again from inside
+    // a paint (its own, a child's, or another window's that asked for it)
+    // re-enters Qt's painting. From inside, the paint follows right after.
+    if (PaintScope::anyPainting())
+        window->update();
+    else
+        window->repaint();
 }
 
 void setOpaquePaint(QWidget* window) {

@@ -133,13 +133,14 @@ void WINSHELL::PROTOOLTIPEINSTELLEN() {
 bool WINSHELL::PRODRUCKEREINSTELLEN(bool lHint) {
     if (!goPrintingDevice)
         goPrintingDevice = std::make_unique<platform::PRINTINGDEVICE>();
-    if (!goPrintingDevice->ISVALID()) {
-        if (goMsg)
-            goMsg->MELDUNGFEHLER(_ASPR(1));
-        return false;
-    }
     // The printer and its settings as they were, for a cancelled set-up.
     const platform::PRINTINGDEVICE previous = *goPrintingDevice;
+    // Without a printer of the print system the set-up offers a PDF file
+    // as the printer, which can always be written.
+    if (!goPrintingDevice->ISVALID()) {
+        *goPrintingDevice = platform::PRINTINGDEVICE::pdfInDocuments();
+        goPrintingDevice->ORIENTATION(previous.ORIENTATION());
+    }
     if (platform::printerSetupDialog(this, *goPrintingDevice))
         return true;
     goPrintingDevice = std::make_unique<platform::PRINTINGDEVICE>(previous);

@@ -100,9 +100,9 @@ std::map<std::string, const CONTROL*>& lastHovered() {
     return last;
 }
 
-void showStatusText(const std::string& text) {
+void showStatusText(const CONTROL& from) {
     if (goShell && goShell->statusBar())
-        goShell->statusBar()->CONTROLTEXT(text);
+        goShell->statusBar()->CONTROLTEXT(from.GETHYPERLABEL().DESCRIPTION, from);
 }
 
 // Reads the number that a field's leading characters form (sign, digits); 0
@@ -145,7 +145,7 @@ TOOLDIALOG::TOOLDIALOG(WINDOW* oOwner, const platform::DialogTemplate& tpl, Tool
         if (last != &c) {
             last = &c;
             if (c.HASHYPERLABEL() && !c.GETHYPERLABEL().DESCRIPTION.empty())
-                showStatusText(c.GETHYPERLABEL().DESCRIPTION);
+                showStatusText(c);
         }
     });
     // Steps 2 and 3 of the opening: the registry and the menu check mark.
@@ -240,7 +240,7 @@ void TOOLDIALOG::PAINT(GRAPHICS* oGraphics) {
 
 void TOOLDIALOG::STATUSDESC(CONTROL* oControl) {
     if (oControl && oControl->HASHYPERLABEL())
-        showStatusText(oControl->GETHYPERLABEL().DESCRIPTION);
+        showStatusText(*oControl);
 }
 
 void TOOLDIALOG::BUTHILFE() {

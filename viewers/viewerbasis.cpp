@@ -259,7 +259,7 @@ void DTAVIEWERBASIS::showStatusDescription() {
     const std::string& description = c->GETHYPERLABEL().DESCRIPTION;
     if (description.empty())
         return;
-    goShell->statusBar()->CONTROLTEXT(description);
+    goShell->statusBar()->CONTROLTEXT(description, *c);
 }
 
 // ---------------------------------------------------------------- broadcasts

@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <memory>
 
 #include "controls/statusbar2.h"
+#include "platform/controls.h"
 #include "platform/guitimer.h"
 #include "platform/sound.h"
 #include "platform/window.h"
@@ -143,4 +145,40 @@ TEST_F(StatusBar, TransientMenuTextGoesAfterTimeout) {
     bar.CONTROLTEXT("Field");
     clock.advance(10000);
     EXPECT_EQ(bar.GETTEXT(), "Field");
+}
+
+// A description from a control of another window goes when that window is
+// hidden or ends while the description still stands; the menu text kept
+// below it comes back. A later description from elsewhere stays.
+TEST_F(StatusBar, ADescriptionGoesWithItsWindow) {
+    TOPAPPWINDOW shell;
+    STATUSBAR2 bar(&shell);
+    platform::setWindowStatusBar(&shell, &bar);
+    bar.MENUTEXT("Ready");
+    for (const bool end : {false, true}) {
+        auto tool = std::make_unique<DATAWINDOW>(&shell);
+        auto* button = tool->createControl<PUSHBUTTON>(3, POINT{10, 10}, DIMENSION{60, 24}, "OK");
+        tool->SHOW();
+        bar.CONTROLTEXT("Closes the tool", *button);
+        EXPECT_EQ(bar.GETTEXT(), "Closes the tool");
+        if (end)
+            tool->ENDWINDOW();
+        else
+            tool->HIDE();
+        EXPECT_EQ(bar.GETTEXT(), "Ready") << (end ? "ended" : "hidden");
+        EXPECT_EQ(bar.CONTROLTEXT(), "");
+        EXPECT_EQ(bar.currentLevel(), platform::MENUMESSAGE);
+    }
+    // A newer description of another window outlives the first window.
+    DATAWINDOW first(&shell), second(&shell);
+    auto* a = first.createControl<PUSHBUTTON>(3, POINT{10, 10}, DIMENSION{60, 24}, "A");
+    auto* b = second.createControl<PUSHBUTTON>(3, POINT{10, 10}, DIMENSION{60, 24}, "B");
+    first.SHOW();
+    second.SHOW();
+    bar.CONTROLTEXT("From A", *a);
+    bar.CONTROLTEXT("From B", *b);
+    first.HIDE();
+    EXPECT_EQ(bar.GETTEXT(), "From B");
+    second.HIDE();
+    EXPECT_EQ(bar.GETTEXT(), "Ready");
 }

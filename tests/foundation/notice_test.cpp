@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPixmap>
+#include <QWidget>
 #include <algorithm>
 
 #include "foundation/globals.h"
@@ -165,6 +166,20 @@ TEST_F(Notice, WindowTakesTheSizeOfTextAndPicture) {
     WAITBOX left(nullptr, std::string("T"), std::string("x"), 0, 300, square(64));
     EXPECT_EQ(left.textControl()->boundsFromTop().X, 10 + 64 + 10);
     EXPECT_EQ(left.pictureControl()->boundsFromTop().X, 10);
+}
+
+// The box sizes itself to its text: the user gets no frame to drag and no
+// maximise, also after the text changes.
+TEST_F(Notice, TheUserCannotResizeTheBox) {
+    WAITBOX box(nullptr, std::string("T"), std::string("x"), 0, 300, square(64), true, true, true);
+    for (const char* text : {"x", "1<LF>2<LF>3<LF>4<LF>5", "y"}) {
+        box.SETTEXT(text);
+        const QWidget* w = box.HANDLE();
+        const QSize client(box.CANVASAREA().WIDTH, box.CANVASAREA().HEIGHT);
+        EXPECT_EQ(w->minimumSize(), client) << text;
+        EXPECT_EQ(w->maximumSize(), client) << text;
+        EXPECT_FALSE(w->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)) << text;
+    }
 }
 
 TEST_F(Notice, ClosingHidesOrEnds) {

@@ -183,12 +183,37 @@ TEST_F(CommandTest, PrinterSetupKeepsOrRestoresThePrinter) {
         return confirm;
     });
 
-    // No printer: error, no dialog.
+    // No printer: the set-up offers a PDF file as the printer. Cancelled:
+    // the device as it was, with the hint.
+    std::string offered;
+    platform::setPrinterSetupHandler([&](WINDOW*, platform::PRINTINGDEVICE& device) {
+        ++dialogs;
+        offered = device.pdfPath();
+        return confirm;
+    });
     goPrintingDevice = std::make_unique<platform::PRINTINGDEVICE>("no such printer");
     EXPECT_FALSE(shell->PRODRUCKEREINSTELLEN(true));
-    EXPECT_EQ(dialogs, 0);
-    EXPECT_EQ(noticeText(goMsg->errorBox()), "No printer is available.");
-    goMsg->HIDEFEHLER();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_NE(offered.find("planovex.pdf"), std::string::npos) << offered;
+    EXPECT_EQ(goPrintingDevice->DEVICE(), "no such printer");
+    EXPECT_EQ(noticeText(goMsg->errorBox()), "");
+    EXPECT_EQ(noticeText(goMsg->hintBox()), "The printer set-up was cancelled; nothing is printed.");
+    goMsg->HIDEHINWEIS();
+    // Confirmed: the PDF file is the printer.
+    confirm = true;
+    EXPECT_TRUE(shell->PRODRUCKEREINSTELLEN(true));
+    EXPECT_EQ(goPrintingDevice->pdfPath(), offered);
+    EXPECT_TRUE(goPrintingDevice->ISVALID());
+    confirm = false;
+    dialogs = 0;
+    platform::setPrinterSetupHandler([&](WINDOW* owner, platform::PRINTINGDEVICE& device) {
+        ++dialogs;
+        EXPECT_EQ(owner, shell.get());
+        // The dialog changes the device whatever the user does at the end.
+        device = platform::PRINTINGDEVICE::pdfFile(tmp.path() + "chosen.pdf");
+        device.ORIENTATION(platform::DMORIENT_LANDSCAPE);
+        return confirm;
+    });
 
     // Cancelled from the menu: the previous printer, no notice.
     goPrintingDevice =
