@@ -23,29 +23,19 @@ std::string* textOf(DTAKOORDTRANS& w, int i) {
 
 RECORDTEXTS textsOf(std::string (&t)[6]) { return {&t[0], &t[1], &t[2], &t[3], &t[4], &t[5]}; }
 
-// The number formatters put the runtime's decimal separator to "." for
-// each call and back; with "." already in place they only read it, so the
-// workers never write it.
-class PointForWorkers {
-public:
-    PointForWorkers() : previous_(platform::decimalSeparator()) {
-        if (previous_ != '.')
-            platform::setDecimalSeparator('.');
-    }
-    ~PointForWorkers() {
-        if (previous_ != '.')
-            platform::setDecimalSeparator(previous_);
-    }
-    PointForWorkers(const PointForWorkers&) = delete;
-    PointForWorkers& operator=(const PointForWorkers&) = delete;
-
-private:
-    char previous_;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------- blocks
+
+READAHEAD::POINTFORWORKERS::POINTFORWORKERS() : previous_(platform::decimalSeparator()) {
+    if (previous_ != '.')
+        platform::setDecimalSeparator('.');
+}
+
+READAHEAD::POINTFORWORKERS::~POINTFORWORKERS() {
+    if (previous_ != '.')
+        platform::setDecimalSeparator(previous_);
+}
 
 READAHEAD::READAHEAD(RUNCONTEXT& run, COORDREADER& reader, COORDWRITER& writer,
                      std::vector<std::string>*& holdLines, unsigned threads)
@@ -53,9 +43,41 @@ READAHEAD::READAHEAD(RUNCONTEXT& run, COORDREADER& reader, COORDWRITER& writer,
       parser_(reader.lineParser(run)),
       formatter_(writer.lineFormatter(run)),
       holdLines_(holdLines),
-      workers_(threads),
-      block_(kBlock) {
-    toTransform_.reserve(kBlock);
+      workers_(std::max(2u, threads)) {
+    for (BLOCK& b : blocks_) {
+        b.records.resize(kBlock);
+        b.toTransform.reserve(kBlock);
+    }
+    // Each thread takes small runs of records until none are left, so a
+    // thread the machine holds back delays the block by one run at most.
+    job_ = [this](std::size_t, std::size_t) {
+        BLOCK& b = *working_;
+        const std::size_t n = b.toTransform.size();
+        for (;;) {
+            const std::size_t begin = taken_.fetch_add(kRun);
+            if (begin >= n)
+                return;
+            const std::size_t end = std::min(n, begin + kRun);
+            for (std::size_t i = begin; i < end; ++i) {
+                SLOT& s = b.records[b.toTransform[i]];
+                if (s.parse) {
+                    s.status = parser_->PARSE(s.line, s.counter, s.record, textsOf(s.texts), s.error);
+                    if (s.status != lesestatus::READ)
+                        continue;
+                }
+                s.result = TRANSFORMIEREN(*request_, s.record);
+                if (formatter_ && s.result.ok) {
+                    formatter_->FORMAT(s.result.source, s.result.target, textsOf(s.texts), s.out);
+                    s.formatted = true;
+                }
+            }
+        }
+    };
+}
+
+READAHEAD::~READAHEAD() {
+    if (launched_)
+        workers_.wait();
 }
 
 bool READAHEAD::suits(const DTAKOORDTRANS& w, const COORDREADER& reader, bool extraValues, unsigned& threads) {
@@ -65,12 +87,12 @@ bool READAHEAD::suits(const DTAKOORDTRANS& w, const COORDREADER& reader, bool ex
            !transLibraryReplaced();
 }
 
-void READAHEAD::fill(RUNCONTEXT& run) {
+void READAHEAD::read(RUNCONTEXT& run, BLOCK& b) {
     DTAKOORDTRANS& w = run.win();
-    have_ = next_ = 0;
-    toTransform_.clear();
-    while (have_ < block_.size() && !ended_) {
-        SLOT& s = block_[have_];
+    b.have = 0;
+    b.toTransform.clear();
+    while (b.have < b.records.size() && !ended_) {
+        SLOT& s = b.records[b.have];
         s.lines.clear();
         s.error.clear();
         s.counter = ++calls_;
@@ -83,42 +105,29 @@ void READAHEAD::fill(RUNCONTEXT& run) {
             s.texts[i] = *textOf(w, i);
         s.parse = parser_ && s.status == lesestatus::READ;
         if (s.status == lesestatus::READ)
-            toTransform_.push_back(have_);
+            b.toTransform.push_back(b.have);
         if (s.status == lesestatus::END)
             ended_ = true;
-        ++have_;
+        ++b.have;
     }
-    const TRANSREQUEST& request = run.request();
-    const PointForWorkers point;
-    // Each thread takes small runs of records until none are left, so a
-    // thread the machine holds back delays the block by one run at most.
-    const std::size_t n = toTransform_.size();
-    std::atomic<std::size_t> taken{0};
-    workers_.run(std::min<std::size_t>(workers_.threads(), (n + kRun - 1) / kRun), [&](std::size_t, std::size_t) {
-        for (;;) {
-            const std::size_t begin = taken.fetch_add(kRun);
-            if (begin >= n)
-                return;
-            const std::size_t end = std::min(n, begin + kRun);
-            for (std::size_t i = begin; i < end; ++i) {
-                SLOT& s = block_[toTransform_[i]];
-                if (s.parse) {
-                    s.status = parser_->PARSE(s.line, s.counter, s.record, textsOf(s.texts), s.error);
-                    if (s.status != lesestatus::READ)
-                        continue;
-                }
-                s.result = TRANSFORMIEREN(request, s.record);
-                if (formatter_ && s.result.ok) {
-                    formatter_->FORMAT(s.result.source, s.result.target, textsOf(s.texts), s.out);
-                    s.formatted = true;
-                }
-            }
-        }
-    });
+}
+
+void READAHEAD::launch(const TRANSREQUEST& request, BLOCK& b) {
+    request_ = &request;
+    working_ = &b;
+    taken_ = 0;
+    launched_ = true;
+    // The pool's own threads only: the calling thread reads meanwhile.
+    workers_.start(workers_.threads() - 1, job_);
+}
+
+void READAHEAD::collect(BLOCK& b) {
+    workers_.wait();
+    launched_ = false;
     // A line the parser found no record in has its error line where the
     // reader would have written it, after the lines it held back.
-    for (const std::size_t i : toTransform_) {
-        SLOT& s = block_[i];
+    for (const std::size_t i : b.toTransform) {
+        SLOT& s = b.records[i];
         if (s.parse && (s.status == lesestatus::ERROR || s.status == lesestatus::ERROR_COPY))
             s.lines.push_back(s.error);
     }
@@ -128,12 +137,29 @@ LESESTATUS READAHEAD::NEXT(RUNCONTEXT& run, RECORD& record, std::string& error, 
                            const std::string*& line) {
     done = nullptr;
     line = nullptr;
-    if (next_ == have_) {
-        if (ended_)
+    if (next_ == blocks_[out_].have) {
+        // The block in hand is used up: the one with the workers comes
+        // next, and the block after it is read and handed to them while
+        // this one goes out.
+        const TRANSREQUEST& request = run.request();
+        BLOCK& coming = blocks_[1 - out_];
+        if (!launched_) {
+            if (ended_)
+                return lesestatus::END;
+            read(run, coming);
+            launch(request, coming);
+        }
+        collect(coming);
+        out_ = 1 - out_;
+        next_ = 0;
+        if (!ended_) {
+            read(run, blocks_[1 - out_]);
+            launch(request, blocks_[1 - out_]);
+        }
+        if (blocks_[out_].have == 0)
             return lesestatus::END;
-        fill(run);
     }
-    SLOT& s = block_[next_++];
+    SLOT& s = blocks_[out_].records[next_++];
     DTAKOORDTRANS& w = run.win();
     for (int i = 0; i < 6; ++i)
         textOf(w, i)->swap(s.texts[i]);

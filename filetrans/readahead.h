@@ -6,21 +6,25 @@
 // The run loop asks READAHEAD::NEXT where it would call the reader. When its
 // block is used up, NEXT reads the next block of records with the reader
 // (holding back the protocol lines the reader writes, and keeping each
-// record's write-through texts apart), and then the worker threads do what
-// needs nothing but the record: they parse the lines (a reader with a
-// LINEPARSER only takes its lines from the source on the GUI thread),
-// transform the records and make the target lines (a writer with a
-// LINEFORMATTER). NEXT then hands the records out one by one: the window's
-// texts are put back as the reader and the writer left them for that
-// record and its held-back protocol lines are written before NEXT returns;
-// the run appends the record's target line as it stands.
+// record's write-through texts apart) and hands it to the worker threads,
+// which do what needs nothing but the record: they parse the lines (a
+// reader with a LINEPARSER only takes its lines from the source on the GUI
+// thread), transform the records and make the target lines (a writer with
+// a LINEFORMATTER). Meanwhile NEXT hands out the records of the block the
+// workers finished before, one by one: the window's texts are put back as
+// the reader and the writer left them for that record and its held-back
+// protocol lines are written before NEXT returns; the run appends the
+// record's target line as it stands. So reading and writing on the GUI
+// thread and the work on the others overlap.
 //
 // It serves only readers that count lines and keep no state in the window
 // besides the per-record texts (text and CSV lines), and only the real
 // geodetic library, which may be called from several threads.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,11 @@ public:
     // threads transform, the calling one included.
     static bool suits(const DTAKOORDTRANS& win, const COORDREADER& reader, bool extraValues, unsigned& threads);
 
+    // A block still with the workers (a run that ends early) is waited for.
+    ~READAHEAD();
+    READAHEAD(const READAHEAD&) = delete;
+    READAHEAD& operator=(const READAHEAD&) = delete;
+
 private:
     struct SLOT {
         LESESTATUS status = lesestatus::END;
@@ -60,16 +69,47 @@ private:
         TRANSRESULT result;
         std::string out;
     };
-    void fill(RUNCONTEXT& run);
+    struct BLOCK {
+        std::vector<SLOT> records;
+        std::vector<std::size_t> toTransform;
+        std::size_t have = 0;
+    };
+    // The number formatters put the runtime's decimal separator to "." for
+    // each call and back; with "." in place for the whole run they only
+    // read it, so the workers never write it.
+    class POINTFORWORKERS {
+    public:
+        POINTFORWORKERS();
+        ~POINTFORWORKERS();
+        POINTFORWORKERS(const POINTFORWORKERS&) = delete;
+        POINTFORWORKERS& operator=(const POINTFORWORKERS&) = delete;
+
+    private:
+        char previous_;
+    };
+    // Reads a block with the reader (on the calling thread).
+    void read(RUNCONTEXT& run, BLOCK& b);
+    // Hands a block read to the workers, who parse, transform and format
+    // it while the calling thread goes on; collect() waits for them.
+    void launch(const TRANSREQUEST& request, BLOCK& b);
+    void collect(BLOCK& b);
 
     COORDREADER& reader_;
     const LINEPARSER* parser_ = nullptr;
     const LINEFORMATTER* formatter_ = nullptr;
     std::vector<std::string>*& holdLines_;
+    POINTFORWORKERS point_;
     WorkPool workers_;
-    std::vector<SLOT> block_;
-    std::vector<std::size_t> toTransform_;
-    std::size_t have_ = 0, next_ = 0;
+    // Two blocks: one handed out record by record while the workers do the
+    // other, which the calling thread has just read.
+    BLOCK blocks_[2];
+    int out_ = 0;             // the block being handed out
+    bool launched_ = false;   // the other block is with the workers
+    BLOCK* working_ = nullptr;
+    const TRANSREQUEST* request_ = nullptr;
+    std::atomic<std::size_t> taken_{0};
+    std::function<void(std::size_t, std::size_t)> job_;
+    std::size_t next_ = 0;
     int64_t calls_ = 0;
     bool ended_ = false;
 };

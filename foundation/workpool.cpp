@@ -55,12 +55,35 @@ void WorkPool::run(std::size_t n, const std::function<void(std::size_t, std::siz
         job_ = &slice;
         n_ = n;
         pending_ = count - 1;
+        callerWorks_ = true;
         ++round_;
     }
     start_.notify_all();
     std::size_t begin = 0, end = 0;
     sliceOf(n, 0, count, begin, end);
     slice(begin, end);
+    wait();
+}
+
+void WorkPool::start(std::size_t n, const std::function<void(std::size_t, std::size_t)>& slice) {
+    if (n == 0)
+        return;
+    if (workers_.empty()) {
+        slice(0, n);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        job_ = &slice;
+        n_ = n;
+        pending_ = static_cast<unsigned>(workers_.size());
+        callerWorks_ = false;
+        ++round_;
+    }
+    start_.notify_all();
+}
+
+void WorkPool::wait() {
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return pending_ == 0; });
     job_ = nullptr;
@@ -71,6 +94,7 @@ void WorkPool::work(unsigned index) {
     for (;;) {
         const std::function<void(std::size_t, std::size_t)>* job = nullptr;
         std::size_t n = 0;
+        bool callerWorks = true;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             start_.wait(lock, [&] { return stop_ || round_ != seen; });
@@ -79,9 +103,15 @@ void WorkPool::work(unsigned index) {
             seen = round_;
             job = job_;
             n = n_;
+            callerWorks = callerWorks_;
         }
+        // With the calling thread at work, thread i takes slice i of all;
+        // without it, slice i - 1 of the pool's own.
         std::size_t begin = 0, end = 0;
-        sliceOf(n, index, threads(), begin, end);
+        if (callerWorks)
+            sliceOf(n, index, threads(), begin, end);
+        else
+            sliceOf(n, index - 1, threads() - 1, begin, end);
         (*job)(begin, end);
         {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -27,6 +27,12 @@ public:
     // slices run at the same time on different threads. slice must not
     // throw.
     void run(std::size_t n, const std::function<void(std::size_t begin, std::size_t end)>& slice);
+    // The same on the pool's own threads alone, returning at once, so that
+    // the calling thread does other work meanwhile (reads the next block);
+    // wait() returns when every slice is done. slice must live until then.
+    // A pool without threads of its own does the slices in start().
+    void start(std::size_t n, const std::function<void(std::size_t begin, std::size_t end)>& slice);
+    void wait();
     unsigned threads() const { return static_cast<unsigned>(workers_.size()) + 1; }
 
     // The threads worth using on this machine (at least 1, at most 8).
@@ -43,5 +49,6 @@ private:
     std::size_t n_ = 0;
     unsigned long round_ = 0;
     unsigned pending_ = 0;
+    bool callerWorks_ = true;  // the calling thread takes the first slice
     bool stop_ = false;
 };

@@ -3,6 +3,7 @@
 #include "geodesy/engine.h"
 
 #include "geodesy/engine_detail.h"
+#include "geodesy/fastplan.h"
 #include "geodesy/notation.h"
 #include "geodesy/util.h"
 
@@ -14,81 +15,9 @@ using namespace detail;
 
 namespace {
 
-// The last pair of selections whose zones do not depend on the point, with
-// everything resolved, so that a run of points of one pair (a file run)
-// costs little more than PROJ itself.
-struct FastPlan {
-    bool valid = false;
-    uint64_t generation = 0;
-    SideSpec s, t;
-    bool threeD = false;
-    const CoordSystem* cs = nullptr;
-    const CoordSystem* ct = nullptr;
-    double us = 1, ut = 1;
-    int sZone = 0, tZone = 0;
-    bool sPrefix = false, tPrefix = false;
-    PJ* P = nullptr;
-    PJ* domain = nullptr;  // the source projection, for the domain check
-    DomainBox box;         // values that need no round trip through `domain`
-};
-thread_local FastPlan plan;
-
-bool sameSide(const SideSpec& a, const SideSpec& b) {
-    return a.sys == b.sys && a.ref == b.ref && a.unit == b.unit && a.zone == b.zone && a.noZone == b.noZone;
-}
-
 bool fastKind(const CoordSystem& c) {
     return c.kind == CsKind::Geographic || c.kind == CsKind::Projected || c.kind == CsKind::User1 ||
            c.kind == CsKind::User2;
-}
-
-// The fast path: false means "take the general path" (which also gives the
-// error text when the point cannot be transformed).
-bool transformFast(uint64_t generation, const SideSpec& src, double x, double y, double h, bool threeD,
-                   const SideSpec& tgt, double& xo, double& yo, double& ho) {
-    const FastPlan& f = plan;
-    if (!f.valid || f.generation != generation || f.threeD != threeD || !sameSide(f.s, src) ||
-        !sameSide(f.t, tgt))
-        return false;
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(h)) return false;
-    PJ_COORD in;
-    in.v[3] = 0;
-    if (f.cs->kind == CsKind::Geographic) {
-        // Decimal degrees, the usual notation, without a call.
-        if (f.cs->notation == GeoNotation::Deg) {
-            if (!(std::fabs(y) <= 90 && std::fabs(x) <= 180)) return false;
-            in.v[0] = x, in.v[1] = y;
-        } else if (!readGeographic(f.cs->notation, x, y, in.v[0], in.v[1])) {
-            return false;
-        }
-        in.v[2] = h;
-    } else {
-        if (f.sPrefix) {
-            double rest = x - f.sZone * 1e6;
-            if (rest < 0 || rest >= 1e6) return false;
-            x = rest;
-        }
-        in.v[0] = x, in.v[1] = y, in.v[2] = h;
-        if (f.us != 1) in.v[0] *= f.us, in.v[1] *= f.us;
-        if (!f.box.holds(in.v[0], in.v[1]) && !projectsBack(f.domain, in)) return false;
-    }
-    PJ_COORD r = proj_trans(f.P, PJ_FWD, in);
-    if (r.v[0] == HUGE_VAL || !std::isfinite(r.v[0]) || !std::isfinite(r.v[1])) {
-        proj_errno_reset(f.P);
-        return false;
-    }
-    if (f.ct->kind == CsKind::Geographic) {
-        if (f.ct->notation == GeoNotation::Deg)
-            xo = r.v[0], yo = r.v[1];
-        else
-            writeGeographic(f.ct->notation, r.v[0], r.v[1], xo, yo);
-    } else {
-        xo = r.v[0], yo = r.v[1];
-        if (f.ut != 1) xo /= f.ut, yo /= f.ut;
-        if (f.tPrefix) xo += f.tZone * 1e6;
-    }
-    ho = threeD ? r.v[2] : 0;
-    return std::isfinite(xo) && std::isfinite(yo) && std::isfinite(ho);
 }
 
 bool transformOnce(const SideSpec& src, const CoordSystem& cs, const SideSpec& tgt, const CoordSystem& ct, double x,
@@ -190,27 +119,37 @@ bool transformOnce(const SideSpec& src, const CoordSystem& cs, const SideSpec& t
         t.extrasValid = true;
     }
     bool sourceZoneFixed = !rs.fam.has() || (src.zone != 0 && src.zone != 1000);
-    if (full && fastKind(cs) && fastKind(ct) && sourceZoneFixed) {
-        FastPlan& f = plan;
-        f.valid = true;
-        f.generation = t.generation;
+    // The plan for the next points of this pair. The gate is read before
+    // the switches: a switch turned on after that moves the gate on again.
+    const uint64_t gate = L.runGate.load(std::memory_order_acquire);
+    const bool runsFast = L.ready && !L.areaCheck.load() && !L.calcExtra.load() &&
+                          L.generation.load(std::memory_order_acquire) == t.generation;
+    if (runsFast && full && fastKind(cs) && fastKind(ct) && sourceZoneFixed) {
+        FastPlan& f = fastPlan;
+        f = FastPlan();
+        f.gate = &L.runGate;
+        f.opened = gate;
         f.s = src;
         f.t = tgt;
         f.threeD = threeD;
-        f.cs = &cs;
-        f.ct = &ct;
+        using S = FastPlan::Source;
+        using T = FastPlan::Target;
+        f.source = cs.kind != CsKind::Geographic ? S::Projected
+                   : cs.notation == GeoNotation::Deg ? S::Degrees : S::Geographic;
+        f.target = ct.kind != CsKind::Geographic ? T::Projected
+                   : ct.notation == GeoNotation::Deg ? T::Degrees : T::Geographic;
+        f.sNotation = cs.notation;
+        f.tNotation = ct.notation;
         f.us = rs.unit;
         f.ut = rt.unit;
-        f.sZone = rs.zone;
-        f.tZone = rt.zone;
-        f.sPrefix = rs.fam.has() && !src.noZone;
-        f.tPrefix = rt.fam.has() && !tgt.noZone;
+        f.sPrefixed = rs.fam.has() && !src.noZone;
+        f.sPrefix = f.sPrefixed ? rs.zone * 1e6 : 0;
+        f.tPrefixed = rt.fam.has() && !tgt.noZone;
+        f.tPrefix = f.tPrefixed ? rt.zone * 1e6 : 0;
         f.P = full;
-        f.domain = nullptr;
-        f.box = {};
         if (cs.kind != CsKind::Geographic) {
             f.box = domainBox(cs, src.ref, rs.zone, f.domain);
-            if (!f.domain) f.valid = false;
+            if (!f.domain) f.opened = 0;
         }
     }
     return true;
@@ -218,16 +157,9 @@ bool transformOnce(const SideSpec& src, const CoordSystem& cs, const SideSpec& t
 
 }  // namespace
 
-bool transformRun(const SideSpec& src, double x, double y, double h, bool threeD, const SideSpec& tgt, double& xo,
-                  double& yo, double& ho) {
-    const Library& L = lib();
-    if (!L.ready || L.areaCheck.load(std::memory_order_relaxed) || L.calcExtra.load(std::memory_order_relaxed))
-        return false;
-    ThreadState& t = ts();
-    t.sync();
-    t.extrasValid = false;
-    return transformFast(t.generation, src, x, y, threeD ? h : 0, threeD, tgt, xo, yo, ho);
-}
+namespace detail {
+thread_local FastPlan fastPlan;
+}  // namespace detail
 
 bool transformPoint(const SideSpec& src, double x, double y, double h, const char* text, bool threeD,
                     const SideSpec& tgt, double& xo, double& yo, double& ho, std::string& textOut) {
@@ -240,8 +172,7 @@ bool transformPoint(const SideSpec& src, double x, double y, double h, const cha
     if (!threeD) h = 0;
     // A run of points of one pair takes the fast path first: its plan was
     // built from these very numbers, so they need no look-up again.
-    if (!L.areaCheck.load(std::memory_order_relaxed) && !L.calcExtra.load(std::memory_order_relaxed) &&
-        transformFast(t.generation, src, x, y, h, threeD, tgt, xo, yo, ho)) {
+    if (transformFast(src, x, y, h, threeD, tgt, xo, yo, ho)) {
         textOut.clear();
         return true;
     }

@@ -21,12 +21,6 @@ struct SideSpec {
 bool transformPoint(const SideSpec& src, double x, double y, double h, const char* text, bool threeD,
                     const SideSpec& tgt, double& xo, double& yo, double& ho, std::string& textOut);
 
-// The fast path alone, for a run of points of one pair (a file run): true
-// with the values set when the pair's prepared operation serves the point;
-// false (nothing set, no error) means: call transformPoint.
-bool transformRun(const SideSpec& src, double x, double y, double h, bool threeD, const SideSpec& tgt, double& xo,
-                  double& yo, double& ho);
-
 // The PROJ pipeline that serves a pair of selections with resolved zones
 // (for the benchmark, which calls the same operation directly). Empty and
 // the error set when it cannot be built.

@@ -57,7 +57,12 @@ int32_t unknownSystem(uint16_t n) {
     return fail(ErrorCode::UnknownSystem, {n});
 }
 
-void settingsChanged() { lib().generation.fetch_add(1, std::memory_order_acq_rel); }
+void settingsChanged() {
+    lib().generation.fetch_add(1, std::memory_order_acq_rel);
+    runGateMoves();
+}
+
+void runGateMoves() { lib().runGate.fetch_add(1, std::memory_order_acq_rel); }
 
 std::string pathArgument(const char* path) {
     // Names stay in the file system's bytes: read as ANSI, a UTF-8 name

@@ -53,6 +53,10 @@ struct Library {
     std::atomic<bool> eventLoop{false};
     std::atomic<bool> multithreading{false};
     std::atomic<uint64_t> builds{0};
+    // Moves on with every change that a run of points along a thread's
+    // plan must notice (settings, start, area check, extra values), so a
+    // point checks one number instead of each of them.
+    std::atomic<uint64_t> runGate{1};
 };
 
 Library& lib();
@@ -138,6 +142,8 @@ inline bool german() { return lib().german.load(std::memory_order_relaxed); }
 
 // Bumps the generation after a settings change (caller holds the mutex).
 void settingsChanged();
+// Ends every thread's plan for runs of points (fastplan.h).
+void runGateMoves();
 
 // A file or folder name handed in by the program: the file system's bytes,
 // taken as they are (null: empty).

@@ -2,6 +2,7 @@
 #include "geodesy/trevanto.h"
 
 #include "geodesy/engine.h"
+#include "geodesy/fastplan.h"
 #include "geodesy/ntv2.h"
 #include "geodesy/state.h"
 #include "geodesy/util.h"
@@ -103,6 +104,7 @@ int32_t setdllinit() {
     ts().sync();
     if (!checkDefinitions()) {
         L.ready = false;
+        runGateMoves();
         return 0;
     }
     ts().error.clear();
@@ -318,48 +320,67 @@ int32_t getelltarget(uint16_t ellipsoid, double* a, double* b) {
 // Transformations
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// A point along the general path, with its text result: kept out of the
+// functions below so that their fast path makes nothing it does not use.
+[[gnu::noinline]] int32_t generalPoint(double x, double y, const char* text, double h, bool threeD, const SideSpec& s,
+                                       const SideSpec& t, double* xOut, double* yOut, const char** textOut,
+                                       double* hOut) {
+    double xo, yo, ho;
+    std::string& out = ts().out[0];
+    if (!transformPoint(s, x, y, h, text, threeD, t, xo, yo, ho, out)) return 0;
+    put(xOut, xo);
+    put(yOut, yo);
+    put(hOut, ho);
+    putText(textOut, out.c_str());
+    return 1;
+}
+
+}  // namespace
+
 int32_t coordtransex(double x, double y, const char* text, uint16_t coordSource, uint16_t refSource,
                      uint16_t unitSource, uint16_t zoneSource, int32_t noZoneNumberSource, double* xOut, double* yOut,
                      const char** textOut, uint16_t coordTarget, uint16_t refTarget, uint16_t unitTarget,
                      uint16_t zoneTarget, int32_t noZoneNumberTarget) {
-    SideSpec s{coordSource, refSource, unitSource, zoneSource, noZoneNumberSource != 0};
-    SideSpec t{coordTarget, refTarget, unitTarget, zoneTarget, noZoneNumberTarget != 0};
+    // A run of points of one pair: compared number by number with the
+    // plan the last point left, before anything else is made.
+    const detail::FastPlan& f = detail::fastPlan;
     double xo, yo, ho;
-    if (transformRun(s, x, y, 0, false, t, xo, yo, ho)) {
+    if (detail::planServes(f, false) &&
+        detail::sameSide(f.s, coordSource, refSource, unitSource, zoneSource, noZoneNumberSource != 0) &&
+        detail::sameSide(f.t, coordTarget, refTarget, unitTarget, zoneTarget, noZoneNumberTarget != 0) &&
+        detail::transformAlong(f, x, y, 0, false, xo, yo, ho)) {
         put(xOut, xo);
         put(yOut, yo);
         putText(textOut, "");
         return 1;
     }
-    std::string& out = ts().out[0];
-    if (!transformPoint(s, x, y, 0, text, false, t, xo, yo, ho, out)) return 0;
-    put(xOut, xo);
-    put(yOut, yo);
-    putText(textOut, out.c_str());
-    return 1;
+    return generalPoint(x, y, text, 0, false,
+                        {coordSource, refSource, unitSource, zoneSource, noZoneNumberSource != 0},
+                        {coordTarget, refTarget, unitTarget, zoneTarget, noZoneNumberTarget != 0}, xOut, yOut,
+                        textOut, nullptr);
 }
 
 int32_t coordtrans3dex(double x, double y, const char* text, double h, uint16_t coordSource, uint16_t refSource,
                        uint16_t unitSource, uint16_t zoneSource, int32_t noZoneNumberSource, double* xOut,
                        double* yOut, const char** textOut, double* hOut, uint16_t coordTarget, uint16_t refTarget,
                        uint16_t unitTarget, uint16_t zoneTarget, int32_t noZoneNumberTarget) {
-    SideSpec s{coordSource, refSource, unitSource, zoneSource, noZoneNumberSource != 0};
-    SideSpec t{coordTarget, refTarget, unitTarget, zoneTarget, noZoneNumberTarget != 0};
+    const detail::FastPlan& f = detail::fastPlan;
     double xo, yo, ho;
-    if (transformRun(s, x, y, h, true, t, xo, yo, ho)) {
+    if (detail::planServes(f, true) &&
+        detail::sameSide(f.s, coordSource, refSource, unitSource, zoneSource, noZoneNumberSource != 0) &&
+        detail::sameSide(f.t, coordTarget, refTarget, unitTarget, zoneTarget, noZoneNumberTarget != 0) &&
+        detail::transformAlong(f, x, y, h, true, xo, yo, ho)) {
         put(xOut, xo);
         put(yOut, yo);
         put(hOut, ho);
         putText(textOut, "");
         return 1;
     }
-    std::string& out = ts().out[0];
-    if (!transformPoint(s, x, y, h, text, true, t, xo, yo, ho, out)) return 0;
-    put(xOut, xo);
-    put(yOut, yo);
-    put(hOut, ho);
-    putText(textOut, out.c_str());
-    return 1;
+    return generalPoint(x, y, text, h, true, {coordSource, refSource, unitSource, zoneSource, noZoneNumberSource != 0},
+                        {coordTarget, refTarget, unitTarget, zoneTarget, noZoneNumberTarget != 0}, xOut, yOut,
+                        textOut, hOut);
 }
 
 int32_t coordtrans4(double x, double y, uint16_t coordSource, uint16_t refSource, double* xOut, double* yOut,
@@ -382,6 +403,7 @@ int32_t coordtrans4(double x, double y, uint16_t coordSource, uint16_t refSource
 
 int32_t setcalcextra(int32_t on) {
     lib().calcExtra = on != 0;
+    runGateMoves();
     return 1;
 }
 
@@ -399,6 +421,7 @@ int32_t coordcalcextra(double* lonSource, double* latSource, double* centralMeri
 
 int32_t setcoordarea(int32_t on) {
     lib().areaCheck = on != 0;
+    runGateMoves();
     return 1;
 }
 

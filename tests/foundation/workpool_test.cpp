@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -44,4 +45,41 @@ TEST(WorkPool, SlicesRunOnSeveralThreads) {
     });
     EXPECT_EQ(ids.size(), 4u);
     EXPECT_TRUE(ids.count(std::this_thread::get_id()));
+}
+
+// start() hands every index out once to the pool's own threads and returns
+// at once: the calling thread works on while they do, and wait() returns
+// when they are done.
+TEST(WorkPool, StartLeavesTheCallingThreadFree) {
+    for (unsigned threads : {1u, 2u, 5u}) {
+        WorkPool pool(threads);
+        for (std::size_t n : {std::size_t{1}, std::size_t{3}, std::size_t{1000}}) {
+            std::vector<std::atomic<int>> hits(n);
+            std::mutex m;
+            std::set<std::thread::id> ids;
+            std::atomic<bool> callerWent{false};
+            const std::function<void(std::size_t, std::size_t)> slice = [&](std::size_t begin, std::size_t end) {
+                if (threads > 1)
+                    while (!callerWent) std::this_thread::yield();
+                {
+                    std::lock_guard<std::mutex> lock(m);
+                    ids.insert(std::this_thread::get_id());
+                }
+                for (std::size_t i = begin; i < end; ++i)
+                    ++hits[i];
+            };
+            pool.start(n, slice);
+            // The slices wait for this: start() must not have run them here.
+            callerWent = true;
+            pool.wait();
+            for (std::size_t i = 0; i < n; ++i)
+                ASSERT_EQ(hits[i].load(), 1) << "threads " << threads << ", n " << n << ", index " << i;
+            if (threads > 1)
+                EXPECT_FALSE(ids.count(std::this_thread::get_id()));
+            // The pool serves run() as before afterwards.
+            std::atomic<std::size_t> sum{0};
+            pool.run(n, [&](std::size_t begin, std::size_t end) { sum += end - begin; });
+            EXPECT_EQ(sum.load(), n);
+        }
+    }
 }
