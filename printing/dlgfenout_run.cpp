@@ -21,6 +21,9 @@
 
 namespace {
 
+// Texts of the window.
+constexpr int kTextNotAllSaved = 6;
+
 // The pause after each row of a print run, so that the raised window has
 // come to the top before the next one.
 constexpr int kRowPauseMs = 250;
@@ -200,6 +203,6 @@ void DLGFENOUT::saveRun() {
         if (allWritten)
             goMsg->MELDUNGERFOLG(shellText(20));
         else
-            goMsg->MELDUNGFEHLER(_ASPRACHE(6));
+            goMsg->MELDUNGFEHLER(_ASPRACHE(kTextNotAllSaved));
     }
 }
