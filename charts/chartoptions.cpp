@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "foundation/text.h"
+
 namespace {
 
 // The objects made for dynamic values, so that a value is known to hold one
@@ -42,13 +44,6 @@ bool integerIn(const USUAL& v, int lo, int hi, int& out) {
     if (whole < lo || whole > hi)
         return false;
     out = static_cast<int>(whole);
-    return true;
-}
-
-bool isBlank(const std::string& text) {
-    for (char c : text)
-        if (c != ' ')
-            return false;
     return true;
 }
 
@@ -153,7 +148,7 @@ public:
         s.labelFont = size(base + 13, DIMENSION{6, 9});
         s.labelGap = std::fabs(number(base + 14, -1e9, 1e9, 0.0));
         s.title = text(base + 15);
-        const int titleDefault = isBlank(s.title) ? 0 : 4;
+        const int titleDefault = text::isBlank(s.title) ? 0 : 4;
         int pos = 0;
         if (integerIn(at(base + 16), 0, 4, pos) && pos != 3) {
             s.titlePos = pos;

@@ -3,6 +3,7 @@
 
 #include "charts/charts.h"
 #include "charts/chartstate.h"
+#include "foundation/text.h"
 #include "graphics/gmath.h"
 
 namespace {
@@ -12,13 +13,6 @@ constexpr double kRadians = 3.14159265358979323846 / 180.0;
 enum class LabelMode { None, Percent, Value };
 
 bool isColour(const USUAL& v) { return (v.isNumber() && std::isfinite(v.asNumber())) || colourOfValue(v); }
-
-bool isBlank(const std::string& text) {
-    for (char c : text)
-        if (c != ' ')
-            return false;
-    return true;
-}
 
 std::string replaceAll(const std::string& text, char placeholder, const std::string& by) {
     std::string out;
@@ -119,7 +113,7 @@ std::vector<PieSlice> planPieChart(GRAPHICS& g, double x, double y, double r, co
             s.centreY = y + r / 5 * std::cos(dir);
         }
         const std::string& label = row[1].asString();
-        s.labelled = !label.empty() && !isBlank(label);
+        s.labelled = !label.empty() && !text::isBlank(label);
         if (s.labelled) {
             const bool valueOnly =
                 (mode == LabelMode::Percent && label == "%") || (mode == LabelMode::Value && label == "#");

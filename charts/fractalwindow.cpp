@@ -10,12 +10,16 @@
 #include "foundation/inifiles.h"
 #include "foundation/placement.h"
 #include "foundation/resources.h"
+#include "foundation/text.h"
 #include "platform/statusbar.h"
 #include "shell/config.h"
 #include "shell/winshell.h"
 #include "controls/statusbar2.h"
 
 namespace {
+
+// Texts of the window.
+constexpr int kTextCaption = 1;
 
 // A whole number from 0 to n - 1.
 int32_t randomBelow(int32_t n) { return static_cast<int32_t>(std::floor(n * fractalRandom())); }
@@ -33,13 +37,9 @@ std::string fiveDigits(int value) {
 }
 
 int16_t fieldNumber(const std::string& value, size_t start) {
-    if (start >= value.size())
+    const std::string field = text::trimmedLeft(text::field(value, start, 5));
+    if (field.empty())
         return 0;
-    std::string field = value.substr(start, 5);
-    const size_t first = field.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return 0;
-    field = field.substr(first);
     double number = 0.0;
     auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), number);
     if (ec != std::errc() || std::isnan(number))
@@ -157,7 +157,7 @@ void DTAFRAKTALE::SPRACHE() {
     // The window's number goes into the caption where text 1 has a "#"; the
     // numbered texts keep the caption as shown.
     _ASPRACHE = applyLanguageTexts(*this);
-    std::string caption = _ASPRACHE(1);
+    std::string caption = _ASPRACHE(kTextCaption);
     if (const size_t hash = caption.find('#'); hash != std::string::npos)
         caption.replace(hash, 1, std::to_string(_WFENSTERNR));
     std::vector<std::string> items = _ASPRACHE.items();

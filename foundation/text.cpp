@@ -19,6 +19,21 @@ std::string trimmedLeft(std::string_view s, std::string_view chars) {
     return first == std::string_view::npos ? std::string() : std::string(s.substr(first));
 }
 
+bool isBlank(std::string_view s, std::string_view chars) {
+    return s.find_first_not_of(chars) == std::string_view::npos;
+}
+
+std::string oneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return s;
+}
+
+std::string_view field(std::string_view s, std::size_t from, std::size_t width) {
+    return from >= s.size() ? std::string_view() : s.substr(from, width);
+}
+
 std::string upperAscii(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z')

@@ -27,6 +27,18 @@ std::string trimmed(std::string_view s, std::string_view chars = kBlank);
 std::string trimmedRight(std::string_view s, std::string_view chars = kBlank);
 std::string trimmedLeft(std::string_view s, std::string_view chars = kBlank);
 
+// True when the text holds nothing but bytes of chars (so also when empty):
+// an edit or field that counts as not filled in.
+bool isBlank(std::string_view s, std::string_view chars = kBlank);
+
+// The text with every CR and LF made a blank, so that it can stand on one
+// line of a line-based file without splitting it.
+std::string oneLine(std::string s);
+
+// The fixed-width field of width bytes from position from (0-based), cut
+// where the text ends; "" when the text ends before it.
+std::string_view field(std::string_view s, std::size_t from, std::size_t width);
+
 // a-z to A-Z (and back); other bytes stay.
 std::string upperAscii(std::string s);
 std::string lowerAscii(std::string s);

@@ -5,6 +5,7 @@
 
 #include "foundation/numbers.h"
 #include "foundation/strings.h"
+#include "foundation/text.h"
 
 namespace gps {
 
@@ -26,10 +27,6 @@ int hexValue(char c) {
 
 bool isUpper(char c) {
     return c >= 'A' && c <= 'Z';
-}
-
-bool isBlankText(const std::string& s) {
-    return s.find_first_not_of(' ') == std::string::npos;
 }
 
 std::uint16_t toCount(double v) {
@@ -86,7 +83,7 @@ std::string NMEATYPE(std::string_view line) {
 std::optional<double> NMEATIME(std::string_view sentence) {
     std::vector<std::string> f;
     splitTokenFields(sentence, ",*\r", 2, f);
-    if (f.size() < 2 || isBlankText(f[1]))
+    if (f.size() < 2 || text::isBlank(f[1]))
         return std::nullopt;
     return readNumber(f[1]);
 }
@@ -127,8 +124,8 @@ int LESEGGA(std::string_view sentence, double& longitude, double& latitude, doub
     if (f[5] == "W")
         longitude *= -1.0;
     satellites = toCount(readNumber(f[7]));
-    const bool hasAltitude = !isBlankText(f[9]) && f[10] == "M";
-    const bool hasSeparation = !isBlankText(f[11]) && f[12] == "M";
+    const bool hasAltitude = !text::isBlank(f[9]) && f[10] == "M";
+    const bool hasSeparation = !text::isBlank(f[11]) && f[12] == "M";
     const double altitude = hasAltitude ? readNumber(f[9]) : 0.0;
     const double separation = hasSeparation ? readNumber(f[11]) : 0.0;
     GgaHeights h;

@@ -127,12 +127,8 @@ std::string kngBytes(const GpsSettings& s, const std::string& intervalText, cons
         line(b ? "T" : "F");
     line(text::trimmed(intervalText));
     // A line break inside a name or comment would shift every later line.
-    auto oneLine = [](std::string t) {
-        std::replace_if(t.begin(), t.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-        return text::trimmed(t);
-    };
-    line(oneLine(recordFile));
-    line(oneLine(comment));
+    line(text::trimmed(text::oneLine(recordFile)));
+    line(text::trimmed(text::oneLine(comment)));
     return out;
 }
 

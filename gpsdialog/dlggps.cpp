@@ -43,6 +43,39 @@ constexpr int kSimulationMs = 1250;
 constexpr int kRescanMs = 6000;
 // The port status and notice after the receiver was lost.
 constexpr int kTextReceiverLost = 43;
+// Texts of the window: port and file states, notices, dialog captions and
+// filters.
+constexpr int kTextPortClosed = 2;
+constexpr int kTextPortFailed = 3;
+constexpr int kTextPortReceiving = 4;
+constexpr int kTextDefaultComment = 5;
+constexpr int kTextPortAlreadyOpen = 6;
+constexpr int kTextPortNotOpen = 7;
+constexpr int kTextChooseRecordFile = 9;
+constexpr int kTextNoValidPosition = 15;
+constexpr int kTextLoadCaption = 16;
+constexpr int kTextFilterKng = 17;
+constexpr int kTextFilterAll = 18;
+constexpr int kTextCannotOpen = 19;
+constexpr int kTextNoSettingsFile = 20;
+constexpr int kTextSaveCaption = 21;
+constexpr int kTextReplaceSettingsQuestion = 22;
+constexpr int kTextFilterGps = 23;
+constexpr int kTextProtocolNotRecordFile = 24;
+constexpr int kTextDefaultRecordName = 25;
+constexpr int kTextRecordAlreadyOpen = 26;
+constexpr int kTextRecordNotOpen = 27;
+constexpr int kTextRecordCannotShow = 28;
+constexpr int kTextRecordOpen = 29;
+constexpr int kTextRecordClosed = 30;
+constexpr int kTextRecordChosen = 31;
+constexpr int kTextRecordMissing = 32;
+constexpr int kTextReplaceFileQuestion = 35;
+constexpr int kTextFileRunBusy = 36;
+constexpr int kTextFindPort = 37;
+constexpr int kTextCancelFind = 38;
+// The parity names follow from here in the order of their codes.
+constexpr int kTextParityFirst = 40;
 
 // The edits in colour groups 1 and 2, the lists in group 3.
 const char* const kInputFields[] = {"SLESEKUND", "SLEPUNKTBESCH"};
@@ -403,7 +436,7 @@ void DLGGPS::PROFILLADEN() {
     setRecordFile(gps::iniRecordFile(value, gcUserDir, gcProtocolDir + "protocol.log"));
     _CKOMMENTAR = GETINISTRING("GpsFenster", "ParaKomGps", ini);
     if (_CKOMMENTAR.empty())
-        _CKOMMENTAR = _ASPRACHE(5);
+        _CKOMMENTAR = _ASPRACHE(kTextDefaultComment);
     std::string status = GETINISTRING("GpsFenster", "Status", ini);
     _LPORTBEISTART = !status.empty() && (status[0] == 'T' || status[0] == 't');
     _LDATEIBEISTART = status.size() > 1 && (status[1] == 'T' || status[1] == 't');
@@ -560,7 +593,7 @@ gps::SearchHooks DLGGPS::searchHooks() {
 
 void DLGGPS::portOpened() {
     calc_.setPointNumber(0);
-    _NPORTSTATUS = 4;
+    _NPORTSTATUS = kTextPortReceiving;
     reception_.BUTTRIGGSTOP();
     showStatusLines();
     TON(USUAL("SystemAsterisk"));
@@ -569,12 +602,12 @@ void DLGGPS::portOpened() {
 void DLGGPS::BUTOEFFNEN(bool lMessage) {
     // Also the search's first try answers an open port with text 6.
     if (_OSERIELL->ISOPEN()) {
-        errorText(6);
+        errorText(kTextPortAlreadyOpen);
         return;
     }
     if (_APORTS.empty()) {
         if (lMessage)
-            errorText(19);
+            errorText(kTextCannotOpen);
         return;
     }
     COMBOBOX* portList = combo("COMPORT");
@@ -598,27 +631,27 @@ void DLGGPS::BUTOEFFNEN(bool lMessage) {
         return;
     }
     if (lMessage) {
-        _NPORTSTATUS = 3;
+        _NPORTSTATUS = kTextPortFailed;
         showStatusLines();
-        errorText(3);
+        errorText(kTextPortFailed);
     }
 }
 
 void DLGGPS::BUTSCHLIESSEN() {
     if (!_OSERIELL->ISOPEN()) {
-        errorText(7);
+        errorText(kTextPortNotOpen);
         return;
     }
     _OSERIELL->CLOSE();
     SIMULCHECK();
-    _NPORTSTATUS = 2;
+    _NPORTSTATUS = kTextPortClosed;
     BUTTRIGGSTOP();
     showStatusLines();
 }
 
 void DLGGPS::BUTFINDEN() {
     if (_APORTS.empty()) {
-        errorText(19);
+        errorText(kTextCannotOpen);
         return;
     }
     if (_LPORTSUCHE) {  // the second press
@@ -644,10 +677,10 @@ void DLGGPS::BUTFINDEN() {
             SIMULCHECK();
             portOpened();
         } else {
-            _NPORTSTATUS = 3;
+            _NPORTSTATUS = kTextPortFailed;
             BUTTRIGGSTOP();
             showStatusLines();
-            errorText(3);
+            errorText(kTextPortFailed);
         }
     }
     lockForSearch(false);
@@ -669,7 +702,7 @@ void DLGGPS::lockForSearch(bool lock) {
         DISABLECAPTIONEXIT(*this);
         DISABLEALLACTIVCONTROLS(*this, keep);
         if (find)
-            find->CAPTION(_ASPRACHE(38));
+            find->CAPTION(_ASPRACHE(kTextCancelFind));
         if (DTAKOORDTRANS* m = mainTransWindow())
             m->CONTROLZUGRIFF(false, this);
         return;
@@ -682,7 +715,7 @@ void DLGGPS::lockForSearch(bool lock) {
     ENABLEALLACTIVCONTROLS(*this, keep);
     disabledBeforeSearch_.clear();
     if (find)
-        find->CAPTION(_ASPRACHE(37));
+        find->CAPTION(_ASPRACHE(kTextFindPort));
     ENABLECAPTIONEXIT(*this);
 }
 
@@ -753,7 +786,7 @@ void DLGGPS::CALCULATE() {
         calc_.CALCULATE(reception_.TAKESENTENCES(), in, reported, transform_, record_.isOpen() ? &record_ : nullptr);
     reception_.setErrorReported(reported);
     if (m.positionError && goMsg)
-        goMsg->MELDUNGFEHLER(_ASPRACHE(15), "");
+        goMsg->MELDUNGFEHLER(_ASPRACHE(kTextNoValidPosition), "");
     if (m.playSound)
         TON(USUAL("SystemHand"));
     setText("SLELAENGE", m.shownLongitude);
@@ -766,7 +799,7 @@ void DLGGPS::CALCULATE() {
     setText("SLESATEL", m.shownSatellites);
     if (m.pointCounted)
         setText("SLEPUNKTNUM", m.shownPointNumber);
-    setText("TEXTGPSSATZ", m.sentenceIsError ? _ASPRACHE(15) : m.shownSentence);
+    setText("TEXTGPSSATZ", m.sentenceIsError ? _ASPRACHE(kTextNoValidPosition) : m.shownSentence);
     // Without the hand-over the calculated fields hold nothing: no value
     // of an earlier measurement stays beside this one.
     const bool handOver = _LWERTTRANSFER && in.boxes[gps::CHECKOSTZ];
@@ -774,7 +807,8 @@ void DLGGPS::CALCULATE() {
     setText("SLENORDZ", handOver ? m.shownNorth : std::string());
     setText("SLEHOEHEZ", handOver ? m.shownHeight : std::string());
     if (m.recorded && !m.recordWritten)
-        errorMessage(record_.path() + ": " + _ASPRACHE(19) + (m.recordError.empty() ? "" : " (" + m.recordError + ")"));
+        errorMessage(record_.path() + ": " + _ASPRACHE(kTextCannotOpen) +
+                     (m.recordError.empty() ? "" : " (" + m.recordError + ")"));
     if (m.plotPoint)
         if (DTAGPSPOS* plot = openPlot())
             plot->NEWPOINT(m.longitude, m.latitude);
@@ -815,7 +849,7 @@ void DLGGPS::DATEN() {
         _ADATENBITS.emplace_back(std::to_string(o.shown), USUAL(static_cast<double>(o.value)));
     _APARITAETEN.clear();
     for (int code : gps::parityCodes())
-        _APARITAETEN.emplace_back(_ASPRACHE(40 + code), USUAL(static_cast<double>(code)));
+        _APARITAETEN.emplace_back(_ASPRACHE(kTextParityFirst + code), USUAL(static_cast<double>(code)));
     _ASTOPBITS.clear();
     for (const gps::GpsOption& o : gps::stopBitOptions())
         _ASTOPBITS.emplace_back(std::to_string(o.shown), USUAL(static_cast<double>(o.value)));
@@ -857,23 +891,23 @@ void DLGGPS::setRecordFile(const std::string& name) {
 }
 
 void DLGGPS::BUTSTANDARD() {
-    if (!askYesNo(this, _ASPRACHE(22)))
+    if (!askYesNo(this, _ASPRACHE(kTextReplaceSettingsQuestion)))
         return;
     if (_OSERIELL->ISOPEN())
         BUTSCHLIESSEN();
     if (record_.isOpen())
         BUTDATEISCHLIES();
     GRUNDEINSTELLUNG();
-    _CKOMMENTAR = _ASPRACHE(5);
+    _CKOMMENTAR = _ASPRACHE(kTextDefaultComment);
     setRecordFile("");
-    _NDATEISTATUS = 30;
+    _NDATEISTATUS = kTextRecordClosed;
     showStatusLines();
 }
 
 std::string DLGGPS::askSettingsFile(bool lOpen) {
     OPENSAVEDIALOG dialog(this, gcConfigDir + "*.kng", USUAL(lOpen));
-    dialog.CAPTION(gcProductTitle + " -- " + _ASPRACHE(lOpen ? 16 : 21));
-    dialog.SETFILTER({"*.kng", "*.*"}, {_ASPRACHE(17), _ASPRACHE(18)}, 1);
+    dialog.CAPTION(gcProductTitle + " -- " + _ASPRACHE(lOpen ? kTextLoadCaption : kTextSaveCaption));
+    dialog.SETFILTER({"*.kng", "*.*"}, {_ASPRACHE(kTextFilterKng), _ASPRACHE(kTextFilterAll)}, 1);
     if (!lOpen)
         dialog.DEFEXT("kng");
     if (!dialog.SHOW())
@@ -888,7 +922,7 @@ void DLGGPS::PROKONFSICHERN(const std::string& cDescription) {
     gps::GpsSettings s = gps::applySettingsString(currentSettings(), static_cast<int>(_APORTS.size()));
     _CKOMMENTAR = cDescription;
     if (!gps::writeKng(path, gps::kngBytes(s, shown("SLESEKUND"), _CGPSDATEI, _CKOMMENTAR)))
-        errorMessage(path + ": " + _ASPRACHE(19));
+        errorMessage(path + ": " + _ASPRACHE(kTextCannotOpen));
 }
 
 std::string DLGGPS::PROKONFLADEN() {
@@ -897,11 +931,11 @@ std::string DLGGPS::PROKONFLADEN() {
         return _CKOMMENTAR;
     const gps::KngContents k = gps::readKng(path);
     if (k.status == gps::KngStatus::cannotOpen) {
-        errorMessage(path + ": " + _ASPRACHE(19));
+        errorMessage(path + ": " + _ASPRACHE(kTextCannotOpen));
         return _CKOMMENTAR;
     }
     if (k.status == gps::KngStatus::notKng) {
-        errorMessage(path + ": " + _ASPRACHE(20));
+        errorMessage(path + ": " + _ASPRACHE(kTextNoSettingsFile));
         return _CKOMMENTAR;
     }
     if (_OSERIELL->ISOPEN())
@@ -920,57 +954,57 @@ std::string DLGGPS::PROKONFLADEN() {
 
 void DLGGPS::BUTDATEIWAEHL() {
     if (record_.isOpen()) {
-        errorText(26);
+        errorText(kTextRecordAlreadyOpen);
         return;
     }
     std::string folder = gcGpsDir;
     if (!_CGPSDATEI.empty())
         folder = std::filesystem::path(_CGPSDATEI).parent_path().string() + "/";
-    OPENSAVEDIALOG dialog(this, folder + _ASPRACHE(25) + ".gps", USUAL(false));
-    dialog.CAPTION(gcProductTitle + " -- " + _ASPRACHE(9));
-    dialog.SETFILTER({"*.gps", "*.*"}, {_ASPRACHE(23), _ASPRACHE(18)}, 1);
+    OPENSAVEDIALOG dialog(this, folder + _ASPRACHE(kTextDefaultRecordName) + ".gps", USUAL(false));
+    dialog.CAPTION(gcProductTitle + " -- " + _ASPRACHE(kTextChooseRecordFile));
+    dialog.SETFILTER({"*.gps", "*.*"}, {_ASPRACHE(kTextFilterGps), _ASPRACHE(kTextFilterAll)}, 1);
     dialog.DEFEXT("gps");
     if (!dialog.SHOW() || dialog.fileNameText().empty())
         return;
     const std::string path = dialog.fileNameText();
     if (gps::sameFile(path, gcProtocolDir + "protocol.log")) {
-        errorText(24);
+        errorText(kTextProtocolNotRecordFile);
         setRecordFile("");
         return;
     }
     setRecordFile(path);
     gcGpsDir = std::filesystem::path(path).parent_path().string() + "/";
-    _NDATEISTATUS = 31;
+    _NDATEISTATUS = kTextRecordChosen;
     showStatusLines();
     TON(USUAL("SystemAsterisk"));
 }
 
 void DLGGPS::BUTDATEIOEFFNEN() {
     const auto ask = [this](const std::string& path) {
-        return askYesNo(this, path + " " + _ASPRACHE(35));
+        return askYesNo(this, path + " " + _ASPRACHE(kTextReplaceFileQuestion));
     };
     const gps::RecordOpen r = record_.open(_CGPSDATEI, isChecked("CHECKERWEITERN"), ask, gcProtocolDir + "protocol.log");
     switch (r) {
     case gps::RecordOpen::opened:
     case gps::RecordOpen::created:
-        _NDATEISTATUS = 29;
+        _NDATEISTATUS = kTextRecordOpen;
         showStatusLines();
         TON(USUAL("SystemAsterisk"));
         return;
     case gps::RecordOpen::cancelled: return;
-    case gps::RecordOpen::alreadyOpen: errorText(26); return;
-    case gps::RecordOpen::noName: errorText(32); return;
-    case gps::RecordOpen::badName: errorText(24); break;
-    case gps::RecordOpen::failed: errorMessage(_CGPSDATEI + ": " + _ASPRACHE(19)); break;
+    case gps::RecordOpen::alreadyOpen: errorText(kTextRecordAlreadyOpen); return;
+    case gps::RecordOpen::noName: errorText(kTextRecordMissing); return;
+    case gps::RecordOpen::badName: errorText(kTextProtocolNotRecordFile); break;
+    case gps::RecordOpen::failed: errorMessage(_CGPSDATEI + ": " + _ASPRACHE(kTextCannotOpen)); break;
     }
     setRecordFile("");
-    _NDATEISTATUS = 30;
+    _NDATEISTATUS = kTextRecordClosed;
     showStatusLines();
 }
 
 void DLGGPS::BUTDATEIEDIT() {
     if (_CGPSDATEI.empty()) {
-        errorText(27);
+        errorText(kTextRecordNotOpen);
         return;
     }
     // The main window's way to the [Config] text editor, then the desktop's
@@ -980,17 +1014,17 @@ void DLGGPS::BUTDATEIEDIT() {
     viewer.openWithDesktop = [](const std::string& path) { return platform::openUrl(path); };
     viewer.lastResort = &startDesktopTextEditor;
     if (!gps::viewRecordFile(_CGPSDATEI, gcTextEditor, viewer))
-        errorText(28);
+        errorText(kTextRecordCannotShow);
 }
 
 void DLGGPS::BUTDATEISCHLIES() {
     if (!record_.isOpen()) {
-        errorText(27);
+        errorText(kTextRecordNotOpen);
         return;
     }
     if (!record_.close())
-        errorMessage(record_.path() + ": " + _ASPRACHE(19));
-    _NDATEISTATUS = 30;
+        errorMessage(record_.path() + ": " + _ASPRACHE(kTextCannotOpen));
+    _NDATEISTATUS = kTextRecordClosed;
     showStatusLines();
 }
 
@@ -999,7 +1033,7 @@ void DLGGPS::BUTDATEISCHLIES() {
 DTAKOORDTRANS* DLGGPS::idleMainWindow() {
     DTAKOORDTRANS* m = mainTransWindow();
     if (m && gpsdialog::fileRunActive(*m)) {
-        errorText(36);
+        errorText(kTextFileRunBusy);
         return nullptr;
     }
     return m;
@@ -1007,7 +1041,7 @@ DTAKOORDTRANS* DLGGPS::idleMainWindow() {
 
 void DLGGPS::BUTDATEITRANSF() {
     if (_CGPSDATEI.empty() || !std::filesystem::is_regular_file(_CGPSDATEI)) {
-        errorText(32);
+        errorText(kTextRecordMissing);
         return;
     }
     DTAKOORDTRANS* m = idleMainWindow();
@@ -1018,14 +1052,14 @@ void DLGGPS::BUTDATEITRANSF() {
     if (chooser.RESULT() == 0)
         return;
     const std::string code = chooser.CDATTYP();
-    if (!askYesNo(this, _ASPRACHE(22)))
+    if (!askYesNo(this, _ASPRACHE(kTextReplaceSettingsQuestion)))
         return;
     if (!gpsdialog::handOverRecordFile(*m, _CGPSDATEI, code))
-        errorText(36);
+        errorText(kTextFileRunBusy);
 }
 
 void DLGGPS::BUTWERTTRANSF() {
-    if (!askYesNo(this, _ASPRACHE(22)))
+    if (!askYesNo(this, _ASPRACHE(kTextReplaceSettingsQuestion)))
         return;
     DTAKOORDTRANS* m = idleMainWindow();
     if (!m)

@@ -156,6 +156,8 @@ private:
     gps::GPSCALCULATION calc_;
     gps::GPSRECORDFILE record_;
     gps::GpsTransform transform_;
+    // The numbers of the texts that show the port and the record file state:
+    // "port closed" and "file closed" at the start.
     int _NPORTSTATUS = 2;
     int _NDATEISTATUS = 30;
     bool _LWERTTRANSFER = false;

@@ -11,6 +11,7 @@
 #include "foundation/numbers.h"
 #include "foundation/placement.h"
 #include "foundation/resources.h"
+#include "foundation/text.h"
 #include "geodesy/trevanto.h"
 #include "graphics/graphics.h"
 #include "shell/config.h"
@@ -41,9 +42,7 @@ void scaleBar(double lo, double hi, double metricSpan, double& metres, double& e
 }
 
 std::string fixed5(double v) {
-    std::string s = FORMNUM(v, 10, 5);
-    const std::size_t b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b);
+    return text::trimmedLeft(FORMNUM(v, 10, 5));
 }
 
 }  // namespace
@@ -104,11 +103,7 @@ void GpsPlotTrack::reset() {
 }
 
 std::string gpsScaleLabel(double metres) {
-    const auto text = [](double v) {
-        std::string s = FORMNUM(v, 3, 0);
-        const std::size_t b = s.find_first_not_of(' ');
-        return b == std::string::npos ? std::string() : s.substr(b);
-    };
+    const auto text = [](double v) { return text::trimmedLeft(FORMNUM(v, 3, 0)); };
     if (metres < 1000.0)
         return text(metres) + " m";
     return text(metres / 1000.0) + " km";

@@ -10,6 +10,7 @@
 #include "foundation/numbers.h"
 #include "foundation/placement.h"
 #include "foundation/resources.h"
+#include "foundation/text.h"
 #include "graphics/graphics.h"
 #include "shell/config.h"
 #include "shell/startup.h"
@@ -27,9 +28,7 @@ std::string fiveDigits(int n) {
 }
 
 int fieldNumber(const std::string& value, std::size_t from) {
-    if (from >= value.size())
-        return 0;
-    return static_cast<int>(std::trunc(readNumber(value.substr(from, 5))));
+    return static_cast<int>(std::trunc(readNumber(text::field(value, from, 5))));
 }
 
 }  // namespace

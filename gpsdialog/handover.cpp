@@ -110,10 +110,8 @@ gps::GpsTransform mainWindowTransform() {
         }
         GpsTransferScope scope;
         m->BERECHNENWERTGPS(longitude, latitude, height, r.east, r.north, r.height);
-        for (std::string* t : {&r.east, &r.north, &r.height}) {
-            const std::size_t b = t->find_first_not_of(' ');
-            *t = b == std::string::npos ? std::string() : t->substr(b);
-        }
+        for (std::string* t : {&r.east, &r.north, &r.height})
+            *t = text::trimmedLeft(*t);
         // The main window has shown its own error; empty texts stand for it.
         r.ok = true;
         return r;

@@ -1,6 +1,7 @@
 // DTAKOORDTRANS: construction, destruction, the event handlers, colours,
 // tool tips, size, texts, background and the interface lock.
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_texts.h"
 #include "mainwin/koordtrans_values.h"
 
 #include <algorithm>
@@ -423,7 +424,7 @@ void DTAKOORDTRANS::fillList(LISTBOX* list, const ARRAY& rows) {
 
 void DTAKOORDTRANS::SPRACHE() {
     EpsgShown codeQ = epsgShown(true), codeZ = epsgShown(false);
-    const std::string noCodeBefore = _ASPRACHE(83);
+    const std::string noCodeBefore = _ASPRACHE(koordtexts::kNoEpsgActive);
     std::vector<CONTROL*> controls;
     const std::vector<ControlText> texts = GETSPRACHFILECONTROL(*this, controls);
     _ASPRACHE = GETSPRACHFILETEXT(*this);
@@ -467,7 +468,7 @@ void DTAKOORDTRANS::SPRACHE() {
     codeZ.half = sideSettingsHalf(false);
     for (EpsgShown* shown : {&codeQ, &codeZ})
         if (shown->label == noCodeBefore)
-            shown->label = _ASPRACHE(83);
+            shown->label = _ASPRACHE(koordtexts::kNoEpsgActive);
     epsgFollowSelection(true, {codeQ});
     epsgFollowSelection(false, {codeZ});
 }

@@ -16,6 +16,7 @@
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
 #include "mainwin/fileengine.h"
+#include "mainwin/koordtrans_texts.h"
 #include "mainwin/koordtrans_values.h"
 #include "mainwin/shaperun.h"
 #include "platform/messagebox.h"
@@ -41,7 +42,7 @@ using koordvalues::textOf;
 using koordvalues::typedNumber;
 
 // An edit counts as empty when it holds nothing but blanks.
-bool isEmptyText(const USUAL& value) { return text::trimmed(textOf(value)).empty(); }
+bool isEmptyText(const USUAL& value) { return text::isBlank(textOf(value)); }
 
 
 // The decimals to show: the wish (0 to 9) but never more than fit; the
@@ -249,8 +250,9 @@ bool DTAKOORDTRANS::LESEQUELLFELDER(TRANSPOINT& oPoint) {
     };
     auto refuse = [this](const Field& f, const std::string& typed) {
         const std::string name = labelText(f.label, f.fallback);
-        showError(text::trimmed(typed).empty() ? name + ": " + _ASPRACHE(18)
-                                               : name + ": \"" + text::trimmed(typed) + "\" " + _ASPRACHE(17));
+        showError(text::trimmed(typed).empty()
+                      ? name + ": " + _ASPRACHE(koordtexts::kHoldsNoValue)
+                      : name + ": \"" + text::trimmed(typed) + "\" " + _ASPRACHE(koordtexts::kIsNoNumber));
         LOESCHEZIEL();
         if (f.edit)
             f.edit->SETFOCUS();
@@ -295,7 +297,8 @@ void DTAKOORDTRANS::BERECHNEN() {
 
     bool lStart = true;
     if (!glBatchRunning && glConfirmFileRun)
-        lStart = platform::messageBox(this, gcProductTitle, _ASPRACHE(57), kYesNoQuestion) == platform::IDYES;
+        lStart = platform::messageBox(this, gcProductTitle, _ASPRACHE(koordtexts::kStartFileRunQuestion),
+                                      kYesNoQuestion) == platform::IDYES;
 
     if (lStart) {
         _NLAUFSTATUS = 1;
@@ -303,8 +306,8 @@ void DTAKOORDTRANS::BERECHNEN() {
         if (oCCBUTBERECHNEN) {
             previous = oCCBUTBERECHNEN->GETHYPERLABEL();
             HYPERLABEL running = previous;
-            running.CAPTION = _ASPRACHE(11);
-            running.DESCRIPTION = _ASPRACHE(11);
+            running.CAPTION = _ASPRACHE(koordtexts::kCancelFileRun);
+            running.DESCRIPTION = _ASPRACHE(koordtexts::kCancelFileRun);
             oCCBUTBERECHNEN->SETHYPERLABEL(running);
         }
         LOESCHEQUELL();

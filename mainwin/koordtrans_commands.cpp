@@ -15,6 +15,7 @@
 #include "foundation/placement.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_texts.h"
 #include "mainwin/koordtrans_values.h"
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
@@ -214,9 +215,9 @@ void DTAKOORDTRANS::NTVDATEIAUTOZUW(WORD nRef, bool lForce) {
         if (auto* parameters = dynamic_cast<AktualisierenOffer*>(registered("AKTPAR")))
             parameters->AKTUALISIEREN();
         if (goMsg)
-            goMsg->MELDUNGERFOLG(fillIn(_ASPRACHE(80), CONVUTF82ANSI(GETFILEALONE(file))));
+            goMsg->MELDUNGERFOLG(fillIn(_ASPRACHE(koordtexts::kNtv2Assigned), CONVUTF82ANSI(GETFILEALONE(file))));
     } else if (goMsg) {
-        goMsg->MELDUNGFEHLER(fillIn(_ASPRACHE(81), CONVUTF82ANSI(_CVERZNAMENTV2)));
+        goMsg->MELDUNGFEHLER(fillIn(_ASPRACHE(koordtexts::kNoNtv2Found), CONVUTF82ANSI(_CVERZNAMENTV2)));
     }
 }
 
@@ -248,20 +249,20 @@ void DTAKOORDTRANS::BUTSTANDARD() {
     if (glFileRunning)
         return;
     if (!glBatchRunning && !glGpsTransfer &&
-        platform::messageBox(this, gcProductTitle, _ASPRACHE(34), platform::MB_YESNO | platform::MB_ICONQUESTION) !=
-            platform::IDYES)
+        platform::messageBox(this, gcProductTitle, _ASPRACHE(koordtexts::kResetQuestion),
+                             platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
         return;
     if (!glGpsTransfer) {
         SYSTEMEINSTELLUNG("", 0, true);
-        _CHKOM = _ASPRACHE(47);
+        _CHKOM = _ASPRACHE(koordtexts::kDefaultComment);
         PROSET3DMODUS(false, true);
     }
     SLEEPSGQ(USUAL(std::string()));
     if (oDCTEXT11)
-        oDCTEXT11->CAPTION(_ASPRACHE(83));
+        oDCTEXT11->CAPTION(_ASPRACHE(koordtexts::kNoEpsgActive));
     SLEEPSGZ(USUAL(std::string()));
     if (oDCTEXT12)
-        oDCTEXT12->CAPTION(_ASPRACHE(83));
+        oDCTEXT12->CAPTION(_ASPRACHE(koordtexts::kNoEpsgActive));
     _CXKONSTQ = "0.0";
     _CYKONSTQ = "0.0";
     _CXMULTIQ = "1.0";
@@ -440,8 +441,9 @@ void DTAKOORDTRANS::BUTBEZWECHSHIL() {
 void DTAKOORDTRANS::BUTRECHOPINFO() {
     int result = 0;
     {
-        TEXTBOXMB box(this, USUAL(_ASPRACHE(86)), USUAL(_ASPRACHE(87)), USUAL(std::string()), USUAL(0.0),
-                      USUAL(150.0), TEXTBOXPICTURE(4), USUAL(6.0), USUAL(7.0), USUAL(9.0));
+        TEXTBOXMB box(this, USUAL(_ASPRACHE(koordtexts::kCalculationCaption)),
+                      USUAL(_ASPRACHE(koordtexts::kCalculationText)), USUAL(std::string()), USUAL(0.0), USUAL(150.0),
+                      TEXTBOXPICTURE(4), USUAL(6.0), USUAL(7.0), USUAL(9.0));
         box.SHOW();
         result = box.RESULT();
     }
@@ -537,8 +539,8 @@ void DTAKOORDTRANS::BUTFRAKTAL() {
         ++count;
     }
     if (count == 0) {
-        if (platform::messageBox(this, gcProductTitle, _ASPRACHE(72), platform::MB_YESNO | platform::MB_ICONQUESTION) !=
-            platform::IDYES)
+        if (platform::messageBox(this, gcProductTitle, _ASPRACHE(koordtexts::kOpenFractalQuestion),
+                                 platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
             return;
         platform::pumpMessages();
         if (WINDOW* made = makeFractalWindow(1))
@@ -549,7 +551,7 @@ void DTAKOORDTRANS::BUTFRAKTAL() {
         return;
     if (count >= kMaxFractals) {
         if (goMsg)
-            goMsg->MELDUNGFEHLER(fillIn(_ASPRACHE(76), std::to_string(kMaxFractals)));
+            goMsg->MELDUNGFEHLER(fillIn(_ASPRACHE(koordtexts::kTooManyFractals), std::to_string(kMaxFractals)));
         return;
     }
     // A further window at a random place, at least 200 pixels from the

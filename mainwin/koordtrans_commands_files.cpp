@@ -5,6 +5,7 @@
 #include "foundation/notify.h"
 #include "mainwin/dtakoordtrans.h"
 #include "mainwin/externalprograms.h"
+#include "mainwin/koordtrans_texts.h"
 #include "mainwin/koordtrans_values.h"
 #include "platform/desktop.h"
 #include "platform/programs.h"
@@ -127,11 +128,11 @@ void showSideFile(DTAKOORDTRANS& w, bool source) {
         return;
     const std::string file = source ? w._CDATEINAMEQ : w._CDATEINAMEZ;
     if (file.empty()) {
-        showError(w._ASPRACHE(source ? 37 : 39));
+        showError(w._ASPRACHE(source ? koordtexts::kNoSourceFile : koordtexts::kNoTargetFile));
         return;
     }
     if (!FFILE(file)) {
-        showError(w._ASPRACHE(68));
+        showError(w._ASPRACHE(koordtexts::kFileMissing));
         return;
     }
     const std::string side = source ? "QUELL" : "ZIEL";
@@ -162,7 +163,7 @@ void showSideFile(DTAKOORDTRANS& w, bool source) {
         shown = showText("TEXT" + side, file, LastResort::none);
     }
     if (!shown)
-        showError(w._ASPRACHE(36));
+        showError(w._ASPRACHE(koordtexts::kFileNotShown));
 }
 
 }  // namespace
@@ -179,7 +180,7 @@ void DTAKOORDTRANS::PRODATEIBEARBPROTO() {
     if (glFileRunning)
         return;
     if (!_LPROTOKOLLOFFEN) {
-        showError(_ASPRACHE(35));
+        showError(_ASPRACHE(koordtexts::kProtocolNotShown));
         return;
     }
     const std::string file = gcProtocolDir + "protocol.log";
@@ -194,5 +195,5 @@ void DTAKOORDTRANS::PRODATEIBEARBPROTO() {
         return;
     if (platform::openUrl(file))
         return;
-    showError(_ASPRACHE(35));
+    showError(_ASPRACHE(koordtexts::kProtocolNotShown));
 }

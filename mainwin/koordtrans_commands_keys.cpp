@@ -3,6 +3,7 @@
 #include "foundation/strings.h"
 #include "foundation/text.h"
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_texts.h"
 #include "mainwin/koordtrans_values.h"
 #include "platform/clipboard.h"
 #include "platform/controls.h"
@@ -24,10 +25,6 @@ constexpr int kKeyDelete = 46;
 constexpr std::size_t kPasteLimit = 60;
 
 using koordvalues::textOf;
-
-bool blankOnly(const std::string& text) {
-    return text.find_first_not_of(' ') == std::string::npos;
-}
 
 SINGLELINEEDIT* lineOf(CONTROL* control) { return dynamic_cast<SINGLELINEEDIT*>(control); }
 
@@ -126,7 +123,7 @@ void DTAKOORDTRANS::TASTEGEDRMOUSE(CONTROL* oControl) {
 }
 
 void DTAKOORDTRANS::askLeaveFileMode() {
-    if (platform::messageBox(this, gcProductTitle, _ASPRACHE(62),
+    if (platform::messageBox(this, gcProductTitle, _ASPRACHE(koordtexts::kLeaveFileModeQuestion),
                              platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
         return;
     _CDATEINAMEQ.clear();
@@ -183,7 +180,7 @@ static std::string wholeCoordinate(const DTAKOORDTRANS& w, bool source) {
                        text::trimmed(textOf(source ? w.KOORDQY() : w.KOORDZY()));
     if (gl3DMode)
         text += " " + text::trimmed(textOf(source ? w.ELLHGTQ() : w.ELLHGTZ()));
-    return blankOnly(text) ? std::string() : text;
+    return text::isBlank(text) ? std::string() : text;
 }
 
 void DTAKOORDTRANS::TASTEKOPIEREN() {
@@ -193,7 +190,7 @@ void DTAKOORDTRANS::TASTEKOPIEREN() {
         return;
     }
     std::string text = selectionOf(_OFOCUS);
-    if (blankOnly(text))
+    if (text::isBlank(text))
         text = wholeCoordinate(*this, side == EDITFOCUS::SOURCE);
     putOnClipboard(text);
 }
@@ -205,7 +202,7 @@ void DTAKOORDTRANS::TASTEAUSSCHNEIDEN() {
         return;
     }
     std::string text = selectionOf(_OFOCUS);
-    if (!blankOnly(text)) {
+    if (!text::isBlank(text)) {
         // The selection leaves the field, also a read-only target field.
         SINGLELINEEDIT* line = lineOf(_OFOCUS);
         std::string rest = line->TEXTVALUE();

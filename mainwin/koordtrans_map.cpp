@@ -14,6 +14,7 @@
 #include "foundation/text.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_texts.h"
 #include "mainwin/koordtrans_values.h"
 #include "mainwin/koordtrans_map_desktop.h"
 #include "platform/desktop.h"
@@ -170,7 +171,7 @@ bool DTAKOORDTRANS::BERECHNENMAPSERVICE(double& nLongitude, double& nLatitude) {
     const std::string cX = oDCKOORDQX->TEXTVALUE();
     if (cX.empty()) {
         oDCKOORDQX->SETFOCUS();
-        showError(_ASPRACHE(23));
+        showError(_ASPRACHE(koordtexts::kNoCoordinateFound));
         return false;
     }
     TRANSPOINT point;
@@ -226,7 +227,7 @@ bool DTAKOORDTRANS::BERECHNENMAPSERVICE(double& nLongitude, double& nLatitude) {
                 }
             }
             if (goMsg)
-                goMsg->MELDUNGHINWEIS(_ASPRACHE(12) + "\r\n" + name);
+                goMsg->MELDUNGHINWEIS(_ASPRACHE(koordtexts::kMapServiceReference) + "\r\n" + name);
         }
     }
 
@@ -247,8 +248,9 @@ bool DTAKOORDTRANS::BERECHNENMAPSERVICE(double& nLongitude, double& nLatitude) {
 // ---------------------------------------------------------------- terms
 
 void DTAKOORDTRANS::BUTMAPSERVICEINFO() {
-    TEXTBOXMB box(this, _ASPRACHE(75), _ASPRACHE(73), std::string(), 0, 125, 4, 6, 7, _ASPRACHE(74), _ASPRACHE(84),
-                  _ASPRACHE(85), 9);
+    TEXTBOXMB box(this, _ASPRACHE(koordtexts::kMapServicesCaption), _ASPRACHE(koordtexts::kMapTermsText),
+                  std::string(), 0, 125, 4, 6, 7, _ASPRACHE(koordtexts::kMapTermsCaption),
+                  _ASPRACHE(koordtexts::kTestWebMaps), _ASPRACHE(koordtexts::kTestGoogleEarth), 9);
     box.SHOW();
     switch (box.RESULT()) {
     case 1: WRITEINISTRING("Copyright", "MapServerAccept", "Yes", iniFile()); break;
@@ -332,11 +334,11 @@ void DTAKOORDTRANS::PROMAPSERVICEGE() {
                 cLon + "," + cLat);
     const std::string path = mapFilePath();
     if (!writeMapFile(path, text)) {
-        showError(_ASPRACHE(27));
+        showError(_ASPRACHE(koordtexts::kCannotOpen));
         return;
     }
     if (!startGoogleEarth(path, kOpenerLink, true))
-        showError(_ASPRACHE(33));
+        showError(_ASPRACHE(koordtexts::kGoogleEarthFails));
 }
 
 bool DTAKOORDTRANS::DATEIKMLMAPSERVICEGE(const std::string& cFile) {
@@ -356,11 +358,11 @@ void DTAKOORDTRANS::PROMAPSERVICETESTGE() {
     const std::string text =
         kmlText("planovex.kml", "DorvalySoft", "", testText(kTestLongitude) + "," + testText(kTestLatitude));
     if (!writeMapFile(path, text)) {
-        showError(_ASPRACHE(27) + ": " + path);
+        showError(_ASPRACHE(koordtexts::kCannotOpen) + ": " + path);
         return;
     }
     if (!startGoogleEarth(path, kOpenerTest, true))
-        showError(_ASPRACHE(33));
+        showError(_ASPRACHE(koordtexts::kGoogleEarthFails));
 }
 
 // ---------------------------------------------------------------- buttons

@@ -10,6 +10,7 @@
 #include "foundation/numbers.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_texts.h"
 
 namespace {
 
@@ -96,9 +97,11 @@ void epsgLookup(DTAKOORDTRANS& w, bool source) {
 
     std::string libraryText;
     auto fail = [&] {
-        own.status->CAPTION(w._ASPRACHE(83));
+        own.status->CAPTION(w._ASPRACHE(koordtexts::kNoEpsgActive));
         if (goMsg)
-            goMsg->MELDUNGFEHLER(!libraryText.empty() ? libraryText : replaceHash(w._ASPRACHE(79), wholeText(n)));
+            goMsg->MELDUNGFEHLER(!libraryText.empty()
+                                     ? libraryText
+                                     : replaceHash(w._ASPRACHE(koordtexts::kNoEpsgSystem), wholeText(n)));
     };
     if (n < 0 || n > 65535) {
         fail();
@@ -164,7 +167,7 @@ void epsgLookup(DTAKOORDTRANS& w, bool source) {
     }
     if (snapshot(other) != before) {
         other.code->TEXTVALUE("");
-        other.status->CAPTION(w._ASPRACHE(83));
+        other.status->CAPTION(w._ASPRACHE(koordtexts::kNoEpsgActive));
     }
 }
 
@@ -202,7 +205,7 @@ void DTAKOORDTRANS::epsgFollowSelection(bool lSource, const std::vector<EpsgShow
     const double value = match ? readNumber(match->code) : 0.0;
     if (!match || !std::isfinite(value) || value == 0.0) {
         code->TEXTVALUE("");
-        label->CAPTION(_ASPRACHE(83));
+        label->CAPTION(_ASPRACHE(koordtexts::kNoEpsgActive));
         return;
     }
     code->TEXTVALUE(match->code);

@@ -19,6 +19,7 @@
 #include "foundation/text.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_texts.h"
 #include "mainwin/koordtrans_values.h"
 #include "mainwin/koordtrans_profile_format.h"
 #include "platform/fileio.h"
@@ -694,7 +695,7 @@ void DTAKOORDTRANS::PROFILARRAY2PRG(const PROFILLISTE& aProfil) {
     if (const std::string* v = filled("ParaKomKoTr"))
         _CHKOM = *v;
     else
-        _CHKOM = _ASPRACHE(47);
+        _CHKOM = _ASPRACHE(koordtexts::kDefaultComment);
 
     // File transformation settings.
     const std::string* konf = value("ParaDateiKonf");
@@ -727,6 +728,6 @@ bool DTAKOORDTRANS::PROFILARRAY2INI() {
     if (WRITEINIENTRIES("ProgrammFen", entries, iniFile()))
         return true;
     if (goMsg)
-        goMsg->MELDUNGFEHLER(iniFile() + ": " + _ASPRACHE(27));
+        goMsg->MELDUNGFEHLER(iniFile() + ": " + _ASPRACHE(koordtexts::kCannotOpen));
     return false;
 }

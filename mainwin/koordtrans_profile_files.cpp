@@ -17,6 +17,7 @@
 #include "foundation/text.h"
 #include "mainwin/dtakoordtrans.h"
 #include "mainwin/koordtrans_profile_format.h"
+#include "mainwin/koordtrans_texts.h"
 #include "platform/fileio.h"
 #include "shell/config.h"
 #include "shell/dlgkonfig.h"
@@ -32,19 +33,13 @@ constexpr std::size_t kKeyWidth = 20;
 // and is not read into memory.
 constexpr std::int64_t kMaxFileSize = 1 << 20;
 
-// A line break inside a value would split its line and make the rest of
-// it a pair of its own: it is written as a blank.
-std::string oneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return text;
-}
-
 std::string fileText(const DTAKOORDTRANS::PROFILLISTE& list) {
     std::string text = std::string(kKindLine) + "\r\n";
+    // A line break inside a value would split its line and make the rest of
+    // it a pair of its own: it is written as a blank.
     for (const auto& [key, value] : list)
-        text += profilefmt::padCut(oneLine(key), std::max(kKeyWidth, key.size())) + oneLine(value) + "\r\n";
+        text += profilefmt::padCut(text::oneLine(key), std::max(kKeyWidth, key.size())) + text::oneLine(value) +
+                "\r\n";
     return text;
 }
 
@@ -72,8 +67,9 @@ void reportFileError(const std::string& file, const std::string& text) {
 }  // namespace
 
 void DTAKOORDTRANS::PROKONFSICHERN(const std::string& cDescription) {
-    const std::string file = settingsFileToSave(this, "*.kna", gcProductTitle + " -- " + _ASPRACHE(53),
-                                                {"*.kna", "*.*"}, {_ASPRACHE(49), _ASPRACHE(50)});
+    const std::string file =
+        settingsFileToSave(this, "*.kna", gcProductTitle + " -- " + _ASPRACHE(koordtexts::kSaveCaption),
+                           {"*.kna", "*.*"}, {_ASPRACHE(koordtexts::kFilterKna), _ASPRACHE(koordtexts::kFilterAll)});
     if (file.empty())
         return;
     // The profile carries the new description; it stays only when the
@@ -82,15 +78,16 @@ void DTAKOORDTRANS::PROKONFSICHERN(const std::string& cDescription) {
     _CHKOM = cDescription;
     if (!platform::replaceFileContents(file, fileText(PROFILPRG2ARRAY()))) {
         _CHKOM = previous;
-        reportFileError(file, _ASPRACHE(27));
+        reportFileError(file, _ASPRACHE(koordtexts::kCannotOpen));
     }
 }
 
 std::string DTAKOORDTRANS::PROKONFLADEN(const std::optional<std::string>& cFile) {
     std::string file = cFile.value_or(std::string());
     if (file.empty()) {
-        file = settingsFileToLoad(this, "*.kna", gcProductTitle + " -- " + _ASPRACHE(48), {"*.kna", "*.*"},
-                                  {_ASPRACHE(49), _ASPRACHE(50)});
+        file = settingsFileToLoad(this, "*.kna", gcProductTitle + " -- " + _ASPRACHE(koordtexts::kLoadCaption),
+                                  {"*.kna", "*.*"},
+                                  {_ASPRACHE(koordtexts::kFilterKna), _ASPRACHE(koordtexts::kFilterAll)});
         if (file.empty())
             return _CHKOM;
     }
@@ -104,17 +101,17 @@ std::string DTAKOORDTRANS::PROKONFLADEN(const std::optional<std::string>& cFile)
     std::string text;
     switch (readWhole(file, text)) {
     case ReadResult::cannotOpen:
-        reportFileError(file, _ASPRACHE(27));
+        reportFileError(file, _ASPRACHE(koordtexts::kCannotOpen));
         return _CHKOM;
     case ReadResult::notSettings:
-        reportFileError(file, _ASPRACHE(52));
+        reportFileError(file, _ASPRACHE(koordtexts::kNoSettingsFile));
         return _CHKOM;
     case ReadResult::ok:
         break;
     }
     const std::vector<std::string> lines = text::splitLines(text);
     if (lines.empty() || lines.front() != kKindLine) {
-        reportFileError(file, _ASPRACHE(52));
+        reportFileError(file, _ASPRACHE(koordtexts::kNoSettingsFile));
         return _CHKOM;
     }
     PROFILLISTE list;

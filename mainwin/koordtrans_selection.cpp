@@ -6,9 +6,11 @@
 #include <string>
 
 #include "foundation/codepages.h"
+#include "foundation/text.h"
 #include "foundation/utilities.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/koordtrans_selection_side.h"
+#include "mainwin/koordtrans_texts.h"
 #include "platform/appinfo.h"
 #include "shell/protocol.h"
 #include "shell/winshell.h"
@@ -144,7 +146,7 @@ const char* const kDefaultSetting = "000000000000000000000000F000000000000000000
 // The number in a four-character field: leading blanks skipped, an optional
 // sign, then digits; no digits give 0.
 int fieldNumber(const std::string& s, std::size_t from) {
-    const std::string f = s.substr(from, 4);
+    const std::string_view f = text::field(s, from, 4);
     std::size_t i = 0;
     while (i < f.size() && f[i] == ' ')
         ++i;
@@ -165,16 +167,12 @@ std::string fourDigits(int n) {
     return std::string(4 - s.size(), '0') + s;
 }
 
-bool isBlank(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
-}
-
 // Any readable length in the 50-character layout; false for a string that
 // gives the default.
 bool normalise(const std::string& in, std::string& out) {
     switch (in.size()) {
     case 50:
-        if (isBlank(in))
+        if (text::isBlank(in))
             return false;
         out = in;
         return true;
@@ -354,9 +352,7 @@ int sublanguageOf(const std::string& lang, const std::string& territory) {
 // The process locale as a Windows language identifier.
 uint16_t localeLanguageId() {
     const std::string name = platform::systemLocaleName();  // "de_DE", "en_US", "C"
-    std::string lang = name.substr(0, std::min<std::size_t>(2, name.size()));
-    for (char& c : lang)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string lang = text::lowerAscii(name.substr(0, std::min<std::size_t>(2, name.size())));
     if (lang == "nb" || lang == "nn")
         lang = "no";
     const std::size_t us = name.find('_');
@@ -510,7 +506,7 @@ void DTAKOORDTRANS::SYSTEMEINSTELLUNG(const std::string& cSetting, int nSide, bo
     std::string setting;
     if (!normalise(cSetting, setting)) {
         setting = kDefaultSetting;
-        _CHKOM = _ASPRACHE(47);
+        _CHKOM = _ASPRACHE(koordtexts::kDefaultComment);
     }
 
     WORD defContinent = 4, defIndex = 1;

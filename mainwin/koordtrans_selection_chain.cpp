@@ -9,6 +9,7 @@
 #include "foundation/text.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/koordtrans_selection_side.h"
+#include "mainwin/koordtrans_texts.h"
 #include "mainwin/koordtrans_values.h"
 #include "platform/runtime.h"
 #include "shell/protocol.h"
@@ -111,11 +112,7 @@ bool ellipsoidNames(std::string t, std::string& source, std::string& target) {
 // A typed coordinate as a number: a decimal comma counts as a point, text
 // that is no number gives 0.
 double fieldNumber(const USUAL& value) {
-    std::string s = value.isString() ? value.asString() : std::string();
-    std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return 0.0;
-    s = s.substr(b);
+    std::string s = text::trimmedLeft(value.isString() ? value.asString() : std::string());
     if (s.find('.') == std::string::npos)
         for (char& c : s)
             if (c == ',')
@@ -135,7 +132,7 @@ void clearEpsg(DTAKOORDTRANS& w, const Side& s) {
     if (s.epsg)
         s.epsg->TEXTVALUE("");
     if (s.epsgText)
-        s.epsgText->CAPTION(w._ASPRACHE(83));
+        s.epsgText->CAPTION(w._ASPRACHE(koordtexts::kNoEpsgActive));
 }
 
 using koordvalues::refreshParameterWindow;
@@ -214,15 +211,15 @@ void DTAKOORDTRANS::ELLIPSUEBERGANG() {
     std::string line;
     if (!source.empty() && !target.empty()) {
         if (source != target) {
-            line = _ASPRACHE(61) + ": " + source + " --> " + target;
+            line = _ASPRACHE(koordtexts::kEllipsoidChange) + ": " + source + " --> " + target;
         } else {
             const std::string up = text::upperAscii(source);
-            if (up.find(_ASPRACHE(58)) != std::string::npos)
-                line = _ASPRACHE(59);
-            else if (up.find(_ASPRACHE(69)) != std::string::npos)
-                line = _ASPRACHE(70);
+            if (up.find(_ASPRACHE(koordtexts::kWgs84)) != std::string::npos)
+                line = _ASPRACHE(koordtexts::kNoEllipsoidChangeWgs84);
+            else if (up.find(_ASPRACHE(koordtexts::kGrs80)) != std::string::npos)
+                line = _ASPRACHE(koordtexts::kNoEllipsoidChangeGrs80);
             else
-                line = _ASPRACHE(60) + " (" + source + ")";
+                line = _ASPRACHE(koordtexts::kNoEllipsoidChange) + " (" + source + ")";
         }
     }
     if (oDCTEXT10)

@@ -6,6 +6,7 @@
 
 #include "geodesy/trevanto.h"
 #include "mainwin/koordtrans_selection_side.h"
+#include "mainwin/koordtrans_texts.h"
 #include "shell/startup.h"
 
 using namespace selection;
@@ -174,7 +175,7 @@ void fillZones(DTAKOORDTRANS& w, const Side& s) {
         s.str->ENABLE();
     } else {
         dropNoZoneEntry(s.str);
-        s.str->ADDITEM(w._ASPRACHE(4), USUAL(1000));
+        s.str->ADDITEM(w._ASPRACHE(koordtexts::kNoZones), USUAL(1000));
         s.str->SELECTITEM(s.str->ITEMCOUNT());
         s.str->DISABLE();
     }
@@ -199,7 +200,7 @@ void fillUnits(DTAKOORDTRANS& w, const Side& s, std::optional<WORD> nUnit) {
     const ARRAY& units = w._AEINHEITEN;
     const std::size_t count = units ? units->size() : 0;
     const bool stdInTable = std >= 1 && std <= count;
-    const Items noUnit = {{w._ASPRACHE(82), USUAL(1000)}};
+    const Items noUnit = {{w._ASPRACHE(koordtexts::kNoUnit), USUAL(1000)}};
     auto unitRow = [&](std::size_t n) -> Items {
         // Without a unit table the no-unit entry is all a list can offer.
         if (n < 1 || n > count)

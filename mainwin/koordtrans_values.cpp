@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "foundation/notify.h"
+#include "foundation/text.h"
 #include "geodesy/trevanto.h"
 #include "shell/protocol.h"
 #include "shell/winshell.h"
@@ -10,11 +11,9 @@
 namespace koordvalues {
 
 bool typedNumber(std::string_view text, double& value) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
+    std::string t = text::trimmed(text, text::kBlankTab);
+    if (t.empty())
         return false;
-    const std::size_t last = text.find_last_not_of(" \t");
-    std::string t(text.substr(first, last - first + 1));
     std::size_t i = 0;
     bool negative = false;
     if (t[0] == '+' || t[0] == '-') {

@@ -13,6 +13,14 @@ using platform::ControlKind;
 
 namespace {
 
+// Texts of the window: the print caption and the fallbacks of the blocks
+// that the library cannot describe.
+constexpr int kTextCaption = 1;
+constexpr int kTextNoSourceSystem = 3;
+constexpr int kTextNoTargetSystem = 4;
+constexpr int kTextNoEllipsoids = 5;
+constexpr int kTextNoReferenceSystems = 6;
+
 const ToolDialogRow kRow{"AKTPAR",       "pvx_SysPar", "MENUE1_3_2", "AktuellParamFenster",
                         "a_systempara", true,         200,          2};
 const char* const kCrLf = "\r\n";
@@ -139,16 +147,16 @@ void DLGAKTPAR::compose(uint16_t qk, uint16_t zk, uint16_t qb, uint16_t zb, cons
             left += _ASPRACHE(fallback) + kCrLf;
         }
     };
-    coordBlock(qk, "Quellkoordinatensystem:", "Source Coordinate System:", 3);
+    coordBlock(qk, "Quellkoordinatensystem:", "Source Coordinate System:", kTextNoSourceSystem);
     left += kCrLf;
-    coordBlock(zk, "Zielkoordinatensystem:", "Target Coordinate System:", 4);
+    coordBlock(zk, "Zielkoordinatensystem:", "Target Coordinate System:", kTextNoTargetSystem);
 
     std::string right;
     text = nullptr;
     if (getellsys(qb, zb, qk, zk, &text))
         right += libraryText(text) + kCrLf;
     else
-        right += _ASPRACHE(5) + kCrLf;
+        right += _ASPRACHE(kTextNoEllipsoids) + kCrLf;
     right += kCrLf;
     text = nullptr;
     if (getrefsys(qb, zb, qk, zk, &text, _LVORRUECK ? 1 : 0)) {
@@ -158,7 +166,7 @@ void DLGAKTPAR::compose(uint16_t qk, uint16_t zk, uint16_t qb, uint16_t zb, cons
             right += "Trevanto " + std::to_string(qb) + " / " + std::to_string(zb) + kCrLf;
         right += libraryText(text);
     } else {
-        right += _ASPRACHE(6);
+        right += _ASPRACHE(kTextNoReferenceSystems);
     }
 
     _NKOORDQALT = qk;
@@ -196,7 +204,7 @@ void DLGAKTPAR::BUTAKTUAL() {
 }
 
 void DLGAKTPAR::BUTDRUCKEN() {
-    printText(_ASPRACHE(1), leftText() + kCrLf + rightText());
+    printText(_ASPRACHE(kTextCaption), leftText() + kCrLf + rightText());
 }
 
 void DLGAKTPAR::SPRACHE() {

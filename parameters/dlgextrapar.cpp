@@ -14,6 +14,10 @@ using platform::ControlKind;
 
 namespace {
 
+// Texts of the window.
+constexpr int kTextCaption = 1;
+constexpr int kTextNoExtraParameters = 2;
+
 const ToolDialogRow kRow{"EXTRAPAR",         "pvx_ExtraPar", "MENUE1_3_14", "ExtraParamFenster",
                         "a_extraparameter", true,           200,           2};
 const std::string kCrLf = "\r\n";
@@ -213,7 +217,7 @@ void DLGEXTRAPAR::AKTUALISIEREN(bool lRecalc) {
     double v[8] = {};
     if (!coordcalcextra(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7])) {
         if (goMsg)
-            goMsg->MELDUNGFEHLER(_ASPRACHE(2));
+            goMsg->MELDUNGFEHLER(_ASPRACHE(kTextNoExtraParameters));
         return;
     }
     EXTRASIDE sides[2];
@@ -240,7 +244,7 @@ void DLGEXTRAPAR::BUTAKTUAL() {
 }
 
 void DLGEXTRAPAR::BUTDRUCKEN() {
-    printText(_ASPRACHE(1), text());
+    printText(_ASPRACHE(kTextCaption), text());
 }
 
 void DLGEXTRAPAR::SPRACHE() {

@@ -30,6 +30,21 @@ namespace {
 const ToolDialogRow kRow{"NTV2", "pvx_Ntv2", "MENUE1_3_10", "Ntv2Fenster", "a_ntv2datei", true, 360, 2};
 const std::string kCrLf = "\r\n";
 
+// Texts of the window: dialog captions and filters, notices.
+constexpr int kTextChooseCaption = 2;
+constexpr int kTextFilterGsb = 3;
+constexpr int kTextFilterGsa = 4;
+constexpr int kTextFilterAll = 5;
+constexpr int kTextProtocolNotNtv2 = 6;
+constexpr int kTextNotNtv2 = 7;
+constexpr int kTextConversionFailed = 8;
+constexpr int kTextConvertQuestion = 9;
+constexpr int kTextUnreadable = 10;
+constexpr int kTextFolderCaption = 11;
+constexpr int kTextConverted = 12;
+constexpr int kTextInUse = 13;
+constexpr int kTextFilterGsbGsa = 14;
+
 std::string folderOf(const std::string& path) {
     const std::size_t at = path.find_last_of('/');
     return at == std::string::npos ? std::string() : path.substr(0, at + 1);
@@ -235,7 +250,7 @@ void DLGNTV2::UEBERNEHMEN() {
     if (!_CDATEINAME.empty()) {
         if (NTV2OEFFBINAER()) {
             setText("SLEDATEINAME", CONVUTF82ANSI(_CDATEINAME));
-            successNotice(fillIn(_ASPRACHE(13), CONVUTF82ANSI(GETFILEALONE(_CDATEINAME))));
+            successNotice(fillIn(_ASPRACHE(kTextInUse), CONVUTF82ANSI(GETFILEALONE(_CDATEINAME))));
         } else {
             setText("SLEDATEINAME", "");
             setText("MLEDATEIPARA", "");
@@ -313,9 +328,11 @@ void DLGNTV2::BUTDATEIWAEHL() {
     const int filter = lowExt == ".gsb" ? 1 : lowExt == ".gsa" ? 2 : 3;
     OPENSAVEDIALOG dlg(this, folder + name + ext, USUAL(true));
     dlg.SETSTYLE(platform::OFN_HIDEREADONLY, true);
-    dlg.CAPTION(gcProductTitle + " -- " + _ASPRACHE(2));
+    dlg.CAPTION(gcProductTitle + " -- " + _ASPRACHE(kTextChooseCaption));
     dlg.SETFILTER({"*.gsb", "*.gsa", "*.gsb;*.gsa", "*.*"},
-                  {_ASPRACHE(3), _ASPRACHE(4), _ASPRACHE(14), _ASPRACHE(5)}, filter);
+                  {_ASPRACHE(kTextFilterGsb), _ASPRACHE(kTextFilterGsa), _ASPRACHE(kTextFilterGsbGsa),
+                   _ASPRACHE(kTextFilterAll)},
+                  filter);
     dlg.INITIALDIRECTORY(folder);
     dlg.SHOW();
     const std::string chosen = dlg.fileNameText();
@@ -330,7 +347,7 @@ void DLGNTV2::BUTDATEIWAEHL() {
     bool dropped = false;
     bool textGrid = false;
     if (text::lowerAscii(chosen) == text::lowerAscii(gcProtocolDir + "protocol.log")) {
-        errorNotice(_ASPRACHE(6));
+        errorNotice(_ASPRACHE(kTextProtocolNotNtv2));
         dropped = true;
     } else if (chosen != previous) {
         if (text::lowerAscii(extensionOf(chosen)) == ".gsb") {
@@ -338,7 +355,7 @@ void DLGNTV2::BUTDATEIWAEHL() {
                 if (NTV2OEFFASCII())
                     textGrid = true;
                 else {
-                    errorNotice(_ASPRACHE(10));
+                    errorNotice(_ASPRACHE(kTextUnreadable));
                     dropped = true;
                 }
             }
@@ -356,7 +373,7 @@ void DLGNTV2::BUTDATEIWAEHL() {
                 if (NTV2OEFFASCII())
                     textGrid = true;
                 else if (!NTV2OEFFBINAER()) {
-                    errorNotice(_ASPRACHE(7));
+                    errorNotice(_ASPRACHE(kTextNotNtv2));
                     dropped = true;
                 }
             }
@@ -364,7 +381,7 @@ void DLGNTV2::BUTDATEIWAEHL() {
     }
 
     if (!dropped && textGrid) {
-        if (platform::messageBox(this, gcProductTitle, _ASPRACHE(9),
+        if (platform::messageBox(this, gcProductTitle, _ASPRACHE(kTextConvertQuestion),
                                  platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
             dropped = true;
         } else {
@@ -372,7 +389,7 @@ void DLGNTV2::BUTDATEIWAEHL() {
             const std::string binary = CHANGEFILEEXTENSION(textFile, ".gsb");
             if (binary == textFile) {
                 // A text grid named ".gsb" would be converted onto itself.
-                errorNotice(_ASPRACHE(8));
+                errorNotice(_ASPRACHE(kTextConversionFailed));
                 dropped = true;
             } else if (binary == previous) {
                 // The binary grid of this text grid is the one in use already.
@@ -385,10 +402,10 @@ void DLGNTV2::BUTDATEIWAEHL() {
                 SETTIMERID(1, 0);
                 enable("BUTURHEBERHINWEIS", true);
                 if (ok) {
-                    successNotice(fillIn(_ASPRACHE(12), CONVUTF82ANSI(GETFILEALONE(textFile))));
+                    successNotice(fillIn(_ASPRACHE(kTextConverted), CONVUTF82ANSI(GETFILEALONE(textFile))));
                     _CDATEINAME = binary;
                 } else {
-                    errorNotice(_ASPRACHE(8));
+                    errorNotice(_ASPRACHE(kTextConversionFailed));
                     dropped = true;
                 }
             }
@@ -408,7 +425,7 @@ void DLGNTV2::BUTDATEIWAEHL() {
         if (m)
             m->_CDATEINAMENTV2 = _CDATEINAME;
         setntvbinautofile(_CDATEINAME.c_str());
-        successNotice(fillIn(_ASPRACHE(13), CONVUTF82ANSI(GETFILEALONE(_CDATEINAME))));
+        successNotice(fillIn(_ASPRACHE(kTextInUse), CONVUTF82ANSI(GETFILEALONE(_CDATEINAME))));
     } else {
         errorNotice(libraryError());
         setText("MLEDATEIPARA", "");
@@ -422,7 +439,7 @@ void DLGNTV2::BUTDATEIWAEHL() {
 }
 
 void DLGNTV2::BUTVERZWAEHL() {
-    STANDARDFOLDERDIALOG dlg(this, gcProductTitle + " -- " + _ASPRACHE(11), _CVERZNAME);
+    STANDARDFOLDERDIALOG dlg(this, gcProductTitle + " -- " + _ASPRACHE(kTextFolderCaption), _CVERZNAME);
     dlg.SHOW();
     std::string folder = dlg.FOLDERNAME();
     if (folder.empty())

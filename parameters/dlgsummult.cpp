@@ -9,6 +9,9 @@ using platform::ControlKind;
 
 namespace {
 
+// Texts of the window.
+constexpr int kTextResetQuestion = 2;
+
 const ToolDialogRow kRow{"SUMMULT", "pvx_SumMult", "MENUE1_3_13", "SumMultFenster", "a_summmulti", false, 0,
                         1};
 
@@ -221,7 +224,7 @@ void DLGSUMMULT::BUTTONCLICK(CONTROLEVENT& oEvent) {
 }
 
 void DLGSUMMULT::BUTSTANDARD() {
-    if (!platform::askQuestion(this, gcProductTitle, _ASPRACHE(2)))
+    if (!platform::askQuestion(this, gcProductTitle, _ASPRACHE(kTextResetQuestion)))
         return;
     filling_ = true;
     for (const char* name : kEdits)

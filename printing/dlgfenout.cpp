@@ -15,6 +15,13 @@
 
 namespace {
 
+// Texts of the window: the image kinds, the folder dialog caption and the
+// main window's row.
+constexpr int kTextGif = 2;
+constexpr int kTextBmp = 3;
+constexpr int kTextFolderCaption = 4;
+constexpr int kTextMainWindow = 5;
+
 FolderBrowser& folderBrowser() {
     static FolderBrowser browser;
     return browser;
@@ -95,7 +102,7 @@ void DLGFENOUT::SPRACHE() {
 void DLGFENOUT::FORMATFENOUT() {
     _AFENSTERLISTE.clear();
     _AFENSTERLISTE.push_back(
-        {gcProductTitle + " " + gcVersion + " " + _ASPRACHE(5), goShell, "pvx_MainWin", 1, 0});
+        {gcProductTitle + " " + gcVersion + " " + _ASPRACHE(kTextMainWindow), goShell, "pvx_MainWin", 1, 0});
     if (goShell) {
         for (int n = 1; n <= goShell->WINCOUNT(); ++n) {
             WINDOW* window = nullptr;
@@ -139,11 +146,11 @@ void DLGFENOUT::FORMATFENOUT() {
     if (_NMODUS == 1) {
         _ARADIOBUTTONS.clear();
         auto* gif = createControl<RADIOBUTTON>(
-            190, POINT{}, DIMENSION{}, _ASPRACHE(2),
+            190, POINT{}, DIMENSION{}, _ASPRACHE(kTextGif),
             platform::BS_AUTORADIOBUTTON | platform::WS_GROUP | platform::WS_TABSTOP | platform::WS_VISIBLE);
         gif->setBoundsFromTop(kMargin, kRowPitch * _NANZAHL + 6, width, kRowHeight);
         gif->SETFONT(rowFont());
-        auto* bmp = createControl<RADIOBUTTON>(191, POINT{}, DIMENSION{}, _ASPRACHE(3),
+        auto* bmp = createControl<RADIOBUTTON>(191, POINT{}, DIMENSION{}, _ASPRACHE(kTextBmp),
                                                platform::BS_AUTORADIOBUTTON | platform::WS_VISIBLE);
         bmp->setBoundsFromTop(kMargin, kRowPitch * _NANZAHL + 25, width, kRowHeight);
         bmp->SETFONT(rowFont());
@@ -163,7 +170,7 @@ std::string DLGFENOUT::GETFOLDER() {
 
     FOLDERREQUEST request;
     request.owner = this;
-    request.title = gcProductTitle + " -- " + _ASPRACHE(4);
+    request.title = gcProductTitle + " -- " + _ASPRACHE(kTextFolderCaption);
     request.startFolder = start;
     const std::optional<std::string> chosen = browseForFolder(request);
     if (!chosen || chosen->empty())

@@ -21,6 +21,13 @@
 
 namespace {
 
+// Texts of the window.
+constexpr int kTextNotAllSaved = 6;
+// Texts of the shell that the run reports with.
+constexpr int kShellTextNoPrinter = 1;
+constexpr int kShellTextImagesSaved = 20;
+constexpr int kShellTextPrinted = 21;
+
 // The pause after each row of a print run, so that the raised window has
 // come to the top before the next one.
 constexpr int kRowPauseMs = 250;
@@ -142,9 +149,9 @@ void DLGFENOUT::printRun() {
     }
     if (goMsg) {
         if (everyJobPrinted && printed > 0)
-            goMsg->MELDUNGERFOLG(shellText(21));
+            goMsg->MELDUNGERFOLG(shellText(kShellTextPrinted));
         else
-            goMsg->MELDUNGFEHLER(shellText(1));
+            goMsg->MELDUNGFEHLER(shellText(kShellTextNoPrinter));
     }
 }
 
@@ -198,8 +205,8 @@ void DLGFENOUT::saveRun() {
     if (handed && goMsg) {
         // A file that could not be written is no success.
         if (allWritten)
-            goMsg->MELDUNGERFOLG(shellText(20));
+            goMsg->MELDUNGERFOLG(shellText(kShellTextImagesSaved));
         else
-            goMsg->MELDUNGFEHLER(_ASPRACHE(6));
+            goMsg->MELDUNGFEHLER(_ASPRACHE(kTextNotAllSaved));
     }
 }

@@ -5,6 +5,7 @@
 #include "foundation/globals.h"
 #include "foundation/notify.h"
 #include "foundation/numbers.h"
+#include "foundation/text.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
 #include "shell/layoutparts.h"
@@ -30,10 +31,6 @@ std::string twoDigits(int n) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02d", n);
     return buf;
-}
-
-bool blank(const std::string& s) {
-    return s.find_first_not_of(' ') == std::string::npos;
 }
 
 // The type of a type line: a whole number from 1 to 16, else 0.
@@ -279,7 +276,7 @@ void DLGKOORDSYS::SPEICHERN() {
         const auto& texts = (nSystem == 1 ? _APARTEXTE1 : _APARTEXTE2)[type - 1];
         bool complete = true, filled = false;
         for (int i = 0; i < *_APARANZAHL[type - 1]; ++i) {
-            if (blank(texts[i]))
+            if (text::isBlank(texts[i]))
                 complete = false;
             else
                 filled = true;

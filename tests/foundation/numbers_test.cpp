@@ -20,10 +20,10 @@ struct Row {
 
 const std::string k7(7, ' ');
 
-// The formatters' worked examples and edge cases. Each call must leave the
+// The formatters' typical calls and edge cases. Each call must leave the
 // runtime's decimal separator as it found it.
 const Row kRows[] = {
-    // worked results
+    // typical results
     {"FORMNUM(12345.678)", [] { return FORMNUM(12345.678); }, "12345.68"},
     {"FORMNUM(12345.678,15,3,T)", [] { return FORMNUM(12345.678, 15, 3, true); }, "12345,678"},
     {"FORMNUM('12345,678',17,1)", [] { return FORMNUM("12345,678", 17, 1); }, "12345.7"},
@@ -121,7 +121,7 @@ protected:
 
 }  // namespace
 
-TEST(NumberFormat, WorkedExamplesAndEdges) { checkTable(); }
+TEST(NumberFormat, TypicalCallsAndEdgesKeepTheSeparator) { checkTable(); }
 
 TEST(NumberFormat, Integ) {
     EXPECT_EQ(INTEG(2.7), 2.0);

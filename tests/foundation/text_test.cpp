@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -32,6 +34,57 @@ TEST(TextHelpers, TrimKeepsWhatItsSetDoesNotName) {
         EXPECT_EQ(text::trimmed(c.in, c.chars), c.both);
         EXPECT_EQ(text::trimmedRight(c.in, c.chars), c.right);
         EXPECT_EQ(text::trimmedLeft(c.in, c.chars), c.left);
+    }
+}
+
+struct BlankCase {
+    const char* in;
+    std::string_view chars;
+    bool blank;
+};
+
+// Empty counts as blank; a byte outside the set (a tab for the blank-only
+// test, a line end for blank-and-tab) makes the text filled in.
+TEST(TextHelpers, IsBlankAcceptsOnlyItsSet) {
+    const BlankCase cases[] = {
+        {"", text::kBlank, true},
+        {"   ", text::kBlank, true},
+        {" a ", text::kBlank, false},
+        {" \t ", text::kBlank, false},
+        {" \t ", text::kBlankTab, true},
+        {" \t\r\n", text::kBlankTab, false},
+        {" \t\r\n", " \t\r\n", true},
+        {"\xA0", text::kWhiteSpace, false},
+    };
+    for (const BlankCase& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(text::isBlank(c.in, c.chars), c.blank);
+    }
+}
+
+TEST(TextHelpers, OneLineMakesLineEndsBlanks) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""}, {"a b", "a b"}, {"a\r\nb", "a  b"}, {"\na\r", " a "}, {"a\tb\f", "a\tb\f"},
+    };
+    for (const auto& [in, out] : cases) {
+        SCOPED_TRACE(in);
+        EXPECT_EQ(text::oneLine(in), out);
+    }
+}
+
+TEST(TextHelpers, FieldIsCutWhereTheTextEnds) {
+    struct FieldCase {
+        const char* in;
+        std::size_t from, width;
+        const char* out;
+    };
+    const FieldCase cases[] = {
+        {"0123456789", 0, 4, "0123"}, {"0123456789", 8, 4, "89"}, {"0123456789", 10, 4, ""},
+        {"0123456789", 99, 4, ""},    {"", 0, 4, ""},             {"0123", 1, 0, ""},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(std::string(c.in) + " " + std::to_string(c.from));
+        EXPECT_EQ(text::field(c.in, c.from, c.width), c.out);
     }
 }
 

@@ -57,7 +57,7 @@ TEST(NmeaSentence, TypeOfAnyTalker) {
     EXPECT_EQ(NMEATYPE("GPRMC,1"), "");
 }
 
-TEST(NmeaRmc, PartExamples) {
+TEST(NmeaRmc, FixVoidAndCutSentencesWithHemispheresAndEmptyFields) {
     struct Row {
         std::string line;
         int result;
@@ -85,7 +85,7 @@ TEST(NmeaRmc, PartExamples) {
     }
 }
 
-TEST(NmeaGga, PartExamplesWithHeights) {
+TEST(NmeaGga, HeightsNeedMetresAndSatellitesSaturate) {
     struct Row {
         std::string line;
         int result;
