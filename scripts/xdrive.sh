@@ -286,3 +286,19 @@ xd_clean_up_on_exit() {
   XD_HOME=$1
   trap 'xd_stop_wm; [ -n "${XD_PID:-}" ] && kill "$XD_PID" 2>/dev/null && wait "$XD_PID" 2>/dev/null; rm -rf "$XD_HOME"' EXIT
 }
+
+# xd_new_home: a fresh home for the program, removed on exit; "home" names
+# it and "user" the program's data folder in it.
+xd_new_home() {
+  home=$(mktemp -d)
+  xd_clean_up_on_exit "$home"
+  user=$home/.local/share/planovex
+  mkdir -p "$user"
+}
+
+# xd_write_ini LANGUAGE: a profile in the data folder that starts without
+# the greeting, in the language given ("ger" or "eng"); a test appends its
+# own settings.
+xd_write_ini() {
+  printf '[Copyright]\r\nVersion=PLANOVEXpro 23.25\r\n[Config]\r\nBegruessung=F\r\nSprache=%s\r\n' "$1" >"$user/planovex.ini"
+}

@@ -14,11 +14,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../scripts/xdrive.sh"
 xd_display 1600x1000x24 "$0" "$@"
 
-home=$(mktemp -d)
-xd_clean_up_on_exit "$home"
-user=$home/.local/share/planovex
-mkdir -p "$user"
-printf '[Copyright]\r\nVersion=PLANOVEXpro 23.25\r\n[Config]\r\nBegruessung=F\r\nSprache=eng\r\n' >"$user/planovex.ini"
+xd_new_home
+xd_write_ini eng
 xd_start_wm
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 xd_start "$prog" "$home"

@@ -16,11 +16,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../scripts/xdrive.sh"
 xd_display 1280x1024x24 "$0" "$@"
 
-home=$(mktemp -d)
-xd_clean_up_on_exit "$home"
-user=$home/.local/share/planovex
-mkdir -p "$user"
-printf '[Copyright]\r\nVersion=PLANOVEXpro 23.25\r\n[Config]\r\nBegruessung=F\r\nSprache=ger\r\n' >"$user/planovex.ini"
+xd_new_home
+xd_write_ini ger
 xd_start_wm
 
 # 1. The first minute.

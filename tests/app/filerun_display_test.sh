@@ -14,16 +14,13 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../scripts/xdrive.sh"
 xd_display 1600x1000x24 "$0" "$@"
 
-home=$(mktemp -d)
-xd_clean_up_on_exit "$home"
-user=$home/.local/share/planovex
-mkdir -p "$user"
+xd_new_home
 src=$home/points.txt
 tgt=$home/points.out
 # The start's set-up: ETRS89 / UTM with the zone taken from the easting on
 # both sides; the source and target file from the last session (file mode).
-printf '[Copyright]\r\nVersion=PLANOVEXpro 23.25\r\n[Config]\r\nBegruessung=F\r\nSprache=ger\r\nDateiNachfrage=F\r\n[ProgrammFen]\r\nParaDateiQ=%s\r\nParaDateiZ=%s\r\n' \
-  "$src" "$tgt" >"$user/planovex.ini"
+xd_write_ini ger
+printf 'DateiNachfrage=F\r\n[ProgrammFen]\r\nParaDateiQ=%s\r\nParaDateiZ=%s\r\n' "$src" "$tgt" >>"$user/planovex.ini"
 # points N: a source of N points.
 points() {
   awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf "%d %d\r\n", 32500000 + i % 1000, 5700000 + i % 997 }' >"$src"
@@ -87,9 +84,11 @@ for try in 1 2 3; do
   for wait in $(seq 1 30); do top_is '^(Erfolg|Success)' || break; sleep 1; done
 done
 # No click taken during three runs: the cancel cannot be judged here, and
-# the case is skipped rather than passed. This has been seen only on a
-# heavily loaded build machine; every run here takes the click, early or
-# late in the run.
+# the case is skipped rather than passed. This is an open fault: early in a
+# long run the click cancels it, but once the run has gone on for a few
+# seconds the press reaches the program only after the run's end (the X
+# server stamps it after the run's last requests), while the progress text
+# still updates.
 if [ -z "$cancelled" ]; then
   echo "SKIP: no click was taken during three runs on this machine"
   exit 77

@@ -24,9 +24,7 @@ XD_TIMEOUT=${XD_TIMEOUT:-120}
 steps=${PVX_WALK_STEPS:-40}
 RANDOM=${PVX_WALK_SEED:-1}
 
-home=$(mktemp -d)
-xd_clean_up_on_exit "$home"
-user=$home/.local/share/planovex
+xd_new_home
 xd_start_wm
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 
@@ -227,7 +225,7 @@ walk_language() {
   lang=$1
   rm -rf "$home/.local"
   mkdir -p "$user"
-  printf '[Copyright]\r\nVersion=PLANOVEXpro 23.25\r\n[Config]\r\nBegruessung=F\r\nSprache=%s\r\n' "$lang" >"$user/planovex.ini"
+  xd_write_ini "$lang"
   xd_start "$prog" "$home"
   xd_wait_main
   step="start"

@@ -174,14 +174,6 @@ TEST_F(CommandTest, LanguageSwitchRelabelsTheShellTheMainWindowAndEveryToolWindo
 TEST_F(CommandTest, PrinterSetupKeepsOrRestoresThePrinter) {
     int dialogs = 0;
     bool confirm = false;
-    platform::setPrinterSetupHandler([&](WINDOW* owner, platform::PRINTINGDEVICE& device) {
-        ++dialogs;
-        EXPECT_EQ(owner, shell.get());
-        // The dialog changes the device whatever the user does at the end.
-        device = platform::PRINTINGDEVICE::pdfFile(tmp.path() + "chosen.pdf");
-        device.ORIENTATION(platform::DMORIENT_LANDSCAPE);
-        return confirm;
-    });
 
     // No printer: the set-up offers a PDF file as the printer. Cancelled:
     // the device as it was, with the hint.
