@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -129,8 +130,9 @@ void startControlMapIfAsked() {
         if (f.write(bytes) != bytes.size())
             return;
         f.close();
-        QFile::remove(path);
-        if (f.rename(path))
+        // One step, so that a reader never finds the map missing or half
+        // written (QFile::rename would not replace the old map).
+        if (std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(path).constData()) == 0)
             *last = text;
     });
     timer->start(100);
