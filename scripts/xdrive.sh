@@ -104,7 +104,21 @@ xd_click() {
   [ $y1 -gt "$sh" ] && y1=$sh
   [ $x0 -lt 0 ] && x0=0
   [ $y0 -lt 0 ] && y0=0
-  xdotool mousemove --sync $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) click 1
+  xd_click_at $(((x0 + x1) / 2)) $(((y0 + y1) / 2))
+}
+
+# xd_move X Y: the pointer to a screen point. "mousemove --sync" waits for
+# the pointer to leave where it was, so for a pointer already on the point it
+# would wait many seconds (a click meant to cancel a run came after its end).
+xd_move() {
+  [ "$(xdotool getmouselocation | cut -d' ' -f1,2)" = "x:$1 y:$2" ] || xdotool mousemove --sync "$1" "$2"
+}
+
+# xd_click_at X Y [BUTTON]: a click at a screen point, the left button unless
+# told (4 and 5 turn the wheel).
+xd_click_at() {
+  xd_move "$1" "$2"
+  xdotool click "${3:-1}"
 }
 
 # xd_inside KIND PATTERN X Y W H: the first match lies wholly inside the
@@ -201,7 +215,7 @@ xd_reveal() {
     fi
     [ "$y" = "$last" ] && return 0
     last=$y
-    xdotool mousemove --sync $(((sx + sw - 9) * s)) $(((sy + sh / 2) * s)) click $wheel
+    xd_click_at $(((sx + sw - 9) * s)) $(((sy + sh / 2) * s)) $wheel
     sleep 0.4
   done
 }
@@ -253,7 +267,37 @@ xd_menu() {
 xd_end_by_menu() {
   xd_menu '^(Programm|Program)$' '^(Beenden|Exit)'
   xd_wait "the exit question" xd_has BUTTON '^(Ja|Yes)$'
-  xd_click BUTTON '^(Ja|Yes)$'
+  xd_click_box_button '^(Ja|Yes)$'
+}
+
+# xd_box_still PATTERN: the button of a box has kept its place for a second.
+xd_box_still() {
+  local a b
+  a=$(xd_rect BUTTON "$1") || return 1
+  sleep 1
+  b=$(xd_rect BUTTON "$1") || return 1
+  [ -n "$a" ] && [ "$a" = "$b" ]
+}
+
+# xd_box_gone PATTERN: the button has gone, or the program has ended (its
+# last map stays behind).
+xd_box_gone() {
+  xd_lacks BUTTON "$1" || { [ -n "${XD_PID:-}" ] && ! kill -0 "$XD_PID" 2>/dev/null; }
+}
+
+# xd_click_box_button PATTERN: clicks a button of a message box once the box
+# stands still. On a loaded machine the window manager frames the box late
+# and the program moves it onto the screen then, so a click may land where
+# the button was: while the button stays, it is clicked again, twice at most.
+xd_click_box_button() {
+  local try
+  for try in 1 2 3; do
+    xd_poll 20 xd_box_still "$1"
+    xd_line BUTTON "$1" >/dev/null || return 0
+    xd_click BUTTON "$1"
+    xd_poll 30 xd_box_gone "$1" && return 0
+  done
+  xd_fail "the box button '$1' did not take three clicks"
 }
 
 # xd_ini_value HOME SECTION KEY: a value of the user's planovex.ini.

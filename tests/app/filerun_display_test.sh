@@ -72,8 +72,9 @@ for try in 1 2 3; do
   sleep 1
   xd_click_control BUTBERECHNEN
   # The record loop runs (and the button cancels) once the count passes the
-  # first records; the set-up before it takes no clicks.
-  xd_wait "the progress text" sh -c "awk -F'\t' '\$1 == \"CONTROL\" && \$6 ~ /\\.TEXT6\$/ { print \$8; exit }' '$XD_MAP' | grep -Eq ': [0-9]{3,}'"
+  # first records; the set-up before it takes no clicks. The click comes
+  # well into the run, after 100,000 lines, when the other cores work too.
+  xd_wait "the progress text" sh -c "awk -F'\t' '\$1 == \"CONTROL\" && \$6 ~ /\\.TEXT6\$/ { print \$8; exit }' '$XD_MAP' | grep -Eq ': [0-9]{6,}'"
   echo "progress: '$(text6)'"
   xd_click CONTROL '\.BUTBERECHNEN$'
   if xd_poll 90 top_is '^(Fehler|Error)'; then
@@ -83,16 +84,7 @@ for try in 1 2 3; do
   echo "try $try: the run ended before the click was taken; on top: $(topmost_title)"
   for wait in $(seq 1 30); do top_is '^(Erfolg|Success)' || break; sleep 1; done
 done
-# No click taken during three runs: the cancel cannot be judged here, and
-# the case is skipped rather than passed. This is an open fault: early in a
-# long run the click cancels it, but once the run has gone on for a few
-# seconds the press reaches the program only after the run's end (the X
-# server stamps it after the run's last requests), while the progress text
-# still updates.
-if [ -z "$cancelled" ]; then
-  echo "SKIP: no click was taken during three runs on this machine"
-  exit 77
-fi
+[ -n "$cancelled" ] || xd_fail "no click on the calculate button cancelled a long run in three tries"
 echo "after run 2, on top: $(topmost_title)"
 xd_wait "the status text back" sh -c "[ \"\$(awk -F'\t' '\$1 == \"CONTROL\" && \$6 ~ /\\.TEXT6\$/ { print \$8; exit }' '$XD_MAP')\" = '$pattern' ]"
 grep -q 'abgebrochen\|cancelled' "$user/protocol.log" 2>/dev/null || grep -rq 'abgebrochen\|cancelled' "$home" --include=protocol.log ||

@@ -55,7 +55,7 @@ click_box() {
   local x y w h
   xd_wait "control $1" xd_control_has "$1" ''
   read -r x y w h < <(xd_rect CONTROL "\\.$1\$")
-  xdotool mousemove --sync $((x + 6)) $((y + h / 2)) click 1
+  xd_click_at $((x + 6)) $((y + h / 2))
 }
 
 # The pixels of a screen rectangle "x y w h" as a file.
@@ -90,13 +90,13 @@ check_group() {
     local r x y w h
     r=$(xd_rect CONTROL '\.BUTNTV2$')
     read -r x y w h <<<"$r"
-    xdotool mousemove --sync $((x + w / 2)) $((y + h / 2))
+    xd_move $((x + w / 2)) $((y + h / 2))
     sleep 0.3
     grab "$x" "$y" "$w" "$h" "$home/up.png"
     xdotool mousedown 1
     sleep 0.4
     grab "$x" "$y" "$w" "$h" "$home/down.png"
-    xdotool mousemove --sync $((x + w / 2)) $((y + h + 60))
+    xd_move $((x + w / 2)) $((y + h + 60))
     sleep 0.2
     xdotool mouseup 1
     local n
