@@ -69,7 +69,7 @@ void DTATEXTPROTO::BUTAKTUAL() {
                                        : platform::openFile(_CFILENAME, platform::FileAccess::read);
     if (h == platform::invalidFile) {
         if (goMsg)
-            goMsg->MELDUNGFEHLER(_ASPRACHE(2));
+            goMsg->MELDUNGFEHLER(_ASPRACHE(kTextUnreadable));
         return;
     }
     // The last kMaxBytes bytes; a shorter file from its start.
@@ -79,7 +79,7 @@ void DTATEXTPROTO::BUTAKTUAL() {
     if (!buffer.empty()) {
         if (buffer.size() == kMaxBytes) {
             if (goMsg)
-                goMsg->MELDUNGHINWEIS(_ASPRACHE(3));
+                goMsg->MELDUNGHINWEIS(_ASPRACHE(kTextShownInPart));
             // The first line is incomplete.
             const std::size_t lf = buffer.find('\n');
             if (lf != std::string::npos)
