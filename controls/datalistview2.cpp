@@ -36,10 +36,7 @@ int CALCULATENEWWIDTH(LISTVIEWCOLUMN& oColumn, int nColumn, LISTVIEW* oListView)
         return 0;
     const MeasuringTexts& m = measuringTexts();
     const int d = std::clamp(oColumn.WIDTH(), 4, 50);
-    const char type =
-        oColumn.FIELDSPEC()
-            ? text::upperAscii(oColumn.FIELDSPEC()->valType)
-            : 'C';
+    const char type = oColumn.FIELDSPEC() ? text::upperAscii(oColumn.FIELDSPEC()->valType) : 'C';
     int pixels;
     if (type == 'C' || type == 'M') {
         const int sample = oListView->GETSTRINGWIDTH(m.upper) +

@@ -396,15 +396,23 @@ void MENUEXTRA::relabel(size_t language) {
             ++popups;
     std::vector<std::set<unsigned char>> usedEntry(popups + 1), firstEntry(popups + 1);
 
+    // Every row but the separators, with whether it opens a popup and the
+    // slot of the letter sets its entries use.
+    const auto eachRow = [&rows](const auto& visit) {
+        size_t slot = 0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const ARRAY& row = rows[i].asArray();
+            if (isSeparator(row))
+                continue;
+            const bool header = isHeader(row);
+            if (header)
+                ++slot;
+            visit(i, row, header, slot);
+        }
+    };
+
     // Pass 1: cleaning and collecting.
-    size_t slot = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const ARRAY& row = rows[i].asArray();
-        if (isSeparator(row))
-            continue;
-        const bool header = isHeader(row);
-        if (header)
-            ++slot;
+    eachRow([&](size_t i, const ARRAY&, bool header, size_t slot) {
         ARRAY t = textRow(texts, i);
         std::string caption = (*t)[0].asString();
         std::set<unsigned char>& used = header ? usedPopup : usedEntry[slot];
@@ -414,7 +422,8 @@ void MENUEXTRA::relabel(size_t language) {
                 const size_t amp = caption.find('&');
                 if (amp != std::string::npos) {
                     const bool hasNext = amp + 1 < caption.size();
-                    const unsigned char c = hasNext ? static_cast<unsigned char>(text::lowerAnsi(caption[amp + 1])) : 0;
+                    const unsigned char c =
+                        hasNext ? static_cast<unsigned char>(text::lowerAnsi(caption[amp + 1])) : 0;
                     if (!hasNext || used.count(c) || !isCandidate(c))
                         removeAmpersands(caption);
                     else
@@ -427,17 +436,10 @@ void MENUEXTRA::relabel(size_t language) {
         if (mode != 0 && caption.find('&') == std::string::npos && !caption.empty())
             first.insert(static_cast<unsigned char>(text::lowerAnsi(caption[0])));
         (*t)[0] = USUAL(caption);
-    }
+    });
 
     // Pass 2: automatic marks and the new captions.
-    slot = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const ARRAY& row = rows[i].asArray();
-        if (isSeparator(row))
-            continue;
-        const bool header = isHeader(row);
-        if (header)
-            ++slot;
+    eachRow([&](size_t i, const ARRAY& row, bool header, size_t slot) {
         ARRAY t = textRow(texts, i);
         std::string caption = (*t)[0].asString();
         std::set<unsigned char>& used = header ? usedPopup : usedEntry[slot];
@@ -469,6 +471,6 @@ void MENUEXTRA::relabel(size_t language) {
             if (element(row, 5).asLogic())
                 MENU::DISABLEITEM(id);
         }
-    }
+    });
     attachTo(_OOWNER);
 }
