@@ -166,14 +166,9 @@ void DTATEXTQUELL::enableCodePageControls(bool on) {
 void DTATEXTQUELL::BUTAKTUAL() {
     if (isDestroyed())
         return;
-    const platform::FileHandle h = _CFILENAME.empty()
-                                       ? platform::invalidFile
-                                       : platform::openFile(_CFILENAME, platform::FileAccess::read);
-    if (h == platform::invalidFile) {
-        if (goMsg)
-            goMsg->MELDUNGFEHLER(_ASPRACHE(kTextUnreadable));
+    const platform::FileHandle h = openViewedFile();
+    if (h == platform::invalidFile)
         return;
-    }
     std::string charset = "---";
     const std::string raw = textview::readUpTo(h, kMaxBytes);
     platform::closeFile(h);

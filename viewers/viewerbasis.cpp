@@ -403,6 +403,14 @@ void DTAVIEWERBASIS::paintBackground(GRAPHICS* oGraphics) {
     g->PAINTSPOTCANVAS(gnGradient, gnGradientDir);
 }
 
+platform::FileHandle DTAVIEWERBASIS::openViewedFile() {
+    const platform::FileHandle h =
+        _CFILENAME.empty() ? platform::invalidFile : platform::openFile(_CFILENAME, platform::FileAccess::read);
+    if (h == platform::invalidFile && goMsg)
+        goMsg->MELDUNGFEHLER(_ASPRACHE(kTextUnreadable));
+    return h;
+}
+
 void DTAVIEWERBASIS::printText(const std::string& cText) {
     if (goShell)
         goShell->printPlainText(_ASPRACHE(kTextTitle), cText);

@@ -24,6 +24,7 @@
 #include "graphics/gchildappwindow.h"
 #include "mainwin/viewerhooks.h"
 #include "platform/controls.h"
+#include "platform/fileio.h"
 #include "platform/guitypes.h"
 #include "shell/config.h"
 #include "shell/protocol.h"
@@ -226,6 +227,9 @@ protected:
     // The background: pending messages first; on a printer colour 15 and a
     // frame, on the screen the user gradient (gaColours 4 and 5).
     void paintBackground(GRAPHICS* oGraphics);
+    // The viewed file opened for reading; without a name, or when it cannot
+    // be opened, the unreadable notice and platform::invalidFile.
+    platform::FileHandle openViewedFile();
     // The plain-text print job of the title text and cText, with the
     // shell's success or error notice.
     void printText(const std::string& cText);
