@@ -1,12 +1,12 @@
 #include "filesettings/validation.h"
 
-#include <cmath>
 #include <cstddef>
 #include <string>
 #include <utility>
 
 #include "foundation/numbers.h"
 #include "foundation/text.h"
+#include "shell/tooldialog.h"
 
 namespace {
 
@@ -137,33 +137,7 @@ std::string& editText(DLGDATEIWERTE& v, DLGDATEIEDIT e) {
 }
 
 double leadingNumber(const std::string& text) {
-    const std::string s = text::trimmedLeft(text);
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
-        negative = s[i] == '-';
-        ++i;
-    }
-    double value = 0.0;
-    bool any = false;
-    while (i < s.size() && isDigit(s[i])) {
-        value = value * 10.0 + (s[i] - '0');
-        any = true;
-        ++i;
-    }
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        double scale = 0.1;
-        while (i < s.size() && isDigit(s[i])) {
-            value += (s[i] - '0') * scale;
-            scale /= 10.0;
-            any = true;
-            ++i;
-        }
-    }
-    if (!any || !std::isfinite(value))
-        return 0.0;
-    return negative ? -value : value;
+    return numberOfText(text);
 }
 
 bool limitFits(const std::string& text) {

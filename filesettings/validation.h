@@ -55,7 +55,8 @@ bool EDITVERLASSEN(DLGDATEIWERTE& v, DLGDATEIEDIT e, const std::string& textOnEn
 // limit nobody set.
 bool limitFits(const std::string& text);
 // The decimal number a text begins with after leading blanks (sign and
-// decimal point included), 0 when it begins with none.
+// decimal point included), 0 when it begins with none: the tool dialogs'
+// number reading.
 double leadingNumber(const std::string& text);
 
 // Brings values from outside (a settings file) into the form the edits can

@@ -223,8 +223,8 @@ void WINSHELL::BATCHWORK() {
     // The batch's own refusals go to the protocol, which no run reports.
     auto logRefusal = [&](const std::string& input, const std::string& output, const std::string& why) {
         if (MainBatchOffer* main = batchMain())
-            main->PROTOKOLLZEILE(_ASPR(shelltext::kBatchPairNotRun) + " " + (input.empty() ? "-" : input) + " -> " +
-                                 (output.empty() ? "-" : output) + ": " + why);
+            main->PROTOKOLLZEILE(_ASPR(shelltext::kBatchPairNotRun) + " " + (input.empty() ? "-" : input) +
+                                 " -> " + (output.empty() ? "-" : output) + ": " + why);
     };
     if (MainBatchOffer* main = batchMain())
         main->CONTROLZUGRIFF(false);
@@ -296,7 +296,8 @@ void WINSHELL::BATCHWORK() {
                     if (!taken) {
                         failed = true;
                         const bool told = goMsg && goMsg->STATUSFEHLER();
-                        logRefusal(pair.input, pair.output, told ? goMsg->GETFEHLER() : _ASPR(shelltext::kBatchNameRefused));
+                        logRefusal(pair.input, pair.output,
+                                   told ? goMsg->GETFEHLER() : _ASPR(shelltext::kBatchNameRefused));
                     } else if ((main = batchMain())) {
                         main->BUTBERECHNEN();
                     }
