@@ -76,13 +76,11 @@ void correctLimit(std::string& text, std::string& lo, std::string& hi) {
 // Keeps the leading digits (after blanks) of a number edit, capped at the
 // largest number of maxDigits digits.
 void digitsOnly(std::string& s, int maxDigits) {
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ')
-        ++i;
-    std::size_t j = i;
-    while (j < s.size() && isDigit(s[j]))
+    const std::string t = text::trimmedLeft(s);
+    std::size_t j = 0;
+    while (j < t.size() && isDigit(t[j]))
         ++j;
-    std::string d = s.substr(i, j - i);
+    std::string d = t.substr(0, j);
     const std::size_t nz = d.find_first_not_of('0');
     d = nz == std::string::npos ? (d.empty() ? std::string() : std::string("0")) : d.substr(nz);
     if (d.size() > static_cast<std::size_t>(maxDigits))

@@ -77,12 +77,8 @@ ReadResult readLines(const std::string& path, const std::string& cKindLine, std:
 
 bool writeLines(const std::string& path, const std::vector<std::string>& lines) {
     std::string text;
-    for (std::string line : lines) {
-        for (char& c : line)
-            if (c == '\r' || c == '\n')
-                c = ' ';
-        text += line + "\r\n";
-    }
+    for (const std::string& line : lines)
+        text += text::oneLine(line) + "\r\n";
     return platform::replaceFileContents(path, text);
 }
 
