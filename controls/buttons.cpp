@@ -397,8 +397,6 @@ GFORMPUSHBUTTON& GFORMPUSHBUTTON::SETSTRETCH(const USUAL& lStretch, const USUAL&
 
 // ---------------------------------------------------------------- GTRANSPUSHBUTTON
 
-namespace {
-// The stock default GUI font: 8-point MS Shell Dlg.
 std::unique_ptr<platform::Font> defaultGuiFont() {
     platform::FontSpec spec;
     spec.height = -11;
@@ -407,7 +405,6 @@ std::unique_ptr<platform::Font> defaultGuiFont() {
     spec.face = "MS Shell Dlg";
     return std::make_unique<platform::Font>(spec);
 }
-}  // namespace
 
 GTRANSPUSHBUTTON::GTRANSPUSHBUTTON(WINDOW* oOwner, int xID, POINT oPoint, DIMENSION oDimension, const USUAL& cText,
                                    const std::string& symName, const USUAL& nForm)

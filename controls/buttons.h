@@ -198,6 +198,10 @@ private:
     GFORMPUSHBUTTON(WINDOW* oOwner, int xID, const TemplateControl& t);
 };
 
+// The stock default GUI font, 8-point "MS Shell Dlg": the font transparent
+// buttons and group boxes start with.
+std::unique_ptr<platform::Font> defaultGuiFont();
+
 class GTRANSPUSHBUTTON : public GSHAPEDPUSHBUTTON {
 public:
     GTRANSPUSHBUTTON(WINDOW* oOwner, int xID, POINT oPoint, DIMENSION oDimension, const USUAL& cText = USUAL(),

@@ -1,7 +1,8 @@
 #include "controls/datalistview2.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "foundation/text.h"
 
 namespace {
 
@@ -23,17 +24,10 @@ const MeasuringTexts& measuringTexts() {
 }  // namespace
 
 std::string properCase(const std::string& text) {
-    std::string out = text;
-    bool wordStart = true;
-    for (char& c : out) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == ' ') {
-            wordStart = true;
-            continue;
-        }
-        c = static_cast<char>(wordStart ? std::toupper(u) : std::tolower(u));
-        wordStart = false;
-    }
+    std::string out = text::lowerAscii(text);
+    for (size_t i = 0; i < out.size(); ++i)
+        if (out[i] != ' ' && (i == 0 || out[i - 1] == ' '))
+            out[i] = text::upperAscii(out[i]);
     return out;
 }
 
@@ -42,10 +36,7 @@ int CALCULATENEWWIDTH(LISTVIEWCOLUMN& oColumn, int nColumn, LISTVIEW* oListView)
         return 0;
     const MeasuringTexts& m = measuringTexts();
     const int d = std::clamp(oColumn.WIDTH(), 4, 50);
-    const char type =
-        oColumn.FIELDSPEC()
-            ? static_cast<char>(std::toupper(static_cast<unsigned char>(oColumn.FIELDSPEC()->valType)))
-            : 'C';
+    const char type = oColumn.FIELDSPEC() ? text::upperAscii(oColumn.FIELDSPEC()->valType) : 'C';
     int pixels;
     if (type == 'C' || type == 'M') {
         const int sample = oListView->GETSTRINGWIDTH(m.upper) +

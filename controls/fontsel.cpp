@@ -1,8 +1,6 @@
 #include "controls/fontsel.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 
 #include "foundation/text.h"
@@ -12,9 +10,7 @@ namespace {
 
 constexpr int kMaxFaceLength = 31;  // the font record's face field holds 31 characters and a NUL
 
-bool isDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A number in 4 characters with leading zeros; a negative one has its minus
 // sign first. Values that 4 characters cannot hold are cut to the nearest
@@ -32,17 +28,7 @@ std::string fourDigits(int value) {
 // The number at the start of a slice (blanks before it allowed); 0 when
 // there is none.
 int sliceNumber(const std::string& s, size_t from, size_t length) {
-    if (from >= s.size())
-        return 0;
-    std::string slice = s.substr(from, length);
-    size_t i = slice.find_first_not_of(' ');
-    if (i == std::string::npos)
-        return 0;
-    if (slice[i] == '+')
-        ++i;
-    int value = 0;
-    const auto r = std::from_chars(slice.data() + i, slice.data() + slice.size(), value);
-    return r.ec == std::errc() ? value : 0;
+    return text::leadingInt(text::field(s, from, length));
 }
 
 double heightToPoints(int height) {

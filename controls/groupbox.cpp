@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "controls/buttons.h"
 #include "graphics/gcontrolext.h"
 #include "platform/ansi.h"
 #include "platform/dc.h"
@@ -15,15 +16,6 @@ constexpr uint32_t kMessageSetText = 0x000C;
 // The group box's tone at GMSG_PAINTNEW: 500 Hz for two ticks of 1/18 s.
 constexpr int kToneHz = 500;
 constexpr int kToneMs = 2 * 1000 / 18;
-
-std::unique_ptr<platform::Font> defaultGuiFont() {
-    platform::FontSpec spec;
-    spec.height = -11;
-    spec.weight = 400;
-    spec.hasFace = true;
-    spec.face = "MS Shell Dlg";
-    return std::make_unique<platform::Font>(spec);
-}
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "controls/keyforward.h"
 
-#include <cctype>
-
+#include "foundation/text.h"
 #include "platform/controls.h"
 #include "platform/keys.h"
 #include "platform/progressbar.h"
@@ -11,9 +10,7 @@ bool glCtrlDown = false;
 namespace {
 
 std::string nameSymbol(const CONTROL& control) {
-    std::string s = control.NAME();
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+    return text::upperAscii(control.NAME());
 }
 
 // Controls without text (pictures, progress bars) do not report Tab.

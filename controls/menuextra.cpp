@@ -5,6 +5,7 @@
 #include <set>
 
 #include "foundation/strings.h"
+#include "foundation/text.h"
 #include "platform/window.h"
 
 namespace {
@@ -38,30 +39,11 @@ int toInt(const USUAL& value) {
     return static_cast<int>(std::clamp(std::trunc(d), -2147483648.0, 2147483647.0));
 }
 
-// Lower case in the ANSI character set (code page 1252).
-unsigned char ansiLower(unsigned char c) {
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<unsigned char>(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return static_cast<unsigned char>(c + 32);
-    switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
-    }
-}
-
 // A possible mnemonic: a digit, a lower-case letter or an accented
 // lower-case letter (after lower-casing).
 bool isCandidate(unsigned char lowered) {
     const char c = static_cast<char>(lowered);
     return !FASTANSISELECT(std::string_view(&c, 1), ANSISEL_DIGIT | ANSISEL_LOWER | ANSISEL_ACCLOWER).empty();
-}
-
-bool isBlank(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
 }
 
 void removeAmpersands(std::string& s) { s.erase(std::remove(s.begin(), s.end(), '&'), s.end()); }
@@ -414,25 +396,34 @@ void MENUEXTRA::relabel(size_t language) {
             ++popups;
     std::vector<std::set<unsigned char>> usedEntry(popups + 1), firstEntry(popups + 1);
 
+    // Every row but the separators, with whether it opens a popup and the
+    // slot of the letter sets its entries use.
+    const auto eachRow = [&rows](const auto& visit) {
+        size_t slot = 0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const ARRAY& row = rows[i].asArray();
+            if (isSeparator(row))
+                continue;
+            const bool header = isHeader(row);
+            if (header)
+                ++slot;
+            visit(i, row, header, slot);
+        }
+    };
+
     // Pass 1: cleaning and collecting.
-    size_t slot = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const ARRAY& row = rows[i].asArray();
-        if (isSeparator(row))
-            continue;
-        const bool header = isHeader(row);
-        if (header)
-            ++slot;
+    eachRow([&](size_t i, const ARRAY&, bool header, size_t slot) {
         ARRAY t = textRow(texts, i);
         std::string caption = (*t)[0].asString();
         std::set<unsigned char>& used = header ? usedPopup : usedEntry[slot];
         std::set<unsigned char>& first = header ? firstPopup : firstEntry[slot];
         if (mode == 1) {
-            if (!isBlank(caption)) {
+            if (!text::isBlank(caption)) {
                 const size_t amp = caption.find('&');
                 if (amp != std::string::npos) {
                     const bool hasNext = amp + 1 < caption.size();
-                    const unsigned char c = hasNext ? ansiLower(static_cast<unsigned char>(caption[amp + 1])) : 0;
+                    const unsigned char c =
+                        hasNext ? static_cast<unsigned char>(text::lowerAnsi(caption[amp + 1])) : 0;
                     if (!hasNext || used.count(c) || !isCandidate(c))
                         removeAmpersands(caption);
                     else
@@ -443,26 +434,19 @@ void MENUEXTRA::relabel(size_t language) {
             removeAmpersands(caption);
         }
         if (mode != 0 && caption.find('&') == std::string::npos && !caption.empty())
-            first.insert(ansiLower(static_cast<unsigned char>(caption[0])));
+            first.insert(static_cast<unsigned char>(text::lowerAnsi(caption[0])));
         (*t)[0] = USUAL(caption);
-    }
+    });
 
     // Pass 2: automatic marks and the new captions.
-    slot = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const ARRAY& row = rows[i].asArray();
-        if (isSeparator(row))
-            continue;
-        const bool header = isHeader(row);
-        if (header)
-            ++slot;
+    eachRow([&](size_t i, const ARRAY& row, bool header, size_t slot) {
         ARRAY t = textRow(texts, i);
         std::string caption = (*t)[0].asString();
         std::set<unsigned char>& used = header ? usedPopup : usedEntry[slot];
         const std::set<unsigned char>& first = header ? firstPopup : firstEntry[slot];
-        if (mode != 0 && !isBlank(caption) && caption.find('&') == std::string::npos) {
+        if (mode != 0 && !text::isBlank(caption) && caption.find('&') == std::string::npos) {
             for (size_t k = 0; k < caption.size(); ++k) {
-                const unsigned char c = ansiLower(static_cast<unsigned char>(caption[k]));
+                const unsigned char c = static_cast<unsigned char>(text::lowerAnsi(caption[k]));
                 if (!isCandidate(c) || (k > 0 && first.count(c)) || used.count(c))
                     continue;
                 used.insert(c);
@@ -487,6 +471,6 @@ void MENUEXTRA::relabel(size_t language) {
             if (element(row, 5).asLogic())
                 MENU::DISABLEITEM(id);
         }
-    }
+    });
     attachTo(_OOWNER);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "foundation/text.h"
 #include "platform/dc.h"
 
 std::unique_ptr<platform::PRINTINGDEVICE> goPrintingDevice;
@@ -13,10 +14,6 @@ namespace {
 std::function<std::string()>& captionSource() {
     static std::function<std::string()> source;
     return source;
-}
-
-bool onlyBlanksAndBreaks(const std::string& s) {
-    return s.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
 // trunc(value * parts / whole) in whole numbers, so that no floating-point
@@ -148,7 +145,7 @@ bool PRNSTRING::PRINTEREXPOSE(platform::PRINTEREXPOSEEVENT& event) {
     while (y >= B + dy) {
         TEXTPRINT(takeLine(), {X, y});
         y -= dy;
-        if (onlyBlanksAndBreaks(_CTEXT)) {
+        if (text::isBlank(_CTEXT, text::kBlankTabLineEnd)) {
             last = true;
             break;
         }

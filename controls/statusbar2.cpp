@@ -1,13 +1,12 @@
 #include "controls/statusbar2.h"
 
+#include "foundation/text.h"
 #include "platform/window.h"
 
 namespace {
 
 // Empty for the message levels: nothing but blanks, tabs, CR and LF.
-bool isBlank(const std::string& s) {
-    return s.find_first_not_of(" \t\r\n") == std::string::npos;
-}
+bool isEmptyMessage(const std::string& s) { return text::isBlank(s, text::kBlankTabLineEnd); }
 
 }  // namespace
 
@@ -22,10 +21,10 @@ void STATUSBAR2::SETMESSAGE(const std::optional<std::string>& text, int type) {
     if (type < platform::MENUMESSAGE || type > platform::ERRORMESSAGE)
         return;
     storeLastText(type, *text);
-    if (type == platform::ERRORMESSAGE && !isBlank(*text) && ERRORMESSAGEBEEP())
+    if (type == platform::ERRORMESSAGE && !isEmptyMessage(*text) && ERRORMESSAGEBEEP())
         beep();
 
-    const bool isSet = !isBlank(*text) || type == platform::MENUMESSAGE;
+    const bool isSet = !isEmptyMessage(*text) || type == platform::MENUMESSAGE;
     if (isSet)
         setTableText(type, *text);
 
@@ -38,7 +37,7 @@ void STATUSBAR2::SETMESSAGE(const std::optional<std::string>& text, int type) {
             int level = currentLevel();
             for (; level > 0; --level) {
                 const std::optional<std::string> stored = tableText(level);
-                if (stored && !isBlank(*stored))
+                if (stored && !isEmptyMessage(*stored))
                     break;
             }
             SETTEXT(level > 0 ? *tableText(level) : std::string());

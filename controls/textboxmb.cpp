@@ -76,10 +76,6 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
     return s;
 }
 
-bool isBlank(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
-}
-
 const FONT& textFont() {
     static const FONT font("Microsoft Sans Serif", 10);
     return font;
@@ -108,7 +104,7 @@ std::vector<std::string> textBoxLines(const std::string& cText, const std::strin
         std::string current;
         for (uint16_t k = 1; k != 0;) {
             const std::string word = FASTTOKENWHITECOUNT3(line, " ", k);
-            if (word.empty() || isBlank(word))
+            if (word.empty() || text::isBlank(word))
                 break;
             if (width(current + word) <= nWidth) {
                 if (!cIndent.empty() && current.empty() && k > 1)

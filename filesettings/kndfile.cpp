@@ -44,13 +44,6 @@ std::vector<Line> layout(DLGDATEIWERTE& v) {
     };
 }
 
-std::string oneLine(std::string s) {
-    for (char& c : s)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return s;
-}
-
 }  // namespace
 
 std::string KNDTEXT(const DLGDATEIWERTE& values) {
@@ -59,9 +52,9 @@ std::string KNDTEXT(const DLGDATEIWERTE& values) {
     for (const Line& l : layout(v)) {
         switch (l.kind) {
         case Line::flag: out += *l.b ? "T" : "F"; break;
-        case Line::separator: out += isBlankText(*l.s) ? std::string(" ") : oneLine(*l.s); break;
+        case Line::separator: out += text::isBlank(*l.s) ? std::string(" ") : text::oneLine(*l.s); break;
         case Line::type:
-        case Line::text: out += oneLine(*l.s); break;
+        case Line::text: out += text::oneLine(*l.s); break;
         }
         out += "\r\n";
     }
@@ -73,7 +66,7 @@ KNDSTATUS KNDLESEN(const std::string& bytes, DLGDATEIWERTE& v, std::string* refu
     if (lines.size() > static_cast<std::size_t>(kKndLines))
         lines.resize(kKndLines);
     for (std::string& line : lines)
-        line = oneLine(std::move(line));  // a stray CR is no line break
+        line = text::oneLine(std::move(line));  // a stray CR is no line break
     if (lines.empty() || lines[0] != kKndHeader)
         return KNDSTATUS::wrongHeader;
     lines.resize(kKndLines);

@@ -23,10 +23,10 @@ std::string letterFromSeparator(const std::string& field) {
 }
 
 unsigned short editNumber(const std::string& text) {
-    std::size_t i = text.find_first_not_of(' ');
+    const std::string digits = text::trimmedLeft(text);
     unsigned long n = 0;
-    for (; i != std::string::npos && i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        n = std::min(n * 10 + static_cast<unsigned long>(text[i] - '0'), 65535ul);
+    for (std::size_t i = 0; i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; ++i)
+        n = std::min(n * 10 + static_cast<unsigned long>(digits[i] - '0'), 65535ul);
     return static_cast<unsigned short>(n);
 }
 

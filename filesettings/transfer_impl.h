@@ -30,15 +30,15 @@ void storeWords(bool active, bool und, const std::string& e1, const std::string&
     f3.clear();
     count = 0;
     fUnd = und;
-    if (isBlankText(e1))
+    if (text::isBlank(e1))
         return;
     f1 = e1;
     count = 1;
-    if (isBlankText(e2))
+    if (text::isBlank(e2))
         return;
     f2 = e2;
     count = 2;
-    if (isBlankText(e3))
+    if (text::isBlank(e3))
         return;
     f3 = e3;
     count = 3;
@@ -90,9 +90,9 @@ void SPEICHERNWERTE(const DLGDATEIWERTE& v, MW& mw) {
     mw._NLESEPOSITION = editNumber(v.LESEPOSITION);
     mw._NPUNKTBEZPOS = editNumber(v.PUNKTBEZPOS);
     mw._NPUNKTBESPOS = editNumber(v.PUNKTBESPOS);
-    mw._NZEICHENXANZAHL = isBlankText(v.ZEICHENXANZAHL) ? 99 : editNumber(v.ZEICHENXANZAHL);
-    mw._NZEICHENYANZAHL = isBlankText(v.ZEICHENYANZAHL) ? 99 : editNumber(v.ZEICHENYANZAHL);
-    mw._NZEICHENZANZAHL = isBlankText(v.ZEICHENZANZAHL) ? 99 : editNumber(v.ZEICHENZANZAHL);
+    mw._NZEICHENXANZAHL = text::isBlank(v.ZEICHENXANZAHL) ? 99 : editNumber(v.ZEICHENXANZAHL);
+    mw._NZEICHENYANZAHL = text::isBlank(v.ZEICHENYANZAHL) ? 99 : editNumber(v.ZEICHENYANZAHL);
+    mw._NZEICHENZANZAHL = text::isBlank(v.ZEICHENZANZAHL) ? 99 : editNumber(v.ZEICHENZANZAHL);
     mw._LFUEHRLEERZINKL = v.FUEHRLEERZINKL;
     mw._LDEZIKOMMAQ = v.DEZIKOMMAQ;
     mw._LKOORDVERTAUSCHTQ = v.KOORDVERTAUSCHTQ;

@@ -1,12 +1,12 @@
 #include "filesettings/validation.h"
 
-#include <cmath>
 #include <cstddef>
 #include <string>
 #include <utility>
 
 #include "foundation/numbers.h"
 #include "foundation/text.h"
+#include "shell/tooldialog.h"
 
 namespace {
 
@@ -62,12 +62,12 @@ void correctWords(std::string& left, std::string& w1, std::string& w2, std::stri
 }
 
 void orderPair(std::string& lo, std::string& hi) {
-    if (!isBlankText(lo) && !isBlankText(hi) && leadingNumber(lo) > leadingNumber(hi))
+    if (!text::isBlank(lo) && !text::isBlank(hi) && leadingNumber(lo) > leadingNumber(hi))
         std::swap(lo, hi);
 }
 
 void correctLimit(std::string& text, std::string& lo, std::string& hi) {
-    if (isBlankText(text))
+    if (text::isBlank(text))
         return;
     text = NORMNUM(leadingNumber(text), 12, true);
     orderPair(lo, hi);
@@ -76,13 +76,11 @@ void correctLimit(std::string& text, std::string& lo, std::string& hi) {
 // Keeps the leading digits (after blanks) of a number edit, capped at the
 // largest number of maxDigits digits.
 void digitsOnly(std::string& s, int maxDigits) {
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ')
-        ++i;
-    std::size_t j = i;
-    while (j < s.size() && isDigit(s[j]))
+    const std::string t = text::trimmedLeft(s);
+    std::size_t j = 0;
+    while (j < t.size() && isDigit(t[j]))
         ++j;
-    std::string d = s.substr(i, j - i);
+    std::string d = t.substr(0, j);
     const std::size_t nz = d.find_first_not_of('0');
     d = nz == std::string::npos ? (d.empty() ? std::string() : std::string("0")) : d.substr(nz);
     if (d.size() > static_cast<std::size_t>(maxDigits))
@@ -136,54 +134,26 @@ std::string& editText(DLGDATEIWERTE& v, DLGDATEIEDIT e) {
     return v.XMIN;  // not reached
 }
 
-bool isBlankText(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
-double leadingNumber(const std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
-        negative = s[i] == '-';
-        ++i;
-    }
-    double value = 0.0;
-    bool any = false;
-    while (i < s.size() && isDigit(s[i])) {
-        value = value * 10.0 + (s[i] - '0');
-        any = true;
-        ++i;
-    }
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        double scale = 0.1;
-        while (i < s.size() && isDigit(s[i])) {
-            value += (s[i] - '0') * scale;
-            scale /= 10.0;
-            any = true;
-            ++i;
-        }
-    }
-    if (!any || !std::isfinite(value))
-        return 0.0;
-    return negative ? -value : value;
+double leadingNumber(const std::string& text) {
+    return numberOfText(text);
 }
 
 bool limitFits(const std::string& text) {
-    if (isBlankText(text))
+    if (text::isBlank(text))
         return true;
     // The whole part is counted from the text itself: leadingNumber gives 0
     // for a number too long for a double.
-    std::size_t i = text.find_first_not_of(' ');
+    const std::string t = text::trimmedLeft(text);
+    std::size_t i = 0;
     std::size_t sign = 0;
-    if (text[i] == '-' || text[i] == '+') {
-        sign = text[i] == '-' ? 1 : 0;
+    if (t[i] == '-' || t[i] == '+') {
+        sign = t[i] == '-' ? 1 : 0;
         ++i;
     }
-    while (i < text.size() && text[i] == '0')
+    while (i < t.size() && t[i] == '0')
         ++i;
     std::size_t digits = 0;
-    while (i < text.size() && isDigit(text[i]))
+    while (i < t.size() && isDigit(t[i]))
         ++i, ++digits;
     if (sign + digits > 12)
         return false;
@@ -201,11 +171,11 @@ bool EDITVERLASSEN(DLGDATEIWERTE& v, DLGDATEIEDIT e, const std::string& textOnEn
     switch (e) {
     case DLGDATEIEDIT::SEPARATORQUELLWERT:
     case DLGDATEIEDIT::SEPARATORZIELWERT:
-        if (isBlankText(t))
+        if (text::isBlank(t))
             t = "B";
         break;
     case DLGDATEIEDIT::LESEPOSITION:
-        if (isBlankText(t) || leadingNumber(t) < 1)
+        if (text::isBlank(t) || leadingNumber(t) < 1)
             t = "1";
         else if (leadingNumber(t) >= 999)
             t = "990";
@@ -227,7 +197,7 @@ bool EDITVERLASSEN(DLGDATEIWERTE& v, DLGDATEIEDIT e, const std::string& textOnEn
         break;
     case DLGDATEIEDIT::NACHKOMMAANZAHL:
     case DLGDATEIEDIT::ZEILENUEBERLESEN:
-        if (isBlankText(t))
+        if (text::isBlank(t))
             t = "0";
         break;
     case DLGDATEIEDIT::WORTSELEKT1:
@@ -288,7 +258,7 @@ void VALIDIEREALLE(DLGDATEIWERTE& v) {
     // All four limits normalised before the pairs are ordered, so each ends
     // up normalised whichever way round it came.
     for (std::string* s : {&v.XMIN, &v.XMAX, &v.YMIN, &v.YMAX})
-        if (!isBlankText(*s))
+        if (!text::isBlank(*s))
             *s = NORMNUM(leadingNumber(*s), 12, true);
     orderPair(v.XMIN, v.XMAX);
     orderPair(v.YMIN, v.YMAX);

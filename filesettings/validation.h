@@ -54,12 +54,10 @@ bool EDITVERLASSEN(DLGDATEIWERTE& v, DLGDATEIEDIT e, const std::string& textOnEn
 // limit has. A longer one would turn into asterisks and read back as 0, a
 // limit nobody set.
 bool limitFits(const std::string& text);
-
-// A text with only blanks counts as empty.
-bool isBlankText(const std::string& s);
 // The decimal number a text begins with after leading blanks (sign and
-// decimal point included), 0 when it begins with none.
-double leadingNumber(const std::string& s);
+// decimal point included), 0 when it begins with none: the tool dialogs'
+// number reading.
+double leadingNumber(const std::string& text);
 
 // Brings values from outside (a settings file) into the form the edits can
 // hold: number edits keep only their leading digits, capped at what the

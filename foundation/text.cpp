@@ -1,5 +1,8 @@
 #include "foundation/text.h"
 
+#include <charconv>
+#include <utility>
+
 namespace text {
 
 std::string trimmed(std::string_view s, std::string_view chars) {
@@ -34,31 +37,58 @@ std::string_view field(std::string_view s, std::size_t from, std::size_t width) 
     return from >= s.size() ? std::string_view() : s.substr(from, width);
 }
 
-std::string upperAscii(std::string s) {
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+char upperAnsi(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return static_cast<char>(c - 0x20);
+    if (c == 0x9A || c == 0x9C || c == 0x9E)
+        return static_cast<char>(c - 0x10);
+    if (c == 0xFF)
+        return static_cast<char>(0x9F);
+    return ch;
+}
+
+char lowerAnsi(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return static_cast<char>(c + 0x20);
+    if (c == 0x8A || c == 0x8C || c == 0x8E)
+        return static_cast<char>(c + 0x10);
+    if (c == 0x9F)
+        return static_cast<char>(0xFF);
+    return ch;
+}
+
+namespace {
+
+template <char (*fold)(char)>
+std::string folded(std::string s) {
     for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        c = fold(c);
     return s;
 }
 
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
+}  // namespace
 
-std::string upperAnsi(std::string s) {
-    for (char& ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
-            ch = static_cast<char>(c - 0x20);
-        else if (c == 0x9A || c == 0x9C || c == 0x9E)
-            ch = static_cast<char>(c - 0x10);
-        else if (c == 0xFF)
-            ch = static_cast<char>(0x9F);
-    }
-    return s;
+std::string upperAscii(std::string s) { return folded<upperAscii>(std::move(s)); }
+std::string lowerAscii(std::string s) { return folded<lowerAscii>(std::move(s)); }
+std::string upperAnsi(std::string s) { return folded<upperAnsi>(std::move(s)); }
+std::string lowerAnsi(std::string s) { return folded<lowerAnsi>(std::move(s)); }
+
+int leadingInt(std::string_view s) {
+    std::size_t i = s.find_first_not_of(' ');
+    if (i == std::string_view::npos)
+        return 0;
+    // from_chars takes a minus but no plus.
+    if (s[i] == '+' && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '9')
+        ++i;
+    int value = 0;
+    const auto r = std::from_chars(s.data() + i, s.data() + s.size(), value);
+    return r.ec == std::errc() ? value : 0;
 }
 
 std::vector<std::string> splitLines(std::string_view s) {

@@ -18,6 +18,9 @@ namespace text {
 
 inline constexpr std::string_view kBlank = " ";
 inline constexpr std::string_view kBlankTab = " \t";
+// Blanks, tabs and line ends: a message or a text to print that holds
+// nothing else is empty.
+inline constexpr std::string_view kBlankTabLineEnd = " \t\r\n";
 // What isspace() counts in the C locale.
 inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 
@@ -43,8 +46,20 @@ std::string_view field(std::string_view s, std::size_t from, std::size_t width);
 std::string upperAscii(std::string s);
 std::string lowerAscii(std::string s);
 // Upper case of code page 1252: a-z, the accented small letters, š, œ, ž
-// and ÿ; ß and the other bytes stay.
+// and ÿ; ß and the other bytes stay. lowerAnsi is its reverse.
 std::string upperAnsi(std::string s);
+std::string lowerAnsi(std::string s);
+// The same for one byte.
+char upperAscii(char c);
+char lowerAscii(char c);
+char upperAnsi(char c);
+char lowerAnsi(char c);
+
+// The whole number at the start of the text, as fixed-width fields of the
+// settings hold them: blanks before it, an optional sign, then digits;
+// whatever follows is left. 0 when no digit follows or the number does not
+// fit an int.
+int leadingInt(std::string_view s);
 
 // The lines of a text whose lines end in LF or CR LF; a final line end
 // starts no further line (so "" has no line and "a\n" one).

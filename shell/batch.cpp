@@ -215,7 +215,7 @@ void WINSHELL::BATCHWORK() {
     std::string content;
     if (!readBatchFile(path, content)) {
         if (goMsg)
-            goMsg->MELDUNGFEHLER(_ASPR(13));
+            goMsg->MELDUNGFEHLER(_ASPR(shelltext::kBatchCannotOpen));
         return;
     }
 
@@ -223,14 +223,14 @@ void WINSHELL::BATCHWORK() {
     // The batch's own refusals go to the protocol, which no run reports.
     auto logRefusal = [&](const std::string& input, const std::string& output, const std::string& why) {
         if (MainBatchOffer* main = batchMain())
-            main->PROTOKOLLZEILE(_ASPR(22) + " " + (input.empty() ? "-" : input) + " -> " +
-                                 (output.empty() ? "-" : output) + ": " + why);
+            main->PROTOKOLLZEILE(_ASPR(shelltext::kBatchPairNotRun) + " " + (input.empty() ? "-" : input) +
+                                 " -> " + (output.empty() ? "-" : output) + ": " + why);
     };
     if (MainBatchOffer* main = batchMain())
         main->CONTROLZUGRIFF(false);
     glBatchRunning = true;
     if (goMsg) {
-        goMsg->MELDUNGERFOLG(_ASPR(14));
+        goMsg->MELDUNGERFOLG(_ASPR(shelltext::kBatchRunning));
         goMsg->STATUSFEHLER(false);
     }
     SHOWMODUS();
@@ -275,7 +275,7 @@ void WINSHELL::BATCHWORK() {
                     const std::string out = i < lists.outputs.size() ? lists.outputs[i] : std::string();
                     if (in.empty() != out.empty()) {
                         failed = true;
-                        logRefusal(in, out, _ASPR(23));
+                        logRefusal(in, out, _ASPR(shelltext::kBatchFilesMissing));
                     }
                 }
                 for (const BATCHLISTS::Pair& pair : lists.pairs()) {
@@ -296,7 +296,8 @@ void WINSHELL::BATCHWORK() {
                     if (!taken) {
                         failed = true;
                         const bool told = goMsg && goMsg->STATUSFEHLER();
-                        logRefusal(pair.input, pair.output, told ? goMsg->GETFEHLER() : _ASPR(24));
+                        logRefusal(pair.input, pair.output,
+                                   told ? goMsg->GETFEHLER() : _ASPR(shelltext::kBatchNameRefused));
                     } else if ((main = batchMain())) {
                         main->BUTBERECHNEN();
                     }
@@ -339,9 +340,9 @@ void WINSHELL::BATCHWORK() {
     if (goMsg) {
         if (anyError) {
             goMsg->HIDEFEHLER();
-            goMsg->MELDUNGFEHLER(_ASPR(16));
+            goMsg->MELDUNGFEHLER(_ASPR(shelltext::kBatchFailed));
         } else {
-            goMsg->MELDUNGERFOLG(_ASPR(15));
+            goMsg->MELDUNGERFOLG(_ASPR(shelltext::kBatchDone));
         }
     }
 

@@ -18,6 +18,16 @@
 
 namespace {
 
+// Texts of the file tools window: the captions of the program and folder
+// searches, the file types of the program search, and the refusals.
+constexpr int kTextTextEditorCaption = 2;
+constexpr int kTextDbaseEditorCaption = 3;
+constexpr int kTextFolderCaption = 4;
+constexpr int kTextFilterPrograms = 5;
+constexpr int kTextFilterAll = 6;
+constexpr int kTextNoSuchProgram = 7;
+constexpr int kTextNoSuchFolder = 8;
+
 FolderDialogHandler& folderHandler() {
     static FolderDialogHandler handler;
     return handler;
@@ -166,7 +176,7 @@ bool DLGEDITOR::takeProgram(SINGLELINEEDIT* field, const std::string& before, st
     const std::string path = CONVANSI2UTF8(shown);
     if (!path.empty() && !FFILE(path)) {
         if (goMsg)
-            goMsg->MELDUNGFEHLER(_ATEXTE(7));
+            goMsg->MELDUNGFEHLER(_ATEXTE(kTextNoSuchProgram));
         return false;
     }
     setting = path;
@@ -187,7 +197,7 @@ void DLGEDITOR::EDITWEITER() {
             folder = withSlash(folder);
             if (!ISDIR(folder)) {
                 if (goMsg)
-                    goMsg->MELDUNGFEHLER(_ATEXTE(8));
+                    goMsg->MELDUNGFEHLER(_ATEXTE(kTextNoSuchFolder));
                 folderPassed = false;
             }
         }
@@ -222,7 +232,7 @@ void DLGEDITOR::searchProgram(SINGLELINEEDIT* field, int titleText) {
     dialog.SETSTYLE(platform::OFN_HIDEREADONLY);
     dialog.CAPTION(gcProductTitle + " -- " + _ATEXTE(titleText));
     // Programs here carry no fixed extension: both filters show every file.
-    dialog.SETFILTER({"*", "*"}, {_ATEXTE(5), _ATEXTE(6)}, 1);
+    dialog.SETFILTER({"*", "*"}, {_ATEXTE(kTextFilterPrograms), _ATEXTE(kTextFilterAll)}, 1);
     dialog.INITIALDIRECTORY(folder);
     dialog.SHOW();
     const std::string chosen = dialog.fileNameText();
@@ -232,17 +242,17 @@ void DLGEDITOR::searchProgram(SINGLELINEEDIT* field, int titleText) {
 }
 
 void DLGEDITOR::BUTSUCHTEXTED() {
-    searchProgram(oDCEDITTEXT, 2);
+    searchProgram(oDCEDITTEXT, kTextTextEditorCaption);
 }
 
 void DLGEDITOR::BUTSUCHDBASEED() {
-    searchProgram(oDCEDITDBASE, 3);
+    searchProgram(oDCEDITDBASE, kTextDbaseEditorCaption);
 }
 
 void DLGEDITOR::BUTSUCHPROTOPATH() {
     std::string start;
     GETPATHCOMPONENTS(CONVANSI2UTF8(oDCEDITPROTO->TEXTVALUE()), &start);
-    STANDARDFOLDERDIALOG dialog(this, gcProductTitle + " -- " + _ATEXTE(4), start);
+    STANDARDFOLDERDIALOG dialog(this, gcProductTitle + " -- " + _ATEXTE(kTextFolderCaption), start);
     dialog.SHOW();
     const std::string chosen = dialog.FOLDERNAME();
     if (!chosen.empty())

@@ -91,10 +91,17 @@ DLGKONFIG_VO::DLGKONFIG_VO(WINDOW* oOwner) : DIALOGWINDOW(oOwner, true) {
 
 // ---------------------------------------------------------------- logic
 
+namespace {
+
+// The text the description edit shows when the settings have none.
+constexpr int kTextNoDescription = 2;
+
+}  // namespace
+
 DLGKONFIG::DLGKONFIG(WINDOW* oOwner, const std::string& cDescription)
     : DLGKONFIG_VO(oOwner), _OOWNER(oOwner), _CKOMMENTAR(cDescription) {
     SPRACHE();
-    oDCKOM->TEXTVALUE(_CKOMMENTAR.empty() ? _ASPRACHE(2) : _CKOMMENTAR);
+    oDCKOM->TEXTVALUE(_CKOMMENTAR.empty() ? _ASPRACHE(kTextNoDescription) : _CKOMMENTAR);
     oDCKOM->SETFOCUS();
     FENAUFFENZENTRIEREN(*this);
 }

@@ -109,26 +109,46 @@ std::string osReleaseName(const std::string& cOsRelease) {
     return version.empty() ? name : name + " " + version;
 }
 
+namespace {
+
+// Texts of the about window: the version line, the headings of the
+// information blocks (the library heading names its library at "#") and
+// the copyright lines.
+constexpr int kTextVersion = 2;
+constexpr int kTextLibraryVersion = 4;
+constexpr int kTextOperatingSystem = 5;
+constexpr int kTextAvailableMemory = 6;
+constexpr int kTextCopyright = 7;
+constexpr int kTextDistribution = 9;
+constexpr int kTextMemoryLoad = 15;
+constexpr int kTextProgramFolder = 16;
+constexpr int kTextUserFolder = 17;
+constexpr int kTextUserDataFolder = 18;
+constexpr int kTextTotalMemory = 19;
+constexpr int kTextProtocolFolder = 21;
+
+}  // namespace
+
 std::string kilobytesText(double bytes) {
     return wholeNumber(bytes / 1024.0) + " KB";
 }
 
 std::string aboutInformation(const LanguageTexts& aTexts, const ABOUTFACTS& facts) {
-    std::string libraryHeading = aTexts(4);
+    std::string libraryHeading = aTexts(kTextLibraryVersion);
     std::string graphicsHeading = libraryHeading;
     replaceAll(libraryHeading, "#", "Trevanto");
     replaceAll(graphicsHeading, "#", "Pixmora");
     const std::pair<std::string, std::string> blocks[] = {
-        {aTexts(16), facts.programDir},
-        {aTexts(17), facts.userDir},
-        {aTexts(18), facts.userDir + "UserData/"},
-        {aTexts(21), facts.protocolDir},
+        {aTexts(kTextProgramFolder), facts.programDir},
+        {aTexts(kTextUserFolder), facts.userDir},
+        {aTexts(kTextUserDataFolder), facts.userDir + "UserData/"},
+        {aTexts(kTextProtocolFolder), facts.protocolDir},
         {libraryHeading, facts.geodesyVersion},
         {graphicsHeading, facts.graphicsVersion},
-        {aTexts(5), facts.operatingSystem},
-        {aTexts(19), kilobytesText(facts.totalMemory)},
-        {aTexts(6), kilobytesText(facts.availableMemory)},
-        {aTexts(15), wholeNumber(facts.memoryLoad) + "%"},
+        {aTexts(kTextOperatingSystem), facts.operatingSystem},
+        {aTexts(kTextTotalMemory), kilobytesText(facts.totalMemory)},
+        {aTexts(kTextAvailableMemory), kilobytesText(facts.availableMemory)},
+        {aTexts(kTextMemoryLoad), wholeNumber(facts.memoryLoad) + "%"},
     };
     std::string text;
     for (const auto& [heading, value] : blocks) text += heading + ":" + kCrLf + "\t" + value + kCrLf;
@@ -248,9 +268,9 @@ DLGURHEBER::DLGURHEBER(WINDOW* oOwner) : DLGURHEBER_VO(oOwner) {
     FENZENTRIEREN(*this);
     SPRACHE();
     oDCTEXT1->CAPTION(gcProductTitle);
-    oDCTEXT2->CAPTION(_ATEXTE(2) + " " + gcVersion);
+    oDCTEXT2->CAPTION(_ATEXTE(kTextVersion) + " " + gcVersion);
     oDCMULTILINEEDIT->TEXTVALUE(aboutInformation(_ATEXTE, currentAboutFacts()));
-    oDCTEXT4->CAPTION(_ATEXTE(7) + " " + _ATEXTE(9));
+    oDCTEXT4->CAPTION(_ATEXTE(kTextCopyright) + " " + _ATEXTE(kTextDistribution));
     oDCURHEBEROK->SETFOCUS();
 }
 

@@ -145,8 +145,22 @@ bool WINSHELL::PRODRUCKEREINSTELLEN(bool lHint) {
         return true;
     goPrintingDevice = std::make_unique<platform::PRINTINGDEVICE>(previous);
     if (lHint && goMsg)
-        goMsg->MELDUNGHINWEIS(_ASPR(8));
+        goMsg->MELDUNGHINWEIS(_ASPR(shelltext::kPrinterSetupCancelled));
     return false;
+}
+
+void WINSHELL::printPlainText(const std::string& cTitle, const std::string& cText) {
+    if (!PRODRUCKEREINSTELLEN(true))
+        return;
+    PRNSTRING job(cTitle, cText);
+    if (job.ISVALID()) {
+        job.START();
+        if (goMsg)
+            goMsg->MELDUNGERFOLG(_ASPR(shelltext::kSentToPrinter));
+    } else if (goMsg) {
+        goMsg->MELDUNGFEHLER(_ASPR(shelltext::kNoPrinter));
+    }
+    job.DESTROY();
 }
 
 void WINSHELL::PRODRUCKEN() {

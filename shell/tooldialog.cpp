@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 #include "controls/menuextra.h"
 #include "controls/prnstring.h"
@@ -78,12 +77,8 @@ ReadResult readLines(const std::string& path, const std::string& cKindLine, std:
 
 bool writeLines(const std::string& path, const std::vector<std::string>& lines) {
     std::string text;
-    for (std::string line : lines) {
-        for (char& c : line)
-            if (c == '\r' || c == '\n')
-                c = ' ';
-        text += line + "\r\n";
-    }
+    for (const std::string& line : lines)
+        text += text::oneLine(line) + "\r\n";
     return platform::replaceFileContents(path, text);
 }
 
@@ -103,29 +98,6 @@ std::map<std::string, const CONTROL*>& lastHovered() {
 void showStatusText(const CONTROL& from) {
     if (goShell && goShell->statusBar())
         goShell->statusBar()->CONTROLTEXT(from.GETHYPERLABEL().DESCRIPTION, from);
-}
-
-// Reads the number that a field's leading characters form (sign, digits); 0
-// for none.
-int fieldNumber(const std::string& value, std::size_t from) {
-    if (from >= value.size())
-        return 0;
-    const std::string field = value.substr(from, 5);
-    int n = 0;
-    const char* first = field.data();
-    if (*first == '+')
-        ++first;
-    const auto r = std::from_chars(first, field.data() + field.size(), n);
-    return r.ec == std::errc() ? n : 0;
-}
-
-std::string fiveDigits(int n) {
-    char buf[16];
-    if (n < 0)
-        std::snprintf(buf, sizeof buf, "-%04d", std::min(-n, 9999));
-    else
-        std::snprintf(buf, sizeof buf, "%05d", std::min(n, 99999));
-    return buf;
 }
 
 }  // namespace
@@ -202,31 +174,27 @@ void TOOLDIALOG::TOOLTIPNEU() {
 }
 
 void TOOLDIALOG::PROFILLADEN() {
-    const std::string value = GETINISTRING(row_.iniSection, "Ansicht", gcUserDir + "planovex.ini");
+    const std::string value = GETINISTRING(row_.iniSection, "Ansicht", configFile());
     if (value.empty()) {
         FENAUFFENPOSITIONIEREN(*this, 50, 50);
         return;
     }
-    const int x = fieldNumber(value, 0);
-    const int y = fieldNumber(value, 5);
+    const WINDOWPLACE p = parsePlace(value);
     if (!row_.resizable) {
-        FENAUFFENPOSITIONIEREN(*this, x, y);
+        FENAUFFENPOSITIONIEREN(*this, p.x, p.y);
         return;
     }
-    FENAUFFENPOSITIONIEREN(*this, std::max(0, x), std::max(0, y), std::max(row_.minWidth, fieldNumber(value, 10)),
-                           std::max(200, fieldNumber(value, 15)));
+    FENAUFFENPOSITIONIEREN(*this, std::max(0, p.x), std::max(0, p.y), std::max(row_.minWidth, p.width),
+                           std::max(200, p.height));
 }
 
 void TOOLDIALOG::PROFILSICHERN() {
     if (ISICONIC() || !HANDLE())
         return;
     const POINT o = ORIGIN();
-    std::string value = fiveDigits(o.X) + fiveDigits(o.Y);
-    if (row_.resizable) {
-        const DIMENSION s = SIZE();
-        value += fiveDigits(s.WIDTH) + fiveDigits(s.HEIGHT);
-    }
-    WRITEINISTRING(row_.iniSection, "Ansicht", value, gcUserDir + "planovex.ini");
+    const DIMENSION s = SIZE();
+    WRITEINISTRING(row_.iniSection, "Ansicht", formatPlace({o.X, o.Y, s.WIDTH, s.HEIGHT}, row_.resizable),
+                   configFile());
 }
 
 void TOOLDIALOG::PAINT(GRAPHICS* oGraphics) {
@@ -343,19 +311,8 @@ bool TOOLDIALOG::enforceMinimumSize(int nMinHeight, int nMinWidth) {
 }
 
 void TOOLDIALOG::printText(const std::string& cTitle, const std::string& cText) {
-    if (!goShell || !goShell->PRODRUCKEREINSTELLEN(true))
-        return;
-    if (!goPrintingDevice)
-        goPrintingDevice = std::make_unique<platform::PRINTINGDEVICE>();
-    auto job = std::make_unique<PRNSTRING>(cTitle, cText);
-    if (job->ISVALID()) {
-        job->START();
-        if (goMsg)
-            goMsg->MELDUNGERFOLG(goShell->texts()(21));
-    } else if (goMsg) {
-        goMsg->MELDUNGFEHLER(goShell->texts()(1));
-    }
-    job->DESTROY();
+    if (goShell)
+        goShell->printPlainText(cTitle, cText);
 }
 
 // ---------------------------------------------------------------- definition file steps

@@ -266,8 +266,8 @@ void WINSHELL::PAINT(GRAPHICS*) {
     g->PAINTSTRINGSHADOW(0, h * 0.25, "PLANOVEXpro", 10);
     g->SETSTRINGFONT("Arial", 17, 34, 0, 0, 0);
     g->SETSTRINGSHADOW(4, 16, 7);
-    g->PAINTSTRINGSHADOW(0, 0, _ASPR(6), 10);
-    g->PAINTSTRINGSHADOW(0, h * -0.1, _ASPR(7), 10);
+    g->PAINTSTRINGSHADOW(0, 0, _ASPR(shelltext::kSubtitle), 10);
+    g->PAINTSTRINGSHADOW(0, h * -0.1, _ASPR(shelltext::kStarting), 10);
     // The maker in the bottom-right corner (anchor 6). The font grows with
     // the window, so the line must be short enough for the 95% of the width
     // left of its end at every size: about 50 characters of this font.
@@ -283,7 +283,7 @@ void WINSHELL::SHOWMODUS() {
         return;
     const uint16_t mode = glBatchRunning ? 3 : (glFileMode ? 2 : 1);
     if (mode != shownMode_ || gcLanguage != shownLanguage_) {
-        statusBar_->SETTEXT(_ASPR(16 + mode), "SB_STATUS");
+        statusBar_->SETTEXT(_ASPR(shelltext::kFirstMode + mode - 1), "SB_STATUS");
         shownMode_ = mode;
         shownLanguage_ = gcLanguage;
     }
@@ -303,7 +303,7 @@ bool WINSHELL::QUERYCLOSE() {
     if (closed_)
         return false;
     if (glConfirmExit && !glBatchRunning && !sessionEnding()) {
-        const int reply = platform::messageBox(this, gcProductTitle, _ASPR(9),
+        const int reply = platform::messageBox(this, gcProductTitle, _ASPR(shelltext::kEndQuestion),
                                                platform::MB_YESNO | platform::MB_ICONQUESTION);
         return reply == platform::IDYES && !closed_;
     }

@@ -36,6 +36,27 @@ class CLIPBOARD;
 class Watch;
 }
 
+// Numbers of the shell's own texts (WINSHELL::texts()); windows that
+// report through the shell use them too.
+namespace shelltext {
+constexpr int kNoPrinter = 1;
+constexpr int kSubtitle = 6;
+constexpr int kStarting = 7;
+constexpr int kPrinterSetupCancelled = 8;
+constexpr int kEndQuestion = 9;
+constexpr int kBatchCannotOpen = 13;
+constexpr int kBatchRunning = 14;
+constexpr int kBatchDone = 15;
+constexpr int kBatchFailed = 16;
+// The working mode pane: modes 1 to 3 (single coordinates, file
+// transformation, batch file running) from here on.
+constexpr int kFirstMode = 17;
+constexpr int kSentToPrinter = 21;
+constexpr int kBatchPairNotRun = 22;
+constexpr int kBatchFilesMissing = 23;
+constexpr int kBatchNameRefused = 24;
+}  // namespace shelltext
+
 class WINSHELL : public GTOPAPPWINDOW {
 public:
     // INIT: goShell, icon, status bar, clipboard, printing device, the
@@ -125,6 +146,9 @@ public:
     // The printer set-up; TRUE when the user confirmed it. lHint: a hint
     // when it was cancelled (the print buttons, which then print nothing).
     bool PRODRUCKEREINSTELLEN(bool lHint = false);
+    // Prints cText under cTitle as a plain-text job once the printer set-up
+    // is confirmed, and tells in a notice whether it went to the printer.
+    void printPlainText(const std::string& cTitle, const std::string& cText);
     void PRODRUCKEN();
     void PROSPEICHERN();
     void PROBEGRUESSUNG();

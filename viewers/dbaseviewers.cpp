@@ -178,7 +178,7 @@ void DTADBASEQUELL::BUTAKTUAL() {
     if (!_CTEMPFILE.empty() && FFILE(_CTEMPFILE) && platform::dbf::useArea(_CTEMPFILE, alias, {"DBFNTX"}, true, true)) {
         _OSERVER = std::make_unique<DBSERVER>(alias);
         if (records > kMaxRecords && goMsg)
-            goMsg->MELDUNGHINWEIS(_ASPRACHE(3));
+            goMsg->MELDUNGHINWEIS(_ASPRACHE(kTextShownInPart));
         if (_ODLVDBASE)
             _ODLVDBASE->USE(_OSERVER.get());
     } else {
@@ -188,7 +188,7 @@ void DTADBASEQUELL::BUTAKTUAL() {
             _ODLVDBASE->DELETEALLCOLUMNS();
         }
         if (goMsg)
-            goMsg->MELDUNGFEHLER(_ASPRACHE(2));
+            goMsg->MELDUNGFEHLER(_ASPRACHE(kTextUnreadable));
     }
 }
 

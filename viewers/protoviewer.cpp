@@ -64,14 +64,9 @@ void DTATEXTPROTO::DESTROY() {
 void DTATEXTPROTO::BUTAKTUAL() {
     if (isDestroyed())
         return;
-    const platform::FileHandle h = _CFILENAME.empty()
-                                       ? platform::invalidFile
-                                       : platform::openFile(_CFILENAME, platform::FileAccess::read);
-    if (h == platform::invalidFile) {
-        if (goMsg)
-            goMsg->MELDUNGFEHLER(_ASPRACHE(2));
+    const platform::FileHandle h = openViewedFile();
+    if (h == platform::invalidFile)
         return;
-    }
     // The last kMaxBytes bytes; a shorter file from its start.
     if (platform::seekFile(h, -static_cast<std::int64_t>(kMaxBytes), 2) < 0)
         platform::seekFile(h, 0, 0);
@@ -79,7 +74,7 @@ void DTATEXTPROTO::BUTAKTUAL() {
     if (!buffer.empty()) {
         if (buffer.size() == kMaxBytes) {
             if (goMsg)
-                goMsg->MELDUNGHINWEIS(_ASPRACHE(3));
+                goMsg->MELDUNGHINWEIS(_ASPRACHE(kTextShownInPart));
             // The first line is incomplete.
             const std::size_t lf = buffer.find('\n');
             if (lf != std::string::npos)

@@ -32,34 +32,6 @@ std::optional<std::string>& lastReadout() {
     return text;
 }
 
-// The number at the start of a five-character field; 0 when there is none.
-int fieldValue(const std::string& value, size_t start) {
-    if (start >= value.size())
-        return 0;
-    std::string field = value.substr(start, 5);
-    const size_t b = field.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return 0;
-    field = field.substr(b);
-    int n = 0;
-    const char* first = field.data();
-    if (*first == '+')
-        ++first;
-    auto r = std::from_chars(first, field.data() + field.size(), n);
-    return r.ec == std::errc() ? n : 0;
-}
-
-// Five digits with leading zeros (a sign takes the first place).
-std::string zeroPadded(int v) {
-    char buf[16];
-    auto r = std::to_chars(buf, buf + sizeof buf, v < 0 ? -static_cast<int64_t>(v) : static_cast<int64_t>(v));
-    std::string digits(buf, r.ptr);
-    const size_t width = v < 0 ? 4 : 5;
-    if (digits.size() < width)
-        digits.insert(0, width - digits.size(), '0');
-    return v < 0 ? "-" + digits : digits;
-}
-
 // A value with two decimals, decimal point, no leading blanks.
 std::string twoDecimals(double v) {
     char buf[64];
@@ -203,34 +175,24 @@ void DTASHAPEQUELL::MOUSEMOVE(const POINT& oPosition) {
 }
 
 void DTASHAPEQUELL::loadShapePlacement(const std::string& cSection) {
-    const int monitorWidth = GETMONITORWIDTH();
     const int monitorHeight = GETMONITORHEIGHT();
-    const std::string value = GETINISTRING(cSection, "Ansicht", gcUserDir + "planovex.ini");
-    int x = 50, y = 50, width = 500, height = 500;
-    if (!value.empty()) {
-        x = std::min(std::max(fieldValue(value, 0), 0), monitorWidth - 50);
-        y = std::min(std::max(fieldValue(value, 5), 0), monitorHeight - 50);
-        width = std::min(std::max(fieldValue(value, 10), 100), monitorWidth - x);
-        height = std::min(std::max(fieldValue(value, 15), 100), monitorHeight - y);
-    }
+    const WINDOWPLACE p = profilePlacement(cSection);
+    int y = p.y;
+    int height = p.height;
     double w = 0, h = 0;
     if (GETSHAPESIZE(_CFILENAME, w, h)) {
-        const double fitted = width * h / w;
+        const double fitted = p.width * h / w;
         height = R(std::min(std::max(fitted, -2e9), 2e9));
         if (y + height > monitorHeight)
             y = std::max(monitorHeight - height, 0);
         height = std::min(std::max(height, 100), monitorHeight - y);
     }
-    FENAUFFENPOSITIONIEREN(*this, x, y, width, height);
+    FENAUFFENPOSITIONIEREN(*this, p.x, y, p.width, height);
 }
 
 void DTASHAPEQUELL::saveShapePlacement(const std::string& cSection) {
-    if (ISICONIC() || isDestroyed())
-        return;
-    const POINT o = ORIGIN();
-    const DIMENSION s = SIZE();
-    WRITEINISTRING(cSection, "Ansicht", zeroPadded(o.X) + zeroPadded(o.Y) + zeroPadded(s.WIDTH) + zeroPadded(s.HEIGHT),
-                   gcUserDir + "planovex.ini");
+    if (!isDestroyed())
+        savePlacement(cSection);
 }
 
 void DTASHAPEQUELL::PROFILLADEN() { loadShapePlacement(kSourceSection); }

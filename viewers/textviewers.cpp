@@ -1,11 +1,11 @@
 #include "viewers/textviewers.h"
 
-#include <charconv>
 #include <utility>
 
 #include "controls/multilineeditw.h"
 #include "foundation/codepages.h"
 #include "foundation/notify.h"
+#include "foundation/text.h"
 #include "platform/ansi.h"
 #include "platform/controls.h"
 #include "platform/fileio.h"
@@ -69,15 +69,6 @@ constexpr TextRole kZiel{"TEXTZIEL", "pvx_TextDest", "TextZielViewer"};
 
 constexpr const char* kDefaultFace = "Lucida Sans Unicode";
 constexpr int kDefaultPoints = 10;
-
-int codePageNumber(const std::string& text) {
-    std::size_t b = text.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return 0;
-    int value = 0;
-    auto r = std::from_chars(text.data() + b, text.data() + text.size(), value);
-    return r.ec == std::errc() ? value : 0;
-}
 
 }  // namespace
 
@@ -175,14 +166,9 @@ void DTATEXTQUELL::enableCodePageControls(bool on) {
 void DTATEXTQUELL::BUTAKTUAL() {
     if (isDestroyed())
         return;
-    const platform::FileHandle h = _CFILENAME.empty()
-                                       ? platform::invalidFile
-                                       : platform::openFile(_CFILENAME, platform::FileAccess::read);
-    if (h == platform::invalidFile) {
-        if (goMsg)
-            goMsg->MELDUNGFEHLER(_ASPRACHE(2));
+    const platform::FileHandle h = openViewedFile();
+    if (h == platform::invalidFile)
         return;
-    }
     std::string charset = "---";
     const std::string raw = textview::readUpTo(h, kMaxBytes);
     platform::closeFile(h);
@@ -191,7 +177,7 @@ void DTATEXTQUELL::BUTAKTUAL() {
         std::string buffer = raw;
         if (cut) {
             if (goMsg)
-                goMsg->MELDUNGHINWEIS(_ASPRACHE(3));
+                goMsg->MELDUNGHINWEIS(_ASPRACHE(kTextShownInPart));
             buffer.resize(textview::keepBeforeLastLineEnd(raw));
         }
         const int code = TESTCODETYP(buffer);
@@ -217,7 +203,7 @@ void DTATEXTQUELL::BUTAKTUAL() {
             enableCodePageControls(false);
         } else {
             enableCodePageControls(true);
-            const int number = _OSLECODEPAGE ? codePageNumber(_OSLECODEPAGE->TEXTVALUE()) : 0;
+            const int number = _OSLECODEPAGE ? text::leadingInt(_OSLECODEPAGE->TEXTVALUE()) : 0;
             if (_OCHECKOEM && _OCHECKOEM->CHECKED()) {
                 charset = "OEM";
                 text = CONVOEM2UNICODE(buffer);

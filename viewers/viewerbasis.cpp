@@ -46,36 +46,6 @@ CONTROL* realControlUnderCursor() {
     return nullptr;
 }
 
-int fieldAt(const std::string& text, std::size_t start) {
-    if (start >= text.size())
-        return 0;
-    const std::string field = text.substr(start, 5);
-    // Leading blanks are allowed in a field, as the number reader takes them.
-    std::size_t b = field.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return 0;
-    int value = 0;
-    const char* first = field.data() + b;
-    const char* last = field.data() + field.size();
-    auto r = std::from_chars(first, last, value);
-    if (r.ec != std::errc())
-        return 0;
-    return value;
-}
-
-// A 5-character decimal field with leading zeros ("-0050" below 0).
-std::string fiveDigits(int value) {
-    const bool negative = value < 0;
-    const int magnitude = negative ? std::min(-value, 9999) : std::min(value, 99999);
-    char buf[8];
-    auto r = std::to_chars(buf, buf + sizeof buf, magnitude);
-    std::string digits(buf, r.ptr);
-    const std::size_t width = negative ? 4 : 5;
-    if (digits.size() < width)
-        digits.insert(0, width - digits.size(), '0');
-    return negative ? "-" + digits : digits;
-}
-
 }  // namespace
 
 DTAVIEWERBASIS::DTAVIEWERBASIS(WINDOW* oOwner) : GCHILDAPPWINDOW(oOwner) {
@@ -270,7 +240,7 @@ void DTAVIEWERBASIS::SPRACHE() {
     std::vector<CONTROL*> controls;
     const std::vector<ControlText> texts = GETSPRACHFILECONTROL(*this, controls);
     _ASPRACHE = GETSPRACHFILETEXT(*this);
-    CAPTION(_ASPRACHE(1));
+    CAPTION(_ASPRACHE(kTextTitle));
     for (std::size_t i = 0; i < controls.size() && i < texts.size(); ++i) {
         CONTROL* c = controls[i];
         const std::string caption = texts[i].caption.value_or("");
@@ -325,21 +295,24 @@ void DTAVIEWERBASIS::PAINT(GRAPHICS* oGraphics) {
 
 // ---------------------------------------------------------------- shared helpers
 
+WINDOWPLACE DTAVIEWERBASIS::profilePlacement(const std::string& cSection) {
+    const std::string value = GETINISTRING(cSection, "Ansicht", configFile());
+    if (value.empty())
+        return WINDOWPLACE{50, 50, 500, 500};
+    const int mw = foundation::GETMONITORWIDTH();
+    const int mh = foundation::GETMONITORHEIGHT();
+    const WINDOWPLACE stored = parsePlace(value);
+    WINDOWPLACE p;
+    p.x = std::min(std::max(stored.x, 0), mw - 50);
+    p.y = std::min(std::max(stored.y, 0), mh - 50);
+    p.width = std::min(std::max(stored.width, 100), mw - p.x);
+    p.height = std::min(std::max(stored.height, 100), mh - p.y);
+    return p;
+}
+
 void DTAVIEWERBASIS::loadPlacement(const std::string& cSection) {
-    const std::string value = GETINISTRING(cSection, "Ansicht", gcUserDir + "planovex.ini");
-    int x = 50;
-    int y = 50;
-    int w = 500;
-    int h = 500;
-    if (!value.empty()) {
-        const int mw = foundation::GETMONITORWIDTH();
-        const int mh = foundation::GETMONITORHEIGHT();
-        x = std::min(std::max(fieldAt(value, 0), 0), mw - 50);
-        y = std::min(std::max(fieldAt(value, 5), 0), mh - 50);
-        w = std::min(std::max(fieldAt(value, 10), 100), mw - x);
-        h = std::min(std::max(fieldAt(value, 15), 100), mh - y);
-    }
-    FENAUFFENPOSITIONIEREN(*this, x, y, w, h);
+    const WINDOWPLACE p = profilePlacement(cSection);
+    FENAUFFENPOSITIONIEREN(*this, p.x, p.y, p.width, p.height);
 }
 
 void DTAVIEWERBASIS::savePlacement(const std::string& cSection) {
@@ -347,14 +320,12 @@ void DTAVIEWERBASIS::savePlacement(const std::string& cSection) {
         return;
     const POINT o = ORIGIN();
     const DIMENSION s = SIZE();
-    WRITEINISTRING(cSection, "Ansicht",
-                   fiveDigits(o.X) + fiveDigits(o.Y) + fiveDigits(s.WIDTH) + fiveDigits(s.HEIGHT),
-                   gcUserDir + "planovex.ini");
+    WRITEINISTRING(cSection, "Ansicht", formatPlace({o.X, o.Y, s.WIDTH, s.HEIGHT}), configFile());
 }
 
 void DTAVIEWERBASIS::loadFont(const std::string& cSection, const std::string& cDefaultFace,
                               int nDefaultPoints, FONT& oFont, std::string& cFontString) {
-    const std::string value = GETINISTRING(cSection, "TextFont", gcUserDir + "planovex.ini");
+    const std::string value = GETINISTRING(cSection, "TextFont", configFile());
     if (value.empty()) {
         SIZEDFONT f(cDefaultFace, nDefaultPoints);
         oFont = f;
@@ -366,7 +337,7 @@ void DTAVIEWERBASIS::loadFont(const std::string& cSection, const std::string& cD
 }
 
 void DTAVIEWERBASIS::saveFont(const std::string& cSection, const std::string& cFontString) {
-    WRITEINISTRING(cSection, "TextFont", cFontString, gcUserDir + "planovex.ini");
+    WRITEINISTRING(cSection, "TextFont", cFontString, configFile());
 }
 
 void DTAVIEWERBASIS::loadTextProfile(const std::string& cSection, const std::string& cDefaultFace,
@@ -432,18 +403,15 @@ void DTAVIEWERBASIS::paintBackground(GRAPHICS* oGraphics) {
     g->PAINTSPOTCANVAS(gnGradient, gnGradientDir);
 }
 
+platform::FileHandle DTAVIEWERBASIS::openViewedFile() {
+    const platform::FileHandle h =
+        _CFILENAME.empty() ? platform::invalidFile : platform::openFile(_CFILENAME, platform::FileAccess::read);
+    if (h == platform::invalidFile && goMsg)
+        goMsg->MELDUNGFEHLER(_ASPRACHE(kTextUnreadable));
+    return h;
+}
+
 void DTAVIEWERBASIS::printText(const std::string& cText) {
-    if (!goShell || !goShell->PRODRUCKEREINSTELLEN(true))
-        return;
-    if (!goPrintingDevice)
-        goPrintingDevice = std::make_unique<platform::PRINTINGDEVICE>();
-    PRNSTRING job(_ASPRACHE(1), cText);
-    if (job.ISVALID()) {
-        job.START();
-        if (goMsg)
-            goMsg->MELDUNGERFOLG(goShell->texts()(21));
-    } else if (goMsg) {
-        goMsg->MELDUNGFEHLER(goShell->texts()(1));
-    }
-    job.DESTROY();
+    if (goShell)
+        goShell->printPlainText(_ASPRACHE(kTextTitle), cText);
 }

@@ -24,7 +24,9 @@
 #include "graphics/gchildappwindow.h"
 #include "mainwin/viewerhooks.h"
 #include "platform/controls.h"
+#include "platform/fileio.h"
 #include "platform/guitypes.h"
+#include "shell/config.h"
 #include "shell/protocol.h"
 
 class GRAPHICS;
@@ -192,9 +194,18 @@ protected:
         });
     }
 
+    // Numbers of the texts every viewer's language section begins with: its
+    // title, the notice that the file cannot be read or shown, and the
+    // notice that only a part of it is shown.
+    static constexpr int kTextTitle = 1;
+    static constexpr int kTextUnreadable = 2;
+    static constexpr int kTextShownInPart = 3;
+
     // ---- helpers of the profile, help and paint operations ----
-    // Reads "Ansicht" of the section in gcUserDir + "planovex.ini" and
-    // places the window (empty: 50, 50, 500 x 500); clamped to the screen.
+    // "Ansicht" of the section in the user's configuration file, clamped
+    // to the screen (empty: 50, 50, 500 x 500); loadPlacement places the
+    // window there.
+    WINDOWPLACE profilePlacement(const std::string& cSection);
     void loadPlacement(const std::string& cSection);
     // Writes "Ansicht" (4 five-digit fields) unless the window is minimised.
     void savePlacement(const std::string& cSection);
@@ -216,8 +227,11 @@ protected:
     // The background: pending messages first; on a printer colour 15 and a
     // frame, on the screen the user gradient (gaColours 4 and 5).
     void paintBackground(GRAPHICS* oGraphics);
-    // The plain-text print job of title text 1 and cText, with the shell's
-    // success or error notice.
+    // The viewed file opened for reading; without a name, or when it cannot
+    // be opened, the unreadable notice and platform::invalidFile.
+    platform::FileHandle openViewedFile();
+    // The plain-text print job of the title text and cText, with the
+    // shell's success or error notice.
     void printText(const std::string& cText);
 
     LanguageTexts _ASPRACHE;

@@ -96,6 +96,38 @@ TEST(TextHelpers, CaseFolding) {
               "A\xC4\xD6\xDC\x8A\x8C\x8E\x9F\xDF\xF7");
 }
 
+// Lower case of code page 1252 undoes upper case byte for byte, leaves ß,
+// × and ÷ alone, and the one-byte forms agree with the text forms.
+TEST(TextHelpers, AnsiLowerCaseReversesUpperCase) {
+    EXPECT_EQ(text::lowerAnsi("A\xC4\xD6\xDC\xC0\xDE\x8A\x8C\x8E\x9F\xDF\xD7\xF7 1"),
+              "a\xE4\xF6\xFC\xE0\xFE\x9A\x9C\x9E\xFF\xDF\xD7\xF7 1");
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        SCOPED_TRACE(b);
+        EXPECT_EQ(text::upperAnsi(std::string(1, c)), std::string(1, text::upperAnsi(c)));
+        EXPECT_EQ(text::lowerAnsi(std::string(1, c)), std::string(1, text::lowerAnsi(c)));
+        EXPECT_EQ(text::upperAscii(std::string(1, c)), std::string(1, text::upperAscii(c)));
+        EXPECT_EQ(text::lowerAscii(std::string(1, c)), std::string(1, text::lowerAscii(c)));
+        if (text::upperAnsi(c) != c)
+            EXPECT_EQ(text::lowerAnsi(text::upperAnsi(c)), c);
+    }
+}
+
+// Blanks may stand before the number, a sign before its digits; a second
+// sign, a blank after the sign or a number too large for an int give 0.
+TEST(TextHelpers, LeadingIntReadsTheNumberAtTheStart) {
+    const std::pair<const char*, int> cases[] = {
+        {"", 0},          {"   ", 0},        {"00050", 50},     {"  120", 120},  {"-0050", -50},
+        {"+0050", 50},    {"12ab", 12},      {"12.9", 12},      {"1e5", 1},      {"abc", 0},
+        {"\t12", 0},      {"+-5", 0},        {"- 5", 0},        {"+", 0},        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},    {"2147483648", 0}, {"99999999999", 0},
+    };
+    for (const auto& [in, out] : cases) {
+        SCOPED_TRACE(in);
+        EXPECT_EQ(text::leadingInt(in), out);
+    }
+}
+
 TEST(TextHelpers, SplitLinesTakesLfAndCrLf) {
     using V = std::vector<std::string>;
     EXPECT_EQ(text::splitLines(""), V{});

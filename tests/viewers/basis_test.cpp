@@ -149,6 +149,9 @@ TEST_F(ViewerBasisTest, PositionAndFontProfile) {
         // and the placement keeps 100 pixels on the screen.
         {"99999000000005000050", {1820, 0}, {100, 100}},
         {"xxxxx0001000300abcde", {0, 10}, {300, 100}},  // no number counts as 0
+        // Blanks and a plus sign before a field's digits, as every other
+        // place reader takes them.
+        {"+0100  120 0600+0400", {100, 120}, {600, 400}},
     };
     for (const Case& c : cases) {
         WRITEINISTRING("TextProtoViewer", "Ansicht", c.stored, ini);

@@ -151,7 +151,7 @@ TEST_F(DbaseViewerTest, UnreadableTableAndATableNamedLikeTheCopy) {
     DTADBASEQUELL v(nullptr, file);
     ASSERT_EQ(v.grid()->ITEMCOUNT(), 2);
 
-    // Missing and not-a-table: error text 2, an empty grid, no copy left.
+    // Missing and not-a-table: the cannot-show notice, an empty grid, no copy left.
     for (const std::string& bad : {files.file("none.dbf"), files.file("text.dbf")}) {
         if (bad == files.file("text.dbf"))
             writeFileBytes(bad, "no table");
@@ -178,9 +178,9 @@ TEST_F(DbaseViewerTest, UnreadableTableAndATableNamedLikeTheCopy) {
     dbf::closeArea("CHECK");
 }
 
-// Damaged tables from outside are refused with text 2 and an empty grid;
-// nothing crashes and no copy is left.
-TEST_F(DbaseViewerTest, DamagedTablesAreRefusedWithText2) {
+// Damaged tables from outside are refused with the cannot-show notice and
+// an empty grid; nothing crashes and no copy is left.
+TEST_F(DbaseViewerTest, DamagedTablesAreRefusedWithAnEmptyGrid) {
     // A dBase III header: version, date, record count, header and record
     // length; then 32-byte field descriptors and the end marker.
     auto header = [](uint32_t records, uint16_t headerLen, uint16_t recordLen) {

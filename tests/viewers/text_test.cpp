@@ -179,7 +179,7 @@ TEST_F(TextViewerTest, MissingEmptyAndChangedFiles) {
     v.BUTAKTUAL();
     EXPECT_EQ(v.shownTextUtf8(), "second\nthird\n");
 
-    // Missing: error text 2, view and label unchanged.
+    // Missing: the cannot-read notice, view and label unchanged.
     markNotices();
     v.setFileName(files.file("none.txt"));
     v.BUTAKTUAL();
@@ -302,7 +302,7 @@ TEST_F(ProtoViewerTest, ShowsCompleteLinesScrolledToTheEnd) {
     EXPECT_EQ(edit->verticalScrollBar()->value(), edit->verticalScrollBar()->maximum());
     EXPECT_GT(edit->verticalScrollBar()->maximum(), 0);
 
-    // Empty: unchanged view. Missing: error text 2, unchanged view.
+    // Empty: unchanged view. Missing: the cannot-read notice, unchanged view.
     writeFileBytes(file, "");
     v.BUTAKTUAL();
     EXPECT_EQ(v.textControl()->TEXTVALUE(), shown);
