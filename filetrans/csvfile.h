@@ -40,15 +40,16 @@ struct CSVLINE {
 CSVLINE parseCsvNumLine(const CSVSETTINGS& s, const std::string& line);
 CSVLINE parseCsvAlphaLine(const CSVSETTINGS& s, const std::string& line);
 
-CSVSETTINGS csvSettingsOf(const DTAKOORDTRANS& win);
+CSVSETTINGS csvSettingsOf(const RUNSETTINGS& win);
 
-// The CSV line (without CR LF) for a transformed record, with the window's
+// The CSV line (without CR LF) for a transformed record, with the run's
 // texts.
-std::string csvTargetLine(DTAKOORDTRANS& win, const RECORD& source, const RECORD& target);
+std::string csvTargetLine(const RUNSETTINGS& settings, const RUNTEXTS& texts, const RECORD& source,
+                          const RECORD& target);
 // The same into line, with the systems of source and target and the
-// texts (_CTEXTVOR, _CTEXTNACH) given; reads nothing else but the window's
+// texts (_CTEXTVOR, _CTEXTNACH) given; reads nothing else but the run's
 // settings.
-void csvTargetLine(const DTAKOORDTRANS& win, const RECORD& source, const RECORD& target, uint16_t systemSource,
+void csvTargetLine(const RUNSETTINGS& win, const RECORD& source, const RECORD& target, uint16_t systemSource,
                    uint16_t systemTarget, const std::string& textBefore, const std::string& textAfter,
                    std::string& line);
 

@@ -31,6 +31,7 @@
 #include <string_view>
 
 #include "filetrans/lesestatus.h"
+#include "filetrans/runsettings.h"
 #include "filetrans/targetfile.h"
 #include "geodesy/transrequest.h"
 #include "platform/fileio.h"
@@ -69,10 +70,10 @@ struct TARGETKEY {
 // numeric notation, the notation text of an alphanumeric one, the height.
 using RECORD = TRANSPOINT;
 
-// The texts a line reader leaves in the window with a record and a text
-// target writes around the values: _CTEXTVOR, _CTEXTZWISCHENXY,
-// _CTEXTZWISCHENYZ, _CTEXTNACH, _CPUNKTNAME, _CPUNKTBESCHR. A view: the
-// strings are the window's (textsOf) or a record's copies read ahead.
+// The texts a line reader leaves with a record and a text target writes
+// around the values: _CTEXTVOR, _CTEXTZWISCHENXY, _CTEXTZWISCHENYZ,
+// _CTEXTNACH, _CPUNKTNAME, _CPUNKTBESCHR. A view: the strings are the run's
+// (textsOf) or a record's copies read ahead.
 struct RECORDTEXTS {
     std::string* vor;
     std::string* zwischenXY;
@@ -81,7 +82,7 @@ struct RECORDTEXTS {
     std::string* name;
     std::string* beschr;
 };
-RECORDTEXTS textsOf(DTAKOORDTRANS& win);
+RECORDTEXTS textsOf(RUNTEXTS& texts);
 
 // ---------------------------------------------------------------- parts apart
 
@@ -203,9 +204,9 @@ public:
     const LINEFORMATTER* lineFormatter(RUNCONTEXT& run) override;
 
 protected:
-    // The window and the systems of both sides, taken at the first record
-    // (they cannot change during a run).
-    const DTAKOORDTRANS* win_ = nullptr;
+    // The run's settings and the systems of both sides, taken at the first
+    // record (they cannot change during a run).
+    const RUNSETTINGS* settings_ = nullptr;
     uint16_t systemSource_ = 0, systemTarget_ = 0;
 
 private:
@@ -243,10 +244,10 @@ void addFormatsOf(FILETYPE type) {
 void registerFileFormats();
 
 // The settings of a run as the table sees them.
-SOURCEKEY sourceKeyOf(const DTAKOORDTRANS& win);
-TARGETKEY targetKeyOf(const DTAKOORDTRANS& win);
-FILETYPE sourceTypeOf(const DTAKOORDTRANS& win);
-FILETYPE targetTypeOf(const DTAKOORDTRANS& win);
+SOURCEKEY sourceKeyOf(const RUNSETTINGS& settings);
+TARGETKEY targetKeyOf(const RUNSETTINGS& settings);
+FILETYPE sourceTypeOf(const RUNSETTINGS& settings);
+FILETYPE targetTypeOf(const RUNSETTINGS& settings);
 
 // The maker of the first row that fits; null when none fits.
 std::unique_ptr<COORDREADER> findReader(const SOURCEKEY& key);
@@ -258,8 +259,11 @@ std::unique_ptr<COORDWRITER> findWriter(const TARGETKEY& key);
 class RUNCONTEXT {
 public:
     virtual ~RUNCONTEXT() = default;
-    // The main window: file settings and per-record texts.
+    // The main window (the run frame only; readers and writers use the
+    // settings and the texts).
     virtual DTAKOORDTRANS& win() = 0;
+    // The settings of the run, taken once before anything was opened.
+    virtual const RUNSETTINGS& settings() const = 0;
     // The request the run transforms with (built once before the loop).
     virtual const TRANSREQUEST& request() const = 0;
     // Main-window text n.
@@ -267,6 +271,10 @@ public:
     // The source handle of a plain source (0 when none is open), settable
     // by a reader's OPEN.
     platform::FileHandle source = 0;
+    // The texts of the record in hand (RUNTEXTS).
+    RUNTEXTS texts;
+    // Where a reader of blocks stands in its source (bytes read so far).
+    int64_t readOffset = 0;
     // The plain target file (writers that write a plain file use it).
     TARGETFILE& target() { return target_; }
     // Refuses the opening: shows "<file>: <text>" (or the text alone when
@@ -285,4 +293,4 @@ protected:
 
 // The line filter on its own, for readers and tests: leading lines, blank
 // lines, filter words and selection words of the window's settings.
-LESESTATUS FILTERZEILE(DTAKOORDTRANS& win, const std::string& cLine, int64_t nLine);
+LESESTATUS FILTERZEILE(const RUNSETTINGS& settings, RUNTEXTS& texts, const std::string& cLine, int64_t nLine);

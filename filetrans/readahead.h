@@ -48,7 +48,7 @@ public:
     // Whether a run may read ahead: a reader of text or CSV lines and the
     // real library on a machine with more than one core. threads: how many
     // threads transform, the calling one included.
-    static bool suits(const DTAKOORDTRANS& win, const COORDREADER& reader, bool extraValues, unsigned& threads);
+    static bool suits(const RUNSETTINGS& win, const COORDREADER& reader, bool extraValues, unsigned& threads);
 
     // A block still with the workers (a run that ends early) is waited for.
     ~READAHEAD();

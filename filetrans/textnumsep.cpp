@@ -9,7 +9,6 @@
 #include "foundation/lineread.h"
 #include "foundation/numbers.h"
 #include "foundation/strings.h"
-#include "mainwin/dtakoordtrans.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -100,7 +99,7 @@ std::string readerErrorText(const std::string& label, int64_t counter, const std
     return label + " " + std::to_string(counter) + ": " + message;
 }
 
-NUMSEPSETTINGS numSepSettingsOf(const DTAKOORDTRANS& w) {
+NUMSEPSETTINGS numSepSettingsOf(const RUNSETTINGS& w) {
     NUMSEPSETTINGS s;
     s.separator = w._CSEPARATORQUELL;
     s.position = w._NLESEPOSITION;
@@ -115,7 +114,7 @@ NUMSEPSETTINGS numSepSettingsOf(const DTAKOORDTRANS& w) {
     s.descriptionField = w._NPUNKTBESPOS;
     s.textCopy = w._LTEXTKOPIE;
     s.pointNames = w._LPUNKTNAMEN;
-    s.threeD = gl3DMode;
+    s.threeD = w.threeD;
     return s;
 }
 
@@ -222,16 +221,16 @@ NUMSEPLINE parseNumSepLine(const NUMSEPSETTINGS& s, const std::string& lineAsRea
 }
 
 LESESTATUS TEXTNUMSEPREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) {
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     if (w._LTEXTKOPIE || w._LBEREICHKOPIE) {
-        w._CTEXTVOR.clear();
-        w._CTEXTZWISCHENXY.clear();
-        w._CTEXTZWISCHENYZ.clear();
-        w._CTEXTNACH.clear();
+        run.texts._CTEXTVOR.clear();
+        run.texts._CTEXTZWISCHENXY.clear();
+        run.texts._CTEXTZWISCHENYZ.clear();
+        run.texts._CTEXTNACH.clear();
     }
     if (w._LPUNKTNAMEN) {
-        w._CPUNKTNAME.clear();
-        w._CPUNKTBESCHR.clear();
+        run.texts._CPUNKTNAME.clear();
+        run.texts._CPUNKTBESCHR.clear();
     }
     if (readFailed_ || run.source <= 0)
         return lesestatus::END;
@@ -247,10 +246,10 @@ LESESTATUS TEXTNUMSEPREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& 
         error = readerErrorText(run.text(5), counter, run.text(message));
         run.SCHREIBEFEHLER(error);
         if (copy && w._LTEXTKOPIE) {
-            w._CTEXTVOR = copied;
-            w._CTEXTNACH.clear();
-            w._CTEXTZWISCHENXY.clear();
-            w._CTEXTZWISCHENYZ.clear();
+            run.texts._CTEXTVOR = copied;
+            run.texts._CTEXTNACH.clear();
+            run.texts._CTEXTZWISCHENXY.clear();
+            run.texts._CTEXTZWISCHENYZ.clear();
             return lesestatus::ERROR_COPY;
         }
         return lesestatus::ERROR;
@@ -276,19 +275,19 @@ LESESTATUS TEXTNUMSEPREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& 
         return fail(23, true, line);
     if (r.result == NUMSEPLINE::OUTSIDE) {
         if (w._LBEREICHKOPIE) {
-            w._CTEXTVOR = line;
-            w._CTEXTNACH.clear();
-            w._CTEXTZWISCHENXY.clear();
-            w._CTEXTZWISCHENYZ.clear();
+            run.texts._CTEXTVOR = line;
+            run.texts._CTEXTNACH.clear();
+            run.texts._CTEXTZWISCHENXY.clear();
+            run.texts._CTEXTZWISCHENYZ.clear();
             return lesestatus::OUTSIDE_COPY;
         }
         return lesestatus::PASSED;
     }
     if (w._LTEXTKOPIE) {
-        w._CTEXTVOR += r.before;
-        w._CTEXTNACH += r.after;
+        run.texts._CTEXTVOR += r.before;
+        run.texts._CTEXTNACH += r.after;
     }
-    takePointNames(w, r.name, r.description);
+    takePointNames(w, run.texts, r.name, r.description);
     record = RECORD();
     record.x = r.x;
     record.y = r.y;
