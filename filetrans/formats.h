@@ -259,9 +259,6 @@ std::unique_ptr<COORDWRITER> findWriter(const TARGETKEY& key);
 class RUNCONTEXT {
 public:
     virtual ~RUNCONTEXT() = default;
-    // The main window (the run frame only; readers and writers use the
-    // settings and the texts).
-    virtual DTAKOORDTRANS& win() = 0;
     // The settings of the run, taken once before anything was opened.
     virtual const RUNSETTINGS& settings() const = 0;
     // The request the run transforms with (built once before the loop).
@@ -286,6 +283,19 @@ public:
     // The line filter (FILTERZEILE): READ (0), FILTERED_COPY (4) with the
     // line in _CTEXTVOR, or FILTERED_DROP (5).
     virtual LESESTATUS FILTERZEILE(const std::string& line, int64_t nLine) = 0;
+
+    // What a long step inside a reader or writer (a geometry conversion)
+    // needs of the run around it:
+    // one line into the protocol when it is open (nothing else);
+    virtual void protocolLine(const std::string& line) = 0;
+    // whether the user asked to stop the run;
+    virtual bool cancelRequested() const = 0;
+    // TRUE, once, when the run's progress tick came since the last call;
+    virtual bool takeTick() = 0;
+    // the progress text in the status line;
+    virtual void showProgress(const std::string& text) = 0;
+    // the last source and target coordinates in the program's fields.
+    virtual void showCoordinates(const RECORD& source, const RECORD& target) = 0;
 
 protected:
     TARGETFILE target_;

@@ -69,7 +69,6 @@ public:
         texts = runTextsOf(w);
     }
 
-    DTAKOORDTRANS& win() override { return w_; }
     const RUNSETTINGS& settings() const override { return settings_; }
     RUNSETTINGS& settingsToChange() { return settings_; }
     const TRANSREQUEST& request() const override { return request_; }
@@ -91,6 +90,27 @@ public:
     }
     LESESTATUS FILTERZEILE(const std::string& line, int64_t nLine) override {
         return ::FILTERZEILE(settings_, texts, line, nLine);
+    }
+    void protocolLine(const std::string& line) override {
+        if (w_._LPROTOKOLLOFFEN)
+            protocol_.WRITELINE(w_, line);
+    }
+    bool cancelRequested() const override { return w_._NLAUFSTATUS == 2; }
+    bool takeTick() override {
+        if (!w_._LTIMERTICK)
+            return false;
+        w_._LTIMERTICK = false;
+        return true;
+    }
+    void showProgress(const std::string& text) override {
+        if (w_.oDCTEXT6)
+            w_.oDCTEXT6->CAPTION(text);
+    }
+    void showCoordinates(const RECORD& source, const RECORD& target) override {
+        w_.SCHREIBEQUELL(source.x, source.y, source.text, source.h);
+        w_.SCHREIBEZIEL(target.x, target.y, target.text, target.h);
+        if (goExtraParWin)
+            goExtraParWin->AKTUALISIEREN();
     }
 
     TRANSREQUEST request_;

@@ -97,6 +97,33 @@ RunHooks hooksOf(DTAKOORDTRANS& w) {
     return h;
 }
 
+RunHooks hooksOf(RUNCONTEXT& run) {
+    RunHooks h;
+    RUNCONTEXT* r = &run;
+    h.text = [r](int n) { return r->text(n); };
+    h.protocol = [r](const std::string& line) { r->protocolLine(line); };
+    h.error = [](const std::string& t) {
+        if (goMsg)
+            goMsg->MELDUNGFEHLER(t, "SystemHand");
+    };
+    h.hint = [](const std::string& t) {
+        if (goMsg)
+            goMsg->MELDUNGHINWEIS(t);
+    };
+    h.cancelRequested = [r] { return r->cancelRequested(); };
+    h.takeTick = [r] { return r->takeTick(); };
+    h.progress = [r](const std::string& t) { r->showProgress(t); };
+    h.showCoordinates = [r](const GeoPoint& s, const GeoPoint& t) {
+        RECORD source, target;
+        source.x = s.x, source.y = s.y, source.h = s.z;
+        target.x = t.x, target.y = t.y, target.h = t.z;
+        r->showCoordinates(source, target);
+    };
+    h.pump = [] { platform::pumpMessages(); };
+    h.mode3D = run.settings().threeD;
+    return h;
+}
+
 std::shared_ptr<TempRecordFile> intermediateOf(RUNCONTEXT& run) {
     static std::map<RUNCONTEXT*, std::weak_ptr<TempRecordFile>> files;
     for (auto it = files.begin(); it != files.end();)
@@ -140,7 +167,7 @@ bool SHAPEREADER::importSource(const std::string& path, TempRecordFile& temp, co
 // ---- readers through the intermediate file ----
 
 bool INTERMEDIATEREADER::PREPARE(RUNCONTEXT& run) {
-    const RunHooks hooks = hooksOf(run.win());
+    const RunHooks hooks = hooksOf(run);
     temp_ = intermediateOf(run);
     if (!temp_) {
         const std::string text = geoText(GeoText::tempNotCreated);
@@ -237,7 +264,7 @@ bool SHAPEWRITER::FINISH(RUNCONTEXT& run, bool cancelled) {
     options.files = &files_;
     // The run has counted and reported every failed transformation.
     options.leftOutIsError = false;
-    return exportShapefile(*temp_, run.settings()._CDATEINAMEZ, hooksOf(run.win()), nullptr, options);
+    return exportShapefile(*temp_, run.settings()._CDATEINAMEZ, hooksOf(run), nullptr, options);
 }
 
 bool SHAPEWRITER::COMMIT(RUNCONTEXT& run) {
