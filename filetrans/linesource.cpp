@@ -45,6 +45,10 @@ bool readSourceLine(platform::FileHandle h, std::string& line, bool& tooLong, bo
     return true;
 }
 
+std::string readerErrorText(const std::string& label, int64_t counter, const std::string& message) {
+    return label + " " + std::to_string(counter) + ": " + message;
+}
+
 void readerError(RUNCONTEXT& run, std::string& error, int label, int64_t counter, int message) {
     error = readerErrorText(run.text(label), counter, run.text(message));
     run.SCHREIBEFEHLER(error);

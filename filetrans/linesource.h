@@ -33,6 +33,9 @@ LESESTATUS takeSourceLine(RUNCONTEXT& run, std::string& line, std::string& error
 // (failed set).
 bool readSourceLine(platform::FileHandle h, std::string& line, bool& tooLong, bool& failed);
 
+// The error text of a reader: label, blank, counter, ": ", message.
+std::string readerErrorText(const std::string& label, int64_t counter, const std::string& message);
+
 // The reader's error: the text is composed, written to the protocol and
 // returned in error.
 void readerError(RUNCONTEXT& run, std::string& error, int label, int64_t counter, int message);

@@ -86,61 +86,6 @@ std::size_t countedScan(const std::string& t, uint16_t count, bool byPositions, 
     return k;
 }
 
-// Forward scan A from index s: the value text and the end index.
-bool scanForward(const std::string& t, std::size_t s, std::string& value, std::size_t& end) {
-    bool taken = false, point = false, digit = false;
-    std::size_t k = s;
-    for (; k < t.size(); ++k) {
-        const char c = t[k];
-        if (isDigit(c))
-            taken = digit = true;
-        else if (c == '.' && !point)
-            point = taken = true;
-        else if ((c == '-' || c == '+') && !taken)
-            taken = true;
-        else if (c == ' ' && !taken)
-            continue;
-        else
-            break;
-    }
-    // A lone sign or point is no value: the record has no number.
-    if (!digit)
-        return false;
-    end = k;
-    value = trimBlanks(t.substr(s, k - s));
-    return true;
-}
-
-// Backward scan B ending at index s (inclusive), with dc as the decimal
-// character: the value text and its first index.
-bool scanBackward(const std::string& t, std::ptrdiff_t s, char dc, std::string& value, std::ptrdiff_t& begin) {
-    bool taken = false, point = false, digit = false;
-    std::ptrdiff_t k = s;
-    begin = 0;
-    for (; k >= 0; --k) {
-        const char c = t[static_cast<std::size_t>(k)];
-        if (isDigit(c)) {
-            taken = digit = true;
-        } else if (c == dc && !point) {
-            point = taken = true;
-        } else if ((c == '-' || c == '+') && taken) {
-            begin = k;
-            break;
-        } else if (c == ' ' && !taken) {
-            continue;
-        } else {
-            begin = k + 1;
-            break;
-        }
-    }
-    if (!digit)
-        return false;
-    if (k < 0)
-        begin = 0;
-    value = trimBlanks(t.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(s - begin + 1)));
-    return true;
-}
-
 bool separatorQualifies(const std::string& t, std::size_t p, std::size_t sepLength, char dc) {
     std::ptrdiff_t i = static_cast<std::ptrdiff_t>(p) - 1;
     if (i >= 0 && t[static_cast<std::size_t>(i)] == '"')

@@ -18,62 +18,6 @@ constexpr uint32_t kEndOfFile = 257;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Forward scan from index s: the value text (leading blanks removed) and
-// the index of the first character not used; FALSE when nothing was taken.
-bool scanForward(const std::string& t, std::size_t s, std::string& value, std::size_t& end) {
-    bool taken = false, point = false, digit = false;
-    std::size_t k = s;
-    for (; k < t.size(); ++k) {
-        const char c = t[k];
-        if (isDigit(c))
-            taken = digit = true;
-        else if (c == '.' && !point)
-            point = taken = true;
-        else if ((c == '-' || c == '+') && !taken)
-            taken = true;
-        else if (c == ' ' && !taken)
-            continue;
-        else
-            break;
-    }
-    // A lone sign or point is no value: the record has no number.
-    if (!digit)
-        return false;
-    end = k;
-    value = trimBlanks(t.substr(s, k - s));
-    return true;
-}
-
-// Backward scan ending at index s (inclusive): the value text and the index
-// of its first character; FALSE when nothing was taken.
-bool scanBackward(const std::string& t, std::ptrdiff_t s, std::string& value, std::ptrdiff_t& begin) {
-    bool taken = false, point = false, digit = false;
-    std::ptrdiff_t k = s;
-    begin = 0;
-    for (; k >= 0; --k) {
-        const char c = t[static_cast<std::size_t>(k)];
-        if (isDigit(c)) {
-            taken = digit = true;
-        } else if (c == '.' && !point) {
-            point = taken = true;
-        } else if ((c == '-' || c == '+') && taken) {
-            begin = k;
-            break;
-        } else if (c == ' ' && !taken) {
-            continue;
-        } else {
-            begin = k + 1;
-            break;
-        }
-    }
-    if (!digit)
-        return false;
-    if (k < 0)
-        begin = 0;
-    value = trimBlanks(t.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(s - begin + 1)));
-    return true;
-}
-
 // The separator at index p qualifies: a digit to its left (over one quote,
 // blanks and points) and to its right (over one quote, blanks, signs and
 // points).
@@ -94,10 +38,6 @@ bool separatorQualifies(const std::string& t, std::size_t p, std::size_t sepLeng
 }
 
 }  // namespace
-
-std::string readerErrorText(const std::string& label, int64_t counter, const std::string& message) {
-    return label + " " + std::to_string(counter) + ": " + message;
-}
 
 NUMSEPSETTINGS numSepSettingsOf(const RUNSETTINGS& w) {
     NUMSEPSETTINGS s;
@@ -154,7 +94,7 @@ NUMSEPLINE parseNumSepLine(const NUMSEPSETTINGS& s, const std::string& lineAsRea
         --start;
     std::string first;
     std::ptrdiff_t begin = 0;
-    if (start < 0 || !scanBackward(line, start, first, begin))
+    if (start < 0 || !scanBackward(line, start, '.', first, begin))
         return out;
     if (gluedBefore(line, static_cast<std::size_t>(begin)))
         return out;

@@ -45,8 +45,6 @@ NUMSEPLINE parseNumSepLine(const NUMSEPSETTINGS& s, const std::string& line);
 // The settings of the window.
 NUMSEPSETTINGS numSepSettingsOf(const RUNSETTINGS& win);
 
-// The error text of a line reader: label, blank, counter, ": ", message.
-std::string readerErrorText(const std::string& label, int64_t counter, const std::string& message);
 
 class TEXTNUMSEPREADER : public COORDREADER {
 public:

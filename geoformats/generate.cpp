@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "filetrans/scanvalues.h"
+#include "filetrans/linesource.h"
 #include "filetrans/textnumsep.h"
 #include "foundation/language.h"
 #include "foundation/numbers.h"
