@@ -5,12 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "filetrans/csvfile.h"
-#include "filetrans/dbasefile.h"
-#include "filetrans/textalpha.h"
-#include "filetrans/textnum.h"
-#include "filetrans/textnumsep.h"
-#include "filetrans/texttarget.h"
 #include "foundation/text.h"
 
 namespace {
@@ -111,13 +105,7 @@ void registerFileFormats() {
     if (builtInDone())
         return;
     builtInDone() = true;
-    // One line per format, in the order the rows are to be tried.
-    registerTextNumSepReader();
-    registerTextNumReaders();
-    registerTextAlphaReaders();
-    registerTextTarget();
-    registerCsvFormats();
-    registerDbaseFormats();
+    addBuiltInFormats();
 }
 
 FILETYPE sourceTypeOf(const RUNSETTINGS& w) {

@@ -12,15 +12,15 @@
 //      and a class CSVWRITER : public COORDWRITER, and a function
 //      `void registerCsvFormats()` that calls addReader / addWriter with the
 //      key and a maker for each.
-//   2. one line calling it in registerFileFormats() (formats.cpp), in the
+//   2. one line calling it in addBuiltInFormats() (install.cpp), in the
 //      order the rows are to be tried.
 //   3. tests under tests/filetrans/, a fuzz target for a reader.
 //
-// What a reader and a writer see of the run is its RUNCONTEXT: the main
-// window (its file settings, DATEIPARAMETER, are read through it, and the
-// per-record texts _CTEXTVOR ... _CPUNKTBESCHR live in it), the source
-// handle, the target file, the transformation request, the protocol and the
-// line filter. Readers and writers never touch a control and never show a
+// What a reader and a writer see of the run is its RUNCONTEXT: the run's
+// settings (RUNSETTINGS, taken from the main window once), the per-record
+// texts _CTEXTVOR ... _CPUNKTBESCHR, the source handle, the target file,
+// the transformation request, the protocol, the line filter and the few
+// services of the run around a long step. Readers and writers never touch a control and never show a
 // notice themselves: errors go back as texts and results.
 #pragma once
 
@@ -110,7 +110,7 @@ class LINEFORMATTER {
 public:
     virtual ~LINEFORMATTER() = default;
     // Sets out to exactly the bytes WRITE would write; texts change as
-    // WRITE changes the window's.
+    // WRITE changes the run's.
     virtual void FORMAT(const RECORD& source, const RECORD& target, const RECORDTEXTS& texts,
                         std::string& out) const = 0;
 };
@@ -124,7 +124,7 @@ uint16_t listNumberOf(const USUAL& value);
 class COORDREADER {
 public:
     virtual ~COORDREADER() = default;
-    // Opens and checks the source (the file name is the window's
+    // Opens and checks the source (the file name is the settings'
     // _CDATEINAMEQ). On failure the reader has set the message (the file
     // name, ": " and a main-window text) with run.refuse() and closed what
     // it opened. The default opens a plain file for reading: text 27 when
@@ -139,7 +139,7 @@ public:
     // error texts. Values are meaningful only for READ; an error text only
     // for ERROR and ERROR_COPY, and then the reader has already written it
     // to the protocol (run.SCHREIBEFEHLER). For FILTERED_COPY, ERROR_COPY
-    // and OUTSIDE_COPY the line to copy is left in the window's _CTEXTVOR.
+    // and OUTSIDE_COPY the line to copy is left in the run's _CTEXTVOR.
     virtual LESESTATUS READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) = 0;
     // Closes the source (always called once at the end of a run that
     // opened it; must accept being called after a failed OPEN).
@@ -163,7 +163,7 @@ public:
 class COORDWRITER {
 public:
     virtual ~COORDWRITER() = default;
-    // Opens the target (the window's _CDATEINAMEZ) into run.target() or its
+    // Opens the target (the settings' _CDATEINAMEZ) into run.target() or its
     // own store, after checking its name. On failure the writer has set the
     // message with run.refuse(). The default: a plain target file, extended
     // when _LDATEIERWEITERN is set (text 27 when it cannot be prepared).
@@ -173,7 +173,7 @@ public:
     // target adjustments. nRecord: the running number of the record among
     // those written (1, 2, 3 ...). FALSE: the write failed; the run ends.
     virtual bool WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t nRecord) = 0;
-    // Copies the window's _CTEXTVOR through as one line (filtered lines,
+    // Copies the run's _CTEXTVOR through as one line (filtered lines,
     // lines with errors or values outside the limits). Only plain-file
     // targets copy; the default writes _CTEXTVOR + CR LF.
     virtual bool COPYLINE(RUNCONTEXT& run);
@@ -197,7 +197,7 @@ public:
 };
 
 // A writer of one line per record that lets the run make its lines apart:
-// FORMAT makes the line, WRITE writes it with the window's texts.
+// FORMAT makes the line, WRITE writes it with the run's texts.
 class LINEWRITER : public COORDWRITER, protected LINEFORMATTER {
 public:
     bool WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t nRecord) override;
@@ -242,6 +242,9 @@ void addFormatsOf(FILETYPE type) {
 }
 // Adds the program's formats, once per table reset.
 void registerFileFormats();
+// The one list of the program's own formats (install.cpp); called by
+// registerFileFormats.
+void addBuiltInFormats();
 
 // The settings of a run as the table sees them.
 SOURCEKEY sourceKeyOf(const RUNSETTINGS& settings);
@@ -302,5 +305,6 @@ protected:
 };
 
 // The line filter on its own, for readers and tests: leading lines, blank
-// lines, filter words and selection words of the window's settings.
+// lines, filter words and selection words of the run's settings; a line
+// to copy goes into the texts' _CTEXTVOR.
 LESESTATUS FILTERZEILE(const RUNSETTINGS& settings, RUNTEXTS& texts, const std::string& cLine, int64_t nLine);
