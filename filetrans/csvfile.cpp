@@ -9,7 +9,6 @@
 #include "filetrans/scanvalues.h"
 #include "foundation/csv.h"
 #include "foundation/numbers.h"
-#include "mainwin/dtakoordtrans.h"
 #include "mainwin/koordtrans_calc.h"
 #include "platform/runtime.h"
 
@@ -62,7 +61,7 @@ uint16_t firstField(const CSVSETTINGS& s) { return s.position < 1 ? 1 : s.positi
 // A number field: the text target's number in the separator layout
 // (FORMNUM, FORMNUMZERO with leading zeros), rounded first for the packed
 // sexagesimal systems.
-std::string csvNumber(const DTAKOORDTRANS& w, double value, uint16_t m, uint16_t system) {
+std::string csvNumber(const RUNSETTINGS& w, double value, uint16_t m, uint16_t system) {
     uint16_t width, decimals;
     textNumberWidth(w, m, width, decimals);
     if (system == 1)
@@ -72,7 +71,7 @@ std::string csvNumber(const DTAKOORDTRANS& w, double value, uint16_t m, uint16_t
     return textNumber(w, value, width, decimals, true);
 }
 
-std::string csvNotation(const DTAKOORDTRANS& w, const std::string& text) {
+std::string csvNotation(const RUNSETTINGS& w, const std::string& text) {
     std::string t = trimBlanks(text);
     if (w._LNULLFUEHREND && t.size() < 19)
         t.insert(0, 19 - t.size(), '*');
@@ -97,7 +96,7 @@ void appendSplit(std::string_view text, const std::string& sep, bool atEnd, std:
 
 }  // namespace
 
-CSVSETTINGS csvSettingsOf(const DTAKOORDTRANS& w) {
+CSVSETTINGS csvSettingsOf(const RUNSETTINGS& w) {
     CSVSETTINGS s;
     s.separator = w._CSEPARATORQUELL;
     s.position = w._NLESEPOSITION;
@@ -112,7 +111,7 @@ CSVSETTINGS csvSettingsOf(const DTAKOORDTRANS& w) {
     s.pointNames = w._LKMLZIEL || w._LGPXZIEL;
     s.nameField = w._NPUNKTBEZPOS;
     s.descriptionField = w._NPUNKTBESPOS;
-    s.threeD = gl3DMode;
+    s.threeD = w.threeD;
     return s;
 }
 
@@ -185,7 +184,7 @@ CSVLINE parseCsvAlphaLine(const CSVSETTINGS& s, const std::string& line) {
 }
 
 void CSVPARSER::SETUP(RUNCONTEXT& run, bool alphanumeric) {
-    const DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     alphanumeric_ = alphanumeric;
     keep_ = w._LTEXTKOPIE || w._LFELDKOPIE;
     outsideCopy_ = w._LBEREICHKOPIE;
@@ -239,17 +238,17 @@ LESESTATUS CSVPARSER::PARSE(const std::string& line, int64_t counter, RECORD& re
 }
 
 LESESTATUS CSVREADER::TAKELINE(RUNCONTEXT& run, std::string& line, std::string& error, int64_t counter) {
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     const bool keep = w._LTEXTKOPIE || w._LFELDKOPIE;
     if (keep || (!alphanumeric_ && w._LBEREICHKOPIE)) {
-        w._CTEXTVOR.clear();
-        w._CTEXTZWISCHENXY.clear();
-        w._CTEXTZWISCHENYZ.clear();
-        w._CTEXTNACH.clear();
+        run.texts._CTEXTVOR.clear();
+        run.texts._CTEXTZWISCHENXY.clear();
+        run.texts._CTEXTZWISCHENYZ.clear();
+        run.texts._CTEXTNACH.clear();
     }
     if (w._LKMLZIEL || w._LGPXZIEL) {
-        w._CPUNKTNAME.clear();
-        w._CPUNKTBESCHR.clear();
+        run.texts._CPUNKTNAME.clear();
+        run.texts._CPUNKTBESCHR.clear();
     }
     const LESESTATUS taken = takeSourceLine(run, line, error, counter, w._LTEXTKOPIE, readFailed_);
     if (taken == lesestatus::READ)
@@ -269,23 +268,22 @@ LESESTATUS CSVREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, 
     const LESESTATUS taken = TAKELINE(run, line_, error, counter);
     if (taken != lesestatus::READ)
         return taken;
-    const LESESTATUS status = parser_.PARSE(line_, counter, record, textsOf(run.win()), error);
+    const LESESTATUS status = parser_.PARSE(line_, counter, record, textsOf(run.texts), error);
     if (status == lesestatus::ERROR || status == lesestatus::ERROR_COPY)
         run.SCHREIBEFEHLER(error);
     return status;
 }
 
-std::string csvTargetLine(DTAKOORDTRANS& w, const RECORD& source, const RECORD& target) {
+std::string csvTargetLine(const RUNSETTINGS& w, const RUNTEXTS& texts, const RECORD& source, const RECORD& target) {
     std::string line;
-    csvTargetLine(w, source, target, listNumberOf(w.COMKOORDQ()), listNumberOf(w.COMKOORDZ()), w._CTEXTVOR,
-                  w._CTEXTNACH, line);
+    csvTargetLine(w, source, target, w.systemSource, w.systemTarget, texts._CTEXTVOR, texts._CTEXTNACH, line);
     return line;
 }
 
-void csvTargetLine(const DTAKOORDTRANS& w, const RECORD& source, const RECORD& target, uint16_t systemSource,
+void csvTargetLine(const RUNSETTINGS& w, const RECORD& source, const RECORD& target, uint16_t systemSource,
                    uint16_t systemTarget, const std::string& textBefore, const std::string& textAfter,
                    std::string& line) {
-    const bool threeD = gl3DMode;
+    const bool threeD = w.threeD;
     const bool fieldCopy = w._LFELDKOPIE && w._LCSVQUELL;
     const std::string& sourceSep = w._CSEPARATORQUELL;
     // Kept between records so that its strings keep their room.
@@ -325,21 +323,21 @@ void csvTargetLine(const DTAKOORDTRANS& w, const RECORD& source, const RECORD& t
 }
 
 void CSVWRITER::FORMAT(const RECORD& source, const RECORD& target, const RECORDTEXTS& texts, std::string& out) const {
-    csvTargetLine(*win_, source, target, systemSource_, systemTarget_, *texts.vor, *texts.nach, out);
+    csvTargetLine(*settings_, source, target, systemSource_, systemTarget_, *texts.vor, *texts.nach, out);
     out += "\r\n";
 }
 
 bool CSVWRITER::COPYLINE(RUNCONTEXT& run) {
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     if (w._LCSVQUELL && !w._CSEPARATORQUELL.empty() && !w._CSEPARATORZIEL.empty() &&
-        w._CSEPARATORQUELL != w._CSEPARATORZIEL && !w._CTEXTVOR.empty()) {
+        w._CSEPARATORQUELL != w._CSEPARATORZIEL && !run.texts._CTEXTVOR.empty()) {
         std::vector<std::string> fields;
-        splitCsvFields(w._CTEXTVOR, w._CSEPARATORQUELL, kQuote, fields);
+        splitCsvFields(run.texts._CTEXTVOR, w._CSEPARATORQUELL, kQuote, fields);
         std::string line;
         joinCsvFields(fields, w._CSEPARATORZIEL.substr(0, 1), kQuote, false, line);
-        w._CTEXTVOR = line;
+        run.texts._CTEXTVOR = line;
     }
-    return run.target().WRITE(w._CTEXTVOR + "\r\n");
+    return run.target().WRITE(run.texts._CTEXTVOR + "\r\n");
 }
 
 void registerCsvFormats() { addFormatsOf<CSVREADER, CSVWRITER>(FILETYPE::csv); }

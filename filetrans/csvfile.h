@@ -40,22 +40,23 @@ struct CSVLINE {
 CSVLINE parseCsvNumLine(const CSVSETTINGS& s, const std::string& line);
 CSVLINE parseCsvAlphaLine(const CSVSETTINGS& s, const std::string& line);
 
-CSVSETTINGS csvSettingsOf(const DTAKOORDTRANS& win);
+CSVSETTINGS csvSettingsOf(const RUNSETTINGS& settings);
 
-// The CSV line (without CR LF) for a transformed record, with the window's
+// The CSV line (without CR LF) for a transformed record, with the run's
 // texts.
-std::string csvTargetLine(DTAKOORDTRANS& win, const RECORD& source, const RECORD& target);
+std::string csvTargetLine(const RUNSETTINGS& settings, const RUNTEXTS& texts, const RECORD& source,
+                          const RECORD& target);
 // The same into line, with the systems of source and target and the
-// texts (_CTEXTVOR, _CTEXTNACH) given; reads nothing else but the window's
+// texts (_CTEXTVOR, _CTEXTNACH) given; reads nothing else but the run's
 // settings.
-void csvTargetLine(const DTAKOORDTRANS& win, const RECORD& source, const RECORD& target, uint16_t systemSource,
+void csvTargetLine(const RUNSETTINGS& settings, const RECORD& source, const RECORD& target, uint16_t systemSource,
                    uint16_t systemTarget, const std::string& textBefore, const std::string& textAfter,
                    std::string& line);
 
 // The reading of a CSV line once it is taken from the source.
 class CSVPARSER : public LINEPARSER {
 public:
-    // Takes the settings and texts of the run from the window.
+    // Takes the settings of the run.
     void SETUP(RUNCONTEXT& run, bool alphanumeric);
     LESESTATUS PARSE(const std::string& line, int64_t counter, RECORD& record, const RECORDTEXTS& texts,
                      std::string& error) const override;

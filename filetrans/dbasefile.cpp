@@ -15,7 +15,6 @@
 #include "filetrans/scanvalues.h"
 #include "filetrans/textnumsep.h"
 #include "foundation/numbers.h"
-#include "mainwin/dtakoordtrans.h"
 #include "mainwin/koordtrans_calc.h"
 #include "platform/runtime.h"
 
@@ -40,7 +39,7 @@ bool endsInDbf(const std::string& name) {
     return tail == ".dbf";
 }
 
-int firstField(const DTAKOORDTRANS& w) { return w._NLESEPOSITION < 1 ? 1 : w._NLESEPOSITION; }
+int firstField(const RUNSETTINGS& w) { return w._NLESEPOSITION < 1 ? 1 : w._NLESEPOSITION; }
 
 bool isTextOrNumber(const dbf::FieldValue& v) {
     return v.kind == dbf::FieldValue::Kind::text || v.kind == dbf::FieldValue::Kind::number;
@@ -52,7 +51,7 @@ std::string fieldName(int field) {
 }
 
 // A rounded and formatted number of a coordinate field.
-std::string numberText(const DTAKOORDTRANS& w, double value, uint16_t decimals, uint16_t system) {
+std::string numberText(const RUNSETTINGS& w, double value, uint16_t decimals, uint16_t system) {
     if (system == 1)
         value = GRADROUNDG(value, decimals);
     else if (system == 32)
@@ -64,12 +63,12 @@ std::string numberText(const DTAKOORDTRANS& w, double value, uint16_t decimals, 
 }
 
 // The texts of one target record in the order of the coordinate fields.
-std::vector<std::string> coordinateTexts(const DTAKOORDTRANS& w, const RECORD& source, const RECORD& target) {
+std::vector<std::string> coordinateTexts(const RUNSETTINGS& w, const RECORD& source, const RECORD& target) {
     std::vector<std::string> texts;
-    const bool threeD = gl3DMode;
+    const bool threeD = w.threeD;
     if (w._LQUELLUNDZIEL) {
         if (w._NKOORDTYPQ == 0) {
-            const uint16_t system = listNumberOf(w.COMKOORDQ());
+            const uint16_t system = w.systemSource;
             texts.push_back(numberText(w, source.x, w._NNKSMAXQX, system));
             texts.push_back(numberText(w, source.y, w._NNKSMAXQY, system));
         } else {
@@ -83,7 +82,7 @@ std::vector<std::string> coordinateTexts(const DTAKOORDTRANS& w, const RECORD& s
         // Each value is formatted with the decimals of the field it goes to.
         if (w._LKOORDVERTAUSCHTZ)
             std::swap(x, y);
-        const uint16_t system = listNumberOf(w.COMKOORDZ());
+        const uint16_t system = w.systemTarget;
         texts.push_back(numberText(w, x, w._NNKSMAXZX, system));
         texts.push_back(numberText(w, y, w._NNKSMAXZY, system));
     } else {
@@ -143,9 +142,9 @@ std::string dbasePadded(const std::string& text, int width, bool zeros) {
 
 int dbaseCoordinateFields(bool alphanumeric, bool threeD) { return (alphanumeric ? 1 : 2) + (threeD ? 1 : 0); }
 
-std::vector<dbf::FieldSpec> dbaseTargetStructure(const DTAKOORDTRANS& w, const std::vector<dbf::FieldSpec>& source) {
+std::vector<dbf::FieldSpec> dbaseTargetStructure(const RUNSETTINGS& w, const std::vector<dbf::FieldSpec>& source) {
     std::vector<dbf::FieldSpec> out;
-    const bool threeD = gl3DMode;
+    const bool threeD = w.threeD;
     const bool copy = w._LFELDUEBERNAHME && w._LDBASEQUELL && !source.empty();
     const int first = firstField(w);
     if (copy)
@@ -179,11 +178,11 @@ std::vector<dbf::FieldSpec> dbaseTargetStructure(const DTAKOORDTRANS& w, const s
 
 // ---------------------------------------------------------------- reader
 
-DBASESETTINGS dbaseSettingsOf(const DTAKOORDTRANS& w, bool alphanumeric) {
+DBASESETTINGS dbaseSettingsOf(const RUNSETTINGS& w, bool alphanumeric) {
     DBASESETTINGS s;
     s.position = static_cast<uint16_t>(firstField(w));
     s.alphanumeric = alphanumeric;
-    s.threeD = gl3DMode;
+    s.threeD = w.threeD;
     s.decimalComma = w._LDEZIKOMMAQ;
     s.swapped = w._LKOORDVERTAUSCHTQ;
     s.limits = w._LWERTBESCHRAENKEN;
@@ -268,7 +267,7 @@ DBASERECORD readDbaseRecord(const DBASESETTINGS& s, const std::string& alias) {
 }
 
 bool DBASEREADER::OPEN(RUNCONTEXT& run) {
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     const std::string& name = w._CDATEINAMEQ;
     if (!endsInDbf(name)) {
         run.refuse(std::string(), name + " " + run.text(26));
@@ -294,7 +293,7 @@ bool DBASEREADER::OPEN(RUNCONTEXT& run) {
 }
 
 LESESTATUS DBASEREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) {
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     if (dbf::eof(kSource))
         return lesestatus::END;
     if (w._LFILTERN && counter <= static_cast<int64_t>(w._NZEILENUEBERLESEN)) {
@@ -307,16 +306,12 @@ LESESTATUS DBASEREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error
     // whatever its outcome.
     dbf::skip(kSource);
     if (s.copyFields) {
-        w._ADBASEVOR = makeArray();
-        for (const std::string& t : r.before)
-            w._ADBASEVOR->push_back(USUAL(t));
-        w._ADBASENACH = makeArray();
-        for (const std::string& t : r.after)
-            w._ADBASENACH->push_back(USUAL(t));
+        run.texts._ADBASEVOR = r.before;
+        run.texts._ADBASENACH = r.after;
     }
     if (s.pointNames) {
-        w._CPUNKTNAME = r.name;
-        w._CPUNKTBESCHR = r.description;
+        run.texts._CPUNKTNAME = r.name;
+        run.texts._CPUNKTBESCHR = r.description;
     }
     if (r.result == DBASERECORD::NOVALUE) {
         // A value that is no number, "12abc" as much as "abc", gets the
@@ -358,13 +353,13 @@ void DBASEWRITER::dropPrivate() {
 }
 
 bool DBASEWRITER::fail(RUNCONTEXT& run, int message) {
-    run.refuse(run.win()._CDATEINAMEZ, run.text(message));
+    run.refuse(run.settings()._CDATEINAMEZ, run.text(message));
     DISCARD(run);
     return false;
 }
 
 bool DBASEWRITER::OPEN(RUNCONTEXT& run) {
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     const std::string& name = w._CDATEINAMEZ;
     if (!endsInDbf(name)) {
         run.refuse(std::string(), name + " " + run.text(26));
@@ -426,25 +421,25 @@ bool DBASEWRITER::OPEN(RUNCONTEXT& run) {
 }
 
 bool DBASEWRITER::WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t) {
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     if (!open_ || !dbf::appendBlank(kTarget))
         return false;
     int field = 1;
     const bool copy = w._LFELDUEBERNAHME && w._LDBASEQUELL;
     // A copied value that its field cannot take stays blank; only a failed
     // write of the table ends the run.
-    if (copy && w._ADBASEVOR)
-        for (const USUAL& v : *w._ADBASEVOR)
-            dbf::fieldPut(kTarget, field++, dbf::FieldValue::ofText(v.isString() ? v.asString() : std::string()));
+    if (copy)
+        for (const std::string& v : run.texts._ADBASEVOR)
+            dbf::fieldPut(kTarget, field++, dbf::FieldValue::ofText(v));
     for (const std::string& text : coordinateTexts(w, source, target)) {
         const auto spec = dbf::fieldSpec(kTarget, field);
         const int width = spec ? spec->width : kCoordinateWidth;
         if (!dbf::fieldPut(kTarget, field++, dbf::FieldValue::ofText(dbasePadded(text, width, w._LNULLFUEHREND))))
             return false;
     }
-    if (copy && w._ADBASENACH)
-        for (const USUAL& v : *w._ADBASENACH)
-            dbf::fieldPut(kTarget, field++, dbf::FieldValue::ofText(v.isString() ? v.asString() : std::string()));
+    if (copy)
+        for (const std::string& v : run.texts._ADBASENACH)
+            dbf::fieldPut(kTarget, field++, dbf::FieldValue::ofText(v));
     return !dbf::writeFailed(kTarget);
 }
 

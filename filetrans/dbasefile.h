@@ -36,10 +36,10 @@ DBASEVALUE dbaseFieldNumber(const platform::dbf::FieldValue& value, bool decimal
 // when zeros is set; a text that is not shorter is kept as it is.
 std::string dbasePadded(const std::string& text, int width, bool zeros);
 
-// The field structure of a new target table for the window's settings;
+// The field structure of a new target table for the run's settings;
 // source: the source table's fields when the field copy option carries
 // them over (empty otherwise).
-std::vector<platform::dbf::FieldSpec> dbaseTargetStructure(const DTAKOORDTRANS& win,
+std::vector<platform::dbf::FieldSpec> dbaseTargetStructure(const RUNSETTINGS& settings,
                                                            const std::vector<platform::dbf::FieldSpec>& source);
 
 // The number of coordinate fields of a dBase source (numeric 2 or 3,
@@ -83,7 +83,7 @@ int dbaseSourceCheck(const DBASESETTINGS& s, const std::string& alias, int& need
 // pointer does not move).
 DBASERECORD readDbaseRecord(const DBASESETTINGS& s, const std::string& alias);
 
-DBASESETTINGS dbaseSettingsOf(const DTAKOORDTRANS& win, bool alphanumeric);
+DBASESETTINGS dbaseSettingsOf(const RUNSETTINGS& settings, bool alphanumeric);
 
 class DBASEREADER : public COORDREADER {
 public:

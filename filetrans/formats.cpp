@@ -5,14 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "filetrans/csvfile.h"
-#include "filetrans/dbasefile.h"
-#include "filetrans/textalpha.h"
-#include "filetrans/textnum.h"
-#include "filetrans/textnumsep.h"
-#include "filetrans/texttarget.h"
 #include "foundation/text.h"
-#include "mainwin/dtakoordtrans.h"
 
 namespace {
 
@@ -65,8 +58,8 @@ std::vector<std::string> wordsOf(uint16_t count, const std::string& a, const std
 
 }  // namespace
 
-RECORDTEXTS textsOf(DTAKOORDTRANS& w) {
-    return {&w._CTEXTVOR, &w._CTEXTZWISCHENXY, &w._CTEXTZWISCHENYZ, &w._CTEXTNACH, &w._CPUNKTNAME, &w._CPUNKTBESCHR};
+RECORDTEXTS textsOf(RUNTEXTS& t) {
+    return {&t._CTEXTVOR, &t._CTEXTZWISCHENXY, &t._CTEXTZWISCHENYZ, &t._CTEXTNACH, &t._CPUNKTNAME, &t._CPUNKTBESCHR};
 }
 
 uint16_t listNumberOf(const USUAL& value) {
@@ -76,12 +69,12 @@ uint16_t listNumberOf(const USUAL& value) {
 }
 
 void LINEWRITER::takeSystems(RUNCONTEXT& run) {
-    if (win_)
+    if (settings_)
         return;
-    DTAKOORDTRANS& w = run.win();
-    systemSource_ = listNumberOf(w.COMKOORDQ());
-    systemTarget_ = listNumberOf(w.COMKOORDZ());
-    win_ = &w;
+    const RUNSETTINGS& w = run.settings();
+    systemSource_ = w.systemSource;
+    systemTarget_ = w.systemTarget;
+    settings_ = &w;
 }
 
 const LINEFORMATTER* LINEWRITER::lineFormatter(RUNCONTEXT& run) {
@@ -91,7 +84,7 @@ const LINEFORMATTER* LINEWRITER::lineFormatter(RUNCONTEXT& run) {
 
 bool LINEWRITER::WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t) {
     takeSystems(run);
-    FORMAT(source, target, textsOf(run.win()), line_);
+    FORMAT(source, target, textsOf(run.texts), line_);
     return run.target().WRITE(line_);
 }
 
@@ -112,16 +105,10 @@ void registerFileFormats() {
     if (builtInDone())
         return;
     builtInDone() = true;
-    // One line per format, in the order the rows are to be tried.
-    registerTextNumSepReader();
-    registerTextNumReaders();
-    registerTextAlphaReaders();
-    registerTextTarget();
-    registerCsvFormats();
-    registerDbaseFormats();
+    addBuiltInFormats();
 }
 
-FILETYPE sourceTypeOf(const DTAKOORDTRANS& w) {
+FILETYPE sourceTypeOf(const RUNSETTINGS& w) {
     if (w._LTEXTQUELL)
         return FILETYPE::text;
     if (w._LCSVQUELL)
@@ -135,7 +122,7 @@ FILETYPE sourceTypeOf(const DTAKOORDTRANS& w) {
     return FILETYPE::none;
 }
 
-FILETYPE targetTypeOf(const DTAKOORDTRANS& w) {
+FILETYPE targetTypeOf(const RUNSETTINGS& w) {
     if (w._LTEXTZIEL)
         return FILETYPE::text;
     if (w._LCSVZIEL)
@@ -153,19 +140,18 @@ FILETYPE targetTypeOf(const DTAKOORDTRANS& w) {
     return FILETYPE::none;
 }
 
-SOURCEKEY sourceKeyOf(const DTAKOORDTRANS& w) {
+SOURCEKEY sourceKeyOf(const RUNSETTINGS& w) {
     SOURCEKEY k;
     k.type = sourceTypeOf(w);
     const bool alpha = w._NKOORDTYPQ != 0;
     k.alphanumeric = of(alpha);
     k.lineIndependent = of(w._LZEILENUNAB);
     k.bySeparator = of(w._LSEPARATORQUELL);
-    const USUAL system = w.COMKOORDQ();
-    k.blankNotation = of(alpha && k.type == FILETYPE::text && system.isNumber() && system.asNumber() == 894);
+    k.blankNotation = of(alpha && k.type == FILETYPE::text && w.systemSource == 894);
     return k;
 }
 
-TARGETKEY targetKeyOf(const DTAKOORDTRANS& w) {
+TARGETKEY targetKeyOf(const RUNSETTINGS& w) {
     TARGETKEY k;
     k.type = targetTypeOf(w);
     k.intermediate = of(w._LSHAPEQUELL || w._LSHAPEZIEL || w._LGENERQUELL || w._LGENERZIEL);
@@ -189,7 +175,7 @@ std::unique_ptr<COORDWRITER> findWriter(const TARGETKEY& key) {
 // ---------------------------------------------------------------- defaults
 
 bool COORDREADER::OPEN(RUNCONTEXT& run) {
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     const std::string& name = w._CDATEINAMEQ;
     run.source = platform::openFile(name, platform::FileAccess::read);
     if (run.source == platform::invalidFile) {
@@ -204,7 +190,7 @@ bool COORDREADER::OPEN(RUNCONTEXT& run) {
         return false;
     }
     platform::seekFile(run.source, 0, 0);
-    w._NLESEOFFSET = 0;
+    run.readOffset = 0;
     return true;
 }
 
@@ -215,7 +201,7 @@ void COORDREADER::CLOSE(RUNCONTEXT& run) {
 }
 
 bool COORDWRITER::OPEN(RUNCONTEXT& run) {
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     if (!run.target().OPEN(w._CDATEINAMEZ, w._LDATEIERWEITERN)) {
         run.refuse(w._CDATEINAMEZ, run.text(27));
         return false;
@@ -224,9 +210,9 @@ bool COORDWRITER::OPEN(RUNCONTEXT& run) {
 }
 
 bool COORDWRITER::COPYLINE(RUNCONTEXT& run) {
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     if (w._LCSVQUELL && w._LCSVZIEL && !w._CSEPARATORQUELL.empty() && w._CSEPARATORQUELL != w._CSEPARATORZIEL) {
-        std::string& t = w._CTEXTVOR;
+        std::string& t = run.texts._CTEXTVOR;
         std::string out;
         for (std::size_t i = 0; i < t.size();) {
             if (t.compare(i, w._CSEPARATORQUELL.size(), w._CSEPARATORQUELL) == 0) {
@@ -238,7 +224,7 @@ bool COORDWRITER::COPYLINE(RUNCONTEXT& run) {
         }
         t = out;
     }
-    return run.target().WRITE(w._CTEXTVOR + "\r\n");
+    return run.target().WRITE(run.texts._CTEXTVOR + "\r\n");
 }
 
 bool COORDWRITER::COMMIT(RUNCONTEXT& run) { return run.target().COMMIT(); }
@@ -247,7 +233,7 @@ void COORDWRITER::DISCARD(RUNCONTEXT& run) { run.target().DISCARD(); }
 
 // ---------------------------------------------------------------- line filter
 
-LESESTATUS FILTERZEILE(DTAKOORDTRANS& w, const std::string& cLine, int64_t nLine) {
+LESESTATUS FILTERZEILE(const RUNSETTINGS& w, RUNTEXTS& texts, const std::string& cLine, int64_t nLine) {
     const bool words = (w._LWORTFILTERAKTIV && w._NWORTFILTERCOUNT >= 1 && w._NWORTFILTERCOUNT <= 3) ||
                        (w._LWORTSELEKTAKTIV && w._NWORTSELEKTCOUNT >= 1 && w._NWORTSELEKTCOUNT <= 3);
     // The words were upper-cased with the ANSI letters (umlauts and
@@ -279,6 +265,6 @@ LESESTATUS FILTERZEILE(DTAKOORDTRANS& w, const std::string& cLine, int64_t nLine
         return lesestatus::READ;
     if (!w._LFILTERKOPIE)
         return lesestatus::FILTERED_DROP;
-    w._CTEXTVOR = blank ? std::string() : text::trimmedRight(cLine);
+    texts._CTEXTVOR = blank ? std::string() : text::trimmedRight(cLine);
     return lesestatus::FILTERED_COPY;
 }

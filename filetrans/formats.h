@@ -12,15 +12,15 @@
 //      and a class CSVWRITER : public COORDWRITER, and a function
 //      `void registerCsvFormats()` that calls addReader / addWriter with the
 //      key and a maker for each.
-//   2. one line calling it in registerFileFormats() (formats.cpp), in the
+//   2. one line calling it in addBuiltInFormats() (install.cpp), in the
 //      order the rows are to be tried.
 //   3. tests under tests/filetrans/, a fuzz target for a reader.
 //
-// What a reader and a writer see of the run is its RUNCONTEXT: the main
-// window (its file settings, DATEIPARAMETER, are read through it, and the
-// per-record texts _CTEXTVOR ... _CPUNKTBESCHR live in it), the source
-// handle, the target file, the transformation request, the protocol and the
-// line filter. Readers and writers never touch a control and never show a
+// What a reader and a writer see of the run is its RUNCONTEXT: the run's
+// settings (RUNSETTINGS, taken from the main window once), the per-record
+// texts _CTEXTVOR ... _CPUNKTBESCHR, the source handle, the target file,
+// the transformation request, the protocol, the line filter and the few
+// services of the run around a long step. Readers and writers never touch a control and never show a
 // notice themselves: errors go back as texts and results.
 #pragma once
 
@@ -31,6 +31,7 @@
 #include <string_view>
 
 #include "filetrans/lesestatus.h"
+#include "filetrans/runsettings.h"
 #include "filetrans/targetfile.h"
 #include "geodesy/transrequest.h"
 #include "platform/fileio.h"
@@ -69,10 +70,10 @@ struct TARGETKEY {
 // numeric notation, the notation text of an alphanumeric one, the height.
 using RECORD = TRANSPOINT;
 
-// The texts a line reader leaves in the window with a record and a text
-// target writes around the values: _CTEXTVOR, _CTEXTZWISCHENXY,
-// _CTEXTZWISCHENYZ, _CTEXTNACH, _CPUNKTNAME, _CPUNKTBESCHR. A view: the
-// strings are the window's (textsOf) or a record's copies read ahead.
+// The texts a line reader leaves with a record and a text target writes
+// around the values: _CTEXTVOR, _CTEXTZWISCHENXY, _CTEXTZWISCHENYZ,
+// _CTEXTNACH, _CPUNKTNAME, _CPUNKTBESCHR. A view: the strings are the run's
+// (textsOf) or a record's copies read ahead.
 struct RECORDTEXTS {
     std::string* vor;
     std::string* zwischenXY;
@@ -81,7 +82,7 @@ struct RECORDTEXTS {
     std::string* name;
     std::string* beschr;
 };
-RECORDTEXTS textsOf(DTAKOORDTRANS& win);
+RECORDTEXTS textsOf(RUNTEXTS& texts);
 
 // ---------------------------------------------------------------- parts apart
 
@@ -109,7 +110,7 @@ class LINEFORMATTER {
 public:
     virtual ~LINEFORMATTER() = default;
     // Sets out to exactly the bytes WRITE would write; texts change as
-    // WRITE changes the window's.
+    // WRITE changes the run's.
     virtual void FORMAT(const RECORD& source, const RECORD& target, const RECORDTEXTS& texts,
                         std::string& out) const = 0;
 };
@@ -123,7 +124,7 @@ uint16_t listNumberOf(const USUAL& value);
 class COORDREADER {
 public:
     virtual ~COORDREADER() = default;
-    // Opens and checks the source (the file name is the window's
+    // Opens and checks the source (the file name is the settings'
     // _CDATEINAMEQ). On failure the reader has set the message (the file
     // name, ": " and a main-window text) with run.refuse() and closed what
     // it opened. The default opens a plain file for reading: text 27 when
@@ -138,7 +139,7 @@ public:
     // error texts. Values are meaningful only for READ; an error text only
     // for ERROR and ERROR_COPY, and then the reader has already written it
     // to the protocol (run.SCHREIBEFEHLER). For FILTERED_COPY, ERROR_COPY
-    // and OUTSIDE_COPY the line to copy is left in the window's _CTEXTVOR.
+    // and OUTSIDE_COPY the line to copy is left in the run's _CTEXTVOR.
     virtual LESESTATUS READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) = 0;
     // Closes the source (always called once at the end of a run that
     // opened it; must accept being called after a failed OPEN).
@@ -162,7 +163,7 @@ public:
 class COORDWRITER {
 public:
     virtual ~COORDWRITER() = default;
-    // Opens the target (the window's _CDATEINAMEZ) into run.target() or its
+    // Opens the target (the settings' _CDATEINAMEZ) into run.target() or its
     // own store, after checking its name. On failure the writer has set the
     // message with run.refuse(). The default: a plain target file, extended
     // when _LDATEIERWEITERN is set (text 27 when it cannot be prepared).
@@ -172,7 +173,7 @@ public:
     // target adjustments. nRecord: the running number of the record among
     // those written (1, 2, 3 ...). FALSE: the write failed; the run ends.
     virtual bool WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t nRecord) = 0;
-    // Copies the window's _CTEXTVOR through as one line (filtered lines,
+    // Copies the run's _CTEXTVOR through as one line (filtered lines,
     // lines with errors or values outside the limits). Only plain-file
     // targets copy; the default writes _CTEXTVOR + CR LF.
     virtual bool COPYLINE(RUNCONTEXT& run);
@@ -196,16 +197,16 @@ public:
 };
 
 // A writer of one line per record that lets the run make its lines apart:
-// FORMAT makes the line, WRITE writes it with the window's texts.
+// FORMAT makes the line, WRITE writes it with the run's texts.
 class LINEWRITER : public COORDWRITER, protected LINEFORMATTER {
 public:
     bool WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t nRecord) override;
     const LINEFORMATTER* lineFormatter(RUNCONTEXT& run) override;
 
 protected:
-    // The window and the systems of both sides, taken at the first record
-    // (they cannot change during a run).
-    const DTAKOORDTRANS* win_ = nullptr;
+    // The run's settings and the systems of both sides, taken at the first
+    // record (they cannot change during a run).
+    const RUNSETTINGS* settings_ = nullptr;
     uint16_t systemSource_ = 0, systemTarget_ = 0;
 
 private:
@@ -241,12 +242,15 @@ void addFormatsOf(FILETYPE type) {
 }
 // Adds the program's formats, once per table reset.
 void registerFileFormats();
+// The one list of the program's own formats (install.cpp); called by
+// registerFileFormats.
+void addBuiltInFormats();
 
 // The settings of a run as the table sees them.
-SOURCEKEY sourceKeyOf(const DTAKOORDTRANS& win);
-TARGETKEY targetKeyOf(const DTAKOORDTRANS& win);
-FILETYPE sourceTypeOf(const DTAKOORDTRANS& win);
-FILETYPE targetTypeOf(const DTAKOORDTRANS& win);
+SOURCEKEY sourceKeyOf(const RUNSETTINGS& settings);
+TARGETKEY targetKeyOf(const RUNSETTINGS& settings);
+FILETYPE sourceTypeOf(const RUNSETTINGS& settings);
+FILETYPE targetTypeOf(const RUNSETTINGS& settings);
 
 // The maker of the first row that fits; null when none fits.
 std::unique_ptr<COORDREADER> findReader(const SOURCEKEY& key);
@@ -258,8 +262,8 @@ std::unique_ptr<COORDWRITER> findWriter(const TARGETKEY& key);
 class RUNCONTEXT {
 public:
     virtual ~RUNCONTEXT() = default;
-    // The main window: file settings and per-record texts.
-    virtual DTAKOORDTRANS& win() = 0;
+    // The settings of the run, taken once before anything was opened.
+    virtual const RUNSETTINGS& settings() const = 0;
     // The request the run transforms with (built once before the loop).
     virtual const TRANSREQUEST& request() const = 0;
     // Main-window text n.
@@ -267,6 +271,10 @@ public:
     // The source handle of a plain source (0 when none is open), settable
     // by a reader's OPEN.
     platform::FileHandle source = 0;
+    // The texts of the record in hand (RUNTEXTS).
+    RUNTEXTS texts;
+    // Where a reader of blocks stands in its source (bytes read so far).
+    int64_t readOffset = 0;
     // The plain target file (writers that write a plain file use it).
     TARGETFILE& target() { return target_; }
     // Refuses the opening: shows "<file>: <text>" (or the text alone when
@@ -279,10 +287,24 @@ public:
     // line in _CTEXTVOR, or FILTERED_DROP (5).
     virtual LESESTATUS FILTERZEILE(const std::string& line, int64_t nLine) = 0;
 
+    // What a long step inside a reader or writer (a geometry conversion)
+    // needs of the run around it:
+    // one line into the protocol when it is open (nothing else);
+    virtual void protocolLine(const std::string& line) = 0;
+    // whether the user asked to stop the run;
+    virtual bool cancelRequested() const = 0;
+    // TRUE, once, when the run's progress tick came since the last call;
+    virtual bool takeTick() = 0;
+    // the progress text in the status line;
+    virtual void showProgress(const std::string& text) = 0;
+    // the last source and target coordinates in the program's fields.
+    virtual void showCoordinates(const RECORD& source, const RECORD& target) = 0;
+
 protected:
     TARGETFILE target_;
 };
 
 // The line filter on its own, for readers and tests: leading lines, blank
-// lines, filter words and selection words of the window's settings.
-LESESTATUS FILTERZEILE(DTAKOORDTRANS& win, const std::string& cLine, int64_t nLine);
+// lines, filter words and selection words of the run's settings; a line
+// to copy goes into the texts' _CTEXTVOR.
+LESESTATUS FILTERZEILE(const RUNSETTINGS& settings, RUNTEXTS& texts, const std::string& cLine, int64_t nLine);

@@ -4,7 +4,6 @@
 
 #include "filetrans/textnumsep.h"
 #include "foundation/lineread.h"
-#include "mainwin/dtakoordtrans.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -46,23 +45,27 @@ bool readSourceLine(platform::FileHandle h, std::string& line, bool& tooLong, bo
     return true;
 }
 
+std::string readerErrorText(const std::string& label, int64_t counter, const std::string& message) {
+    return label + " " + std::to_string(counter) + ": " + message;
+}
+
 void readerError(RUNCONTEXT& run, std::string& error, int label, int64_t counter, int message) {
     error = readerErrorText(run.text(label), counter, run.text(message));
     run.SCHREIBEFEHLER(error);
 }
 
-void takePointNames(DTAKOORDTRANS& w, const std::string& name, const std::string& description) {
+void takePointNames(const RUNSETTINGS& w, RUNTEXTS& texts, const std::string& name, const std::string& description) {
     if (!w._LPUNKTNAMEN)
         return;
     if (!name.empty())
-        w._CPUNKTNAME = name;
+        texts._CPUNKTNAME = name;
     if (!description.empty())
-        w._CPUNKTBESCHR = description;
+        texts._CPUNKTBESCHR = description;
 }
 
 LESESTATUS takeSourceLine(RUNCONTEXT& run, std::string& line, std::string& error, int64_t counter,
                           bool copyEmpty, bool& readFailed) {
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     line.clear();
     if (readFailed || run.source <= 0)
         return lesestatus::END;
@@ -86,10 +89,10 @@ LESESTATUS takeSourceLine(RUNCONTEXT& run, std::string& line, std::string& error
     if (line.find_first_not_of(" \t") == std::string::npos) {
         readerError(run, error, 5, counter, 22);
         if (copyEmpty) {
-            w._CTEXTVOR.clear();
-            w._CTEXTZWISCHENXY.clear();
-            w._CTEXTZWISCHENYZ.clear();
-            w._CTEXTNACH.clear();
+            run.texts._CTEXTVOR.clear();
+            run.texts._CTEXTZWISCHENXY.clear();
+            run.texts._CTEXTZWISCHENYZ.clear();
+            run.texts._CTEXTNACH.clear();
             return lesestatus::ERROR_COPY;
         }
         return lesestatus::ERROR;

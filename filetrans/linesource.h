@@ -33,13 +33,17 @@ LESESTATUS takeSourceLine(RUNCONTEXT& run, std::string& line, std::string& error
 // (failed set).
 bool readSourceLine(platform::FileHandle h, std::string& line, bool& tooLong, bool& failed);
 
+// The error text of a reader: label, blank, counter, ": ", message.
+std::string readerErrorText(const std::string& label, int64_t counter, const std::string& message);
+
 // The reader's error: the text is composed, written to the protocol and
 // returned in error.
 void readerError(RUNCONTEXT& run, std::string& error, int label, int64_t counter, int message);
 
-// A line's point name and description become the window's current ones when
+// A line's point name and description become the run's current ones when
 // point names are read; an empty one keeps the last.
-void takePointNames(DTAKOORDTRANS& w, const std::string& name, const std::string& description);
+void takePointNames(const RUNSETTINGS& settings, RUNTEXTS& texts, const std::string& name,
+                    const std::string& description);
 
 // A value text that is a whole number and nothing else, once blanks around
 // it are removed: an optional sign, digits with at most one point, at

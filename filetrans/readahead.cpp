@@ -4,7 +4,6 @@
 #include <atomic>
 
 #include "geodesy/transrequest.h"
-#include "mainwin/dtakoordtrans.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -15,9 +14,9 @@ constexpr std::size_t kBlock = 2048;
 // Records a worker takes at a time.
 constexpr std::size_t kRun = 32;
 
-std::string* textOf(DTAKOORDTRANS& w, int i) {
-    std::string* t[6] = {&w._CTEXTVOR, &w._CTEXTZWISCHENXY, &w._CTEXTZWISCHENYZ,
-                         &w._CTEXTNACH, &w._CPUNKTNAME,      &w._CPUNKTBESCHR};
+std::string* textOf(RUNTEXTS& texts, int i) {
+    std::string* t[6] = {&texts._CTEXTVOR,  &texts._CTEXTZWISCHENXY, &texts._CTEXTZWISCHENYZ,
+                         &texts._CTEXTNACH, &texts._CPUNKTNAME,      &texts._CPUNKTBESCHR};
     return t[i];
 }
 
@@ -80,7 +79,7 @@ READAHEAD::~READAHEAD() {
         workers_.wait();
 }
 
-bool READAHEAD::suits(const DTAKOORDTRANS& w, const COORDREADER& reader, bool extraValues, unsigned& threads) {
+bool READAHEAD::suits(const RUNSETTINGS& w, const COORDREADER& reader, bool extraValues, unsigned& threads) {
     threads = std::min(WorkPool::machineThreads(), 8u);
     const FILETYPE type = sourceTypeOf(w);
     return threads > 1 && !extraValues && reader.countsLines() && (type == FILETYPE::text || type == FILETYPE::csv) &&
@@ -88,7 +87,6 @@ bool READAHEAD::suits(const DTAKOORDTRANS& w, const COORDREADER& reader, bool ex
 }
 
 void READAHEAD::read(RUNCONTEXT& run, BLOCK& b) {
-    DTAKOORDTRANS& w = run.win();
     b.have = 0;
     b.toTransform.clear();
     while (b.have < b.records.size() && !ended_) {
@@ -102,7 +100,7 @@ void READAHEAD::read(RUNCONTEXT& run, BLOCK& b) {
                            : reader_.READ(run, s.record, s.error, s.counter);
         holdLines_ = nullptr;
         for (int i = 0; i < 6; ++i)
-            s.texts[i] = *textOf(w, i);
+            s.texts[i] = *textOf(run.texts, i);
         s.parse = parser_ && s.status == lesestatus::READ;
         if (s.status == lesestatus::READ)
             b.toTransform.push_back(b.have);
@@ -160,9 +158,8 @@ LESESTATUS READAHEAD::NEXT(RUNCONTEXT& run, RECORD& record, std::string& error, 
             return lesestatus::END;
     }
     SLOT& s = blocks_[out_].records[next_++];
-    DTAKOORDTRANS& w = run.win();
     for (int i = 0; i < 6; ++i)
-        textOf(w, i)->swap(s.texts[i]);
+        textOf(run.texts, i)->swap(s.texts[i]);
     for (const std::string& l : s.lines)
         run.SCHREIBEFEHLER(l);
     error = s.error;

@@ -11,13 +11,13 @@
 // reader with a LINEPARSER only takes its lines from the source on the GUI
 // thread), transform the records and make the target lines (a writer with
 // a LINEFORMATTER). Meanwhile NEXT hands out the records of the block the
-// workers finished before, one by one: the window's texts are put back as
+// workers finished before, one by one: the run's texts are put back as
 // the reader and the writer left them for that record and its held-back
 // protocol lines are written before NEXT returns; the run appends the
 // record's target line as it stands. So reading and writing on the GUI
 // thread and the work on the others overlap.
 //
-// It serves only readers that count lines and keep no state in the window
+// It serves only readers that count lines and keep no state in the run
 // besides the per-record texts (text and CSV lines), and only the real
 // geodetic library, which may be called from several threads.
 #pragma once
@@ -48,7 +48,7 @@ public:
     // Whether a run may read ahead: a reader of text or CSV lines and the
     // real library on a machine with more than one core. threads: how many
     // threads transform, the calling one included.
-    static bool suits(const DTAKOORDTRANS& win, const COORDREADER& reader, bool extraValues, unsigned& threads);
+    static bool suits(const RUNSETTINGS& settings, const COORDREADER& reader, bool extraValues, unsigned& threads);
 
     // A block still with the workers (a run that ends early) is waited for.
     ~READAHEAD();

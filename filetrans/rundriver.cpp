@@ -12,6 +12,7 @@
 #include "geodesy/transrequest.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/runsettings_build.h"
 #include "platform/busycursor.h"
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
@@ -64,9 +65,12 @@ private:
 // The run as its reader and writer see it.
 class RUN : public RUNCONTEXT {
 public:
-    RUN(DTAKOORDTRANS& w, PROTOKOLL& protocol) : w_(w), protocol_(protocol) {}
+    RUN(DTAKOORDTRANS& w, PROTOKOLL& protocol) : settings_(buildRunSettings(w)), w_(w), protocol_(protocol) {
+        texts = runTextsOf(w);
+    }
 
-    DTAKOORDTRANS& win() override { return w_; }
+    const RUNSETTINGS& settings() const override { return settings_; }
+    RUNSETTINGS& settingsToChange() { return settings_; }
     const TRANSREQUEST& request() const override { return request_; }
     std::string text(int n) const override { return w_._ASPRACHE(n); }
     void refuse(const std::string& file, const std::string& message) override {
@@ -85,7 +89,28 @@ public:
             protocol_.WRITELINE(w_, line);
     }
     LESESTATUS FILTERZEILE(const std::string& line, int64_t nLine) override {
-        return ::FILTERZEILE(w_, line, nLine);
+        return ::FILTERZEILE(settings_, texts, line, nLine);
+    }
+    void protocolLine(const std::string& line) override {
+        if (w_._LPROTOKOLLOFFEN)
+            protocol_.WRITELINE(w_, line);
+    }
+    bool cancelRequested() const override { return w_._NLAUFSTATUS == 2; }
+    bool takeTick() override {
+        if (!w_._LTIMERTICK)
+            return false;
+        w_._LTIMERTICK = false;
+        return true;
+    }
+    void showProgress(const std::string& text) override {
+        if (w_.oDCTEXT6)
+            w_.oDCTEXT6->CAPTION(text);
+    }
+    void showCoordinates(const RECORD& source, const RECORD& target) override {
+        w_.SCHREIBEQUELL(source.x, source.y, source.text, source.h);
+        w_.SCHREIBEZIEL(target.x, target.y, target.text, target.h);
+        if (goExtraParWin)
+            goExtraParWin->AKTUALISIEREN();
     }
 
     TRANSREQUEST request_;
@@ -96,6 +121,7 @@ public:
     bool writeFailed = false;
 
 private:
+    RUNSETTINGS settings_;
     DTAKOORDTRANS& w_;
     PROTOKOLL& protocol_;
 };
@@ -200,8 +226,8 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
     std::unique_ptr<COORDWRITER> writer;
     bool sourceOpen = false, targetOpen = false, intermediateOpen = false;
     if (ok) {
-        reader = findReader(sourceKeyOf(w));
-        writer = findWriter(targetKeyOf(w));
+        reader = findReader(sourceKeyOf(run.settings()));
+        writer = findWriter(targetKeyOf(run.settings()));
         if (!reader) {
             run.refuse(w._CDATEINAMEQ, run.text(24));
             ok = false;
@@ -274,6 +300,7 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
         }
         if (answer == platform::IDYES) {
             w.SYSTEMEINSTELLUNG(kWgs84Geographic, 2, true);
+            takeRunSystems(w, run.settingsToChange());
         } else if (answer != platform::IDNO) {
             endNotices.error(w._ASPRACHE(6), "SystemHand");
             if (w._LPROTOKOLLOFFEN)
@@ -330,7 +357,7 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
         // still happens record by record, in order.
         std::unique_ptr<READAHEAD> ahead;
         unsigned threads = 0;
-        if (READAHEAD::suits(w, *reader, extraTookPart, threads)) {
+        if (READAHEAD::suits(run.settings(), *reader, extraTookPart, threads)) {
             setmultithreading(1);
             ahead = std::make_unique<READAHEAD>(run, *reader, *writer, run.holdLines, threads);
         }
@@ -521,6 +548,7 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
     if (tempMode)
         closeIntermediate(w);
     w._LTEMPMODUS = false;
+    keepRunTexts(w, run.texts);
     endNotices.show();
 }
 

@@ -2,10 +2,22 @@
 // Value texts as the coordinate readers and writers of text files see them:
 // blanks trimmed, numbers read the way the column and separator scans found
 // them, and the optional value limits of the file settings.
+#include <cstddef>
 #include <string>
 
 // The text without leading and trailing blanks.
 std::string trimBlanks(const std::string& s);
+
+// The value scans of the numeric readers. A value is an optional sign,
+// digits and at most one decimal character, with blanks in front of it;
+// a lone sign or decimal character is none.
+// Forward from index s of t: the value text (blanks around it removed) and
+// the index of the first character not used; FALSE when no digit was taken.
+bool scanForward(const std::string& t, std::size_t s, std::string& value, std::size_t& end);
+// Backward from index s of t (inclusive), with dc as the decimal character:
+// the value text and the index of its first character; FALSE when no digit
+// was taken.
+bool scanBackward(const std::string& t, std::ptrdiff_t s, char dc, std::string& value, std::ptrdiff_t& begin);
 
 // A value text found by a scan as a decimal number with a point: an empty
 // text, a lone sign or a lone point is 0 (a scan that took such a character

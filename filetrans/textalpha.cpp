@@ -5,7 +5,6 @@
 #include "filetrans/linesource.h"
 #include "filetrans/scanvalues.h"
 #include "foundation/strings.h"
-#include "mainwin/dtakoordtrans.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -181,7 +180,7 @@ bool columnHeight(const ALPHASETTINGS& s, std::string n, ALPHALINE& out) {
 
 }  // namespace
 
-ALPHASETTINGS alphaSettingsOf(const DTAKOORDTRANS& w, ALPHAKIND kind) {
+ALPHASETTINGS alphaSettingsOf(const RUNSETTINGS& w, ALPHAKIND kind) {
     ALPHASETTINGS s;
     s.kind = kind;
     s.separator = w._CSEPARATORQUELL;
@@ -193,7 +192,7 @@ ALPHASETTINGS alphaSettingsOf(const DTAKOORDTRANS& w, ALPHAKIND kind) {
     s.pointNames = w._LPUNKTNAMEN;
     s.nameAt = w._NPUNKTBEZPOS;
     s.descriptionAt = w._NPUNKTBESPOS;
-    s.threeD = gl3DMode;
+    s.threeD = w.threeD;
     return s;
 }
 
@@ -308,18 +307,18 @@ ALPHALINE parseAlphaLine(const ALPHASETTINGS& s, const std::string& lineAsRead) 
 }
 
 LESESTATUS TEXTALPHALINEREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) {
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     auto clearTexts = [&] {
-        w._CTEXTVOR.clear();
-        w._CTEXTZWISCHENXY.clear();
-        w._CTEXTZWISCHENYZ.clear();
-        w._CTEXTNACH.clear();
+        run.texts._CTEXTVOR.clear();
+        run.texts._CTEXTZWISCHENXY.clear();
+        run.texts._CTEXTZWISCHENYZ.clear();
+        run.texts._CTEXTNACH.clear();
     };
     if (w._LTEXTKOPIE)
         clearTexts();
     if (w._LPUNKTNAMEN) {
-        w._CPUNKTNAME.clear();
-        w._CPUNKTBESCHR.clear();
+        run.texts._CPUNKTNAME.clear();
+        run.texts._CPUNKTBESCHR.clear();
     }
     const LESESTATUS taken = takeSourceLine(run, line_, error, counter, w._LTEXTKOPIE, readFailed_);
     if (taken != lesestatus::READ)
@@ -329,17 +328,17 @@ LESESTATUS TEXTALPHALINEREADER::READ(RUNCONTEXT& run, RECORD& record, std::strin
         readerError(run, error, 5, counter, 23);
         if (w._LTEXTKOPIE) {
             clearTexts();
-            w._CTEXTVOR = line_;
+            run.texts._CTEXTVOR = line_;
             return lesestatus::ERROR_COPY;
         }
         return lesestatus::ERROR;
     }
     if (w._LTEXTKOPIE) {
-        w._CTEXTVOR = r.before;
-        w._CTEXTZWISCHENYZ = r.betweenYZ;
-        w._CTEXTNACH = r.after;
+        run.texts._CTEXTVOR = r.before;
+        run.texts._CTEXTZWISCHENYZ = r.betweenYZ;
+        run.texts._CTEXTNACH = r.after;
     }
-    takePointNames(w, r.name, r.description);
+    takePointNames(w, run.texts, r.name, r.description);
     record = RECORD();
     record.text = r.notation;
     record.h = r.h;
@@ -605,14 +604,14 @@ int64_t readAt(platform::FileHandle h, int64_t offset, std::size_t count, std::s
 }  // namespace
 
 LESESTATUS TEXTALPHABLOCKREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) {
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     if (readFailed_ || run.source <= 0)
         return lesestatus::END;
     const platform::FileHandle h = run.source;
     const ALPHABLOCK r = alphaBlockNext(
         alphaSettingsOf(w, kind_),
         [h](int64_t offset, std::size_t count, std::string& out) { return readAt(h, offset, count, out); },
-        w._NLESEOFFSET, readFailed_);
+        run.readOffset, readFailed_);
     if (readFailed_) {
         readerError(run, error, 42, counter, 27);
         return lesestatus::ERROR;

@@ -53,7 +53,7 @@ struct ALPHASETTINGS {
     bool threeD = false;
 };
 
-ALPHASETTINGS alphaSettingsOf(const DTAKOORDTRANS& win, ALPHAKIND kind);
+ALPHASETTINGS alphaSettingsOf(const RUNSETTINGS& settings, ALPHAKIND kind);
 
 // What one line gives.
 struct ALPHALINE {

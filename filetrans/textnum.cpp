@@ -7,7 +7,6 @@
 #include "filetrans/scanvalues.h"
 #include "foundation/numbers.h"
 #include "foundation/strings.h"
-#include "mainwin/dtakoordtrans.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -87,61 +86,6 @@ std::size_t countedScan(const std::string& t, uint16_t count, bool byPositions, 
     return k;
 }
 
-// Forward scan A from index s: the value text and the end index.
-bool scanForward(const std::string& t, std::size_t s, std::string& value, std::size_t& end) {
-    bool taken = false, point = false, digit = false;
-    std::size_t k = s;
-    for (; k < t.size(); ++k) {
-        const char c = t[k];
-        if (isDigit(c))
-            taken = digit = true;
-        else if (c == '.' && !point)
-            point = taken = true;
-        else if ((c == '-' || c == '+') && !taken)
-            taken = true;
-        else if (c == ' ' && !taken)
-            continue;
-        else
-            break;
-    }
-    // A lone sign or point is no value: the record has no number.
-    if (!digit)
-        return false;
-    end = k;
-    value = trimBlanks(t.substr(s, k - s));
-    return true;
-}
-
-// Backward scan B ending at index s (inclusive), with dc as the decimal
-// character: the value text and its first index.
-bool scanBackward(const std::string& t, std::ptrdiff_t s, char dc, std::string& value, std::ptrdiff_t& begin) {
-    bool taken = false, point = false, digit = false;
-    std::ptrdiff_t k = s;
-    begin = 0;
-    for (; k >= 0; --k) {
-        const char c = t[static_cast<std::size_t>(k)];
-        if (isDigit(c)) {
-            taken = digit = true;
-        } else if (c == dc && !point) {
-            point = taken = true;
-        } else if ((c == '-' || c == '+') && taken) {
-            begin = k;
-            break;
-        } else if (c == ' ' && !taken) {
-            continue;
-        } else {
-            begin = k + 1;
-            break;
-        }
-    }
-    if (!digit)
-        return false;
-    if (k < 0)
-        begin = 0;
-    value = trimBlanks(t.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(s - begin + 1)));
-    return true;
-}
-
 bool separatorQualifies(const std::string& t, std::size_t p, std::size_t sepLength, char dc) {
     std::ptrdiff_t i = static_cast<std::ptrdiff_t>(p) - 1;
     if (i >= 0 && t[static_cast<std::size_t>(i)] == '"')
@@ -181,7 +125,7 @@ std::string wordAt(const std::string& line, uint16_t column) {
 
 }  // namespace
 
-NUMVALSETTINGS numValSettingsOf(const DTAKOORDTRANS& w) {
+NUMVALSETTINGS numValSettingsOf(const RUNSETTINGS& w) {
     NUMVALSETTINGS s;
     s.position = w._NLESEPOSITION;
     s.countX = w._NZEICHENXANZAHL;
@@ -199,7 +143,7 @@ NUMVALSETTINGS numValSettingsOf(const DTAKOORDTRANS& w) {
     s.pointNames = w._LPUNKTNAMEN;
     s.nameColumn = w._NPUNKTBEZPOS;
     s.descriptionColumn = w._NPUNKTBESPOS;
-    s.threeD = gl3DMode;
+    s.threeD = w.threeD;
     return s;
 }
 
@@ -256,18 +200,18 @@ NUMVALLINE parseNumValLine(const NUMVALSETTINGS& s, const std::string& lineAsRea
 }
 
 LESESTATUS TEXTNUMVALREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) {
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     auto clearTexts = [&] {
-        w._CTEXTVOR.clear();
-        w._CTEXTZWISCHENXY.clear();
-        w._CTEXTZWISCHENYZ.clear();
-        w._CTEXTNACH.clear();
+        run.texts._CTEXTVOR.clear();
+        run.texts._CTEXTZWISCHENXY.clear();
+        run.texts._CTEXTZWISCHENYZ.clear();
+        run.texts._CTEXTNACH.clear();
     };
     if (w._LTEXTKOPIE || w._LBEREICHKOPIE)
         clearTexts();
     if (w._LPUNKTNAMEN) {
-        w._CPUNKTNAME.clear();
-        w._CPUNKTBESCHR.clear();
+        run.texts._CPUNKTNAME.clear();
+        run.texts._CPUNKTBESCHR.clear();
     }
     const LESESTATUS taken = takeSourceLine(run, line_, error, counter, w._LTEXTKOPIE, readFailed_);
     if (taken != lesestatus::READ)
@@ -277,7 +221,7 @@ LESESTATUS TEXTNUMVALREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& 
         readerError(run, error, 5, counter, 23);
         if (w._LTEXTKOPIE) {
             clearTexts();
-            w._CTEXTVOR = line_;
+            run.texts._CTEXTVOR = line_;
             return lesestatus::ERROR_COPY;
         }
         return lesestatus::ERROR;
@@ -285,18 +229,18 @@ LESESTATUS TEXTNUMVALREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& 
     if (r.result == NUMVALLINE::OUTSIDE) {
         if (w._LBEREICHKOPIE) {
             clearTexts();
-            w._CTEXTVOR = line_;
+            run.texts._CTEXTVOR = line_;
             return lesestatus::OUTSIDE_COPY;
         }
         return lesestatus::PASSED;
     }
     if (w._LTEXTKOPIE) {
-        w._CTEXTVOR = r.before;
-        w._CTEXTZWISCHENXY = r.betweenXY;
-        w._CTEXTZWISCHENYZ = r.betweenYZ;
-        w._CTEXTNACH = r.after;
+        run.texts._CTEXTVOR = r.before;
+        run.texts._CTEXTZWISCHENXY = r.betweenXY;
+        run.texts._CTEXTZWISCHENYZ = r.betweenYZ;
+        run.texts._CTEXTNACH = r.after;
     }
-    takePointNames(w, r.name, r.description);
+    takePointNames(w, run.texts, r.name, r.description);
     record = RECORD();
     record.x = r.x;
     record.y = r.y;
@@ -534,14 +478,14 @@ NUMBLOCK numBlockNext(const NUMVALSETTINGS& s, bool bySeparator, const std::stri
 }
 
 LESESTATUS TEXTNUMBLOCKREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) {
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     if (readFailed_ || run.source <= 0)
         return lesestatus::END;
     const platform::FileHandle h = run.source;
     const NUMBLOCK r = numBlockNext(
         numValSettingsOf(w), bySeparator_, w._CSEPARATORQUELL,
         [h](int64_t offset, std::size_t count, std::string& out) { return readAt(h, offset, count, out); },
-        w._NLESEOFFSET, readFailed_);
+        run.readOffset, readFailed_);
     if (readFailed_) {
         readerError(run, error, 42, counter, 27);
         return lesestatus::ERROR;

@@ -41,7 +41,7 @@ struct NUMVALLINE {
 };
 
 NUMVALLINE parseNumValLine(const NUMVALSETTINGS& s, const std::string& line);
-NUMVALSETTINGS numValSettingsOf(const DTAKOORDTRANS& win);
+NUMVALSETTINGS numValSettingsOf(const RUNSETTINGS& settings);
 
 // The answer of a block reader for the bytes at its offset.
 struct NUMBLOCK {

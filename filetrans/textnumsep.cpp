@@ -9,7 +9,6 @@
 #include "foundation/lineread.h"
 #include "foundation/numbers.h"
 #include "foundation/strings.h"
-#include "mainwin/dtakoordtrans.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -18,62 +17,6 @@ constexpr uint32_t kLineLimit = 1000;
 constexpr uint32_t kEndOfFile = 257;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Forward scan from index s: the value text (leading blanks removed) and
-// the index of the first character not used; FALSE when nothing was taken.
-bool scanForward(const std::string& t, std::size_t s, std::string& value, std::size_t& end) {
-    bool taken = false, point = false, digit = false;
-    std::size_t k = s;
-    for (; k < t.size(); ++k) {
-        const char c = t[k];
-        if (isDigit(c))
-            taken = digit = true;
-        else if (c == '.' && !point)
-            point = taken = true;
-        else if ((c == '-' || c == '+') && !taken)
-            taken = true;
-        else if (c == ' ' && !taken)
-            continue;
-        else
-            break;
-    }
-    // A lone sign or point is no value: the record has no number.
-    if (!digit)
-        return false;
-    end = k;
-    value = trimBlanks(t.substr(s, k - s));
-    return true;
-}
-
-// Backward scan ending at index s (inclusive): the value text and the index
-// of its first character; FALSE when nothing was taken.
-bool scanBackward(const std::string& t, std::ptrdiff_t s, std::string& value, std::ptrdiff_t& begin) {
-    bool taken = false, point = false, digit = false;
-    std::ptrdiff_t k = s;
-    begin = 0;
-    for (; k >= 0; --k) {
-        const char c = t[static_cast<std::size_t>(k)];
-        if (isDigit(c)) {
-            taken = digit = true;
-        } else if (c == '.' && !point) {
-            point = taken = true;
-        } else if ((c == '-' || c == '+') && taken) {
-            begin = k;
-            break;
-        } else if (c == ' ' && !taken) {
-            continue;
-        } else {
-            begin = k + 1;
-            break;
-        }
-    }
-    if (!digit)
-        return false;
-    if (k < 0)
-        begin = 0;
-    value = trimBlanks(t.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(s - begin + 1)));
-    return true;
-}
 
 // The separator at index p qualifies: a digit to its left (over one quote,
 // blanks and points) and to its right (over one quote, blanks, signs and
@@ -96,11 +39,7 @@ bool separatorQualifies(const std::string& t, std::size_t p, std::size_t sepLeng
 
 }  // namespace
 
-std::string readerErrorText(const std::string& label, int64_t counter, const std::string& message) {
-    return label + " " + std::to_string(counter) + ": " + message;
-}
-
-NUMSEPSETTINGS numSepSettingsOf(const DTAKOORDTRANS& w) {
+NUMSEPSETTINGS numSepSettingsOf(const RUNSETTINGS& w) {
     NUMSEPSETTINGS s;
     s.separator = w._CSEPARATORQUELL;
     s.position = w._NLESEPOSITION;
@@ -115,7 +54,7 @@ NUMSEPSETTINGS numSepSettingsOf(const DTAKOORDTRANS& w) {
     s.descriptionField = w._NPUNKTBESPOS;
     s.textCopy = w._LTEXTKOPIE;
     s.pointNames = w._LPUNKTNAMEN;
-    s.threeD = gl3DMode;
+    s.threeD = w.threeD;
     return s;
 }
 
@@ -155,7 +94,7 @@ NUMSEPLINE parseNumSepLine(const NUMSEPSETTINGS& s, const std::string& lineAsRea
         --start;
     std::string first;
     std::ptrdiff_t begin = 0;
-    if (start < 0 || !scanBackward(line, start, first, begin))
+    if (start < 0 || !scanBackward(line, start, '.', first, begin))
         return out;
     if (gluedBefore(line, static_cast<std::size_t>(begin)))
         return out;
@@ -222,16 +161,16 @@ NUMSEPLINE parseNumSepLine(const NUMSEPSETTINGS& s, const std::string& lineAsRea
 }
 
 LESESTATUS TEXTNUMSEPREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) {
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     if (w._LTEXTKOPIE || w._LBEREICHKOPIE) {
-        w._CTEXTVOR.clear();
-        w._CTEXTZWISCHENXY.clear();
-        w._CTEXTZWISCHENYZ.clear();
-        w._CTEXTNACH.clear();
+        run.texts._CTEXTVOR.clear();
+        run.texts._CTEXTZWISCHENXY.clear();
+        run.texts._CTEXTZWISCHENYZ.clear();
+        run.texts._CTEXTNACH.clear();
     }
     if (w._LPUNKTNAMEN) {
-        w._CPUNKTNAME.clear();
-        w._CPUNKTBESCHR.clear();
+        run.texts._CPUNKTNAME.clear();
+        run.texts._CPUNKTBESCHR.clear();
     }
     if (readFailed_ || run.source <= 0)
         return lesestatus::END;
@@ -247,10 +186,10 @@ LESESTATUS TEXTNUMSEPREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& 
         error = readerErrorText(run.text(5), counter, run.text(message));
         run.SCHREIBEFEHLER(error);
         if (copy && w._LTEXTKOPIE) {
-            w._CTEXTVOR = copied;
-            w._CTEXTNACH.clear();
-            w._CTEXTZWISCHENXY.clear();
-            w._CTEXTZWISCHENYZ.clear();
+            run.texts._CTEXTVOR = copied;
+            run.texts._CTEXTNACH.clear();
+            run.texts._CTEXTZWISCHENXY.clear();
+            run.texts._CTEXTZWISCHENYZ.clear();
             return lesestatus::ERROR_COPY;
         }
         return lesestatus::ERROR;
@@ -276,19 +215,19 @@ LESESTATUS TEXTNUMSEPREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& 
         return fail(23, true, line);
     if (r.result == NUMSEPLINE::OUTSIDE) {
         if (w._LBEREICHKOPIE) {
-            w._CTEXTVOR = line;
-            w._CTEXTNACH.clear();
-            w._CTEXTZWISCHENXY.clear();
-            w._CTEXTZWISCHENYZ.clear();
+            run.texts._CTEXTVOR = line;
+            run.texts._CTEXTNACH.clear();
+            run.texts._CTEXTZWISCHENXY.clear();
+            run.texts._CTEXTZWISCHENYZ.clear();
             return lesestatus::OUTSIDE_COPY;
         }
         return lesestatus::PASSED;
     }
     if (w._LTEXTKOPIE) {
-        w._CTEXTVOR += r.before;
-        w._CTEXTNACH += r.after;
+        run.texts._CTEXTVOR += r.before;
+        run.texts._CTEXTNACH += r.after;
     }
-    takePointNames(w, r.name, r.description);
+    takePointNames(w, run.texts, r.name, r.description);
     record = RECORD();
     record.x = r.x;
     record.y = r.y;

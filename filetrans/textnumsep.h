@@ -13,7 +13,7 @@
 
 #include "filetrans/formats.h"
 
-// The settings the reader takes from the window (DATEIPARAMETER).
+// The settings the reader takes from the run (RUNSETTINGS).
 struct NUMSEPSETTINGS {
     std::string separator = ";";  // _CSEPARATORQUELL
     uint16_t position = 0;        // _NLESEPOSITION: field of the first value (0 and 1: the first)
@@ -42,11 +42,9 @@ struct NUMSEPLINE {
 // around the values go to before and after with textCopy.
 NUMSEPLINE parseNumSepLine(const NUMSEPSETTINGS& s, const std::string& line);
 
-// The settings of the window.
-NUMSEPSETTINGS numSepSettingsOf(const DTAKOORDTRANS& win);
+// The settings of the run.
+NUMSEPSETTINGS numSepSettingsOf(const RUNSETTINGS& settings);
 
-// The error text of a line reader: label, blank, counter, ": ", message.
-std::string readerErrorText(const std::string& label, int64_t counter, const std::string& message);
 
 class TEXTNUMSEPREADER : public COORDREADER {
 public:

@@ -5,7 +5,6 @@
 
 #include "filetrans/scanvalues.h"
 #include "foundation/numbers.h"
-#include "mainwin/dtakoordtrans.h"
 #include "mainwin/koordtrans_calc.h"
 
 namespace {
@@ -15,7 +14,7 @@ std::string padLeft(const std::string& s, std::size_t width, char pad) {
 }
 
 // The notation text for the layout.
-std::string notationText(const DTAKOORDTRANS& w, const std::string& text) {
+std::string notationText(const RUNSETTINGS& w, const std::string& text) {
     const std::string t = trimBlanks(text);
     if (w._LNULLFUEHREND)
         return padLeft(t, 19, '*');
@@ -24,7 +23,7 @@ std::string notationText(const DTAKOORDTRANS& w, const std::string& text) {
 
 // X and Y texts of a numeric side, rounded for the packed sexagesimal
 // systems.
-void pairTexts(const DTAKOORDTRANS& w, uint16_t system, double x, double y, uint16_t mx, uint16_t my,
+void pairTexts(const RUNSETTINGS& w, uint16_t system, double x, double y, uint16_t mx, uint16_t my,
                std::string& xText, std::string& yText) {
     uint16_t wx, dx, wy, dy;
     textNumberWidth(w, mx, wx, dx);
@@ -40,7 +39,7 @@ void pairTexts(const DTAKOORDTRANS& w, uint16_t system, double x, double y, uint
     yText = textNumber(w, y, wy, dy);
 }
 
-std::string heightText(const DTAKOORDTRANS& w, double h, uint16_t m) {
+std::string heightText(const RUNSETTINGS& w, double h, uint16_t m) {
     uint16_t width, decimals;
     textNumberWidth(w, m, width, decimals);
     return textNumber(w, h, width, decimals);
@@ -60,7 +59,7 @@ std::string cleaned(std::string t, const std::string& sep, bool dropLast, bool d
 
 }  // namespace
 
-void textNumberWidth(const DTAKOORDTRANS& w, uint16_t m, uint16_t& width, uint16_t& decimals) {
+void textNumberWidth(const RUNSETTINGS& w, uint16_t m, uint16_t& width, uint16_t& decimals) {
     if (w._LNACHKOMMAAUTO) {
         width = 17;
         decimals = m;
@@ -73,11 +72,11 @@ void textNumberWidth(const DTAKOORDTRANS& w, uint16_t m, uint16_t& width, uint16
     decimals = d;
 }
 
-std::string textNumber(const DTAKOORDTRANS& w, double value, uint16_t width, uint16_t decimals) {
+std::string textNumber(const RUNSETTINGS& w, double value, uint16_t width, uint16_t decimals) {
     return textNumber(w, value, width, decimals, w._LSEPARATORZIEL);
 }
 
-std::string textNumber(const DTAKOORDTRANS& w, double value, uint16_t width, uint16_t decimals,
+std::string textNumber(const RUNSETTINGS& w, double value, uint16_t width, uint16_t decimals,
                        bool separatorLayout) {
     int e = decimals;
     if (std::isfinite(value) && e > 0) {
@@ -95,16 +94,15 @@ std::string textNumber(const DTAKOORDTRANS& w, double value, uint16_t width, uin
     return FORMNUMBLANK(value, width, e, comma);
 }
 
-std::string textTargetLine(DTAKOORDTRANS& w, const RECORD& source, const RECORD& target) {
+std::string textTargetLine(const RUNSETTINGS& w, RUNTEXTS& texts, const RECORD& source, const RECORD& target) {
     std::string line;
-    textTargetLine(w, source, target, listNumberOf(w.COMKOORDQ()), listNumberOf(w.COMKOORDZ()), textsOf(w),
-                   line);
+    textTargetLine(w, source, target, w.systemSource, w.systemTarget, textsOf(texts), line);
     return line;
 }
 
-void textTargetLine(const DTAKOORDTRANS& w, const RECORD& source, const RECORD& target, uint16_t systemSource,
+void textTargetLine(const RUNSETTINGS& w, const RECORD& source, const RECORD& target, uint16_t systemSource,
                     uint16_t systemTarget, const RECORDTEXTS& texts, std::string& line) {
-    const bool threeD = gl3DMode;
+    const bool threeD = w.threeD;
     const bool sourceNumeric = w._NKOORDTYPQ == 0;
     const bool targetNumeric = w._NKOORDTYPZ == 0;
 
@@ -192,7 +190,7 @@ void textTargetLine(const DTAKOORDTRANS& w, const RECORD& source, const RECORD& 
 
 void TEXTTARGETWRITER::FORMAT(const RECORD& source, const RECORD& target, const RECORDTEXTS& texts,
                               std::string& out) const {
-    textTargetLine(*win_, source, target, systemSource_, systemTarget_, texts, out);
+    textTargetLine(*settings_, source, target, systemSource_, systemTarget_, texts, out);
     out += "\r\n";
 }
 

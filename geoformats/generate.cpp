@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "filetrans/scanvalues.h"
+#include "filetrans/linesource.h"
 #include "filetrans/textnumsep.h"
 #include "foundation/language.h"
 #include "foundation/numbers.h"
@@ -14,7 +15,6 @@
 #include "geoformats/featurewalk.h"
 #include "geoformats/geotexts.h"
 #include "geoformats/shapeengine.h"
-#include "mainwin/dtakoordtrans.h"
 #include "shell/protocol.h"
 
 namespace geoformats {
@@ -576,7 +576,7 @@ bool GENERWRITER::FINISH(RUNCONTEXT& run, bool cancelled) {
         return run.target().WRITE("END\r\n");
     temp_->endLoop();
     return exportGenerate(
-        *temp_, [&run](const std::string& l) { return run.target().WRITE(l + "\r\n"); }, hooksOf(run.win()));
+        *temp_, [&run](const std::string& l) { return run.target().WRITE(l + "\r\n"); }, hooksOf(run));
 }
 
 void registerGenerateFormats() {

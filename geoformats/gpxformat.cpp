@@ -5,7 +5,6 @@
 #include "foundation/codepages.h"
 #include "foundation/globals.h"
 #include "geoformats/xmltext.h"
-#include "mainwin/dtakoordtrans.h"
 #include "shell/dlgurheber.h"
 #include "shell/protocol.h"
 
@@ -68,7 +67,7 @@ std::string gpxPoint(const std::string& tag, int blanks, const std::string& lat,
 bool GPXWRITER::WRITE(RUNCONTEXT& run, const RECORD&, const RECORD& target, int64_t nRecord) {
     if (nRecord <= 0)
         return true;
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     std::string text;
     if (!headWritten_) {
         const bool german = gcLanguage == "ger";
@@ -79,15 +78,15 @@ bool GPXWRITER::WRITE(RUNCONTEXT& run, const RECORD&, const RECORD& target, int6
         headWritten_ = true;
     }
     const std::string lon = xmlNumber(target.x, 6), lat = xmlNumber(target.y, 6);
-    const std::string ele = gl3DMode ? xmlNumber(target.h, 3) : std::string();
+    const std::string ele = w.threeD ? xmlNumber(target.h, 3) : std::string();
     const std::string name =
-        w._NPUNKTBEZPOS > 0 && !w._CPUNKTNAME.empty() ? xmlFromAnsi(w._CPUNKTNAME) : std::to_string(nRecord);
+        w._NPUNKTBEZPOS > 0 && !run.texts._CPUNKTNAME.empty() ? xmlFromAnsi(run.texts._CPUNKTNAME) : std::to_string(nRecord);
     std::string description;
-    if (w._NPUNKTBESPOS > 0 && !w._CPUNKTBESCHR.empty()) {
-        description = xmlFromAnsi(w._CPUNKTBESCHR);
+    if (w._NPUNKTBESPOS > 0 && !run.texts._CPUNKTBESCHR.empty()) {
+        description = xmlFromAnsi(run.texts._CPUNKTBESCHR);
     } else {
         description = "Lat " + lat + " Lon " + lon;
-        if (gl3DMode)
+        if (w.threeD)
             description += "; EllHgt: " + ele;
     }
     if (trackMode_)

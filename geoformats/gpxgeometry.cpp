@@ -6,7 +6,6 @@
 #include "geoformats/gpxformat.h"
 #include "geoformats/shapeengine.h"
 #include "geoformats/xmltext.h"
-#include "mainwin/dtakoordtrans.h"
 #include "shell/protocol.h"
 
 namespace geoformats {
@@ -85,7 +84,7 @@ bool GPXGEOWRITER::FINISH(RUNCONTEXT& run, bool cancelled) {
         return run.target().WRITE(gpxHead(german) + gpxEnd());
     temp_->endLoop();
     return exportGpx(
-        *temp_, [&run](const std::string& t) { return run.target().WRITE(t); }, hooksOf(run.win()), german);
+        *temp_, [&run](const std::string& t) { return run.target().WRITE(t); }, hooksOf(run), german);
 }
 
 void registerGpxGeometryTarget() {

@@ -5,7 +5,6 @@
 #include "foundation/codepages.h"
 #include "foundation/globals.h"
 #include "geoformats/xmltext.h"
-#include "mainwin/dtakoordtrans.h"
 
 namespace geoformats {
 
@@ -52,7 +51,7 @@ std::string kmlPointPlacemark(const std::string& name, const std::string& descri
 bool KMLWRITER::WRITE(RUNCONTEXT& run, const RECORD&, const RECORD& target, int64_t nRecord) {
     if (nRecord <= 0)
         return true;
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     std::string text;
     if (!headWritten_) {
         const bool german = germanLanguage();
@@ -71,9 +70,9 @@ bool KMLWRITER::WRITE(RUNCONTEXT& run, const RECORD&, const RECORD& target, int6
     // Raw UTF-8 texts: point mode escapes them, line mode puts them into
     // CDATA sections.
     const std::string name =
-        w._NPUNKTBEZPOS > 0 && !w._CPUNKTNAME.empty() ? CONVANSI2UTF8(w._CPUNKTNAME) : std::to_string(nRecord);
-    const std::string description = w._NPUNKTBESPOS > 0 && !w._CPUNKTBESCHR.empty()
-                                        ? CONVANSI2UTF8(w._CPUNKTBESCHR)
+        w._NPUNKTBEZPOS > 0 && !run.texts._CPUNKTNAME.empty() ? CONVANSI2UTF8(run.texts._CPUNKTNAME) : std::to_string(nRecord);
+    const std::string description = w._NPUNKTBESPOS > 0 && !run.texts._CPUNKTBESCHR.empty()
+                                        ? CONVANSI2UTF8(run.texts._CPUNKTBESCHR)
                                         : "Lat " + lat + " Lon " + lon;
     if (!lineMode_) {
         text += kmlPointPlacemark(xmlEscape(name), xmlEscape(description), tuple);

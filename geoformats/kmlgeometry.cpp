@@ -5,7 +5,6 @@
 #include "geoformats/geotexts.h"
 #include "geoformats/kmlformat.h"
 #include "geoformats/shapeengine.h"
-#include "mainwin/dtakoordtrans.h"
 #include "shell/protocol.h"
 
 namespace geoformats {
@@ -134,7 +133,7 @@ bool KMLGEOWRITER::FINISH(RUNCONTEXT& run, bool cancelled) {
         return run.target().WRITE(kmlHead(german) + kmlEnd());
     temp_->endLoop();
     return exportKml(
-        *temp_, [&run](const std::string& t) { return run.target().WRITE(t); }, hooksOf(run.win()), german);
+        *temp_, [&run](const std::string& t) { return run.target().WRITE(t); }, hooksOf(run), german);
 }
 
 void registerKmlGeometryTarget() {

@@ -97,13 +97,40 @@ RunHooks hooksOf(DTAKOORDTRANS& w) {
     return h;
 }
 
+RunHooks hooksOf(RUNCONTEXT& run) {
+    RunHooks h;
+    RUNCONTEXT* r = &run;
+    h.text = [r](int n) { return r->text(n); };
+    h.protocol = [r](const std::string& line) { r->protocolLine(line); };
+    h.error = [](const std::string& t) {
+        if (goMsg)
+            goMsg->MELDUNGFEHLER(t, "SystemHand");
+    };
+    h.hint = [](const std::string& t) {
+        if (goMsg)
+            goMsg->MELDUNGHINWEIS(t);
+    };
+    h.cancelRequested = [r] { return r->cancelRequested(); };
+    h.takeTick = [r] { return r->takeTick(); };
+    h.progress = [r](const std::string& t) { r->showProgress(t); };
+    h.showCoordinates = [r](const GeoPoint& s, const GeoPoint& t) {
+        RECORD source, target;
+        source.x = s.x, source.y = s.y, source.h = s.z;
+        target.x = t.x, target.y = t.y, target.h = t.z;
+        r->showCoordinates(source, target);
+    };
+    h.pump = [] { platform::pumpMessages(); };
+    h.mode3D = run.settings().threeD;
+    return h;
+}
+
 std::shared_ptr<TempRecordFile> intermediateOf(RUNCONTEXT& run) {
     static std::map<RUNCONTEXT*, std::weak_ptr<TempRecordFile>> files;
     for (auto it = files.begin(); it != files.end();)
         it = it->second.expired() ? files.erase(it) : std::next(it);
     if (auto held = files[&run].lock())
         return held;
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     // Object mode: a geometry source whose records are rewritten in place
     // for a geometry target.
     const bool objectMode =
@@ -125,7 +152,7 @@ LESESTATUS intermediateReadError(RUNCONTEXT& run, std::shared_ptr<TempRecordFile
 // ---- reader ----
 
 bool SHAPEREADER::OPEN(RUNCONTEXT& run) {
-    const std::string& name = run.win()._CDATEINAMEQ;
+    const std::string& name = run.settings()._CDATEINAMEQ;
     if (!endsInShp(name)) {
         run.refuse(name, run.text(13));
         return false;
@@ -140,8 +167,7 @@ bool SHAPEREADER::importSource(const std::string& path, TempRecordFile& temp, co
 // ---- readers through the intermediate file ----
 
 bool INTERMEDIATEREADER::PREPARE(RUNCONTEXT& run) {
-    DTAKOORDTRANS& w = run.win();
-    const RunHooks hooks = hooksOf(w);
+    const RunHooks hooks = hooksOf(run);
     temp_ = intermediateOf(run);
     if (!temp_) {
         const std::string text = geoText(GeoText::tempNotCreated);
@@ -151,7 +177,7 @@ bool INTERMEDIATEREADER::PREPARE(RUNCONTEXT& run) {
     }
     recordErrors_.clear();
     recordErrorsTold_ = 0;
-    return importSource(w._CDATEINAMEQ, *temp_, hooks);
+    return importSource(run.settings()._CDATEINAMEQ, *temp_, hooks);
 }
 
 LESESTATUS INTERMEDIATEREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t) {
@@ -172,12 +198,12 @@ LESESTATUS INTERMEDIATEREADER::READ(RUNCONTEXT& run, RECORD& record, std::string
     record.x = x;
     record.y = y;
     record.h = z;
-    DTAKOORDTRANS& w = run.win();
+    const RUNSETTINGS& w = run.settings();
     if (w._LTEXTKOPIE) {
-        w._CTEXTVOR = identificationPrefix(temp_->lastRecord(), w._LSEPARATORZIEL, w._CSEPARATORZIEL);
-        w._CTEXTZWISCHENXY.clear();
-        w._CTEXTZWISCHENYZ.clear();
-        w._CTEXTNACH.clear();
+        run.texts._CTEXTVOR = identificationPrefix(temp_->lastRecord(), w._LSEPARATORZIEL, w._CSEPARATORZIEL);
+        run.texts._CTEXTZWISCHENXY.clear();
+        run.texts._CTEXTZWISCHENYZ.clear();
+        run.texts._CTEXTNACH.clear();
     }
     return lesestatus::READ;
 }
@@ -218,7 +244,7 @@ void INTERMEDIATEWRITER::DISCARD(RUNCONTEXT& run) {
 // ---- shapefile writer ----
 
 bool SHAPEWRITER::OPEN(RUNCONTEXT& run) {
-    const std::string& name = run.win()._CDATEINAMEZ;
+    const std::string& name = run.settings()._CDATEINAMEZ;
     if (!endsInShp(name)) {
         run.refuse(name, run.text(13));
         return false;
@@ -238,7 +264,7 @@ bool SHAPEWRITER::FINISH(RUNCONTEXT& run, bool cancelled) {
     options.files = &files_;
     // The run has counted and reported every failed transformation.
     options.leftOutIsError = false;
-    return exportShapefile(*temp_, run.win()._CDATEINAMEZ, hooksOf(run.win()), nullptr, options);
+    return exportShapefile(*temp_, run.settings()._CDATEINAMEZ, hooksOf(run), nullptr, options);
 }
 
 bool SHAPEWRITER::COMMIT(RUNCONTEXT& run) {

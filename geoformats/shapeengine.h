@@ -22,6 +22,8 @@ namespace geoformats {
 // the notices, the cancel request, the tick, the progress line and the
 // message pump; 3D mode from the program.
 RunHooks hooksOf(DTAKOORDTRANS& w);
+// The same hooks as the file run offers them to its readers and writers.
+RunHooks hooksOf(RUNCONTEXT& run);
 
 // The intermediate record file of one run, shared by its reader and writer
 // and removed when both are done with it. Made on first asking, in the

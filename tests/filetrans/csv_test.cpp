@@ -120,35 +120,34 @@ protected:
     }
 };
 
-TEST_F(CsvRunTest, TargetLineWithFieldCopyAndDecimalComma) {
-    DTAKOORDTRANS& w = csvWindow();
+TEST(CsvTargetLine, FieldCopyAndDecimalComma) {
+    RUNSETTINGS w = filetranstest::textSettings();
+    w._LTEXTQUELL = w._LTEXTZIEL = false;
+    w._LCSVQUELL = w._LCSVZIEL = true;
     w._CSEPARATORZIEL = ",";
-    w._LFELDUEBERNAHME = true;
+    w._LFELDUEBERNAHME = w._LFELDKOPIE = true;
     w._LDEZIKOMMAQ = true;
     w._NLESEPOSITION = 3;
-    w.SETLOGIC();
-    ASSERT_TRUE(w._LFELDKOPIE);
     const CSVLINE r = parseCsvNumLine(csvSettingsOf(w), "P7;\"A;B\";5432109,5;3456789,25;x");
     ASSERT_EQ(r.result, CSVLINE::READ);
-    w._CTEXTVOR = r.before;
-    w._CTEXTNACH = r.after;
+    RUNTEXTS texts;
+    texts._CTEXTVOR = r.before;
+    texts._CTEXTNACH = r.after;
     RECORD s, t;
     t.x = r.x;
     t.y = r.y;
-    EXPECT_EQ(csvTargetLine(w, s, t), "P7,A;B,5432109.50,3456789.25,x");
-    w._CTEXTVOR = r.before;
-    w._CTEXTNACH = r.after;
+    EXPECT_EQ(csvTargetLine(w, texts, s, t), "P7,A;B,5432109.50,3456789.25,x");
     w._LDEZIKOMMAZ = true;
-    EXPECT_EQ(csvTargetLine(w, s, t), "P7,A;B,\"5432109,50\",\"3456789,25\",x");
+    EXPECT_EQ(csvTargetLine(w, texts, s, t), "P7,A;B,\"5432109,50\",\"3456789,25\",x");
     // Source values in front, swapped target, a field with a quote.
     w._LDEZIKOMMAZ = false;
-    w._CTEXTVOR = "say \"hi\";";
-    w._CTEXTNACH.clear();
+    texts._CTEXTVOR = "say \"hi\";";
+    texts._CTEXTNACH.clear();
     w._LQUELLUNDZIEL = true;
     w._LKOORDVERTAUSCHTZ = true;
     s.x = 1;
     s.y = 2;
-    EXPECT_EQ(csvTargetLine(w, s, t), "\"say \"\"hi\"\"\",1.00,2.00,3456789.25,5432109.50");
+    EXPECT_EQ(csvTargetLine(w, texts, s, t), "\"say \"\"hi\"\"\",1.00,2.00,3456789.25,5432109.50");
 }
 
 TEST_F(CsvRunTest, WholeRunWithErrorsCopiedThroughAndQuotedFieldsKept) {

@@ -23,6 +23,24 @@
 
 namespace filetranstest {
 
+// The settings of a text-to-text run as window() below sets them, without a
+// window: separator ";" on both sides, two fixed decimals, nine decimals
+// at most on every value, systems 6 and references 10 on both sides.
+inline RUNSETTINGS textSettings() {
+    RUNSETTINGS s;
+    s._LTEXTQUELL = s._LTEXTZIEL = true;
+    s._LSEPARATORQUELL = s._LSEPARATORZIEL = true;
+    s._CSEPARATORQUELL = s._CSEPARATORZIEL = ";";
+    s._NLESEPOSITION = 1;
+    s._NZEICHENXANZAHL = s._NZEICHENYANZAHL = s._NZEICHENZANZAHL = 99;
+    s._NNACHKOMMAANZAHL = 2;
+    s._NNKSMAXZX = s._NNKSMAXZY = s._NNKSMAXZH = 9;
+    s._NNKSMAXQX = s._NNKSMAXQY = s._NNKSMAXQH = 9;
+    s.systemSource = s.systemTarget = 6;
+    s.referenceSource = s.referenceTarget = 10;
+    return s;
+}
+
 class RunTest : public mainwintest::MainWinTest {
 protected:
     void SetUp() override {

@@ -86,30 +86,29 @@ TEST(NumSepLine, LimitsAndPointNames) {
 
 // ---------------------------------------------------------------- text target
 
-class TextTargetTest : public filetranstest::RunTest {};
-
-TEST_F(TextTargetTest, NumberTextsFollowTheWidthAndDecimalsRule) {
-    DTAKOORDTRANS& w = window();
+TEST(TextTarget, NumberTextsFollowTheWidthAndDecimalsRule) {
+    RUNSETTINGS w = filetranstest::textSettings();
+    RUNTEXTS texts;
     RECORD s, t;
     t.x = 5432109.5;
     t.y = 3456789.25;
     w._LNACHKOMMAAUTO = true;
-    EXPECT_EQ(textTargetLine(w, s, t), "5432109.500000000;3456789.250000000");
+    EXPECT_EQ(textTargetLine(w, texts, s, t), "5432109.500000000;3456789.250000000");
     w._LNACHKOMMAAUTO = false;
     w._NNACHKOMMAANZAHL = 3;
-    EXPECT_EQ(textTargetLine(w, s, t), "5432109.500;3456789.250");
+    EXPECT_EQ(textTargetLine(w, texts, s, t), "5432109.500;3456789.250");
     w._NNACHKOMMAANZAHL = 0;
     t.x = 5432109.25;
-    EXPECT_EQ(textTargetLine(w, s, t), "5432109;3456789");
+    EXPECT_EQ(textTargetLine(w, texts, s, t), "5432109;3456789");
     w._LDEZIKOMMAZ = true;
-    EXPECT_EQ(textTargetLine(w, s, t), "5432109;3456789");  // no point, no comma
+    EXPECT_EQ(textTargetLine(w, texts, s, t), "5432109;3456789");  // no point, no comma
     w._LDEZIKOMMAZ = false;
 
     w._LNACHKOMMAAUTO = true;
     w._NNKSMAXZX = w._NNKSMAXZY = 13;
     t.x = 123.25;
     t.y = -123.25;
-    EXPECT_EQ(textTargetLine(w, s, t), "123.2500000000000;-123.250000000000");
+    EXPECT_EQ(textTargetLine(w, texts, s, t), "123.2500000000000;-123.250000000000");
 
     w._LNACHKOMMAAUTO = false;
     w._NNACHKOMMAANZAHL = 2;
@@ -117,41 +116,42 @@ TEST_F(TextTargetTest, NumberTextsFollowTheWidthAndDecimalsRule) {
     w._LSEPARATORZIEL = false;
     t.x = 12.5;
     t.y = -12.5;
-    EXPECT_EQ(textTargetLine(w, s, t), "     12.50     -12.50");
+    EXPECT_EQ(textTargetLine(w, texts, s, t), "     12.50     -12.50");
     w._LNULLFUEHREND = true;
-    EXPECT_EQ(textTargetLine(w, s, t), "0000012.50 -000012.50");
+    EXPECT_EQ(textTargetLine(w, texts, s, t), "0000012.50 -000012.50");
     w._LKOORDVERTAUSCHTZ = true;
-    EXPECT_EQ(textTargetLine(w, s, t), "-000012.50 0000012.50");
+    EXPECT_EQ(textTargetLine(w, texts, s, t), "-000012.50 0000012.50");
 }
 
-TEST_F(TextTargetTest, SourceInFrontAndWriteThroughTexts) {
-    DTAKOORDTRANS& w = window();
+TEST(TextTarget, SourceInFrontAndWriteThroughTexts) {
+    RUNSETTINGS w = filetranstest::textSettings();
+    RUNTEXTS texts;
     RECORD s, t;
     s.x = 1;
     s.y = 2;
     t.x = 3;
     t.y = 4;
     w._LQUELLUNDZIEL = true;
-    EXPECT_EQ(textTargetLine(w, s, t), "1.00;2.00;3.00;4.00");
+    EXPECT_EQ(textTargetLine(w, texts, s, t), "1.00;2.00;3.00;4.00");
     w._LQUELLUNDZIEL = false;
     w._LTEXTKOPIE = true;
-    w._CTEXTVOR = " P1;";
-    w._CTEXTNACH = ";old ";
-    EXPECT_EQ(textTargetLine(w, s, t), "P1;3.00;4.00;old");
-    w._CTEXTVOR.clear();
-    w._CTEXTNACH = ";  old";
-    EXPECT_EQ(textTargetLine(w, s, t), "3.00;4.00;  old");
+    texts._CTEXTVOR = " P1;";
+    texts._CTEXTNACH = ";old ";
+    EXPECT_EQ(textTargetLine(w, texts, s, t), "P1;3.00;4.00;old");
+    texts._CTEXTVOR.clear();
+    texts._CTEXTNACH = ";  old";
+    EXPECT_EQ(textTargetLine(w, texts, s, t), "3.00;4.00;  old");
     w._LSEPARATORZIEL = false;
-    w._CTEXTVOR = "A ";
-    w._CTEXTZWISCHENXY.clear();
-    w._CTEXTNACH = " z";
-    EXPECT_EQ(textTargetLine(w, s, t), "A       3.00       4.00 z");
+    texts._CTEXTVOR = "A ";
+    texts._CTEXTZWISCHENXY.clear();
+    texts._CTEXTNACH = " z";
+    EXPECT_EQ(textTargetLine(w, texts, s, t), "A       3.00       4.00 z");
     // An alphanumeric target with leading zeros is padded with "*".
     w._LTEXTKOPIE = false;
     w._NKOORDTYPZ = 1;
     w._LNULLFUEHREND = true;
     t.text = " 32U 123 ";
-    EXPECT_EQ(textTargetLine(w, s, t), std::string(12, '*') + "32U 123");
+    EXPECT_EQ(textTargetLine(w, texts, s, t), std::string(12, '*') + "32U 123");
 }
 
 }  // namespace
