@@ -82,8 +82,10 @@ public:
         const std::string grid = gridFile();
         if (grid.empty() || !setntvbinautofile(grid.c_str()))
             return false;
-        w._CDATEINAMENTV2 = grid;
-        w._LZUORDAUTONTV2 = false;
+        NTV2SETTINGS ntv2 = w.ntv2Settings();
+        ntv2._CDATEINAMENTV2 = grid;
+        ntv2._LZUORDAUTONTV2 = false;
+        w.takeNtv2Settings(ntv2);
         bool found = false;
         auto four = [](int v) {
             std::string s = std::to_string(v);

@@ -34,7 +34,9 @@ std::string gpsTargetName(const std::string& recordFile, const std::string& ext)
     return recordFile.substr(0, dot + 1) + ext;
 }
 
-bool fileRunActive(const DTAKOORDTRANS& mainWindow) { return glFileRunning || mainWindow._NLAUFSTATUS != 0; }
+bool fileRunActive(const DTAKOORDTRANS& mainWindow) {
+    return mainWindow.fileRunBusy();
+}
 
 void prepareMainWindow(DTAKOORDTRANS& m) {
     GpsTransferScope scope;
@@ -45,35 +47,22 @@ void prepareMainWindow(DTAKOORDTRANS& m) {
 }
 
 void applyRecordFileSettings(DTAKOORDTRANS& m, const std::string& code) {
-    m.STANDARDDATEIPARA();
-    m._LTEXTQUELL = false;
-    m._LCSVQUELL = true;
-    m._NLESEPOSITION = 1;
-    m._NPUNKTBEZPOS = 9;
-    m._NPUNKTBESPOS = 13;
-    m._NZEILENUEBERLESEN = 1;
-    m._LTEXTZIEL = false;
+    // The record file's layout: after one leading line, the coordinates
+    // from the first value, the point name in value 9 and its description
+    // in value 13. A text target takes the text around the values over, a
+    // CSV target the filtered lines and the other fields.
+    CSVSOURCEHANDOVER source;
+    source.nReadPosition = 1;
+    source.nNamePosition = 9;
+    source.nDescriptionPosition = 13;
+    source.nSkipLines = 1;
     const GpsTargetType type = gpsTargetType(code);
-    const std::string key = text::upperAscii(code.substr(0, 3));
-    if (key == "KML") {
-        m._LKMLZIEL = true;
-        m._LLINIENOBJEKT = type.track;
-    } else if (key == "GPX") {
-        m._LGPXZIEL = true;
-        m._LLINIENOBJEKT = type.track;
-    } else if (key == "TXT") {
-        m._LTEXTZIEL = true;
-        m._LTEXTUEBERNAHME = true;
-    } else if (key == "CSV") {
-        m._LCSVZIEL = true;
-        m._LFILTERUEBERNAHME = true;
-        m._LFELDUEBERNAHME = true;
-    } else if (key == "DBF") {
-        m._LDBASEZIEL = true;
-    } else {
-        m._LTEXTZIEL = true;
-    }
-    m.SETLOGIC();
+    source.cTargetType = text::upperAscii(code.substr(0, 3));
+    const std::string& key = source.cTargetType;
+    source.lLineObject = (key == "KML" || key == "GPX") && type.track;
+    source.lTextTakeOver = key == "TXT";
+    source.lFilterTakeOver = source.lFieldTakeOver = key == "CSV";
+    m.takeCsvSource(source);
 }
 
 bool handOverRecordFile(DTAKOORDTRANS& m, const std::string& recordFile, const std::string& code) {

@@ -80,7 +80,7 @@ DTAKOORDTRANS::DTAKOORDTRANS(WINDOW* oOwner) : DTAKOORDTRANS_VO(oOwner) {
     _LPROTOKOLLIEREN = false;
     _LSTREIFENQUELL = false;
     _LSTREIFENZIEL = false;
-    _LZUORDAUTONTV2 = false;
+    ntv2_._LZUORDAUTONTV2 = false;
     _CDATEINAMEQ.clear();
     _CDATEINAMEZ.clear();
     _NLAUFSTATUS = 0;
@@ -485,7 +485,8 @@ void DTAKOORDTRANS::PAINT(GRAPHICS* oGraphics) {
 // ---------------------------------------------------------------- what the shell asks
 
 bool DTAKOORDTRANS::constantsOrMultipliersOn() const {
-    return _LKONSTQUELL || _LKONSTZIEL || _LMULTIQUELL || _LMULTIZIEL;
+    return constants_._LKONSTQUELL || constants_._LKONSTZIEL || constants_._LMULTIQUELL ||
+           constants_._LMULTIZIEL;
 }
 
 std::optional<EDITFOCUS> DTAKOORDTRANS::editFocus() const {
@@ -507,4 +508,16 @@ std::optional<EDITFOCUS> DTAKOORDTRANS::editFocus() const {
 
 DTAKOORDTRANS* mainTransWindow() {
     return dynamic_cast<DTAKOORDTRANS*>(goMainWin);
+}
+
+UserSystemsOffer* userSystemsOffer() {
+    return dynamic_cast<UserSystemsOffer*>(goMainWin);
+}
+
+ConstantsOffer* constantsOffer() {
+    return dynamic_cast<ConstantsOffer*>(goMainWin);
+}
+
+Ntv2Offer* ntv2Offer() {
+    return dynamic_cast<Ntv2Offer*>(goMainWin);
 }

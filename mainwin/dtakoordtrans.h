@@ -1,7 +1,11 @@
-// DTAKOORDTRANS: the main transformation window and, in its fields, the
-// program's whole transformation state. Exactly one exists (goMainWin); the
-// shell, its batch mode, the file engine and every tool window read and
-// write its fields directly, after testing that goMainWin is set.
+// DTAKOORDTRANS: the main transformation window and, in its fields and its
+// parts, the program's whole transformation state. Exactly one exists
+// (goMainWin). The user definitions, the constants and multipliers and the
+// NTv2 settings are parts that the window owns (mainwin/koordtrans_parts.h):
+// tool windows read them and hand edited copies back through the window's
+// offers. The other fields are still read and written directly by the
+// shell, its batch mode and the file engine, after testing that goMainWin
+// is set.
 //
 // The fields keep the names under which every subsystem knows them. Their
 // start values are the empty values of their types, except where the
@@ -26,6 +30,8 @@
 #include "geodesy/transrequest.h"
 #include "mainwin/dtakoordtrans_vo.h"
 #include "mainwin/fileengine.h"
+#include "mainwin/koordtrans_gps.h"
+#include "mainwin/koordtrans_parts.h"
 #include "mainwin/viewerhooks.h"
 #include "platform/fileio.h"
 #include "platform/usual.h"
@@ -52,7 +58,11 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_VO,
                       public MainSwitchOffer,
                       public MainViewOffer,
                       public MainBatchOffer,
-                      public SettingsFileOwner {
+                      public SettingsFileOwner,
+                      public UserSystemsOffer,
+                      public ConstantsOffer,
+                      public Ntv2Offer,
+                      public GpsHandOverOffer {
 public:
     using WORD = uint16_t;
 
@@ -217,11 +227,21 @@ public:
     // User-defined systems handed to the library (1 source / system 1,
     // 2 target / system 2, 3 both), and their defaults.
     bool BENUTZERKOORDSYS(WORD nWhich);
-    void STANDARDKOORDSYS(WORD nWhich);
+    void STANDARDKOORDSYS(WORD nWhich) override;
     void BENUTZERELLIPSOID(WORD nWhich);
-    void STANDARDELLIPSOID(WORD nWhich);
+    void STANDARDELLIPSOID(WORD nWhich) override;
     void BENUTZERBEZSYS();
-    void STANDARDBEZSYS();
+    void STANDARDBEZSYS() override;
+
+    // ---- the owned parts (mainwin/koordtrans_parts.h) ----
+    const BENUTZERSYSTEME& userSystems() const override { return userSystems_; }
+    bool takeUserCoordSystems(const BENUTZERSYSTEME& oDefs, WORD nWhich) override;
+    void takeUserEllipsoids(const BENUTZERSYSTEME& oDefs) override;
+    void takeUserDatum(const BENUTZERSYSTEME& oDefs) override;
+    const CONSTANTSMULTIPLIERS& constants() const override { return constants_; }
+    void takeConstants(const CONSTANTSMULTIPLIERS& oConstants) override;
+    const NTV2SETTINGS& ntv2Settings() const override { return ntv2_; }
+    void takeNtv2Settings(const NTV2SETTINGS& oSettings) override;
 
     // ---- file mode ----
     // Takes cFile (empty: keeps the current name) as the source / target
@@ -246,6 +266,9 @@ public:
     void DATEIMODUSSETZEN();
     // Installs the file engine (the program's start routine does).
     static void setFileEngine(std::shared_ptr<FILEENGINE> engine);
+    // What the GPS dialog hands over (mainwin/koordtrans_gps.h).
+    bool fileRunBusy() const override;
+    void takeCsvSource(const CSVSOURCEHANDOVER& oSource) override;
 
     // ---- profile and configuration files ----
     // @profile
@@ -305,8 +328,8 @@ public:
     void SETBEREICHSGRENZEN(bool lOn);
     void PROBEREICHSGRENZEN();
     void SETAUTOBEZSYSTEM(bool lOn);
-    void NTVDATEIAUTOZUW(WORD nRef, bool lForce = false);
-    void PROSETPOLYVALID(bool lOn);
+    void NTVDATEIAUTOZUW(WORD nRef, bool lForce = false) override;
+    void PROSETPOLYVALID(bool lOn) override;
     bool ISREFFIXED(WORD nSystem) const;
 
     // Reset, synchronise and swap.
@@ -536,47 +559,6 @@ public:
     bool _LFILTERN = false;
     std::string _CDKOM;
 
-    // ---- constants and multipliers (typed texts) ----
-    bool _LKONSTQUELL = false;
-    std::string _CXKONSTQ;
-    std::string _CYKONSTQ;
-    bool _LMULTIQUELL = false;
-    std::string _CXMULTIQ;
-    std::string _CYMULTIQ;
-    bool _LKONSTZIEL = false;
-    std::string _CXKONSTZ;
-    std::string _CYKONSTZ;
-    bool _LMULTIZIEL = false;
-    std::string _CXMULTIZ;
-    std::string _CYMULTIZ;
-
-    // ---- NTv2 ----
-    bool _LZUORDAUTONTV2 = false;
-    bool _LPOLYVALIDNTV2 = false;
-    std::string _CDATEINAMENTV2;
-    std::string _CVERZNAMENTV2;
-
-    // ---- user-defined systems (BENUTZERSYSTEME) ----
-    WORD _NKOORD1 = 0;
-    WORD _NKOORD2 = 0;
-    double _NPAR11 = 0.0, _NPAR12 = 0.0, _NPAR13 = 0.0, _NPAR14 = 0.0;
-    double _NPAR15 = 0.0, _NPAR16 = 0.0, _NPAR17 = 0.0, _NPAR18 = 0.0;
-    double _NPAR21 = 0.0, _NPAR22 = 0.0, _NPAR23 = 0.0, _NPAR24 = 0.0;
-    double _NPAR25 = 0.0, _NPAR26 = 0.0, _NPAR27 = 0.0, _NPAR28 = 0.0;
-    WORD _NELLQ = 0;
-    WORD _NELLZ = 0;
-    double _NHAGRQ = 0.0;
-    double _NHAKLQ = 0.0;
-    double _NHAGRZ = 0.0;
-    double _NHAKLZ = 0.0;
-    WORD _WDATYP = 0;
-    WORD _WUETYP = 0;
-    double _NVX1 = 0.0, _NVY1 = 0.0, _NVZ1 = 0.0, _NDRX1 = 0.0, _NDRY1 = 0.0, _NDRZ1 = 0.0, _NMAS1 = 0.0;
-    double _NVX2 = 0.0, _NVY2 = 0.0, _NVZ2 = 0.0, _NDRX2 = 0.0, _NDRY2 = 0.0, _NDRZ2 = 0.0, _NMAS2 = 0.0;
-    std::string _CKKOM;
-    std::string _CEKOM;
-    std::string _CBKOM;
-
     // ---- configuration comment ----
     std::string _CHKOM;
 
@@ -610,6 +592,15 @@ public:
     LanguageTexts _ASPRACHE;
 
 private:
+    // Tests set up a part's state directly, without the hand-over that the
+    // take operations do.
+    friend struct MainWindowPartsAccess;
+
+    // The owned parts.
+    BENUTZERSYSTEME userSystems_;
+    CONSTANTSMULTIPLIERS constants_;
+    NTV2SETTINGS ntv2_;
+
     bool takeFileName(bool lSource, const std::string& cFile);
     // Sets a control's background and remembers it (edits and lists do not
     // report theirs); shaped buttons answer their own face brush.

@@ -234,9 +234,11 @@ std::string labelText(const FIXEDTEXT* label, const char* fallback) {
 TRANSREQUEST DTAKOORDTRANS::TRANSAUFTRAG() const {
     TRANSREQUEST r;
     r.source = sideOf(COMKOORDQ(), COMBEZQ(), COMEINHQ(), COMSTRQ(), OHNESTRQ(), _LSTREIFENQUELL, _NKOORDTYPQ,
-                      _LMULTIQUELL, _CXMULTIQ, _CYMULTIQ, _LKONSTQUELL, _CXKONSTQ, _CYKONSTQ);
+                      constants_._LMULTIQUELL, constants_._CXMULTIQ, constants_._CYMULTIQ,
+                      constants_._LKONSTQUELL, constants_._CXKONSTQ, constants_._CYKONSTQ);
     r.target = sideOf(COMKOORDZ(), COMBEZZ(), COMEINHZ(), COMSTRZ(), OHNESTRZ(), _LSTREIFENZIEL, _NKOORDTYPZ,
-                      _LMULTIZIEL, _CXMULTIZ, _CYMULTIZ, _LKONSTZIEL, _CXKONSTZ, _CYKONSTZ);
+                      constants_._LMULTIZIEL, constants_._CXMULTIZ, constants_._CYMULTIZ,
+                      constants_._LKONSTZIEL, constants_._CXKONSTZ, constants_._CYKONSTZ);
     r.threeD = gl3DMode;
     return r;
 }

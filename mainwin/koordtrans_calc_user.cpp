@@ -4,6 +4,8 @@
 // definition it rejects is handed over once more switched off, so that no
 // half-taken definition stays in force, while the window keeps the user's
 // values for the next attempt.
+#include <type_traits>
+
 #include "foundation/globals.h"
 #include "foundation/notify.h"
 #include "foundation/utilities.h"
@@ -34,18 +36,22 @@ void tellRejected(DTAKOORDTRANS& w, int text) {
         TON(USUAL("SystemHand"));
 }
 
-// The eight parameters of one user coordinate system of the window.
+// The type and the eight parameters of one user coordinate system.
+template <class Defs, class Number = std::conditional_t<std::is_const_v<Defs>, const double, double>,
+          class Type = std::conditional_t<std::is_const_v<Defs>, const WORD, WORD>>
 struct UserSystem {
-    WORD& type;
-    double* par[8];
+    Type& type;
+    Number* par[8];
 };
 
-UserSystem userSystem(DTAKOORDTRANS& w, bool first) {
+template <class Defs>
+UserSystem<Defs> userSystem(Defs& d, bool first) {
     if (first)
-        return {w._NKOORD1,
-                {&w._NPAR11, &w._NPAR12, &w._NPAR13, &w._NPAR14, &w._NPAR15, &w._NPAR16, &w._NPAR17, &w._NPAR18}};
-    return {w._NKOORD2,
-            {&w._NPAR21, &w._NPAR22, &w._NPAR23, &w._NPAR24, &w._NPAR25, &w._NPAR26, &w._NPAR27, &w._NPAR28}};
+        return {
+            d._NKOORD1,
+            {&d._NPAR11, &d._NPAR12, &d._NPAR13, &d._NPAR14, &d._NPAR15, &d._NPAR16, &d._NPAR17, &d._NPAR18}};
+    return {d._NKOORD2,
+            {&d._NPAR21, &d._NPAR22, &d._NPAR23, &d._NPAR24, &d._NPAR25, &d._NPAR26, &d._NPAR27, &d._NPAR28}};
 }
 
 // Hands user coordinate system 1 (number 1000) or 2 (1100) to the library;
@@ -53,7 +59,7 @@ UserSystem userSystem(DTAKOORDTRANS& w, bool first) {
 // once more switched off.
 bool handOverUserSystem(DTAKOORDTRANS& w, bool first) {
     const auto set = first ? &setusercoordsys1 : &setusercoordsys2;
-    const UserSystem u = userSystem(w, first);
+    const auto u = userSystem(w.userSystems(), first);
     const double* const* p = u.par;
     const auto handOver = [&](WORD type) {
         return set(type, *p[0], *p[1], *p[2], *p[3], *p[4], *p[5], *p[6], *p[7]) != 0;
@@ -75,8 +81,9 @@ bool handOverUserSystem(DTAKOORDTRANS& w, bool first) {
 // once more switched off.
 bool handOverEllipsoid(DTAKOORDTRANS& w, bool source) {
     const auto set = source ? &setuserellsource : &setuserelltarget;
-    const double a = source ? w._NHAGRQ : w._NHAGRZ;
-    const double b = source ? w._NHAKLQ : w._NHAKLZ;
+    const BENUTZERSYSTEME& d = w.userSystems();
+    const double a = source ? d._NHAGRQ : d._NHAGRZ;
+    const double b = source ? d._NHAKLQ : d._NHAKLZ;
     if (set(1000, a, b) != 0)
         return true;
     set(0, a, b);
@@ -113,12 +120,12 @@ void DTAKOORDTRANS::STANDARDKOORDSYS(WORD nWhich) {
     for (const bool first : {true, false}) {
         if (nWhich != 3 && nWhich != (first ? 1 : 2))
             continue;
-        const UserSystem u = userSystem(*this, first);
+        const auto u = userSystem(userSystems_, first);
         u.type = 2;
         // The eighth parameter has no default.
         for (int i = 0; i < 7; ++i) *u.par[i] = kDefaultCoordPar[i];
     }
-    _CKKOM.clear();
+    userSystems_._CKKOM.clear();
     BENUTZERKOORDSYS(nWhich);
 }
 
@@ -132,36 +139,38 @@ void DTAKOORDTRANS::STANDARDELLIPSOID(WORD nWhich) {
         a = 6370000.0;
         b = 6350000.0;
     }
+    BENUTZERSYSTEME& d = userSystems_;
     if (nWhich == 1 || nWhich == 3) {
-        _NELLQ = 10;
-        _NHAGRQ = a;
-        _NHAKLQ = b;
+        d._NELLQ = 10;
+        d._NHAGRQ = a;
+        d._NHAKLQ = b;
     }
     if (nWhich == 2 || nWhich == 3) {
-        _NELLZ = 10;
-        _NHAGRZ = a;
-        _NHAKLZ = b;
+        d._NELLZ = 10;
+        d._NHAGRZ = a;
+        d._NHAKLZ = b;
     }
-    _CEKOM.clear();
+    d._CEKOM.clear();
     BENUTZERELLIPSOID(nWhich);
 }
 
 void DTAKOORDTRANS::BENUTZERBEZSYS() {
+    const BENUTZERSYSTEME& d = userSystems_;
     double v[7] = {0, 0, 0, 0, 0, 0, 0};
-    const double first[7] = {_NVX1, _NVY1, _NVZ1, _NDRX1, _NDRY1, _NDRZ1, _NMAS1};
-    const double second[7] = {_NVX2, _NVY2, _NVZ2, _NDRX2, _NDRY2, _NDRZ2, _NMAS2};
-    if (_WUETYP == 1) {
+    const double first[7] = {d._NVX1, d._NVY1, d._NVZ1, d._NDRX1, d._NDRY1, d._NDRZ1, d._NMAS1};
+    const double second[7] = {d._NVX2, d._NVY2, d._NVZ2, d._NDRX2, d._NDRY2, d._NDRZ2, d._NMAS2};
+    if (d._WUETYP == 1) {
         for (int i = 0; i < 7; ++i) v[i] = first[i];
-    } else if (_WUETYP == 2) {
+    } else if (d._WUETYP == 2) {
         // Source to a common datum to target: the two shifts add up.
         for (int i = 0; i < 7; ++i) v[i] = first[i] + second[i];
     }
     // The library takes coordinate frame rotations in arc seconds.
     constexpr double kPi = 3.141592653589793;
     for (int i = 3; i < 6; ++i) {
-        if (_WDATYP == 2)
+        if (d._WDATYP == 2)
             v[i] = -v[i];
-        else if (_WDATYP == 3)
+        else if (d._WDATYP == 3)
             v[i] = ((-v[i]) * (180 / kPi)) * 3600 / 1000000;
     }
     if (!setuserrefsys(1, v[0], v[1], v[2], v[3], v[4], v[5], v[6])) {
@@ -172,11 +181,52 @@ void DTAKOORDTRANS::BENUTZERBEZSYS() {
 }
 
 void DTAKOORDTRANS::STANDARDBEZSYS() {
-    _WDATYP = 1;
-    _WUETYP = 1;
-    for (double* p : {&_NVX1, &_NVY1, &_NVZ1, &_NDRX1, &_NDRY1, &_NDRZ1, &_NMAS1, &_NVX2, &_NVY2, &_NVZ2, &_NDRX2,
-                      &_NDRY2, &_NDRZ2, &_NMAS2})
+    BENUTZERSYSTEME& d = userSystems_;
+    d._WDATYP = 1;
+    d._WUETYP = 1;
+    for (double* p : {&d._NVX1, &d._NVY1, &d._NVZ1, &d._NDRX1, &d._NDRY1, &d._NDRZ1, &d._NMAS1, &d._NVX2,
+                      &d._NVY2, &d._NVZ2, &d._NDRX2, &d._NDRY2, &d._NDRZ2, &d._NMAS2})
         *p = 0;
-    _CBKOM.clear();
+    d._CBKOM.clear();
+    BENUTZERBEZSYS();
+}
+
+// ---------------------------------------------------------------- taking edited copies back
+
+bool DTAKOORDTRANS::takeUserCoordSystems(const BENUTZERSYSTEME& oDefs, WORD nWhich) {
+    BENUTZERSYSTEME& d = userSystems_;
+    for (const bool first : {true, false}) {
+        const auto from = userSystem(oDefs, first);
+        const auto to = userSystem(d, first);
+        to.type = from.type;
+        for (int i = 0; i < 8; ++i) *to.par[i] = *from.par[i];
+    }
+    d._CKKOM = oDefs._CKKOM;
+    return nWhich == 0 || BENUTZERKOORDSYS(nWhich);
+}
+
+void DTAKOORDTRANS::takeUserEllipsoids(const BENUTZERSYSTEME& oDefs) {
+    BENUTZERSYSTEME& d = userSystems_;
+    d._NELLQ = oDefs._NELLQ;
+    d._NELLZ = oDefs._NELLZ;
+    d._NHAGRQ = oDefs._NHAGRQ;
+    d._NHAKLQ = oDefs._NHAKLQ;
+    d._NHAGRZ = oDefs._NHAGRZ;
+    d._NHAKLZ = oDefs._NHAKLZ;
+    d._CEKOM = oDefs._CEKOM;
+    BENUTZERELLIPSOID(3);
+}
+
+void DTAKOORDTRANS::takeUserDatum(const BENUTZERSYSTEME& oDefs) {
+    BENUTZERSYSTEME& d = userSystems_;
+    d._WDATYP = oDefs._WDATYP;
+    d._WUETYP = oDefs._WUETYP;
+    for (double BENUTZERSYSTEME::*p :
+         {&BENUTZERSYSTEME::_NVX1, &BENUTZERSYSTEME::_NVY1, &BENUTZERSYSTEME::_NVZ1, &BENUTZERSYSTEME::_NDRX1,
+          &BENUTZERSYSTEME::_NDRY1, &BENUTZERSYSTEME::_NDRZ1, &BENUTZERSYSTEME::_NMAS1,
+          &BENUTZERSYSTEME::_NVX2, &BENUTZERSYSTEME::_NVY2, &BENUTZERSYSTEME::_NVZ2, &BENUTZERSYSTEME::_NDRX2,
+          &BENUTZERSYSTEME::_NDRY2, &BENUTZERSYSTEME::_NDRZ2, &BENUTZERSYSTEME::_NMAS2})
+        d.*p = oDefs.*p;
+    d._CBKOM = oDefs._CBKOM;
     BENUTZERBEZSYS();
 }

@@ -195,7 +195,7 @@ void DTAKOORDTRANS::SETAUTOBEZSYSTEM(bool lOn) {
 }
 
 void DTAKOORDTRANS::NTVDATEIAUTOZUW(WORD nRef, bool lForce) {
-    if (!_LZUORDAUTONTV2 || _CVERZNAMENTV2.empty())
+    if (!ntv2_._LZUORDAUTONTV2 || ntv2_._CVERZNAMENTV2.empty())
         return;
     uint16_t belong = 0;
     getntvrefbelong(nRef, &belong);
@@ -206,10 +206,10 @@ void DTAKOORDTRANS::NTVDATEIAUTOZUW(WORD nRef, bool lForce) {
     lastAssignedReference = nRef;
 
     const char* found = nullptr;
-    if (getntvdirmatch(nRef, _CVERZNAMENTV2.c_str(), &found) && found) {
+    if (getntvdirmatch(nRef, ntv2_._CVERZNAMENTV2.c_str(), &found) && found) {
         const std::string file(found);
-        setntvbinautodir(_CVERZNAMENTV2.c_str());
-        _CDATEINAMENTV2 = file;
+        setntvbinautodir(ntv2_._CVERZNAMENTV2.c_str());
+        ntv2_._CDATEINAMENTV2 = file;
         if (auto* ntv2 = dynamic_cast<UebernehmenOffer*>(registered("NTV2")))
             ntv2->UEBERNEHMEN();
         if (auto* parameters = dynamic_cast<AktualisierenOffer*>(registered("AKTPAR")))
@@ -217,15 +217,26 @@ void DTAKOORDTRANS::NTVDATEIAUTOZUW(WORD nRef, bool lForce) {
         if (goMsg)
             goMsg->MELDUNGERFOLG(fillIn(_ASPRACHE(koordtexts::kNtv2Assigned), CONVUTF82ANSI(GETFILEALONE(file))));
     } else if (goMsg) {
-        goMsg->MELDUNGFEHLER(fillIn(_ASPRACHE(koordtexts::kNoNtv2Found), CONVUTF82ANSI(_CVERZNAMENTV2)));
+        goMsg->MELDUNGFEHLER(
+            fillIn(_ASPRACHE(koordtexts::kNoNtv2Found), CONVUTF82ANSI(ntv2_._CVERZNAMENTV2)));
     }
 }
 
 void DTAKOORDTRANS::PROSETPOLYVALID(bool lOn) {
-    if (lOn == _LPOLYVALIDNTV2)
+    if (lOn == ntv2_._LPOLYVALIDNTV2)
         return;
-    _LPOLYVALIDNTV2 = lOn;
+    ntv2_._LPOLYVALIDNTV2 = lOn;
     setntvpolyvalid(lOn ? 1 : 0);
+}
+
+void DTAKOORDTRANS::takeNtv2Settings(const NTV2SETTINGS& oSettings) {
+    ntv2_._LZUORDAUTONTV2 = oSettings._LZUORDAUTONTV2;
+    ntv2_._CDATEINAMENTV2 = oSettings._CDATEINAMENTV2;
+    ntv2_._CVERZNAMENTV2 = oSettings._CVERZNAMENTV2;
+}
+
+void DTAKOORDTRANS::takeConstants(const CONSTANTSMULTIPLIERS& oConstants) {
+    constants_ = oConstants;
 }
 
 bool DTAKOORDTRANS::ISREFFIXED(WORD nSystem) const {
@@ -263,18 +274,19 @@ void DTAKOORDTRANS::BUTSTANDARD() {
     SLEEPSGZ(USUAL(std::string()));
     if (oDCTEXT12)
         oDCTEXT12->CAPTION(_ASPRACHE(koordtexts::kNoEpsgActive));
-    _CXKONSTQ = "0.0";
-    _CYKONSTQ = "0.0";
-    _CXMULTIQ = "1.0";
-    _CYMULTIQ = "1.0";
-    _CXKONSTZ = "0.0";
-    _CYKONSTZ = "0.0";
-    _CXMULTIZ = "1.0";
-    _CYMULTIZ = "1.0";
-    _LKONSTQUELL = false;
-    _LMULTIQUELL = false;
-    _LKONSTZIEL = false;
-    _LMULTIZIEL = false;
+    CONSTANTSMULTIPLIERS& k = constants_;
+    k._CXKONSTQ = "0.0";
+    k._CYKONSTQ = "0.0";
+    k._CXMULTIQ = "1.0";
+    k._CYMULTIQ = "1.0";
+    k._CXKONSTZ = "0.0";
+    k._CYKONSTZ = "0.0";
+    k._CXMULTIZ = "1.0";
+    k._CYMULTIZ = "1.0";
+    k._LKONSTQUELL = false;
+    k._LMULTIQUELL = false;
+    k._LKONSTZIEL = false;
+    k._LMULTIZIEL = false;
     if (auto* constants = dynamic_cast<UebernehmenOffer*>(registered("SUMMULT")))
         constants->UEBERNEHMEN();
 }
@@ -486,8 +498,8 @@ void DTAKOORDTRANS::BUTRECHOPCOLOR() {
         if (oCCBUTRECHOPINFO)
             oCCBUTRECHOPINFO->SETBACKCOLOR(colour);
     };
-    const bool sourceOn = _NKOORDTYPQ == 0 && (_LMULTIQUELL || _LKONSTQUELL);
-    const bool targetOn = _NKOORDTYPZ == 0 && (_LMULTIZIEL || _LKONSTZIEL);
+    const bool sourceOn = _NKOORDTYPQ == 0 && (constants_._LMULTIQUELL || constants_._LKONSTQUELL);
+    const bool targetOn = _NKOORDTYPZ == 0 && (constants_._LMULTIZIEL || constants_._LKONSTZIEL);
     if (sourceOn) {
         if (ind.shown != Indicator::SOURCE) {
             paint(ind.sourceSignal);

@@ -324,9 +324,10 @@ bool readFileSettings(DTAKOORDTRANS& w, const std::string& v) {
 
 // The user datum shift: 14 numbers of 12 characters, then the datum type
 // and the transformation type of one digit each (170 characters).
-constexpr std::array<double W::*, 14> kDatumShift = {
-    &W::_NVX1, &W::_NVY1, &W::_NVZ1, &W::_NDRX1, &W::_NDRY1, &W::_NDRZ1, &W::_NMAS1,
-    &W::_NVX2, &W::_NVY2, &W::_NVZ2, &W::_NDRX2, &W::_NDRY2, &W::_NDRZ2, &W::_NMAS2};
+using U = BENUTZERSYSTEME;
+constexpr std::array<double U::*, 14> kDatumShift = {
+    &U::_NVX1, &U::_NVY1, &U::_NVZ1, &U::_NDRX1, &U::_NDRY1, &U::_NDRZ1, &U::_NMAS1,
+    &U::_NVX2, &U::_NVY2, &U::_NVZ2, &U::_NDRX2, &U::_NDRY2, &U::_NDRZ2, &U::_NMAS2};
 constexpr std::size_t kDatumShiftLength = 12 * 14 + 2;
 
 // A side's user coordinate system: 8 numbers of 14 characters, then its
@@ -334,18 +335,18 @@ constexpr std::size_t kDatumShiftLength = 12 * 14 + 2;
 struct UserSystemValue {
     const char* key;
     WORD side;
-    std::array<double W::*, 8> parameters;
-    WORD W::*type;
+    std::array<double U::*, 8> parameters;
+    WORD U::*type;
 };
 constexpr UserSystemValue kUserSystems[] = {
     {"ParaKoordSys1",
      1,
-     {&W::_NPAR11, &W::_NPAR12, &W::_NPAR13, &W::_NPAR14, &W::_NPAR15, &W::_NPAR16, &W::_NPAR17, &W::_NPAR18},
-     &W::_NKOORD1},
+     {&U::_NPAR11, &U::_NPAR12, &U::_NPAR13, &U::_NPAR14, &U::_NPAR15, &U::_NPAR16, &U::_NPAR17, &U::_NPAR18},
+     &U::_NKOORD1},
     {"ParaKoordSys2",
      2,
-     {&W::_NPAR21, &W::_NPAR22, &W::_NPAR23, &W::_NPAR24, &W::_NPAR25, &W::_NPAR26, &W::_NPAR27, &W::_NPAR28},
-     &W::_NKOORD2}};
+     {&U::_NPAR21, &U::_NPAR22, &U::_NPAR23, &U::_NPAR24, &U::_NPAR25, &U::_NPAR26, &U::_NPAR27, &U::_NPAR28},
+     &U::_NKOORD2}};
 constexpr std::size_t kUserSystemLength = 14 * 8 + 2;
 
 // A side's user ellipsoid: both half axes in 12 characters, then its
@@ -353,29 +354,30 @@ constexpr std::size_t kUserSystemLength = 14 * 8 + 2;
 struct UserEllipsoidValue {
     const char* key;
     WORD side;
-    double W::*major;
-    double W::*minor;
-    WORD W::*number;
+    double U::*major;
+    double U::*minor;
+    WORD U::*number;
 };
-constexpr UserEllipsoidValue kUserEllipsoids[] = {{"ParaEllipsQ", 1, &W::_NHAGRQ, &W::_NHAKLQ, &W::_NELLQ},
-                                                  {"ParaEllipsZ", 2, &W::_NHAGRZ, &W::_NHAKLZ, &W::_NELLZ}};
+constexpr UserEllipsoidValue kUserEllipsoids[] = {{"ParaEllipsQ", 1, &U::_NHAGRQ, &U::_NHAKLQ, &U::_NELLQ},
+                                                  {"ParaEllipsZ", 2, &U::_NHAGRZ, &U::_NHAKLZ, &U::_NELLZ}};
 constexpr std::size_t kUserEllipsoidLength = 12 + 12 + 4;
 
 // A pair of typed numbers (constants and multipliers), 12 characters
 // each; what is missing or not a number takes the fallback.
+using K = CONSTANTSMULTIPLIERS;
 struct NumberPairValue {
     const char* key;
-    std::string W::*x;
-    std::string W::*y;
+    std::string K::*x;
+    std::string K::*y;
     const char* fallback;
 };
-constexpr NumberPairValue kNumberPairs[] = {{"ParaAddKonstQuell", &W::_CXKONSTQ, &W::_CYKONSTQ, "0.0"},
-                                            {"ParaAddKonstZiel", &W::_CXKONSTZ, &W::_CYKONSTZ, "0.0"},
-                                            {"ParaMultiplikQuell", &W::_CXMULTIQ, &W::_CYMULTIQ, "1.0"},
-                                            {"ParaMultiplikZiel", &W::_CXMULTIZ, &W::_CYMULTIZ, "1.0"}};
+constexpr NumberPairValue kNumberPairs[] = {{"ParaAddKonstQuell", &K::_CXKONSTQ, &K::_CYKONSTQ, "0.0"},
+                                            {"ParaAddKonstZiel", &K::_CXKONSTZ, &K::_CYKONSTZ, "0.0"},
+                                            {"ParaMultiplikQuell", &K::_CXMULTIQ, &K::_CYMULTIQ, "1.0"},
+                                            {"ParaMultiplikZiel", &K::_CXMULTIZ, &K::_CYMULTIZ, "1.0"}};
 // Which of the pairs are switched on, one flag each.
-constexpr std::array<bool W::*, 4> kNumberPairSwitches = {&W::_LKONSTQUELL, &W::_LMULTIQUELL, &W::_LKONSTZIEL,
-                                                          &W::_LMULTIZIEL};
+constexpr std::array<bool K::*, 4> kNumberPairSwitches = {&K::_LKONSTQUELL, &K::_LMULTIQUELL, &K::_LKONSTZIEL,
+                                                          &K::_LMULTIZIEL};
 
 // Texts in columns of a fixed width, stored without the trailing blanks
 // and read back trimmed: the filter words (upper case), the selection
@@ -493,31 +495,32 @@ DTAKOORDTRANS::PROFILLISTE DTAKOORDTRANS::PROFILPRG2ARRAY() const {
     add("ParaBerGrenz", flag(isChecked(BEREICHSGRENZEN())));
     {
         std::string s;
-        for (bool W::*on : kNumberPairSwitches) s += flag(this->*on);
+        for (bool K::*on : kNumberPairSwitches) s += flag(constants_.*on);
         add("ParaKonstCheck", s);
     }
     for (const NumberPairValue& p : kNumberPairs)
-        add(p.key, numberText(this->*p.x, 12) + numberText(this->*p.y, 12));
-    add("ParaZuordAutoNtv2", flag(_LZUORDAUTONTV2));
-    add("ParaDateiNameNtv2", text::trimmedRight(_CDATEINAMENTV2));
-    add("ParaVerzNameNtv2", text::trimmedRight(_CVERZNAMENTV2));
-    add("ParaPolyValidNtv2", flag(_LPOLYVALIDNTV2));
+        add(p.key, numberText(constants_.*p.x, 12) + numberText(constants_.*p.y, 12));
+    add("ParaZuordAutoNtv2", flag(ntv2_._LZUORDAUTONTV2));
+    add("ParaDateiNameNtv2", text::trimmedRight(ntv2_._CDATEINAMENTV2));
+    add("ParaVerzNameNtv2", text::trimmedRight(ntv2_._CVERZNAMENTV2));
+    add("ParaPolyValidNtv2", flag(ntv2_._LPOLYVALIDNTV2));
     add("ParaKomKoTr", _CHKOM);
     {
         std::string s;
-        for (double W::*v : kDatumShift) s += number(this->*v, 12);
-        add("ParaBezSys", s + digits(_WDATYP, 1) + digits(_WUETYP, 1));
+        for (double U::*v : kDatumShift) s += number(userSystems_.*v, 12);
+        add("ParaBezSys", s + digits(userSystems_._WDATYP, 1) + digits(userSystems_._WUETYP, 1));
     }
-    add("ParaKomBezSys", _CBKOM);
+    add("ParaKomBezSys", userSystems_._CBKOM);
     for (const UserSystemValue& u : kUserSystems) {
         std::string s;
-        for (double W::*v : u.parameters) s += number(this->*v, 14);
-        add(u.key, s + digits(this->*u.type, 2));
+        for (double U::*v : u.parameters) s += number(userSystems_.*v, 14);
+        add(u.key, s + digits(userSystems_.*u.type, 2));
     }
-    add("ParaKomKoordSys", _CKKOM);
+    add("ParaKomKoordSys", userSystems_._CKKOM);
     for (const UserEllipsoidValue& e : kUserEllipsoids)
-        add(e.key, number(this->*e.major, 12) + number(this->*e.minor, 12) + digits(this->*e.number, 4));
-    add("ParaKomEllips", _CEKOM);
+        add(e.key, number(userSystems_.*e.major, 12) + number(userSystems_.*e.minor, 12) +
+                       digits(userSystems_.*e.number, 4));
+    add("ParaKomEllips", userSystems_._CEKOM);
     add("ParaDateiKonf", fileSettings(*this));
     add("ParaDateiQ", text::trimmedRight(_CDATEINAMEQ));
     add("ParaDateiZ", text::trimmedRight(_CDATEINAMEZ));
@@ -539,41 +542,41 @@ void DTAKOORDTRANS::PROFILARRAY2PRG(const PROFILLISTE& aProfil) {
     for (const UserEllipsoidValue& e : kUserEllipsoids) {
         const std::string* v = value(e.key);
         if (v && v->size() == kUserEllipsoidLength) {
-            this->*e.major = readNumber(*v, 1, 12);
-            this->*e.minor = readNumber(*v, 13, 12);
-            this->*e.number = static_cast<WORD>(readDigits(*v, 25, 4));
+            userSystems_.*e.major = readNumber(*v, 1, 12);
+            userSystems_.*e.minor = readNumber(*v, 13, 12);
+            userSystems_.*e.number = static_cast<WORD>(readDigits(*v, 25, 4));
             BENUTZERELLIPSOID(e.side);
         } else {
             STANDARDELLIPSOID(e.side);
         }
     }
-    _CEKOM = value("ParaKomEllips") ? *value("ParaKomEllips") : std::string();
+    userSystems_._CEKOM = value("ParaKomEllips") ? *value("ParaKomEllips") : std::string();
 
     // User coordinate systems; type 0 is none.
     for (const UserSystemValue& u : kUserSystems) {
         const std::string* v = value(u.key);
         if (v && v->size() == kUserSystemLength) {
             for (std::size_t i = 0; i < u.parameters.size(); ++i)
-                this->*u.parameters[i] = readNumber(*v, 1 + 14 * i, 14);
-            this->*u.type = static_cast<WORD>(readDigits(*v, 113, 2));
-            if (this->*u.type != 0 && BENUTZERKOORDSYS(u.side))
+                userSystems_.*u.parameters[i] = readNumber(*v, 1 + 14 * i, 14);
+            userSystems_.*u.type = static_cast<WORD>(readDigits(*v, 113, 2));
+            if (userSystems_.*u.type != 0 && BENUTZERKOORDSYS(u.side))
                 continue;
         }
         STANDARDKOORDSYS(u.side);
     }
-    _CKKOM = value("ParaKomKoordSys") ? *value("ParaKomKoordSys") : std::string();
+    userSystems_._CKKOM = value("ParaKomKoordSys") ? *value("ParaKomKoordSys") : std::string();
 
     // User datum shift.
     if (const std::string* v = value("ParaBezSys"); v && v->size() == kDatumShiftLength) {
         for (std::size_t i = 0; i < kDatumShift.size(); ++i)
-            this->*kDatumShift[i] = readNumber(*v, 1 + 12 * i, 12);
-        _WDATYP = static_cast<WORD>(readDigits(*v, 169, 1));
-        _WUETYP = static_cast<WORD>(readDigits(*v, 170, 1));
+            userSystems_.*kDatumShift[i] = readNumber(*v, 1 + 12 * i, 12);
+        userSystems_._WDATYP = static_cast<WORD>(readDigits(*v, 169, 1));
+        userSystems_._WUETYP = static_cast<WORD>(readDigits(*v, 170, 1));
         BENUTZERBEZSYS();
     } else {
         STANDARDBEZSYS();
     }
-    _CBKOM = value("ParaKomBezSys") ? *value("ParaKomBezSys") : std::string();
+    userSystems_._CBKOM = value("ParaKomBezSys") ? *value("ParaKomBezSys") : std::string();
 
     // 2D or 3D.
     PROSET3DMODUS(false, true);
@@ -602,7 +605,7 @@ void DTAKOORDTRANS::PROFILARRAY2PRG(const PROFILLISTE& aProfil) {
 
     // NTv2.
     if (const std::string* v = filled("ParaZuordAutoNtv2"))
-        _LZUORDAUTONTV2 = *v == "T";
+        ntv2_._LZUORDAUTONTV2 = *v == "T";
     {
         bool taken = false;
         if (const std::string* v = filled("ParaDateiNameNtv2")) {
@@ -612,17 +615,17 @@ void DTAKOORDTRANS::PROFILARRAY2PRG(const PROFILLISTE& aProfil) {
             if (!platform::fileExists(name))
                 name = inUserData(name);
             if (platform::fileExists(name)) {
-                _CDATEINAMENTV2 = name;
+                ntv2_._CDATEINAMENTV2 = name;
                 taken = setntvbinautofile(name.c_str()) != 0;
             }
         }
         if (!taken)
-            _CDATEINAMENTV2.clear();
+            ntv2_._CDATEINAMENTV2.clear();
     }
     if (const std::string* v = filled("ParaVerzNameNtv2"); v && FFILE(*v + "*.*"))
-        _CVERZNAMENTV2 = *v;
+        ntv2_._CVERZNAMENTV2 = *v;
     else
-        _CVERZNAMENTV2.clear();
+        ntv2_._CVERZNAMENTV2.clear();
     if (const std::string* v = filled("ParaPolyValidNtv2"))
         PROSETPOLYVALID(*v == "T");
 
@@ -671,11 +674,11 @@ void DTAKOORDTRANS::PROFILARRAY2PRG(const PROFILLISTE& aProfil) {
         const std::string* v = value("ParaKonstCheck");
         const bool valid = v && v->size() == kNumberPairSwitches.size();
         for (std::size_t i = 0; i < kNumberPairSwitches.size(); ++i)
-            this->*kNumberPairSwitches[i] = valid && (*v)[i] == 'T';
+            constants_.*kNumberPairSwitches[i] = valid && (*v)[i] == 'T';
     }
     for (const NumberPairValue& p : kNumberPairs) {
-        std::string& x = this->*p.x;
-        std::string& y = this->*p.y;
+        std::string& x = constants_.*p.x;
+        std::string& y = constants_.*p.y;
         const std::string* v = value(p.key);
         if (!v) {
             x = y = p.fallback;

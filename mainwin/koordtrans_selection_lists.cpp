@@ -313,5 +313,7 @@ double DTAKOORDTRANS::MULTISTRSYSZ(double nValue, double nFactor) const {
 }
 
 ARRAY DTAKOORDTRANS::DATENSTREIFEN(WORD nSystem) {
-    return catalogue::Catalogue::DATENSTREIFEN(nSystem, _ASPRACHE, _NKOORD1, _NPAR12, _NKOORD2, _NPAR22);
+    return catalogue::Catalogue::DATENSTREIFEN(nSystem, _ASPRACHE, userSystems_._NKOORD1,
+                                               userSystems_._NPAR12, userSystems_._NKOORD2,
+                                               userSystems_._NPAR22);
 }

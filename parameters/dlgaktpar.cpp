@@ -6,6 +6,7 @@
 #include "foundation/inifiles.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_parts.h"
 #include "parameters/buttonrow.h"
 #include "shell/startup.h"
 
@@ -118,12 +119,12 @@ std::string DLGAKTPAR::rightText() const {
 void DLGAKTPAR::AKTUALISIEREN(bool lForce) {
     if (ended())
         return;
-    auto* m = mainTransWindow();
+    const Ntv2Offer* m = ntv2Offer();
     const uint16_t qk = mainListNumber("COMKOORDQ");
     const uint16_t zk = mainListNumber("COMKOORDZ");
     const uint16_t qb = mainListNumber("COMBEZQ");
     const uint16_t zb = mainListNumber("COMBEZZ");
-    const std::string ntv2 = m ? m->_CDATEINAMENTV2 : std::string();
+    const std::string ntv2 = m ? m->ntv2Settings()._CDATEINAMENTV2 : std::string();
     const bool changed = qk != _NKOORDQALT || zk != _NKOORDZALT || qb != _NBEZQALT || zb != _NBEZZALT ||
                          qb == 1000 || qk == 1000 || qk == 1100 || zk == 1000 || zk == 1100 ||
                          ntv2 != _CNTV2DATEIALT || _LNEUAUFBAU || lForce;

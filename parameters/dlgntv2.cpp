@@ -12,7 +12,7 @@
 #include "foundation/resources.h"
 #include "foundation/text.h"
 #include "geodesy/trevanto.h"
-#include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_parts.h"
 #include "parameters/dlgaktpar.h"
 #include "platform/messagebox.h"
 #include "shell/config.h"
@@ -180,8 +180,17 @@ DLGNTV2::DLGNTV2(WINDOW* oOwner) : DLGNTV2_VO(oOwner) {
     ready_ = true;
 }
 
-DTAKOORDTRANS* DLGNTV2::mainWindow() const {
-    return mainTransWindow();
+Ntv2Offer* DLGNTV2::mainWindow() const {
+    return ntv2Offer();
+}
+
+void DLGNTV2::changeSettings(const std::function<void(NTV2SETTINGS&)>& change) const {
+    Ntv2Offer* m = mainWindow();
+    if (!m)
+        return;
+    NTV2SETTINGS settings = m->ntv2Settings();
+    change(settings);
+    m->takeNtv2Settings(settings);
 }
 
 void DLGNTV2::setText(const char* name, const std::string& text) {
@@ -229,12 +238,12 @@ bool DLGNTV2::NTV2OEFFASCII() {
 }
 
 void DLGNTV2::UEBERNEHMEN() {
-    DTAKOORDTRANS* m = mainWindow();
+    Ntv2Offer* m = mainWindow();
     if (!m || ended())
         return;
-    _CDATEINAME = m->_CDATEINAMENTV2;
-    _CVERZNAME = m->_CVERZNAMENTV2;
-    _LZUORDAUTO = m->_LZUORDAUTONTV2;
+    _CDATEINAME = m->ntv2Settings()._CDATEINAMENTV2;
+    _CVERZNAME = m->ntv2Settings()._CVERZNAMENTV2;
+    _LZUORDAUTO = m->ntv2Settings()._LZUORDAUTONTV2;
     DATEIZUORDNUNG();
     if (!_CVERZNAME.empty()) {
         if (FFILE(_CVERZNAME + "*.*")) {
@@ -242,7 +251,7 @@ void DLGNTV2::UEBERNEHMEN() {
         } else {
             setText("SLEVERZNAME", "");
             _CVERZNAME.clear();
-            m->_CVERZNAMENTV2.clear();
+            changeSettings([](NTV2SETTINGS& s) { s._CVERZNAMENTV2.clear(); });
         }
     } else {
         setText("SLEVERZNAME", "");
@@ -255,7 +264,7 @@ void DLGNTV2::UEBERNEHMEN() {
             setText("SLEDATEINAME", "");
             setText("MLEDATEIPARA", "");
             _CDATEINAME.clear();
-            m->_CDATEINAMENTV2.clear();
+            changeSettings([](NTV2SETTINGS& s) { s._CDATEINAMENTV2.clear(); });
             setntvbinautofile("");
         }
         refreshParameters(false);
@@ -263,7 +272,7 @@ void DLGNTV2::UEBERNEHMEN() {
         setText("SLEDATEINAME", "");
     }
     if (auto* b = control<CHECKBOX>("CHECKPOLYVALID"))
-        b->CHECKED(m->_LPOLYVALIDNTV2);
+        b->CHECKED(m->ntv2Settings()._LPOLYVALIDNTV2);
 }
 
 void DLGNTV2::DATEIZUORDNUNG() {
@@ -277,12 +286,11 @@ void DLGNTV2::DATEIZUORDNUNG() {
     enable("SLEDATEINAME", !_LZUORDAUTO);
     enable("BUTVERZWAEHL", _LZUORDAUTO);
     enable("SLEVERZNAME", _LZUORDAUTO);
-    if (DTAKOORDTRANS* m = mainWindow())
-        m->_LZUORDAUTONTV2 = _LZUORDAUTO;
+    changeSettings([this](NTV2SETTINGS& s) { s._LZUORDAUTONTV2 = _LZUORDAUTO; });
 }
 
 void DLGNTV2::assignAutomatically() {
-    DTAKOORDTRANS* m = mainWindow();
+    Ntv2Offer* m = mainWindow();
     if (!m)
         return;
     const uint16_t ref = mainListNumber("COMBEZQ");
@@ -304,13 +312,12 @@ void DLGNTV2::BUTTONCLICK(CONTROLEVENT& oEvent) {
         DATEIZUORDNUNG();
     } else if (name == "CHECKPOLYVALID") {
         auto* b = control<CHECKBOX>("CHECKPOLYVALID");
-        if (DTAKOORDTRANS* m = mainWindow(); m && b)
+        if (Ntv2Offer* m = mainWindow(); m && b)
             m->PROSETPOLYVALID(b->CHECKED());
     }
 }
 
 void DLGNTV2::BUTDATEIWAEHL() {
-    DTAKOORDTRANS* m = mainWindow();
     const std::string previous = _CDATEINAME;
     const std::string previousHeader = headerText();
     std::string folder, name, ext;
@@ -422,8 +429,7 @@ void DLGNTV2::BUTDATEIWAEHL() {
         return;
     if (setntvbinaryfile(_CDATEINAME.c_str())) {
         setText("SLEDATEINAME", CONVUTF82ANSI(_CDATEINAME));
-        if (m)
-            m->_CDATEINAMENTV2 = _CDATEINAME;
+        changeSettings([this](NTV2SETTINGS& s) { s._CDATEINAMENTV2 = _CDATEINAME; });
         setntvbinautofile(_CDATEINAME.c_str());
         successNotice(fillIn(_ASPRACHE(kTextInUse), CONVUTF82ANSI(GETFILEALONE(_CDATEINAME))));
     } else {
@@ -431,8 +437,7 @@ void DLGNTV2::BUTDATEIWAEHL() {
         setText("MLEDATEIPARA", "");
         setText("SLEDATEINAME", "");
         _CDATEINAME.clear();
-        if (m)
-            m->_CDATEINAMENTV2.clear();
+        changeSettings([](NTV2SETTINGS& s) { s._CDATEINAMENTV2.clear(); });
         setntvbinautofile("");
     }
     refreshParameters(false);
@@ -448,19 +453,17 @@ void DLGNTV2::BUTVERZWAEHL() {
         folder += '/';
     _CVERZNAME = folder;
     setText("SLEVERZNAME", CONVUTF82ANSI(folder));
-    if (DTAKOORDTRANS* m = mainWindow())
-        m->_CVERZNAMENTV2 = folder;
+    changeSettings([this](NTV2SETTINGS& s) { s._CVERZNAMENTV2 = _CVERZNAME; });
     assignAutomatically();
 }
 
 void DLGNTV2::BUTDEAKTIV() {
     if (_CDATEINAME.empty() && _CVERZNAME.empty())
         return;
-    DTAKOORDTRANS* m = mainWindow();
-    if (m) {
-        m->_CDATEINAMENTV2.clear();
-        m->_CVERZNAMENTV2.clear();
-    }
+    changeSettings([](NTV2SETTINGS& s) {
+        s._CDATEINAMENTV2.clear();
+        s._CVERZNAMENTV2.clear();
+    });
     _CDATEINAME.clear();
     _CVERZNAME.clear();
     setText("SLEDATEINAME", "");

@@ -3,8 +3,8 @@
 // of the same folder and name) or names a folder from which the main window
 // assigns the grid that fits the source reference system. It shows the
 // header of the current grid, switches the library's polygon-validity check
-// and withdraws file and folder. The settings live in the main window's
-// four NTv2 fields; every change takes effect at once.
+// and withdraws file and folder. The settings are the main window's NTv2
+// part, handed back through its offer; every change takes effect at once.
 //
 // Texts: DLGNTV2_CONTROL; DLGNTV2_STRING 1 caption, 2 file dialog caption,
 // 3/4/14/5 filter names, 6 protocol file chosen, 7 neither text nor binary
@@ -13,11 +13,13 @@
 // 13 grid set ("#" the file).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "shell/tooldialog.h"
 
-class DTAKOORDTRANS;
+class Ntv2Offer;
+struct NTV2SETTINGS;
 
 class DLGNTV2_VO : public TOOLDIALOG {
 public:
@@ -61,7 +63,9 @@ protected:
     const std::vector<CONTROL*>& colourGroup() const override { return _AZIELFELDER; }
 
 private:
-    DTAKOORDTRANS* mainWindow() const;
+    Ntv2Offer* mainWindow() const;
+    // Hands the main window's NTv2 settings back with one change made.
+    void changeSettings(const std::function<void(NTV2SETTINGS&)>& change) const;
     bool readHeader(int32_t asciiGrid);
     void setText(const char* name, const std::string& text);
     void enable(const char* name, bool on);

@@ -1,7 +1,7 @@
 #include "parameters/dlgsummult.h"
 
 #include "foundation/numbers.h"
-#include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_parts.h"
 #include "platform/messagebox.h"
 #include "shell/startup.h"
 
@@ -100,8 +100,8 @@ DLGSUMMULT::DLGSUMMULT(WINDOW* oOwner) : DLGSUMMULT_VO(oOwner) {
         e->SETFOCUS();
 }
 
-DTAKOORDTRANS* DLGSUMMULT::mainWindow() const {
-    return mainTransWindow();
+ConstantsOffer* DLGSUMMULT::mainWindow() const {
+    return constantsOffer();
 }
 
 SINGLELINEEDIT* DLGSUMMULT::edit(const char* name) const {
@@ -123,32 +123,34 @@ std::string DLGSUMMULT::normalisedFactor(const std::string& cText) {
 }
 
 void DLGSUMMULT::UEBERNEHMEN() {
-    DTAKOORDTRANS* m = mainWindow();
+    ConstantsOffer* m = mainWindow();
     if (!m || ended())
         return;
     filling_ = true;
-    const std::string* texts[8] = {&m->_CXKONSTQ, &m->_CYKONSTQ, &m->_CXMULTIQ, &m->_CYMULTIQ,
-                                   &m->_CXKONSTZ, &m->_CYKONSTZ, &m->_CXMULTIZ, &m->_CYMULTIZ};
+    const CONSTANTSMULTIPLIERS& k = m->constants();
+    const std::string* texts[8] = {&k._CXKONSTQ, &k._CYKONSTQ, &k._CXMULTIQ, &k._CYMULTIQ,
+                                   &k._CXKONSTZ, &k._CYKONSTZ, &k._CXMULTIZ, &k._CYMULTIZ};
     for (int i = 0; i < 8; ++i)
         if (SINGLELINEEDIT* e = edit(kEdits[i]))
             e->TEXTVALUE(NORMNUM(USUAL(*texts[i]), USUAL(12.0), USUAL(true)));
     if (CHECKBOX* b = box("KONSTQUELL"))
-        b->CHECKED(m->_LKONSTQUELL);
+        b->CHECKED(k._LKONSTQUELL);
     if (CHECKBOX* b = box("MULTIQUELL"))
-        b->CHECKED(m->_LMULTIQUELL);
+        b->CHECKED(k._LMULTIQUELL);
     if (CHECKBOX* b = box("KONSTZIEL"))
-        b->CHECKED(m->_LKONSTZIEL);
+        b->CHECKED(k._LKONSTZIEL);
     if (CHECKBOX* b = box("MULTIZIEL"))
-        b->CHECKED(m->_LMULTIZIEL);
+        b->CHECKED(k._LMULTIZIEL);
     filling_ = false;
 }
 
 void DLGSUMMULT::SPEICHERN() {
-    DTAKOORDTRANS* m = mainWindow();
+    ConstantsOffer* m = mainWindow();
     if (!m || ended())
         return;
-    std::string* texts[8] = {&m->_CXKONSTQ, &m->_CYKONSTQ, &m->_CXMULTIQ, &m->_CYMULTIQ,
-                             &m->_CXKONSTZ, &m->_CYKONSTZ, &m->_CXMULTIZ, &m->_CYMULTIZ};
+    CONSTANTSMULTIPLIERS k;
+    std::string* texts[8] = {&k._CXKONSTQ, &k._CYKONSTQ, &k._CXMULTIQ, &k._CYMULTIQ,
+                             &k._CXKONSTZ, &k._CYKONSTZ, &k._CXMULTIZ, &k._CYMULTIZ};
     std::string shown[8];
     for (int i = 0; i < 8; ++i) {
         SINGLELINEEDIT* e = edit(kEdits[i]);
@@ -161,10 +163,10 @@ void DLGSUMMULT::SPEICHERN() {
         int first;
         double neutral;
     };
-    const Group groups[4] = {{"KONSTQUELL", &m->_LKONSTQUELL, 0, 0.0},
-                             {"MULTIQUELL", &m->_LMULTIQUELL, 2, 1.0},
-                             {"KONSTZIEL", &m->_LKONSTZIEL, 4, 0.0},
-                             {"MULTIZIEL", &m->_LMULTIZIEL, 6, 1.0}};
+    const Group groups[4] = {{"KONSTQUELL", &k._LKONSTQUELL, 0, 0.0},
+                             {"MULTIQUELL", &k._LMULTIQUELL, 2, 1.0},
+                             {"KONSTZIEL", &k._LKONSTZIEL, 4, 0.0},
+                             {"MULTIZIEL", &k._LMULTIZIEL, 6, 1.0}};
     for (const Group& g : groups) {
         *g.sw = false;
         CHECKBOX* b = box(g.box);
@@ -172,6 +174,7 @@ void DLGSUMMULT::SPEICHERN() {
             (readNumber(shown[g.first]) != g.neutral || readNumber(shown[g.first + 1]) != g.neutral))
             *g.sw = true;
     }
+    m->takeConstants(k);
 }
 
 void DLGSUMMULT::EDITCHANGE(CONTROLEVENT& oEvent) {

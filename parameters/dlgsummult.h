@@ -1,8 +1,8 @@
 // DLGSUMMULT: the constants-and-multipliers window. It edits the summands
 // and factors that every calculation of the main window applies to the
 // source coordinate before and to the result after the transformation, and
-// the four switches that put them in effect. The values live in the main
-// window (goMainWin); every change of an edit is written back at once.
+// the four switches that put them in effect. The values are the main
+// window's constants part; every change of an edit is handed back at once.
 //
 // Texts: DLGSUMMULT_CONTROL; DLGSUMMULT_STRING 1 caption, 2 reset question.
 #pragma once
@@ -12,7 +12,7 @@
 
 #include "shell/tooldialog.h"
 
-class DTAKOORDTRANS;
+class ConstantsOffer;
 
 class DLGSUMMULT_VO : public TOOLDIALOG {
 public:
@@ -43,7 +43,7 @@ public:
     static std::string normalisedFactor(const std::string& cText);
 
 private:
-    DTAKOORDTRANS* mainWindow() const;
+    ConstantsOffer* mainWindow() const;
     SINGLELINEEDIT* edit(const char* name) const;
     CHECKBOX* box(const char* name) const;
     // TRUE while the window fills its own controls: no apply then.

@@ -1,10 +1,11 @@
 #include "usersystems/dlgbezugsys.h"
+
 #include <algorithm>
 
 #include "foundation/globals.h"
 #include "foundation/notify.h"
 #include "foundation/numbers.h"
-#include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_parts.h"
 #include "shell/layoutparts.h"
 #include "shell/startup.h"
 #include "usersystems/install.h"
@@ -130,13 +131,14 @@ DLGBEZUGSYS::DLGBEZUGSYS(WINDOW* oOwner) : DLGBEZUGSYS_VO(oOwner) {
 }
 
 void DLGBEZUGSYS::UEBERNEHMEN() {
-    DTAKOORDTRANS* m = mainTransWindow();
+    UserSystemsOffer* m = userSystemsOffer();
     if (!m)
         return;
-    _WMETHODE = m->_WDATYP;
-    _WUEBERGANG = m->_WUETYP;
-    const double first[7] = {m->_NVX1, m->_NVY1, m->_NVZ1, m->_NDRX1, m->_NDRY1, m->_NDRZ1, m->_NMAS1};
-    const double second[7] = {m->_NVX2, m->_NVY2, m->_NVZ2, m->_NDRX2, m->_NDRY2, m->_NDRZ2, m->_NMAS2};
+    const BENUTZERSYSTEME& d = m->userSystems();
+    _WMETHODE = d._WDATYP;
+    _WUEBERGANG = d._WUETYP;
+    const double first[7] = {d._NVX1, d._NVY1, d._NVZ1, d._NDRX1, d._NDRY1, d._NDRZ1, d._NMAS1};
+    const double second[7] = {d._NVX2, d._NVY2, d._NVZ2, d._NDRX2, d._NDRY2, d._NDRZ2, d._NMAS2};
     for (int i = 0; i < 7; ++i) {
         const bool zeroed = _WMETHODE == 4 && isRotationOrScale(i);
         edits_[i]->TEXTVALUE(zeroed ? "0.0" : NORMNUM(first[i], 12, true));
@@ -145,7 +147,7 @@ void DLGBEZUGSYS::UEBERNEHMEN() {
         else
             edits_[7 + i]->TEXTVALUE("0.0");
     }
-    _CKOMMENTAR = m->_CBKOM.empty() ? _ASPRACHE(kTextDefaultDescription) : m->_CBKOM;
+    _CKOMMENTAR = d._CBKOM.empty() ? _ASPRACHE(kTextDefaultDescription) : d._CBKOM;
     ANPASSEN();
     _LGESPEICHERT = true;
 }
@@ -218,33 +220,34 @@ void DLGBEZUGSYS::editLostFocus(SINGLELINEEDIT* edit) {
 }
 
 void DLGBEZUGSYS::SPEICHERN() {
-    DTAKOORDTRANS* m = mainTransWindow();
+    UserSystemsOffer* m = userSystemsOffer();
     if (!m)
         return;
+    BENUTZERSYSTEME d = m->userSystems();
     // The dialog's copy is adjusted first, so that no method or count out
     // of range reaches the main window.
     if (_WMETHODE < 1 || _WMETHODE > 4)
         _WMETHODE = 1;
     if (_WUEBERGANG < 1 || _WUEBERGANG > 2)
         _WUEBERGANG = 1;
-    m->_WDATYP = _WMETHODE;
-    m->_WUETYP = _WUEBERGANG;
-    double* first[7] = {&m->_NVX1, &m->_NVY1, &m->_NVZ1, &m->_NDRX1, &m->_NDRY1, &m->_NDRZ1, &m->_NMAS1};
-    double* second[7] = {&m->_NVX2, &m->_NVY2, &m->_NVZ2, &m->_NDRX2, &m->_NDRY2, &m->_NDRZ2, &m->_NMAS2};
+    d._WDATYP = _WMETHODE;
+    d._WUETYP = _WUEBERGANG;
+    double* first[7] = {&d._NVX1, &d._NVY1, &d._NVZ1, &d._NDRX1, &d._NDRY1, &d._NDRZ1, &d._NMAS1};
+    double* second[7] = {&d._NVX2, &d._NVY2, &d._NVZ2, &d._NDRX2, &d._NDRY2, &d._NDRZ2, &d._NMAS2};
     for (int i = 0; i < 7; ++i) {
         const bool zeroed = _WMETHODE == 4 && isRotationOrScale(i);
         *first[i] = zeroed ? 0.0 : numberOfText(edits_[i]->TEXTVALUE());
         *second[i] = (_WUEBERGANG != 2 || zeroed) ? 0.0 : numberOfText(edits_[7 + i]->TEXTVALUE());
     }
-    m->_CBKOM = _CKOMMENTAR;
-    m->BENUTZERBEZSYS();
+    d._CBKOM = _CKOMMENTAR;
+    m->takeUserDatum(d);
     _LGESPEICHERT = true;
 }
 
 void DLGBEZUGSYS::BUTSTANDARD() {
     if (!askYesNo(this, _ASPRACHE(kTextResetQuestion)))
         return;
-    if (DTAKOORDTRANS* m = mainTransWindow())
+    if (UserSystemsOffer* m = userSystemsOffer())
         m->STANDARDBEZSYS();
     UEBERNEHMEN();
 }

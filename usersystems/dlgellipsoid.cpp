@@ -6,7 +6,7 @@
 #include "foundation/notify.h"
 #include "foundation/numbers.h"
 #include "geodesy/trevanto.h"
-#include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_parts.h"
 #include "shell/layoutparts.h"
 #include "shell/startup.h"
 
@@ -111,16 +111,17 @@ DLGELLIPSOID::DLGELLIPSOID(WINDOW* oOwner) : DLGELLIPSOID_VO(oOwner) {
 }
 
 void DLGELLIPSOID::UEBERNEHMEN() {
-    DTAKOORDTRANS* m = mainTransWindow();
+    UserSystemsOffer* m = userSystemsOffer();
     if (!m)
         return;
-    _NELLWAHLQ = m->_NELLQ;
-    _NELLWAHLZ = m->_NELLZ;
-    source_.a->TEXTVALUE(NORMNUM(m->_NHAGRQ, 14, true));
-    source_.b->TEXTVALUE(NORMNUM(m->_NHAKLQ, 14, true));
-    target_.a->TEXTVALUE(NORMNUM(m->_NHAGRZ, 14, true));
-    target_.b->TEXTVALUE(NORMNUM(m->_NHAKLZ, 14, true));
-    _CKOMMENTAR = m->_CEKOM.empty() ? _ASPRACHE(kTextDefaultDescription) : m->_CEKOM;
+    const BENUTZERSYSTEME& d = m->userSystems();
+    _NELLWAHLQ = d._NELLQ;
+    _NELLWAHLZ = d._NELLZ;
+    source_.a->TEXTVALUE(NORMNUM(d._NHAGRQ, 14, true));
+    source_.b->TEXTVALUE(NORMNUM(d._NHAKLQ, 14, true));
+    target_.a->TEXTVALUE(NORMNUM(d._NHAGRZ, 14, true));
+    target_.b->TEXTVALUE(NORMNUM(d._NHAKLZ, 14, true));
+    _CKOMMENTAR = d._CEKOM.empty() ? _ASPRACHE(kTextDefaultDescription) : d._CEKOM;
     ANPASSEN();
     _LGESPEICHERT = true;
 }
@@ -136,16 +137,16 @@ void DLGELLIPSOID::deriveFlattening(const Side& side, double a, double b) {
 void DLGELLIPSOID::adjustSide(bool source) {
     const Side& side = source ? source_ : target_;
     const WORD choice = source ? _NELLWAHLQ : _NELLWAHLZ;
-    DTAKOORDTRANS* m = mainTransWindow();
+    const UserSystemsOffer* m = userSystemsOffer();
     if (choice == 1000) {
         side.a->ENABLE();
         side.b->ENABLE();
         side.f->ENABLE();
         if (*side.userA <= 0 && m)
-            *side.userA = source ? m->_NHAGRQ : m->_NHAGRZ;
+            *side.userA = source ? m->userSystems()._NHAGRQ : m->userSystems()._NHAGRZ;
         side.a->TEXTVALUE(NORMNUM(*side.userA, 14, true));
         if (*side.userB <= 0 && m)
-            *side.userB = source ? m->_NHAKLQ : m->_NHAKLZ;
+            *side.userB = source ? m->userSystems()._NHAKLQ : m->userSystems()._NHAKLZ;
         side.b->TEXTVALUE(NORMNUM(*side.userB, 14, true));
     } else {
         double a = 0, b = 0;
@@ -264,24 +265,25 @@ void DLGELLIPSOID::BUTTONCLICK(CONTROLEVENT& event) {
 }
 
 void DLGELLIPSOID::SPEICHERN() {
-    DTAKOORDTRANS* m = mainTransWindow();
+    UserSystemsOffer* m = userSystemsOffer();
     if (!m)
         return;
-    m->_NELLQ = _NELLWAHLQ;
-    m->_NELLZ = _NELLWAHLZ;
-    m->_NHAGRQ = numberOfText(source_.a->TEXTVALUE());
-    m->_NHAKLQ = numberOfText(source_.b->TEXTVALUE());
-    m->_NHAGRZ = numberOfText(target_.a->TEXTVALUE());
-    m->_NHAKLZ = numberOfText(target_.b->TEXTVALUE());
-    m->BENUTZERELLIPSOID(3);
-    m->_CEKOM = _CKOMMENTAR;
+    BENUTZERSYSTEME d = m->userSystems();
+    d._NELLQ = _NELLWAHLQ;
+    d._NELLZ = _NELLWAHLZ;
+    d._NHAGRQ = numberOfText(source_.a->TEXTVALUE());
+    d._NHAKLQ = numberOfText(source_.b->TEXTVALUE());
+    d._NHAGRZ = numberOfText(target_.a->TEXTVALUE());
+    d._NHAKLZ = numberOfText(target_.b->TEXTVALUE());
+    d._CEKOM = _CKOMMENTAR;
+    m->takeUserEllipsoids(d);
     _LGESPEICHERT = true;
 }
 
 void DLGELLIPSOID::BUTSTANDARD() {
     if (!askYesNo(this, _ASPRACHE(kTextResetQuestion)))
         return;
-    if (DTAKOORDTRANS* m = mainTransWindow())
+    if (UserSystemsOffer* m = userSystemsOffer())
         m->STANDARDELLIPSOID(3);
     UEBERNEHMEN();
 }

@@ -7,7 +7,7 @@
 #include "foundation/numbers.h"
 #include "foundation/text.h"
 #include "geodesy/trevanto.h"
-#include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_parts.h"
 #include "shell/layoutparts.h"
 #include "shell/startup.h"
 #include "usersystems/install.h"
@@ -135,11 +135,13 @@ const std::string& DLGKOORDSYS::parameterText(int nSystem, WORD nType, int i) co
 }
 
 void DLGKOORDSYS::UEBERNEHMEN() {
-    DTAKOORDTRANS* m = mainTransWindow();
+    UserSystemsOffer* m = userSystemsOffer();
     if (!m)
         return;
-    _NTYP1 = std::min<WORD>(m->_NKOORD1, kTypeCount);
-    _NTYP2 = std::min<WORD>(m->_NKOORD2, kTypeCount);
+    // Read after the defaults below: they change the definitions.
+    const BENUTZERSYSTEME& d = m->userSystems();
+    _NTYP1 = std::min<WORD>(d._NKOORD1, kTypeCount);
+    _NTYP2 = std::min<WORD>(d._NKOORD2, kTypeCount);
     if (_NTYP1 == 0) {
         m->STANDARDKOORDSYS(1);
         _NTYP1 = 2;
@@ -148,13 +150,15 @@ void DLGKOORDSYS::UEBERNEHMEN() {
         m->STANDARDKOORDSYS(2);
         _NTYP2 = 2;
     }
-    const double p1[8] = {m->_NPAR11, m->_NPAR12, m->_NPAR13, m->_NPAR14, m->_NPAR15, m->_NPAR16, m->_NPAR17, m->_NPAR18};
-    const double p2[8] = {m->_NPAR21, m->_NPAR22, m->_NPAR23, m->_NPAR24, m->_NPAR25, m->_NPAR26, m->_NPAR27, m->_NPAR28};
+    const double p1[8] = {d._NPAR11, d._NPAR12, d._NPAR13, d._NPAR14,
+                          d._NPAR15, d._NPAR16, d._NPAR17, d._NPAR18};
+    const double p2[8] = {d._NPAR21, d._NPAR22, d._NPAR23, d._NPAR24,
+                          d._NPAR25, d._NPAR26, d._NPAR27, d._NPAR28};
     for (int i = 0; i < 8; ++i) {
         _APARTEXTE1[_NTYP1 - 1][i] = NORMNUM(p1[i], 12, true);
         _APARTEXTE2[_NTYP2 - 1][i] = NORMNUM(p2[i], 12, true);
     }
-    _CKOMMENTAR = m->_CKKOM.empty() ? _ASPRACHE(kTextDefaultDescription) : m->_CKKOM;
+    _CKOMMENTAR = d._CKKOM.empty() ? _ASPRACHE(kTextDefaultDescription) : d._CKKOM;
     ANPASSEN();
     _LGESPEICHERT = true;
 }
@@ -263,9 +267,10 @@ void DLGKOORDSYS::editLostFocus(SINGLELINEEDIT* edit) {
 }
 
 void DLGKOORDSYS::SPEICHERN() {
-    DTAKOORDTRANS* m = mainTransWindow();
+    UserSystemsOffer* m = userSystemsOffer();
     if (!m)
         return;
+    BENUTZERSYSTEME d = m->userSystems();
     bool partly = false;
     int code = 0;
     for (int nSystem = 1; nSystem <= 2; ++nSystem) {
@@ -281,13 +286,13 @@ void DLGKOORDSYS::SPEICHERN() {
             else
                 filled = true;
         }
-        WORD& target = nSystem == 1 ? m->_NKOORD1 : m->_NKOORD2;
+        WORD& target = nSystem == 1 ? d._NKOORD1 : d._NKOORD2;
         if (complete) {
             target = type;
-            double* p[8] = {&m->_NPAR11, &m->_NPAR12, &m->_NPAR13, &m->_NPAR14,
-                            &m->_NPAR15, &m->_NPAR16, &m->_NPAR17, &m->_NPAR18};
-            double* q[8] = {&m->_NPAR21, &m->_NPAR22, &m->_NPAR23, &m->_NPAR24,
-                            &m->_NPAR25, &m->_NPAR26, &m->_NPAR27, &m->_NPAR28};
+            double* p[8] = {&d._NPAR11, &d._NPAR12, &d._NPAR13, &d._NPAR14,
+                            &d._NPAR15, &d._NPAR16, &d._NPAR17, &d._NPAR18};
+            double* q[8] = {&d._NPAR21, &d._NPAR22, &d._NPAR23, &d._NPAR24,
+                            &d._NPAR25, &d._NPAR26, &d._NPAR27, &d._NPAR28};
             for (int i = 0; i < 8; ++i) *(nSystem == 1 ? p : q)[i] = numberOfText(texts[i]);
             code |= nSystem;
         } else {
@@ -296,11 +301,13 @@ void DLGKOORDSYS::SPEICHERN() {
                 partly = true;
         }
     }
-    if (code > 0) {
-        m->BENUTZERKOORDSYS(static_cast<WORD>(code));
+    // An incomplete system is taken as none; the comment goes with a
+    // system that is handed over.
+    if (code > 0)
+        d._CKKOM = _CKOMMENTAR;
+    m->takeUserCoordSystems(d, static_cast<WORD>(code));
+    if (code > 0)
         _LGESPEICHERT = true;
-        m->_CKKOM = _CKOMMENTAR;
-    }
     if (partly) {
         if (goMsg)
             goMsg->MELDUNGFEHLER(_ASPRACHE(kTextPartlyFilled));
@@ -311,7 +318,7 @@ void DLGKOORDSYS::SPEICHERN() {
 void DLGKOORDSYS::BUTSTANDARD() {
     if (!askYesNo(this, _ASPRACHE(kTextResetQuestion)))
         return;
-    if (DTAKOORDTRANS* m = mainTransWindow())
+    if (UserSystemsOffer* m = userSystemsOffer())
         m->STANDARDKOORDSYS(3);
     UEBERNEHMEN();
 }

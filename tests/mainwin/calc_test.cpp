@@ -252,12 +252,12 @@ TEST_F(CalcTest, SourceMultiplierGoesBeforeTheConstantAndTargetOnesFollow) {
     w._NNKSSOLLZ = 3;
     source(w, 6, 10, 1000, 0);
     target(w, 6, 10, 1000, 0);  // the identity: the target shows what the library got
-    w._LMULTIQUELL = true;
-    w._CXMULTIQ = "2";
-    w._CYMULTIQ = "3";
-    w._LKONSTQUELL = true;
-    w._CXKONSTQ = "10";
-    w._CYKONSTQ = "-1";
+    constantsOf(w)._LMULTIQUELL = true;
+    constantsOf(w)._CXMULTIQ = "2";
+    constantsOf(w)._CYMULTIQ = "3";
+    constantsOf(w)._LKONSTQUELL = true;
+    constantsOf(w)._CXKONSTQ = "10";
+    constantsOf(w)._CYKONSTQ = "-1";
     w.KOORDQX(USUAL("5"));
     w.KOORDQY(USUAL("4"));
     w.BERECHNENWERT();
@@ -266,12 +266,12 @@ TEST_F(CalcTest, SourceMultiplierGoesBeforeTheConstantAndTargetOnesFollow) {
     // The source fields show the values as typed.
     EXPECT_EQ(number(w.KOORDQX()), 5.0);
 
-    w._LMULTIZIEL = true;
-    w._CXMULTIZ = "0.5";
-    w._CYMULTIZ = "2";
-    w._LKONSTZIEL = true;
-    w._CXKONSTZ = "1";
-    w._CYKONSTZ = "0.5";
+    constantsOf(w)._LMULTIZIEL = true;
+    constantsOf(w)._CXMULTIZ = "0.5";
+    constantsOf(w)._CYMULTIZ = "2";
+    constantsOf(w)._LKONSTZIEL = true;
+    constantsOf(w)._CXKONSTZ = "1";
+    constantsOf(w)._CYKONSTZ = "0.5";
     w.BERECHNENWERT();
     EXPECT_EQ(text(w.KOORDZX()), "11.000");
     EXPECT_EQ(text(w.KOORDZY()), "22.500");
@@ -283,9 +283,9 @@ TEST_F(CalcTest, AlphanumericSourceInOneFieldIgnoresMultipliers) {
     source(w, 755, 10, 1000, 0);
     w._NKOORDTYPQ = 1;
     target(w, 6, 10, 1000, 0);
-    w._LMULTIQUELL = w._LKONSTQUELL = true;
-    w._CXMULTIQ = w._CYMULTIQ = "2";
-    w._CXKONSTQ = w._CYKONSTQ = "100";
+    constantsOf(w)._LMULTIQUELL = constantsOf(w)._LKONSTQUELL = true;
+    constantsOf(w)._CXMULTIQ = constantsOf(w)._CYMULTIQ = "2";
+    constantsOf(w)._CXKONSTQ = constantsOf(w)._CYKONSTQ = "100";
     w.KOORDQX(USUAL("  32UPB0479873135  "));
     w.BERECHNENWERT();
     EXPECT_EQ(text(w.KOORDQX()), "32UPB0479873135");
@@ -299,8 +299,8 @@ TEST_F(CalcTest, AlphanumericTargetShowsTheTrimmedText) {
     source(w, 6, 10, 1000, 0);
     target(w, 755, 10, 1000, 0);
     w._NKOORDTYPZ = 1;
-    w._LMULTIZIEL = true;  // has no effect on a text
-    w._CXMULTIZ = "2";
+    constantsOf(w)._LMULTIZIEL = true;  // has no effect on a text
+    constantsOf(w)._CXMULTIZ = "2";
     w.KOORDZY(USUAL("OLD"));
     w.KOORDQX(USUAL("10.5"));
     w.KOORDQY(USUAL("51.2"));
@@ -503,44 +503,44 @@ TEST_F(CalcTest, RejectedCoordinateSystemOneKeepsSystemTwoAway) {
     ASSERT_EQ(libSettings().user[1].type, 2);
     sounds.clear();
 
-    w._NKOORD1 = 99;  // no such type
-    w._NKOORD2 = 2;
-    w._NPAR21 = 9;  // would change system 2 if it were handed over
+    userSystemsOf(w)._NKOORD1 = 99;  // no such type
+    userSystemsOf(w)._NKOORD2 = 2;
+    userSystemsOf(w)._NPAR21 = 9;  // would change system 2 if it were handed over
     EXPECT_FALSE(w.BENUTZERKOORDSYS(3));
     EXPECT_EQ(libSettings().user[0].type, 0);  // handed over again, switched off
     EXPECT_EQ(libSettings().user[1].p[0], -177);
-    EXPECT_EQ(w._NKOORD1, 99);  // the window keeps the definition
+    EXPECT_EQ(userSystemsOf(w)._NKOORD1, 99);  // the window keeps the definition
     EXPECT_EQ(goMsg->GETFEHLER(), "Text 54");
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SystemHand"), 1);
 
     // STANDARDKOORDSYS(1) leaves system 2 alone but empties the comment.
-    w._CKKOM = "comment";
-    w._NPAR18 = 7;
+    userSystemsOf(w)._CKKOM = "comment";
+    userSystemsOf(w)._NPAR18 = 7;
     w.STANDARDKOORDSYS(1);
-    EXPECT_EQ(w._NKOORD1, 2);
-    EXPECT_EQ(w._NPAR11, -177);
-    EXPECT_EQ(w._NPAR15, 0.9996);
-    EXPECT_EQ(w._NPAR18, 7);
-    EXPECT_EQ(w._NPAR21, 9);
-    EXPECT_EQ(w._CKKOM, "");
+    EXPECT_EQ(userSystemsOf(w)._NKOORD1, 2);
+    EXPECT_EQ(userSystemsOf(w)._NPAR11, -177);
+    EXPECT_EQ(userSystemsOf(w)._NPAR15, 0.9996);
+    EXPECT_EQ(userSystemsOf(w)._NPAR18, 7);
+    EXPECT_EQ(userSystemsOf(w)._NPAR21, 9);
+    EXPECT_EQ(userSystemsOf(w)._CKKOM, "");
     EXPECT_EQ(libSettings().user[0].type, 2);
 }
 
 TEST_F(CalcTest, EllipsoidsAreHandedOverAsTheUserEllipsoid) {
     DTAKOORDTRANS& w = window();
     w.STANDARDELLIPSOID(3);
-    EXPECT_EQ(w._NELLQ, 10);
-    EXPECT_EQ(w._NHAGRQ, 6378137.0);
-    EXPECT_NEAR(w._NHAKLZ, 6356752.314, 0.001);
+    EXPECT_EQ(userSystemsOf(w)._NELLQ, 10);
+    EXPECT_EQ(userSystemsOf(w)._NHAGRQ, 6378137.0);
+    EXPECT_NEAR(userSystemsOf(w)._NHAKLZ, 6356752.314, 0.001);
     EXPECT_TRUE(libSettings().ellSource.set);
     EXPECT_EQ(libSettings().ellSource.number, 1000);
 
     // Accepted source, rejected target: the target is withdrawn, text 55.
-    w._NELLQ = 4;  // whatever the user started from, the library gets 1000
-    w._NHAGRQ = 6377397.155;
-    w._NHAKLQ = 6356078.963;
-    w._NHAGRZ = 1;
-    w._NHAKLZ = 2;
+    userSystemsOf(w)._NELLQ = 4;  // whatever the user started from, the library gets 1000
+    userSystemsOf(w)._NHAGRQ = 6377397.155;
+    userSystemsOf(w)._NHAKLQ = 6356078.963;
+    userSystemsOf(w)._NHAGRZ = 1;
+    userSystemsOf(w)._NHAKLZ = 2;
     w.BENUTZERELLIPSOID(3);
     EXPECT_EQ(libSettings().ellSource.number, 1000);
     EXPECT_EQ(libSettings().ellSource.a, 6377397.155);
@@ -565,10 +565,11 @@ TEST_F(CalcTest, DatumShiftParametersByMethod) {
         {1, 7, {5, 6, 7, 0.5, 0.6, 0.7, 8}, {}, {0, 0, 0, 0, 0, 0, 0}},
     };
     for (const DatumCase& c : cases) {
-        w._WDATYP = c.method;
-        w._WUETYP = c.shifts;
-        double* first[7] = {&w._NVX1, &w._NVY1, &w._NVZ1, &w._NDRX1, &w._NDRY1, &w._NDRZ1, &w._NMAS1};
-        double* second[7] = {&w._NVX2, &w._NVY2, &w._NVZ2, &w._NDRX2, &w._NDRY2, &w._NDRZ2, &w._NMAS2};
+        userSystemsOf(w)._WDATYP = c.method;
+        userSystemsOf(w)._WUETYP = c.shifts;
+        BENUTZERSYSTEME& u = userSystemsOf(w);
+        double* first[7] = {&u._NVX1, &u._NVY1, &u._NVZ1, &u._NDRX1, &u._NDRY1, &u._NDRZ1, &u._NMAS1};
+        double* second[7] = {&u._NVX2, &u._NVY2, &u._NVZ2, &u._NDRX2, &u._NDRY2, &u._NDRZ2, &u._NMAS2};
         for (int i = 0; i < 7; ++i) {
             *first[i] = c.first[i];
             *second[i] = c.second[i];
@@ -580,19 +581,19 @@ TEST_F(CalcTest, DatumShiftParametersByMethod) {
     EXPECT_NEAR(r3, -0.206264806, 1e-9);
 
     // Rejected: withdrawn, text 20.
-    w._WUETYP = 1;
-    w._NVX1 = 20000;
+    userSystemsOf(w)._WUETYP = 1;
+    userSystemsOf(w)._NVX1 = 20000;
     w.BENUTZERBEZSYS();
     EXPECT_FALSE(libSettings().datumOn);
     EXPECT_EQ(goMsg->GETFEHLER(), "Text 20");
 
     // The defaults: all zero, method 1, one shift.
-    w._CBKOM = "c";
+    userSystemsOf(w)._CBKOM = "c";
     w.STANDARDBEZSYS();
-    EXPECT_EQ(w._WDATYP, 1);
-    EXPECT_EQ(w._WUETYP, 1);
-    EXPECT_EQ(w._NVX1, 0);
-    EXPECT_EQ(w._CBKOM, "");
+    EXPECT_EQ(userSystemsOf(w)._WDATYP, 1);
+    EXPECT_EQ(userSystemsOf(w)._WUETYP, 1);
+    EXPECT_EQ(userSystemsOf(w)._NVX1, 0);
+    EXPECT_EQ(userSystemsOf(w)._CBKOM, "");
     EXPECT_TRUE(libSettings().datumOn);
     for (double v : libSettings().datum) EXPECT_EQ(v, 0);
 }

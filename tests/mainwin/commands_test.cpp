@@ -271,17 +271,17 @@ TEST_F(CommandsTest, AreaLimitsAndAutomaticReferenceKeepBoxMenuAndLibraryTogethe
 
 TEST_F(CommandsTest, PolygonValidityTellsTheLibraryOnlyOfChanges) {
     DTAKOORDTRANS& w = makeMain();
-    w._LPOLYVALIDNTV2 = true;
+    ntv2Of(w)._LPOLYVALIDNTV2 = true;
     geodesy::lib().polyValid = false;  // what the library holds, to see a call
     w.PROSETPOLYVALID(true);
     EXPECT_FALSE(geodesy::lib().polyValid.load());
     w.PROSETPOLYVALID(false);
-    EXPECT_FALSE(w._LPOLYVALIDNTV2);
+    EXPECT_FALSE(ntv2Of(w)._LPOLYVALIDNTV2);
     geodesy::lib().polyValid = true;
     w.PROSETPOLYVALID(false);
     EXPECT_TRUE(geodesy::lib().polyValid.load());
     w.PROSETPOLYVALID(true);
-    EXPECT_TRUE(w._LPOLYVALIDNTV2);
+    EXPECT_TRUE(ntv2Of(w)._LPOLYVALIDNTV2);
     geodesy::lib().polyValid = true;
 }
 
@@ -292,21 +292,21 @@ TEST_F(CommandsTest, AutomaticGridAssignmentSearchesOncePerReferenceSystem) {
     auto errors = [&] { return goMsg->GETFEHLER(); };
 
     // Switched off, or without a folder: nothing.
-    w._CVERZNAMENTV2 = folder;
+    ntv2Of(w)._CVERZNAMENTV2 = folder;
     w.NTVDATEIAUTOZUW(17, true);
     EXPECT_EQ(errors(), "xxx");
-    w._LZUORDAUTONTV2 = true;
-    w._CVERZNAMENTV2.clear();
+    ntv2Of(w)._LZUORDAUTONTV2 = true;
+    ntv2Of(w)._CVERZNAMENTV2.clear();
     w.NTVDATEIAUTOZUW(17, true);
     EXPECT_EQ(errors(), "xxx");
 
     // No grid in the folder: the error names it; the grid in use stays.
-    w._CVERZNAMENTV2 = folder;
-    w._CDATEINAMENTV2 = "kept.gsb";
+    ntv2Of(w)._CVERZNAMENTV2 = folder;
+    ntv2Of(w)._CDATEINAMENTV2 = "kept.gsb";
     w.NTVDATEIAUTOZUW(17, true);
     EXPECT_EQ(errors(), "Text 81");  // the numbered text carries no "#"
     goMsg->STATUSFEHLER(false);
-    EXPECT_EQ(w._CDATEINAMENTV2, "kept.gsb");
+    EXPECT_EQ(ntv2Of(w)._CDATEINAMENTV2, "kept.gsb");
 
     // The same system again, or its partner: silent; forced: searched again.
     auto errorShown = [&](uint16_t ref, bool force) {
@@ -328,10 +328,10 @@ TEST_F(CommandsTest, ResetAsksThenClearsSelectionsModeEpsgAndConstants) {
         w.PROSET3DMODUS(true, true);
         w.SLEEPSGQ(USUAL(std::string("4326")));
         w.oDCTEXT11->CAPTION("WGS 84");
-        w._CXKONSTQ = "5";
-        w._CYMULTIZ = "2";
-        w._LKONSTQUELL = true;
-        w._LMULTIZIEL = true;
+        constantsOf(w)._CXKONSTQ = "5";
+        constantsOf(w)._CYMULTIZ = "2";
+        constantsOf(w)._LKONSTQUELL = true;
+        constantsOf(w)._LMULTIZIEL = true;
         w._CHKOM = "mine";
         w.KOORDQX(USUAL(std::string("1")));
     };
@@ -341,7 +341,7 @@ TEST_F(CommandsTest, ResetAsksThenClearsSelectionsModeEpsgAndConstants) {
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_EQ(text(w.SLEEPSGQ()), "4326");
     EXPECT_TRUE(gl3DMode);
-    EXPECT_TRUE(w._LKONSTQUELL);
+    EXPECT_TRUE(constantsOf(w)._LKONSTQUELL);
 
     answer = platform::IDYES;
     w.BUTSTANDARD();
@@ -350,9 +350,9 @@ TEST_F(CommandsTest, ResetAsksThenClearsSelectionsModeEpsgAndConstants) {
     EXPECT_EQ(text(w.SLEEPSGQ()), "");
     EXPECT_EQ(w.oDCTEXT11->CAPTION(), "Text 83");
     EXPECT_EQ(w.oDCTEXT12->CAPTION(), "Text 83");
-    EXPECT_EQ(w._CXKONSTQ, "0.0");
-    EXPECT_EQ(w._CYMULTIZ, "1.0");
-    EXPECT_FALSE(w._LKONSTQUELL || w._LMULTIZIEL);
+    EXPECT_EQ(constantsOf(w)._CXKONSTQ, "0.0");
+    EXPECT_EQ(constantsOf(w)._CYMULTIZ, "1.0");
+    EXPECT_FALSE(constantsOf(w)._LKONSTQUELL || constantsOf(w)._LMULTIZIEL);
     EXPECT_EQ(w._CHKOM, "Text 47");
     EXPECT_EQ(text(w.KOORDQX()), "");
 
@@ -364,7 +364,7 @@ TEST_F(CommandsTest, ResetAsksThenClearsSelectionsModeEpsgAndConstants) {
     EXPECT_TRUE(gl3DMode);
     EXPECT_EQ(w._CHKOM, "mine");
     EXPECT_EQ(text(w.SLEEPSGQ()), "");
-    EXPECT_FALSE(w._LKONSTQUELL);
+    EXPECT_FALSE(constantsOf(w)._LKONSTQUELL);
     glGpsTransfer = false;
 
     // During a file run nothing happens.
@@ -486,16 +486,16 @@ TEST_F(CommandsTest, IndicatorBlinksWhileConstantsOrMultipliersAreInForce) {
     // Settle: nothing in force shows the face.
     ticks(2);
 
-    w._LMULTIQUELL = true;
+    constantsOf(w)._LMULTIQUELL = true;
     EXPECT_EQ(ticks(4), (std::vector<COLOR>{red, face, red, face}));
-    w._LKONSTZIEL = true;
+    constantsOf(w)._LKONSTZIEL = true;
     const std::vector<COLOR> both = ticks(4);
     for (const COLOR& c : both) EXPECT_NE(c, face);
     EXPECT_NE(both[0], both[1]);
     // An alphanumeric source never blinks for the source.
     w._NKOORDTYPQ = 1;
     EXPECT_EQ(ticks(2), (std::vector<COLOR>{yellow, face}));
-    w._LKONSTZIEL = false;
+    constantsOf(w)._LKONSTZIEL = false;
     ticks(1);
     EXPECT_EQ(ticks(3), (std::vector<COLOR>{face, face, face}));
 }

@@ -29,6 +29,32 @@
 #include "tests/support/filedialog_answer.h"
 #include "tests/support/testutil.h"
 
+// The main window's owned parts, for setting a test's starting state
+// directly: the take operations would hand them to the library as well.
+struct MainWindowPartsAccess {
+    static BENUTZERSYSTEME& userSystems(DTAKOORDTRANS& w) { return w.userSystems_; }
+    static CONSTANTSMULTIPLIERS& constants(DTAKOORDTRANS& w) { return w.constants_; }
+    static NTV2SETTINGS& ntv2(DTAKOORDTRANS& w) { return w.ntv2_; }
+};
+inline BENUTZERSYSTEME& userSystemsOf(DTAKOORDTRANS& w) {
+    return MainWindowPartsAccess::userSystems(w);
+}
+inline CONSTANTSMULTIPLIERS& constantsOf(DTAKOORDTRANS& w) {
+    return MainWindowPartsAccess::constants(w);
+}
+inline NTV2SETTINGS& ntv2Of(DTAKOORDTRANS& w) {
+    return MainWindowPartsAccess::ntv2(w);
+}
+inline const BENUTZERSYSTEME& userSystemsOf(const DTAKOORDTRANS& w) {
+    return w.userSystems();
+}
+inline const CONSTANTSMULTIPLIERS& constantsOf(const DTAKOORDTRANS& w) {
+    return w.constants();
+}
+inline const NTV2SETTINGS& ntv2Of(const DTAKOORDTRANS& w) {
+    return w.ntv2Settings();
+}
+
 namespace mainwintest {
 
 // The scratch installation's English language file: header and the

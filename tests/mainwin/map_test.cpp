@@ -121,16 +121,16 @@ TEST_F(MapTest, PositionOfAProjectedSourcePoint) {
     // Multipliers first, then summands, from the typed texts.
     w.oDCKOORDQX->TEXTVALUE("250000");
     w.oDCKOORDQY->TEXTVALUE("5538530.702744");
-    w._LMULTIQUELL = true;
-    w._CXMULTIQ = "2.0";
-    w._CYMULTIQ = "1.0";
-    w._LKONSTQUELL = true;
-    w._CXKONSTQ = "0.0";
-    w._CYKONSTQ = "100.0";
+    constantsOf(w)._LMULTIQUELL = true;
+    constantsOf(w)._CXMULTIQ = "2.0";
+    constantsOf(w)._CYMULTIQ = "1.0";
+    constantsOf(w)._LKONSTQUELL = true;
+    constantsOf(w)._CXKONSTQ = "0.0";
+    constantsOf(w)._CYKONSTQ = "100.0";
     ASSERT_TRUE(w.BERECHNENMAPSERVICE(lon, lat));
     EXPECT_NEAR(lon, 9.0, 1e-7);
     EXPECT_NEAR(lat, 50.0, 1e-7);
-    EXPECT_TRUE(w._LMULTIQUELL && w._LKONSTQUELL);
+    EXPECT_TRUE(constantsOf(w)._LMULTIQUELL && constantsOf(w)._LKONSTQUELL);
 }
 
 TEST_F(MapTest, NotNeutralReferenceSystemsAreReplaced) {

@@ -47,50 +47,67 @@ protected:
         w._NNKSSOLLQ = 1000;
         w.oDCNKSSOLLZ->TEXTVALUE("4");
         w._NNKSSOLLZ = 4;
+        constantsOf(w)._LKONSTQUELL = constantsOf(w)._LMULTIZIEL = ntv2Of(w)._LZUORDAUTONTV2 = true;
         for (bool W::*on :
-             {&W::_LKONSTQUELL,      &W::_LMULTIZIEL,        &W::_LZUORDAUTONTV2,   &W::_LDATEIMODUS,
-              &W::_LCSVQUELL,        &W::_LDBASEZIEL,        &W::_LZEILENUNAB,      &W::_LSEPARATORQUELL,
-              &W::_LDEZIKOMMAQ,      &W::_LKOORDVERTAUSCHTQ, &W::_LWORTFILTERAKTIV, &W::_LWORTFILTERUND,
-              &W::_LWORTSELEKTAKTIV, &W::_LWORTSELEKTUND,    &W::_LLEERZEILEAKTIV,  &W::_LWERTBESCHRAENKEN,
-              &W::_LFUEHRLEERZINKL,  &W::_LNACHKOMMAOPT,     &W::_LQUELLUNDZIEL,    &W::_LDATEIERWEITERN,
-              &W::_LNULLFUEHREND,    &W::_LTEXTUEBERNAHME,   &W::_LSEPARATORZIEL,   &W::_LSCHREIBEFEHLER,
-              &W::_LFELDUEBERNAHME,  &W::_LFILTERUEBERNAHME, &W::_LDEZIKOMMAZ,      &W::_LKOORDVERTAUSCHTZ,
-              &W::_LLINIENOBJEKT})
+             {&W::_LDATEIMODUS,       &W::_LCSVQUELL,        &W::_LDBASEZIEL,        &W::_LZEILENUNAB,
+              &W::_LSEPARATORQUELL,   &W::_LDEZIKOMMAQ,      &W::_LKOORDVERTAUSCHTQ, &W::_LWORTFILTERAKTIV,
+              &W::_LWORTFILTERUND,    &W::_LWORTSELEKTAKTIV, &W::_LWORTSELEKTUND,    &W::_LLEERZEILEAKTIV,
+              &W::_LWERTBESCHRAENKEN, &W::_LFUEHRLEERZINKL,  &W::_LNACHKOMMAOPT,     &W::_LQUELLUNDZIEL,
+              &W::_LDATEIERWEITERN,   &W::_LNULLFUEHREND,    &W::_LTEXTUEBERNAHME,   &W::_LSEPARATORZIEL,
+              &W::_LSCHREIBEFEHLER,   &W::_LFELDUEBERNAHME,  &W::_LFILTERUEBERNAHME, &W::_LDEZIKOMMAZ,
+              &W::_LKOORDVERTAUSCHTZ, &W::_LLINIENOBJEKT})
             w.*on = true;
         for (bool W::*off : {&W::_LTEXTQUELL, &W::_LTEXTZIEL, &W::_LNACHKOMMAAUTO}) w.*off = false;
         // The user datum shift, both user systems and both ellipsoids.
-        const std::pair<double W::*, double> numbers[] = {
-            {&W::_NVX1, 598.1},         {&W::_NVY1, 73.7},          {&W::_NVZ1, 418.2},
-            {&W::_NDRX1, 0.202},        {&W::_NDRY1, 0.045},        {&W::_NDRZ1, -2.455},
-            {&W::_NMAS1, 6.7},          {&W::_NVX2, -1.5},          {&W::_NPAR11, -171.0},
-            {&W::_NPAR12, 6.0},         {&W::_NPAR13, 500000.0},    {&W::_NPAR14, 0.0},
-            {&W::_NPAR15, 0.9996},      {&W::_NPAR16, 0.0},         {&W::_NPAR17, 0.0},
-            {&W::_NPAR18, 7.5},         {&W::_NHAGRQ, 6378137.0},   {&W::_NHAKLQ, 6356752.3142},
-            {&W::_NHAGRZ, 6377397.155}, {&W::_NHAKLZ, 6356078.963}, {&W::_NPAR21, -177.0},
-            {&W::_NPAR22, 6.0},         {&W::_NPAR23, 500000.0},    {&W::_NPAR25, 0.9996},
-            {&W::_NPAR28, 3.25}};
-        for (const auto& [member, value] : numbers) w.*member = value;
+        using U = BENUTZERSYSTEME;
+        const std::pair<double U::*, double> numbers[] = {
+            {&U::_NVX1, 598.1},         {&U::_NVY1, 73.7},          {&U::_NVZ1, 418.2},
+            {&U::_NDRX1, 0.202},        {&U::_NDRY1, 0.045},        {&U::_NDRZ1, -2.455},
+            {&U::_NMAS1, 6.7},          {&U::_NVX2, -1.5},          {&U::_NPAR11, -171.0},
+            {&U::_NPAR12, 6.0},         {&U::_NPAR13, 500000.0},    {&U::_NPAR14, 0.0},
+            {&U::_NPAR15, 0.9996},      {&U::_NPAR16, 0.0},         {&U::_NPAR17, 0.0},
+            {&U::_NPAR18, 7.5},         {&U::_NHAGRQ, 6378137.0},   {&U::_NHAKLQ, 6356752.3142},
+            {&U::_NHAGRZ, 6377397.155}, {&U::_NHAKLZ, 6356078.963}, {&U::_NPAR21, -177.0},
+            {&U::_NPAR22, 6.0},         {&U::_NPAR23, 500000.0},    {&U::_NPAR25, 0.9996},
+            {&U::_NPAR28, 3.25}};
+        for (const auto& [member, value] : numbers) userSystemsOf(w).*member = value;
+        const std::pair<U::WORD U::*, U::WORD> userCounts[] = {{&U::_WDATYP, 2},  {&U::_WUETYP, 2},
+                                                               {&U::_NKOORD1, 2}, {&U::_NKOORD2, 2},
+                                                               {&U::_NELLQ, 12},  {&U::_NELLZ, 3}};
+        for (const auto& [member, value] : userCounts) userSystemsOf(w).*member = value;
         const std::pair<W::WORD W::*, W::WORD> counts[] = {
-            {&W::_WDATYP, 2},         {&W::_WUETYP, 2},           {&W::_NKOORD1, 2},
-            {&W::_NKOORD2, 2},        {&W::_NELLQ, 12},           {&W::_NELLZ, 3},
-            {&W::_NLESEPOSITION, 3},  {&W::_NPUNKTBEZPOS, 12},    {&W::_NPUNKTBESPOS, 7},
-            {&W::_NZEICHENXANZAHL, 11}, {&W::_NZEICHENYANZAHL, 12}, {&W::_NZEICHENZANZAHL, 13},
+            {&W::_NLESEPOSITION, 3},       {&W::_NPUNKTBEZPOS, 12},    {&W::_NPUNKTBESPOS, 7},
+            {&W::_NZEICHENXANZAHL, 11},    {&W::_NZEICHENYANZAHL, 12}, {&W::_NZEICHENZANZAHL, 13},
             {&W::_NZEILENUEBERLESEN, 250}, {&W::_NNACHKOMMAANZAHL, 5}, {&W::_NWORTFILTERCOUNT, 3},
             {&W::_NWORTSELEKTCOUNT, 1}};
         for (const auto& [member, value] : counts) w.*member = value;
         // The first filter word empty: the others must keep their places.
-        const std::pair<std::string W::*, std::string> texts[] = {
-            {&W::_CXKONSTQ, "100.5"},     {&W::_CYKONSTQ, "-20.25"}, {&W::_CXKONSTZ, "3.0"},
-            {&W::_CYKONSTZ, "4.0"},       {&W::_CXMULTIQ, "1.5"},    {&W::_CYMULTIQ, "2.0"},
-            {&W::_CXMULTIZ, "0.999"},     {&W::_CYMULTIZ, "1.001"},  {&W::_CVERZNAMENTV2, ntv2.path()},
-            {&W::_CHKOM, "My settings"},  {&W::_CBKOM, "Datum"},     {&W::_CKKOM, "Systems"},
-            {&W::_CEKOM, "Ellipsoids"},   {&W::_CDATEINAMEQ, files.file("in.txt")},
-            {&W::_CDATEINAMEZ, files.file("out.csv")},
-            {&W::_CSEPARATORQUELL, "\t"}, {&W::_CSEPARATORZIEL, ","},
-            {&W::_CWORTFILTER1, ""},      {&W::_CWORTFILTER2, "REM"}, {&W::_CWORTFILTER3, "SKIP"},
-            {&W::_CWORTSELEKT1, "Point"}, {&W::_CWORTSELEKT2, ""},    {&W::_CWORTSELEKT3, ""},
-            {&W::_CXMIN, ""},             {&W::_CXMAX, "5500000"},   {&W::_CYMIN, "-10.5"},
-            {&W::_CYMAX, ""},             {&W::_CDKOM, " padded file comment "}};
+        using K = CONSTANTSMULTIPLIERS;
+        const std::pair<std::string K::*, std::string> constantTexts[] = {
+            {&K::_CXKONSTQ, "100.5"}, {&K::_CYKONSTQ, "-20.25"}, {&K::_CXKONSTZ, "3.0"},
+            {&K::_CYKONSTZ, "4.0"},   {&K::_CXMULTIQ, "1.5"},    {&K::_CYMULTIQ, "2.0"},
+            {&K::_CXMULTIZ, "0.999"}, {&K::_CYMULTIZ, "1.001"}};
+        for (const auto& [member, value] : constantTexts) constantsOf(w).*member = value;
+        ntv2Of(w)._CVERZNAMENTV2 = ntv2.path();
+        userSystemsOf(w)._CBKOM = "Datum";
+        userSystemsOf(w)._CKKOM = "Systems";
+        userSystemsOf(w)._CEKOM = "Ellipsoids";
+        const std::pair<std::string W::*, std::string> texts[] = {{&W::_CHKOM, "My settings"},
+                                                                  {&W::_CDATEINAMEQ, files.file("in.txt")},
+                                                                  {&W::_CDATEINAMEZ, files.file("out.csv")},
+                                                                  {&W::_CSEPARATORQUELL, "\t"},
+                                                                  {&W::_CSEPARATORZIEL, ","},
+                                                                  {&W::_CWORTFILTER1, ""},
+                                                                  {&W::_CWORTFILTER2, "REM"},
+                                                                  {&W::_CWORTFILTER3, "SKIP"},
+                                                                  {&W::_CWORTSELEKT1, "Point"},
+                                                                  {&W::_CWORTSELEKT2, ""},
+                                                                  {&W::_CWORTSELEKT3, ""},
+                                                                  {&W::_CXMIN, ""},
+                                                                  {&W::_CXMAX, "5500000"},
+                                                                  {&W::_CYMIN, "-10.5"},
+                                                                  {&W::_CYMAX, ""},
+                                                                  {&W::_CDKOM, " padded file comment "}};
         for (const auto& [member, value] : texts) w.*member = value;
     }
 
@@ -99,46 +116,51 @@ protected:
         std::vector<std::pair<std::string, std::string>> f;
         const auto b = [](bool v) { return std::string(v ? "T" : "F"); };
         const auto n = [](double v) { return std::to_string(v); };
+        const BENUTZERSYSTEME& u = w.userSystems();
+        const CONSTANTSMULTIPLIERS& k = w.constants();
+        const NTV2SETTINGS& t = w.ntv2Settings();
         f = {{"gl3DMode", b(gl3DMode)},
              {"_NNKSSOLLQ", n(w._NNKSSOLLQ)},
              {"_NNKSSOLLZ", n(w._NNKSSOLLZ)},
              {"NKSSOLLQ", w.oDCNKSSOLLQ->TEXTVALUE()},
              {"NKSSOLLZ", w.oDCNKSSOLLZ->TEXTVALUE()},
-             {"konst", b(w._LKONSTQUELL) + b(w._LMULTIQUELL) + b(w._LKONSTZIEL) + b(w._LMULTIZIEL)},
-             {"_CXKONSTQ", w._CXKONSTQ},
-             {"_CYKONSTQ", w._CYKONSTQ},
-             {"_CXKONSTZ", w._CXKONSTZ},
-             {"_CYKONSTZ", w._CYKONSTZ},
-             {"_CXMULTIQ", w._CXMULTIQ},
-             {"_CYMULTIQ", w._CYMULTIQ},
-             {"_CXMULTIZ", w._CXMULTIZ},
-             {"_CYMULTIZ", w._CYMULTIZ},
-             {"_LZUORDAUTONTV2", b(w._LZUORDAUTONTV2)},
-             {"_CDATEINAMENTV2", w._CDATEINAMENTV2},
-             {"_CVERZNAMENTV2", w._CVERZNAMENTV2},
+             {"konst", b(k._LKONSTQUELL) + b(k._LMULTIQUELL) + b(k._LKONSTZIEL) + b(k._LMULTIZIEL)},
+             {"_CXKONSTQ", k._CXKONSTQ},
+             {"_CYKONSTQ", k._CYKONSTQ},
+             {"_CXKONSTZ", k._CXKONSTZ},
+             {"_CYKONSTZ", k._CYKONSTZ},
+             {"_CXMULTIQ", k._CXMULTIQ},
+             {"_CYMULTIQ", k._CYMULTIQ},
+             {"_CXMULTIZ", k._CXMULTIZ},
+             {"_CYMULTIZ", k._CYMULTIZ},
+             {"_LZUORDAUTONTV2", b(t._LZUORDAUTONTV2)},
+             {"_CDATEINAMENTV2", t._CDATEINAMENTV2},
+             {"_CVERZNAMENTV2", t._CVERZNAMENTV2},
              {"_CHKOM", w._CHKOM},
-             {"datum1", n(w._NVX1) + n(w._NVY1) + n(w._NVZ1) + n(w._NDRX1) + n(w._NDRY1) + n(w._NDRZ1) + n(w._NMAS1)},
-             {"datum2", n(w._NVX2) + n(w._NVY2) + n(w._NVZ2) + n(w._NDRX2) + n(w._NDRY2) + n(w._NDRZ2) + n(w._NMAS2)},
-             {"_WDATYP", n(w._WDATYP)},
-             {"_WUETYP", n(w._WUETYP)},
-             {"_CBKOM", w._CBKOM},
-             {"sys1", n(w._NKOORD1) + n(w._NPAR11) + n(w._NPAR12) + n(w._NPAR13) + n(w._NPAR14) + n(w._NPAR15) +
-                          n(w._NPAR16) + n(w._NPAR17) + n(w._NPAR18)},
-             {"sys2", n(w._NKOORD2) + n(w._NPAR21) + n(w._NPAR22) + n(w._NPAR23) + n(w._NPAR24) + n(w._NPAR25) +
-                          n(w._NPAR26) + n(w._NPAR27) + n(w._NPAR28)},
-             {"_CKKOM", w._CKKOM},
-             {"ellQ", n(w._NHAGRQ) + "/" + n(w._NHAKLQ) + "/" + n(w._NELLQ)},
-             {"ellZ", n(w._NHAGRZ) + "/" + n(w._NHAKLZ) + "/" + n(w._NELLZ)},
-             {"_CEKOM", w._CEKOM},
+             {"datum1",
+              n(u._NVX1) + n(u._NVY1) + n(u._NVZ1) + n(u._NDRX1) + n(u._NDRY1) + n(u._NDRZ1) + n(u._NMAS1)},
+             {"datum2",
+              n(u._NVX2) + n(u._NVY2) + n(u._NVZ2) + n(u._NDRX2) + n(u._NDRY2) + n(u._NDRZ2) + n(u._NMAS2)},
+             {"_WDATYP", n(u._WDATYP)},
+             {"_WUETYP", n(u._WUETYP)},
+             {"_CBKOM", u._CBKOM},
+             {"sys1", n(u._NKOORD1) + n(u._NPAR11) + n(u._NPAR12) + n(u._NPAR13) + n(u._NPAR14) +
+                          n(u._NPAR15) + n(u._NPAR16) + n(u._NPAR17) + n(u._NPAR18)},
+             {"sys2", n(u._NKOORD2) + n(u._NPAR21) + n(u._NPAR22) + n(u._NPAR23) + n(u._NPAR24) +
+                          n(u._NPAR25) + n(u._NPAR26) + n(u._NPAR27) + n(u._NPAR28)},
+             {"_CKKOM", u._CKKOM},
+             {"ellQ", n(u._NHAGRQ) + "/" + n(u._NHAKLQ) + "/" + n(u._NELLQ)},
+             {"ellZ", n(u._NHAGRZ) + "/" + n(u._NHAKLZ) + "/" + n(u._NELLZ)},
+             {"_CEKOM", u._CEKOM},
              {"_CDATEINAMEQ", w._CDATEINAMEQ},
              {"_CDATEINAMEZ", w._CDATEINAMEZ},
              {"_LDATEIMODUS", b(w._LDATEIMODUS)},
              {"types", b(w._LTEXTQUELL) + b(w._LCSVQUELL) + b(w._LDBASEQUELL) + b(w._LSHAPEQUELL) +
                            b(w._LGENERQUELL) + "/" + b(w._LTEXTZIEL) + b(w._LCSVZIEL) + b(w._LDBASEZIEL) +
                            b(w._LSHAPEZIEL) + b(w._LGENERZIEL) + b(w._LKMLZIEL) + b(w._LGPXZIEL)},
-             {"positions", n(w._NLESEPOSITION) + n(w._NPUNKTBEZPOS) + n(w._NPUNKTBESPOS) + n(w._NZEICHENXANZAHL) +
-                               n(w._NZEICHENYANZAHL) + n(w._NZEICHENZANZAHL) + n(w._NZEILENUEBERLESEN) +
-                               n(w._NNACHKOMMAANZAHL)},
+             {"positions", n(w._NLESEPOSITION) + n(w._NPUNKTBEZPOS) + n(w._NPUNKTBESPOS) +
+                               n(w._NZEICHENXANZAHL) + n(w._NZEICHENYANZAHL) + n(w._NZEICHENZANZAHL) +
+                               n(w._NZEILENUEBERLESEN) + n(w._NNACHKOMMAANZAHL)},
              {"separators", w._CSEPARATORQUELL + "|" + w._CSEPARATORZIEL},
              {"sourceFlags", b(w._LZEILENUNAB) + b(w._LSEPARATORQUELL) + b(w._LDEZIKOMMAQ) +
                                  b(w._LKOORDVERTAUSCHTQ) + b(w._LFUEHRLEERZINKL)},
@@ -149,10 +171,10 @@ protected:
                                  b(w._LSEPARATORZIEL) + b(w._LSCHREIBEFEHLER) + b(w._LFELDUEBERNAHME) +
                                  b(w._LFILTERUEBERNAHME) + b(w._LDEZIKOMMAZ) + b(w._LKOORDVERTAUSCHTZ) +
                                  b(w._LLINIENOBJEKT)},
-             {"filter", w._CWORTFILTER1 + "|" + w._CWORTFILTER2 + "|" + w._CWORTFILTER3 + "|" +
-                            n(w._NWORTFILTERCOUNT)},
-             {"select", w._CWORTSELEKT1 + "|" + w._CWORTSELEKT2 + "|" + w._CWORTSELEKT3 + "|" +
-                            n(w._NWORTSELEKTCOUNT)},
+             {"filter",
+              w._CWORTFILTER1 + "|" + w._CWORTFILTER2 + "|" + w._CWORTFILTER3 + "|" + n(w._NWORTFILTERCOUNT)},
+             {"select",
+              w._CWORTSELEKT1 + "|" + w._CWORTSELEKT2 + "|" + w._CWORTSELEKT3 + "|" + n(w._NWORTSELEKTCOUNT)},
              {"limits", w._CXMIN + "|" + w._CXMAX + "|" + w._CYMIN + "|" + w._CYMAX},
              {"_CDKOM", w._CDKOM},
              {"ParaKoord", w.buildSystemSetting()}};
@@ -252,32 +274,33 @@ TEST_F(ProfileTest, AFailedIniWriteKeepsTheOldSectionAndIsReported) {
 TEST_F(ProfileTest, OnlyTheSelectionGivesDefaultsEverywhereElse) {
     DTAKOORDTRANS& w = makeMain();
     setDistinctState(w);
-    w._LZUORDAUTONTV2 = true;
+    ntv2Of(w)._LZUORDAUTONTV2 = true;
     w.PROFILARRAY2PRG({{"ParaKoord", ""}});
-    EXPECT_EQ(w._NKOORD1, 2);
-    EXPECT_EQ(w._NPAR11, -177.0);
-    EXPECT_EQ(w._NPAR18, 7.5);  // not part of the defaults
-    EXPECT_EQ(w._NELLQ, 10);
-    EXPECT_EQ(w._WDATYP, 1);
-    EXPECT_EQ(w._NVX1, 0.0);
+    EXPECT_EQ(userSystemsOf(w)._NKOORD1, 2);
+    EXPECT_EQ(userSystemsOf(w)._NPAR11, -177.0);
+    EXPECT_EQ(userSystemsOf(w)._NPAR18, 7.5);  // not part of the defaults
+    EXPECT_EQ(userSystemsOf(w)._NELLQ, 10);
+    EXPECT_EQ(userSystemsOf(w)._WDATYP, 1);
+    EXPECT_EQ(userSystemsOf(w)._NVX1, 0.0);
     EXPECT_EQ(w._CHKOM, "Text 47");
-    EXPECT_TRUE(w._CKKOM.empty() && w._CEKOM.empty() && w._CBKOM.empty() && w._CDKOM.empty());
+    EXPECT_TRUE(userSystemsOf(w)._CKKOM.empty() && userSystemsOf(w)._CEKOM.empty() &&
+                userSystemsOf(w)._CBKOM.empty() && w._CDKOM.empty());
     EXPECT_FALSE(gl3DMode);
     EXPECT_EQ(w._NNKSSOLLQ, 100);
     EXPECT_EQ(w.oDCNKSSOLLZ->TEXTVALUE(), "A");
-    EXPECT_TRUE(w._CDATEINAMENTV2.empty() && w._CVERZNAMENTV2.empty());
+    EXPECT_TRUE(ntv2Of(w)._CDATEINAMENTV2.empty() && ntv2Of(w)._CVERZNAMENTV2.empty());
     EXPECT_TRUE(w._CDATEINAMEQ.empty() && w._CDATEINAMEZ.empty());
     EXPECT_FALSE(w._LDATEIMODUS);
     EXPECT_FALSE(w.oDCKOORDQX->READONLY());
-    EXPECT_FALSE(w._LKONSTQUELL || w._LMULTIZIEL);
-    EXPECT_EQ(w._CXKONSTQ, "0.0");
-    EXPECT_EQ(w._CYMULTIZ, "1.0");
+    EXPECT_FALSE(constantsOf(w)._LKONSTQUELL || constantsOf(w)._LMULTIZIEL);
+    EXPECT_EQ(constantsOf(w)._CXKONSTQ, "0.0");
+    EXPECT_EQ(constantsOf(w)._CYMULTIZ, "1.0");
     EXPECT_TRUE(w._LTEXTQUELL && w._LTEXTZIEL && !w._LCSVQUELL);
     EXPECT_EQ(w._CSEPARATORQUELL, ";");
     EXPECT_EQ(w._NZEICHENYANZAHL, 99);
     EXPECT_EQ(w._NWORTFILTERCOUNT, 0);
     EXPECT_TRUE(w._CXMAX.empty());
-    EXPECT_TRUE(w._LZUORDAUTONTV2);  // an absent key leaves it
+    EXPECT_TRUE(ntv2Of(w)._LZUORDAUTONTV2);  // an absent key leaves it
 }
 
 TEST_F(ProfileTest, DamagedValuesFallBack) {
@@ -290,72 +313,91 @@ TEST_F(ProfileTest, DamagedValuesFallBack) {
         std::function<void(DTAKOORDTRANS&)> check;
     };
     const std::vector<Case> cases = {
-        {"ellipsoid of 28", {{"ParaEllipsQ", ell28 + "5"}},
+        {"ellipsoid of 28",
+         {{"ParaEllipsQ", ell28 + "5"}},
          [](DTAKOORDTRANS& m) {
-             EXPECT_EQ(m._NHAGRQ, 6378137.0);
-             EXPECT_EQ(m._NELLQ, 125);
+             EXPECT_EQ(userSystemsOf(m)._NHAGRQ, 6378137.0);
+             EXPECT_EQ(userSystemsOf(m)._NELLQ, 125);
          }},
-        {"ellipsoid of 27", {{"ParaEllipsQ", ell28}}, [](DTAKOORDTRANS& m) { EXPECT_EQ(m._NELLQ, 10); }},
-        {"ellipsoid of 29", {{"ParaEllipsQ", ell28 + "55"}}, [](DTAKOORDTRANS& m) { EXPECT_EQ(m._NELLQ, 10); }},
-        {"non-numeric digits", {{"ParaEllipsQ", ell28 + "x"}},
-         [](DTAKOORDTRANS& m) { EXPECT_EQ(m._NELLQ, 0); }},
+        {"ellipsoid of 27",
+         {{"ParaEllipsQ", ell28}},
+         [](DTAKOORDTRANS& m) { EXPECT_EQ(userSystemsOf(m)._NELLQ, 10); }},
+        {"ellipsoid of 29",
+         {{"ParaEllipsQ", ell28 + "55"}},
+         [](DTAKOORDTRANS& m) { EXPECT_EQ(userSystemsOf(m)._NELLQ, 10); }},
+        {"non-numeric digits",
+         {{"ParaEllipsQ", ell28 + "x"}},
+         [](DTAKOORDTRANS& m) { EXPECT_EQ(userSystemsOf(m)._NELLQ, 0); }},
         {"minus before padding",
          {{"ParaBezSys", "-00000000.25" + std::string(156, '0') + "11"}},
          [](DTAKOORDTRANS& m) {
-             EXPECT_EQ(m._NVX1, -0.25);
-             EXPECT_EQ(m._WUETYP, 1);
+             EXPECT_EQ(userSystemsOf(m)._NVX1, -0.25);
+             EXPECT_EQ(userSystemsOf(m)._WUETYP, 1);
          }},
-        {"asterisks read as 0", {{"ParaBezSys", std::string(12, '*') + std::string(156, '0') + "22"}},
+        {"asterisks read as 0",
+         {{"ParaBezSys", std::string(12, '*') + std::string(156, '0') + "22"}},
          [](DTAKOORDTRANS& m) {
-             EXPECT_EQ(m._NVX1, 0.0);
-             EXPECT_EQ(m._WDATYP, 2);
+             EXPECT_EQ(userSystemsOf(m)._NVX1, 0.0);
+             EXPECT_EQ(userSystemsOf(m)._WDATYP, 2);
          }},
-        {"user system type 0", {{"ParaKoordSys1", std::string(14, '0') + "000000000009.0" + std::string(86, '0')}},
+        {"user system type 0",
+         {{"ParaKoordSys1", std::string(14, '0') + "000000000009.0" + std::string(86, '0')}},
          [](DTAKOORDTRANS& m) {
-             EXPECT_EQ(m._NKOORD1, 2);
-             EXPECT_EQ(m._NPAR12, 6.0);
+             EXPECT_EQ(userSystemsOf(m)._NKOORD1, 2);
+             EXPECT_EQ(userSystemsOf(m)._NPAR12, 6.0);
          }},
-        {"decimals A3", {{"ParaDezimal", "A3"}},
+        {"decimals A3",
+         {{"ParaDezimal", "A3"}},
          [](DTAKOORDTRANS& m) {
              EXPECT_EQ(m._NNKSSOLLQ, 100);
              EXPECT_EQ(m._NNKSSOLLZ, 3);
              EXPECT_EQ(m.oDCNKSSOLLZ->TEXTVALUE(), "3");
          }},
-        {"decimals 7", {{"ParaDezimal", "7"}},
+        {"decimals 7",
+         {{"ParaDezimal", "7"}},
          [](DTAKOORDTRANS& m) { EXPECT_TRUE(m._NNKSSOLLQ == 7 && m._NNKSSOLLZ == 7); }},
-        {"decimals X5", {{"ParaDezimal", "X5"}},
+        {"decimals X5",
+         {{"ParaDezimal", "X5"}},
          [](DTAKOORDTRANS& m) {
              EXPECT_EQ(m._NNKSSOLLQ, 100);
              EXPECT_EQ(m.oDCNKSSOLLQ->TEXTVALUE(), "A");
              EXPECT_EQ(m._NNKSSOLLZ, 5);
          }},
-        {"decimals N", {{"ParaDezimal", "NN"}},
-         [](DTAKOORDTRANS& m) { EXPECT_EQ(m._NNKSSOLLZ, 1000); }},
-        {"key case", {{"parakomkotr", "x"}, {"ParaKomKoTr ", "y"}},
+        {"decimals N", {{"ParaDezimal", "NN"}}, [](DTAKOORDTRANS& m) { EXPECT_EQ(m._NNKSSOLLZ, 1000); }},
+        {"key case",
+         {{"parakomkotr", "x"}, {"ParaKomKoTr ", "y"}},
          [](DTAKOORDTRANS& m) { EXPECT_EQ(m._CHKOM, "Text 47"); }},
-        {"first pair counts", {{"ParaKomKoTr", "first"}, {"ParaKomKoTr", "second"}},
+        {"first pair counts",
+         {{"ParaKomKoTr", "first"}, {"ParaKomKoTr", "second"}},
          [](DTAKOORDTRANS& m) { EXPECT_EQ(m._CHKOM, "first"); }},
-        {"garbage constant", {{"ParaAddKonstQuell", "abc"}},
+        {"garbage constant",
+         {{"ParaAddKonstQuell", "abc"}},
          [](DTAKOORDTRANS& m) {
-             EXPECT_EQ(m._CXKONSTQ, "0.0");
-             EXPECT_EQ(m._CYKONSTQ, "0.0");
+             EXPECT_EQ(constantsOf(m)._CXKONSTQ, "0.0");
+             EXPECT_EQ(constantsOf(m)._CYKONSTQ, "0.0");
          }},
-        {"constants check of 3", {{"ParaKonstCheck", "TTT"}},
-         [](DTAKOORDTRANS& m) { EXPECT_FALSE(m._LKONSTQUELL); }},
-        {"file settings of 58", {{"ParaDateiKonf", std::string(58, 'T')}},
+        {"constants check of 3",
+         {{"ParaKonstCheck", "TTT"}},
+         [](DTAKOORDTRANS& m) { EXPECT_FALSE(constantsOf(m)._LKONSTQUELL); }},
+        {"file settings of 58",
+         {{"ParaDateiKonf", std::string(58, 'T')}},
          [](DTAKOORDTRANS& m) {
              EXPECT_EQ(m._CSEPARATORQUELL, ";");
              EXPECT_TRUE(m._LNACHKOMMAAUTO);
              EXPECT_FALSE(m._LZEILENUNAB);
          }},
-        {"unknown types", {{"ParaDateiKonf", "001000000999901000;XYZTFFFF0FF0FFFFFFF2;TFFFFABCFFFFFFFFFFFF"}},
+        {"unknown types",
+         {{"ParaDateiKonf", "001000000999901000;XYZTFFFF0FF0FFFFFFF2;TFFFFABCFFFFFFFFFFFF"}},
          [](DTAKOORDTRANS& m) {
              EXPECT_TRUE(m._LTEXTQUELL && !m._LCSVQUELL);
              EXPECT_TRUE(m._LTEXTZIEL && !m._LKMLZIEL);
              EXPECT_EQ(m._NZEICHENYANZAHL, 99);
          }},
-        {"missing NTv2 file", {{"ParaDateiNameNtv2", "/nowhere/grid.gsb"}, {"ParaVerzNameNtv2", "/nowhere/"}},
-         [](DTAKOORDTRANS& m) { EXPECT_TRUE(m._CDATEINAMENTV2.empty() && m._CVERZNAMENTV2.empty()); }},
+        {"missing NTv2 file",
+         {{"ParaDateiNameNtv2", "/nowhere/grid.gsb"}, {"ParaVerzNameNtv2", "/nowhere/"}},
+         [](DTAKOORDTRANS& m) {
+             EXPECT_TRUE(ntv2Of(m)._CDATEINAMENTV2.empty() && ntv2Of(m)._CVERZNAMENTV2.empty());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -458,12 +500,12 @@ TEST_F(ProfileTest, FileSettingsOfEveryFormComeBackInTheNewestForm) {
 
 TEST_F(ProfileTest, MissingIniKeysKeepConstantsAndDefaultTheRest) {
     DTAKOORDTRANS& w = makeMain();
-    w._CXKONSTQ = "12.5";
-    w._CYMULTIZ = "";
+    constantsOf(w)._CXKONSTQ = "12.5";
+    constantsOf(w)._CYMULTIZ = "";
     w._CDATEINAMEQ = "/old/file";
     w.PROFILINI2ARRAY();  // no [ProgrammFen] at all
-    EXPECT_EQ(w._CXKONSTQ, "12.5");
-    EXPECT_EQ(w._CYMULTIZ, "1.0");
+    EXPECT_EQ(constantsOf(w)._CXKONSTQ, "12.5");
+    EXPECT_EQ(constantsOf(w)._CYMULTIZ, "1.0");
     EXPECT_TRUE(w._CDATEINAMEQ.empty());
     EXPECT_EQ(w._CHKOM, "Text 47");
     EXPECT_TRUE(w._LTEXTQUELL);
@@ -491,8 +533,8 @@ TEST_F(ProfileTest, MovedFilesAreLookedForInTheUserDataFolder) {
     // A file that the library refuses as NTv2 grid is dropped silently.
     writeFileBytes(ntv2.file("bad.gsb"), "no grid");
     w.PROFILARRAY2PRG({{"ParaDateiNameNtv2", ntv2.file("bad.gsb")}, {"ParaVerzNameNtv2", ntv2.path()}});
-    EXPECT_TRUE(w._CDATEINAMENTV2.empty());
-    EXPECT_EQ(w._CVERZNAMENTV2, ntv2.path());
+    EXPECT_TRUE(ntv2Of(w)._CDATEINAMENTV2.empty());
+    EXPECT_EQ(ntv2Of(w)._CVERZNAMENTV2, ntv2.path());
 }
 
 // ---------------------------------------------------------------- the file format
@@ -501,9 +543,9 @@ TEST_F(ProfileTest, KnaFileByteForByte) {
     DTAKOORDTRANS& w = makeMain();
     w.PROFILARRAY2PRG({});
     w._CHKOM = "old";
-    w._CXKONSTQ = "6378137";
-    w._CYKONSTQ = "-0.25";
-    w._NVX1 = 1e13;  // does not fit 12 characters
+    constantsOf(w)._CXKONSTQ = "6378137";
+    constantsOf(w)._CYKONSTQ = "-0.25";
+    userSystemsOf(w)._NVX1 = 1e13;  // does not fit 12 characters
     w._CDATEINAMEQ = "/data/in.txt";
     w._CWORTFILTER1 = "A";
     w._CWORTFILTER2 = "B";
@@ -534,10 +576,10 @@ TEST_F(ProfileTest, KnaFileByteForByte) {
     line("ParaAddKonstZiel", "0000000000.00000000000.0");
     line("ParaMultiplikQuell", "0000000001.00000000001.0");
     line("ParaMultiplikZiel", "0000000001.00000000001.0");
-    line("ParaZuordAutoNtv2", w._LZUORDAUTONTV2 ? "T" : "F");
+    line("ParaZuordAutoNtv2", ntv2Of(w)._LZUORDAUTONTV2 ? "T" : "F");
     line("ParaDateiNameNtv2", "");
     line("ParaVerzNameNtv2", "");
-    line("ParaPolyValidNtv2", w._LPOLYVALIDNTV2 ? "T" : "F");
+    line("ParaPolyValidNtv2", ntv2Of(w)._LPOLYVALIDNTV2 ? "T" : "F");
     line("ParaKomKoTr", "Ma\xDF" "e");
     {
         std::string bez = "************";
@@ -549,11 +591,12 @@ TEST_F(ProfileTest, KnaFileByteForByte) {
         const auto n14 = [](const std::string& s) { return std::string(14 - s.size(), '0') + s; };
         const std::string p = "-" + n14("177.0").substr(1) + n14("6.0") + n14("500000.0") + n14("0.0") +
                               n14("0.9996") + n14("0.0") + n14("0.0");
-        line("ParaKoordSys1", p + n14(NORMNUM(w._NPAR18, 14, true)) + "02");
-        line("ParaKoordSys2", p + n14(NORMNUM(w._NPAR28, 14, true)) + "02");
+        line("ParaKoordSys1", p + n14(NORMNUM(userSystemsOf(w)._NPAR18, 14, true)) + "02");
+        line("ParaKoordSys2", p + n14(NORMNUM(userSystemsOf(w)._NPAR28, 14, true)) + "02");
     }
     line("ParaKomKoordSys", "");
-    const std::string ell = NORMNUMZERO(w._NHAGRQ, 12, true) + NORMNUMZERO(w._NHAKLQ, 12, true) + "0010";
+    const std::string ell = NORMNUMZERO(userSystemsOf(w)._NHAGRQ, 12, true) +
+                            NORMNUMZERO(userSystemsOf(w)._NHAKLQ, 12, true) + "0010";
     line("ParaEllipsQ", ell);
     line("ParaEllipsZ", ell);
     line("ParaKomEllips", "");
@@ -586,8 +629,8 @@ TEST_F(ProfileTest, LoadingByNameAppliesAndTellsTheToolDialogs) {
     EXPECT_EQ(gcConfigDir, other.path());
     EXPECT_TRUE(w._CDKOM.empty());
     EXPECT_EQ(w._NNKSSOLLQ, 100);  // its key was not found
-    EXPECT_EQ(w._NVX1, 0.0);       // truncated value: defaults
-    EXPECT_EQ(w._WDATYP, 1);
+    EXPECT_EQ(userSystemsOf(w)._NVX1, 0.0);  // truncated value: defaults
+    EXPECT_EQ(userSystemsOf(w)._WDATYP, 1);
     EXPECT_EQ(tool.taken, 1);
     EXPECT_EQ(viewer.taken, 0);
 

@@ -102,12 +102,15 @@ TEST_F(ProgramStart, MainWindowLivesInTheShellRunsItsTimersAndSavesItsProfile) {
     writeFileBytes(gcUserDir + "planovex.$$$", "$RANGEON\r\n");
     timers->advance(3000);
     EXPECT_EQ(shell->statusBar()->GETTEXT("SB_STATUS"), shell->texts()(17));
-    main->_LKONSTQUELL = true;
+    CONSTANTSMULTIPLIERS constants = main->constants();
+    constants._LKONSTQUELL = true;
+    main->takeConstants(constants);
     timers->advance(500);
     EXPECT_EQ(main->oCCBUTRECHOPINFO->BACKGROUND().color(), COLOR(255, 0, 0));
     timers->advance(500);
     EXPECT_NE(main->oCCBUTRECHOPINFO->BACKGROUND().color(), COLOR(255, 0, 0));
-    main->_LKONSTQUELL = false;
+    constants._LKONSTQUELL = false;
+    main->takeConstants(constants);
     timers->advance(3000);  // the batch file has kept its size: it runs now
     EXPECT_TRUE(main->oDCBEREICHSGRENZEN->CHECKED());
 

@@ -63,7 +63,7 @@ TEST_F(MainWindowTest, ConstructionSetsTheStartState) {
     EXPECT_FALSE(w._LPROTOKOLLOFFEN);
     EXPECT_FALSE(w._LPROTOKOLLIEREN);
     // _LSTREIFENQUELL follows the source system that the profile restored.
-    EXPECT_FALSE(w._LZUORDAUTONTV2);
+    EXPECT_FALSE(ntv2Of(w)._LZUORDAUTONTV2);
     EXPECT_TRUE(w._CDATEINAMEQ.empty() && w._CDATEINAMEZ.empty());
     EXPECT_EQ(w._NLAUFSTATUS, 0);
     EXPECT_EQ(w._NHANDLEQ, 0);

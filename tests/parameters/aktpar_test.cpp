@@ -71,7 +71,7 @@ TEST_F(AktParTest, RecomposesOnlyWhenSomethingItShowsMayHaveChanged) {
     d->AKTUALISIEREN(true);
     EXPECT_EQ(d->compositions(), n + 1);
     // An NTv2 file attached: once.
-    w._CDATEINAMENTV2 = "/tmp/x.gsb";
+    ntv2Of(w)._CDATEINAMENTV2 = "/tmp/x.gsb";
     d->AKTUALISIEREN();
     d->AKTUALISIEREN();
     EXPECT_EQ(d->compositions(), n + 2);

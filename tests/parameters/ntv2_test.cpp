@@ -73,7 +73,7 @@ TEST_F(Ntv2Test, TextGridIsConvertedOnYesAndItsBinaryGridTaken) {
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], "DLGNTV2 9");
     EXPECT_TRUE(std::filesystem::exists(dir.file("test.gsb")));
-    EXPECT_EQ(w._CDATEINAMENTV2, dir.file("test.gsb"));
+    EXPECT_EQ(ntv2Of(w)._CDATEINAMENTV2, dir.file("test.gsb"));
     EXPECT_EQ(d->_CDATEINAME, dir.file("test.gsb"));
     EXPECT_EQ(d->templateControls().find("SLEDATEINAME")->TEXTVALUE(), dir.file("test.gsb"));
     EXPECT_NE(d->headerText().find("DHDN90"), std::string::npos);
@@ -83,17 +83,17 @@ TEST_F(Ntv2Test, TextGridIsConvertedOnYesAndItsBinaryGridTaken) {
     d->BUTDATEIWAEHL();
     EXPECT_EQ(requests.back().filterIndex, 1);
     EXPECT_EQ(requests.back().fileName, dir.file("test.gsb"));
-    EXPECT_EQ(w._CDATEINAMENTV2, dir.file("test.gsb"));  // cancelled: nothing changed
+    EXPECT_EQ(ntv2Of(w)._CDATEINAMENTV2, dir.file("test.gsb"));  // cancelled: nothing changed
 
     // The text grid again: its binary twin is taken without a question.
     std::filesystem::copy_file(dir.file("test.gsa"), dir.file("other.gsa"));
     std::filesystem::copy_file(dir.file("test.gsb"), dir.file("other.gsb"));
     choose(*d, dir.file("other.gsa"));
     EXPECT_EQ(questions.size(), 1u);
-    EXPECT_EQ(w._CDATEINAMENTV2, dir.file("other.gsb"));
+    EXPECT_EQ(ntv2Of(w)._CDATEINAMENTV2, dir.file("other.gsb"));
     // Choosing the current file again changes nothing.
     choose(*d, dir.file("other.gsb"));
-    EXPECT_EQ(w._CDATEINAMENTV2, dir.file("other.gsb"));
+    EXPECT_EQ(ntv2Of(w)._CDATEINAMENTV2, dir.file("other.gsb"));
 }
 
 TEST_F(Ntv2Test, RefusedFilesLeaveThePreviousGridInUse) {
@@ -103,7 +103,7 @@ TEST_F(Ntv2Test, RefusedFilesLeaveThePreviousGridInUse) {
     DLGNTV2* d = open();
     ASSERT_TRUE(d);
     choose(*d, dir.file("good.gsb"));
-    ASSERT_EQ(w._CDATEINAMENTV2, dir.file("good.gsb"));
+    ASSERT_EQ(ntv2Of(w)._CDATEINAMENTV2, dir.file("good.gsb"));
     const std::string header = d->headerText();
     ASSERT_FALSE(header.empty());
 
@@ -120,7 +120,7 @@ TEST_F(Ntv2Test, RefusedFilesLeaveThePreviousGridInUse) {
         writeFileBytes(dir.file(c.file), c.content);
         choose(*d, dir.file(c.file));
         EXPECT_EQ(goMsg->GETFEHLER(), c.notice) << c.file;
-        EXPECT_EQ(w._CDATEINAMENTV2, dir.file("good.gsb")) << c.file;
+        EXPECT_EQ(ntv2Of(w)._CDATEINAMENTV2, dir.file("good.gsb")) << c.file;
         EXPECT_EQ(d->_CDATEINAME, dir.file("good.gsb")) << c.file;
         EXPECT_EQ(d->templateControls().find("SLEDATEINAME")->TEXTVALUE(), dir.file("good.gsb"));
         EXPECT_EQ(d->headerText(), header) << c.file;
@@ -130,20 +130,20 @@ TEST_F(Ntv2Test, RefusedFilesLeaveThePreviousGridInUse) {
     writeFileBytes(dir.file("protocol.log"), "log");
     choose(*d, dir.file("PROTOCOL.LOG"));
     EXPECT_EQ(goMsg->GETFEHLER(), "DLGNTV2 6");
-    EXPECT_EQ(w._CDATEINAMENTV2, dir.file("good.gsb"));
+    EXPECT_EQ(ntv2Of(w)._CDATEINAMENTV2, dir.file("good.gsb"));
     // A text grid answered No: untouched, nothing converted.
     writeFileBytes(dir.file("new.gsa"), smallGsa());
     answer = platform::IDNO;
     choose(*d, dir.file("new.gsa"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("new.gsb")));
-    EXPECT_EQ(w._CDATEINAMENTV2, dir.file("good.gsb"));
+    EXPECT_EQ(ntv2Of(w)._CDATEINAMENTV2, dir.file("good.gsb"));
     // A text grid named ".gsb" is not converted onto itself.
     writeFileBytes(dir.file("text.gsb"), smallGsa());
     answer = platform::IDYES;
     choose(*d, dir.file("text.gsb"));
     EXPECT_EQ(goMsg->GETFEHLER(), "DLGNTV2 8");
     EXPECT_EQ(readFileBytes(dir.file("text.gsb")), smallGsa());
-    EXPECT_EQ(w._CDATEINAMENTV2, dir.file("good.gsb"));
+    EXPECT_EQ(ntv2Of(w)._CDATEINAMENTV2, dir.file("good.gsb"));
 }
 
 TEST_F(Ntv2Test, FolderAssignmentTakesTheGridOfTheSourceReferenceSystem) {
@@ -156,15 +156,15 @@ TEST_F(Ntv2Test, FolderAssignmentTakesTheGridOfTheSourceReferenceSystem) {
     ASSERT_TRUE(d);
     // The automatic radio without a folder only switches the mode.
     d->templateControls().get<RADIOBUTTON>("RADIOVERZWAEHL")->click();
-    EXPECT_TRUE(w._LZUORDAUTONTV2);
+    EXPECT_TRUE(ntv2Of(w)._LZUORDAUTONTV2);
     EXPECT_FALSE(d->templateControls().find("BUTDATEIWAEHL")->ISENABLED());
     EXPECT_TRUE(d->templateControls().find("BUTVERZWAEHL")->ISENABLED());
-    EXPECT_TRUE(w._CDATEINAMENTV2.empty());
+    EXPECT_TRUE(ntv2Of(w)._CDATEINAMENTV2.empty());
 
     folder = "/usr/share/proj";
     d->runCommand("BUTVERZWAEHL");
-    EXPECT_EQ(w._CVERZNAMENTV2, proj);
-    EXPECT_EQ(w._CDATEINAMENTV2, proj + "BETA2007.gsb");
+    EXPECT_EQ(ntv2Of(w)._CVERZNAMENTV2, proj);
+    EXPECT_EQ(ntv2Of(w)._CDATEINAMENTV2, proj + "BETA2007.gsb");
     EXPECT_EQ(d->_CDATEINAME, proj + "BETA2007.gsb");
     EXPECT_FALSE(d->headerText().empty());
 
@@ -175,10 +175,10 @@ TEST_F(Ntv2Test, FolderAssignmentTakesTheGridOfTheSourceReferenceSystem) {
     ASSERT_TRUE(shell->WINGET("AKTPAR", &p));
     const int before = dynamic_cast<DLGAKTPAR*>(p)->compositions();
     d->runCommand("BUTDEAKTIV");
-    EXPECT_TRUE(w._CDATEINAMENTV2.empty());
-    EXPECT_TRUE(w._CVERZNAMENTV2.empty());
+    EXPECT_TRUE(ntv2Of(w)._CDATEINAMENTV2.empty());
+    EXPECT_TRUE(ntv2Of(w)._CVERZNAMENTV2.empty());
     EXPECT_TRUE(d->headerText().empty());
-    EXPECT_TRUE(w._LZUORDAUTONTV2);
+    EXPECT_TRUE(ntv2Of(w)._LZUORDAUTONTV2);
     EXPECT_EQ(dynamic_cast<DLGAKTPAR*>(p)->compositions(), before + 1);
     // Again with nothing set: nothing at all.
     d->runCommand("BUTDEAKTIV");
@@ -187,24 +187,24 @@ TEST_F(Ntv2Test, FolderAssignmentTakesTheGridOfTheSourceReferenceSystem) {
 
 TEST_F(Ntv2Test, CopyInWithdrawsAStoredFileThatNoLongerReads) {
     DTAKOORDTRANS& w = window();
-    w._CDATEINAMENTV2 = dir.file("gone.gsb");
-    w._CVERZNAMENTV2 = dir.path() + "missing/";
-    w._LPOLYVALIDNTV2 = true;
+    ntv2Of(w)._CDATEINAMENTV2 = dir.file("gone.gsb");
+    ntv2Of(w)._CVERZNAMENTV2 = dir.path() + "missing/";
+    ntv2Of(w)._LPOLYVALIDNTV2 = true;
     DLGNTV2* d = open();
     ASSERT_TRUE(d);
-    EXPECT_TRUE(w._CDATEINAMENTV2.empty());
-    EXPECT_TRUE(w._CVERZNAMENTV2.empty());
+    EXPECT_TRUE(ntv2Of(w)._CDATEINAMENTV2.empty());
+    EXPECT_TRUE(ntv2Of(w)._CVERZNAMENTV2.empty());
     EXPECT_TRUE(d->_CDATEINAME.empty());
     auto* poly = d->templateControls().get<CHECKBOX>("CHECKPOLYVALID");
     EXPECT_TRUE(poly->CHECKED());
     poly->click();
-    EXPECT_FALSE(w._LPOLYVALIDNTV2);
+    EXPECT_FALSE(ntv2Of(w)._LPOLYVALIDNTV2);
     poly->click();
-    EXPECT_TRUE(w._LPOLYVALIDNTV2);
+    EXPECT_TRUE(ntv2Of(w)._LPOLYVALIDNTV2);
     // Closing changes nothing in the main window.
     d->runCommand("BUTBEENDEN");
     EXPECT_FALSE(shell->WINGET("NTV2"));
-    EXPECT_TRUE(w._LPOLYVALIDNTV2);
+    EXPECT_TRUE(ntv2Of(w)._LPOLYVALIDNTV2);
 }
 
 }  // namespace

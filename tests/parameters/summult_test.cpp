@@ -34,16 +34,16 @@ protected:
 
 TEST_F(SumMultTest, CopyInShowsNormalisedTextsAndAppliesNothing) {
     DTAKOORDTRANS& w = window();
-    w._CXKONSTQ = "12";
-    w._CYKONSTQ = "0,50";
-    w._CXMULTIQ = "abc";
-    w._CYMULTIQ = "1.0";
-    w._CXKONSTZ = "0.0";
-    w._CYKONSTZ = "-3";
-    w._CXMULTIZ = "2";
-    w._CYMULTIZ = "1.0";
-    w._LKONSTQUELL = true;
-    w._LMULTIZIEL = true;
+    constantsOf(w)._CXKONSTQ = "12";
+    constantsOf(w)._CYKONSTQ = "0,50";
+    constantsOf(w)._CXMULTIQ = "abc";
+    constantsOf(w)._CYMULTIQ = "1.0";
+    constantsOf(w)._CXKONSTZ = "0.0";
+    constantsOf(w)._CYKONSTZ = "-3";
+    constantsOf(w)._CXMULTIZ = "2";
+    constantsOf(w)._CYMULTIZ = "1.0";
+    constantsOf(w)._LKONSTQUELL = true;
+    constantsOf(w)._LMULTIZIEL = true;
     DLGSUMMULT* d = open();
     ASSERT_TRUE(d);
     EXPECT_EQ(edit(*d, "XKONSTQ")->TEXTVALUE(), "12.0");
@@ -54,42 +54,44 @@ TEST_F(SumMultTest, CopyInShowsNormalisedTextsAndAppliesNothing) {
     EXPECT_FALSE(box(*d, "MULTIQUELL")->CHECKED());
     EXPECT_TRUE(box(*d, "MULTIZIEL")->CHECKED());
     // Nothing went back to the main window.
-    EXPECT_EQ(w._CXKONSTQ, "12");
-    EXPECT_EQ(w._CYKONSTQ, "0,50");
-    EXPECT_EQ(w._CXMULTIQ, "abc");
-    EXPECT_TRUE(w._LKONSTQUELL);
+    EXPECT_EQ(constantsOf(w)._CXKONSTQ, "12");
+    EXPECT_EQ(constantsOf(w)._CYKONSTQ, "0,50");
+    EXPECT_EQ(constantsOf(w)._CXMULTIQ, "abc");
+    EXPECT_TRUE(constantsOf(w)._LKONSTQUELL);
     EXPECT_TRUE(d->ISVISIBLE());
     EXPECT_EQ(d->CAPTION(), "DLGSUMMULT 1");
 }
 
 TEST_F(SumMultTest, SwitchIsOnOnlyForATickedBoxWithANonNeutralValue) {
     DTAKOORDTRANS& w = window();
-    w._CXKONSTQ = w._CYKONSTQ = w._CXKONSTZ = w._CYKONSTZ = "0.0";
-    w._CXMULTIQ = w._CYMULTIQ = w._CXMULTIZ = w._CYMULTIZ = "1.0";
+    constantsOf(w)._CXKONSTQ = constantsOf(w)._CYKONSTQ = constantsOf(w)._CXKONSTZ =
+        constantsOf(w)._CYKONSTZ = "0.0";
+    constantsOf(w)._CXMULTIQ = constantsOf(w)._CYMULTIQ = constantsOf(w)._CXMULTIZ =
+        constantsOf(w)._CYMULTIZ = "1.0";
     DLGSUMMULT* d = open();
     ASSERT_TRUE(d);
     // A ticked summands box over two neutral values: off.
     click(*d, "KONSTQUELL");
     EXPECT_TRUE(box(*d, "KONSTQUELL")->CHECKED());
-    EXPECT_FALSE(w._LKONSTQUELL);
+    EXPECT_FALSE(constantsOf(w)._LKONSTQUELL);
     // 100 typed: on, stored as typed.
     edit(*d, "XKONSTQ")->TEXTVALUE("100");
-    EXPECT_TRUE(w._LKONSTQUELL);
-    EXPECT_EQ(w._CXKONSTQ, "100");
+    EXPECT_TRUE(constantsOf(w)._LKONSTQUELL);
+    EXPECT_EQ(constantsOf(w)._CXKONSTQ, "100");
     // Factor exactly 1 is neutral, 1.0000001 is not.
     click(*d, "MULTIZIEL");
     edit(*d, "YMULTIZ")->TEXTVALUE("1");
-    EXPECT_FALSE(w._LMULTIZIEL);
+    EXPECT_FALSE(constantsOf(w)._LMULTIZIEL);
     edit(*d, "YMULTIZ")->TEXTVALUE("1.0000001");
-    EXPECT_TRUE(w._LMULTIZIEL);
+    EXPECT_TRUE(constantsOf(w)._LMULTIZIEL);
     // An unticked group keeps its values, its switch off; a copy-in shows
     // them again with the box unticked.
     edit(*d, "XKONSTZ")->TEXTVALUE("7.5");
-    EXPECT_EQ(w._CXKONSTZ, "7.5");
-    EXPECT_FALSE(w._LKONSTZIEL);
+    EXPECT_EQ(constantsOf(w)._CXKONSTZ, "7.5");
+    EXPECT_FALSE(constantsOf(w)._LKONSTZIEL);
     click(*d, "KONSTQUELL");  // untick
-    EXPECT_FALSE(w._LKONSTQUELL);
-    EXPECT_EQ(w._CXKONSTQ, "100");
+    EXPECT_FALSE(constantsOf(w)._LKONSTQUELL);
+    EXPECT_EQ(constantsOf(w)._CXKONSTQ, "100");
     d->UEBERNEHMEN();
     EXPECT_EQ(edit(*d, "XKONSTQ")->TEXTVALUE(), "100.0");
     EXPECT_FALSE(box(*d, "KONSTQUELL")->CHECKED());
@@ -116,16 +118,16 @@ TEST_F(SumMultTest, LeavingAnEditNormalisesItsText) {
         EXPECT_EQ(edit(*d, c.edit)->TEXTVALUE(), c.shown) << c.edit << " '" << c.typed << "'";
     }
     // The main window holds what is shown.
-    EXPECT_EQ(main->_CXMULTIQ, "1.0");
-    EXPECT_EQ(main->_CYKONSTQ, "2.5");
+    EXPECT_EQ(constantsOf(*main)._CXMULTIQ, "1.0");
+    EXPECT_EQ(constantsOf(*main)._CYKONSTQ, "2.5");
 }
 
 TEST_F(SumMultTest, ResetAsksAndOnYesRestoresNeutralValues) {
     DTAKOORDTRANS& w = window();
-    w._CXKONSTQ = "5";
-    w._CXMULTIZ = "3";
-    w._LKONSTQUELL = true;
-    w._LMULTIZIEL = true;
+    constantsOf(w)._CXKONSTQ = "5";
+    constantsOf(w)._CXMULTIZ = "3";
+    constantsOf(w)._LKONSTQUELL = true;
+    constantsOf(w)._LMULTIZIEL = true;
     DLGSUMMULT* d = open();
     ASSERT_TRUE(d);
     answer = platform::IDNO;
@@ -133,8 +135,8 @@ TEST_F(SumMultTest, ResetAsksAndOnYesRestoresNeutralValues) {
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], "DLGSUMMULT 2");
     EXPECT_EQ(edit(*d, "XKONSTQ")->TEXTVALUE(), "5.0");
-    EXPECT_TRUE(w._LKONSTQUELL);
-    EXPECT_EQ(w._CXKONSTQ, "5");
+    EXPECT_TRUE(constantsOf(w)._LKONSTQUELL);
+    EXPECT_EQ(constantsOf(w)._CXKONSTQ, "5");
 
     answer = platform::IDYES;
     d->runCommand("BUTSTANDARD");
@@ -144,9 +146,10 @@ TEST_F(SumMultTest, ResetAsksAndOnYesRestoresNeutralValues) {
         EXPECT_EQ(edit(*d, e)->TEXTVALUE(), "1.0");
     for (const char* b : {"KONSTQUELL", "MULTIQUELL", "KONSTZIEL", "MULTIZIEL"})
         EXPECT_FALSE(box(*d, b)->CHECKED());
-    EXPECT_EQ(w._CXKONSTQ, "0.0");
-    EXPECT_EQ(w._CXMULTIZ, "1.0");
-    EXPECT_FALSE(w._LKONSTQUELL || w._LMULTIQUELL || w._LKONSTZIEL || w._LMULTIZIEL);
+    EXPECT_EQ(constantsOf(w)._CXKONSTQ, "0.0");
+    EXPECT_EQ(constantsOf(w)._CXMULTIZ, "1.0");
+    EXPECT_FALSE(constantsOf(w)._LKONSTQUELL || constantsOf(w)._LMULTIQUELL || constantsOf(w)._LKONSTZIEL ||
+                 constantsOf(w)._LMULTIZIEL);
 }
 
 TEST_F(SumMultTest, ValuesSetInTheWindowActInTheCalculationAndOutliveIt) {
@@ -170,7 +173,7 @@ TEST_F(SumMultTest, ValuesSetInTheWindowActInTheCalculationAndOutliveIt) {
     EXPECT_FALSE(shell->WINGET("SUMMULT"));
     const std::string place = GETINISTRING("SumMultFenster", "Ansicht", gcUserDir + "planovex.ini");
     EXPECT_EQ(place.size(), 10u);
-    EXPECT_TRUE(w._LMULTIQUELL && w._LKONSTQUELL);
+    EXPECT_TRUE(constantsOf(w)._LMULTIQUELL && constantsOf(w)._LKONSTQUELL);
     w.BERECHNENWERT();
     EXPECT_EQ(text(w.KOORDZX()), "85.000");
     // Opening again: one window, one registry row.

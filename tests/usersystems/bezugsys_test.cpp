@@ -22,10 +22,11 @@ protected:
     }
     // The main window with two shifts of method w.
     void twoShifts(DTAKOORDTRANS& m, uint16_t method) {
-        m._WDATYP = method;
-        m._WUETYP = 2;
-        double* p[14] = {&m._NVX1, &m._NVY1, &m._NVZ1, &m._NDRX1, &m._NDRY1, &m._NDRZ1, &m._NMAS1,
-                         &m._NVX2, &m._NVY2, &m._NVZ2, &m._NDRX2, &m._NDRY2, &m._NDRZ2, &m._NMAS2};
+        userSystemsOf(m)._WDATYP = method;
+        userSystemsOf(m)._WUETYP = 2;
+        BENUTZERSYSTEME& u = userSystemsOf(m);
+        double* p[14] = {&u._NVX1, &u._NVY1, &u._NVZ1, &u._NDRX1, &u._NDRY1, &u._NDRZ1, &u._NMAS1,
+                         &u._NVX2, &u._NVY2, &u._NVZ2, &u._NDRX2, &u._NDRY2, &u._NDRZ2, &u._NMAS2};
         for (int i = 0; i < 14; ++i) *p[i] = i + 1;
     }
     std::string userDatumText() {
@@ -62,8 +63,8 @@ TEST_F(BezugSysTest, CopyInAndEnabledEdits) {
     EXPECT_EQ(textOf(*dlg, "VX2"), "8.0");  // texts kept
     EXPECT_FALSE(dlg->isApplied());
     // Out of range in the main window: shown as 1.
-    m._WDATYP = 9;
-    m._WUETYP = 0;
+    userSystemsOf(m)._WDATYP = 9;
+    userSystemsOf(m)._WUETYP = 0;
     dlg->UEBERNEHMEN();
     EXPECT_EQ(dlg->method(), 1);
     EXPECT_EQ(dlg->shiftCount(), 1);
@@ -78,9 +79,9 @@ TEST_F(BezugSysTest, ApplySumsShiftsAndZeroesIgnoredValues) {
     EXPECT_FALSE(dlg->isApplied());
     dlg->DEACTIVATE();
     EXPECT_TRUE(dlg->isApplied());
-    EXPECT_DOUBLE_EQ(m._NVX1, 100);
-    EXPECT_DOUBLE_EQ(m._NVX2, 8);
-    EXPECT_EQ(m._CBKOM, "B 5");
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NVX1, 100);
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NVX2, 8);
+    EXPECT_EQ(userSystemsOf(m)._CBKOM, "B 5");
     // Library: translations summed, rotations negated after summing.
     const std::string text = userDatumText();
     EXPECT_EQ(text.find("not set"), std::string::npos) << text;
@@ -90,12 +91,12 @@ TEST_F(BezugSysTest, ApplySumsShiftsAndZeroesIgnoredValues) {
     clickRadio(*dlg, "MOLODENSKY");
     clickRadio(*dlg, "UEBERGANG1");
     dlg->SPEICHERN();
-    EXPECT_EQ(m._WDATYP, 4);
-    EXPECT_EQ(m._WUETYP, 1);
-    EXPECT_DOUBLE_EQ(m._NDRX1, 0);
-    EXPECT_DOUBLE_EQ(m._NMAS1, 0);
-    EXPECT_DOUBLE_EQ(m._NVX2, 0);
-    EXPECT_DOUBLE_EQ(m._NVX1, 100);
+    EXPECT_EQ(userSystemsOf(m)._WDATYP, 4);
+    EXPECT_EQ(userSystemsOf(m)._WUETYP, 1);
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NDRX1, 0);
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NMAS1, 0);
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NVX2, 0);
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NVX1, 100);
 }
 
 TEST_F(BezugSysTest, EditNormalisingAndReset) {
@@ -117,7 +118,7 @@ TEST_F(BezugSysTest, EditNormalisingAndReset) {
     dlg->BUTSTANDARD();
     EXPECT_EQ(textOf(*dlg, "VY1"), "0.0");
     EXPECT_EQ(dlg->description(), "B 5");
-    EXPECT_EQ(m._CBKOM, "");
+    EXPECT_EQ(userSystemsOf(m)._CBKOM, "");
     EXPECT_TRUE(dlg->isApplied());
 }
 
@@ -133,7 +134,7 @@ TEST_F(BezugSysTest, DefinitionFileWrittenAndReadBack) {
               "PLANOVEX KNT\r\n4\r\n2\r\n1.0\r\n2.0\r\n3.0\r\n0.0\r\n0.0\r\n0.0\r\n0.0\r\n"
               "8.0\r\n9.0\r\n10.0\r\n0.0\r\n0.0\r\n0.0\r\n0.0\r\nDatum \xE4\r\n");
     EXPECT_EQ(dlg->description(), "Datum \xE4");
-    EXPECT_EQ(m._CBKOM, "");
+    EXPECT_EQ(userSystemsOf(m)._CBKOM, "");
 
     // Method 7 loads as 1, count 0 as one shift; texts taken as they stand.
     writeFileBytes(path, "PLANOVEX KNT\r\n7\r\n0\r\n12\r\n2.0\r\n3.0\r\n1.0\r\n1.0\r\n1.0\r\n1.0\r\n"
@@ -142,10 +143,10 @@ TEST_F(BezugSysTest, DefinitionFileWrittenAndReadBack) {
     EXPECT_EQ(dlg->method(), 1);
     EXPECT_EQ(dlg->shiftCount(), 1);
     EXPECT_EQ(textOf(*dlg, "VX1"), "12");
-    EXPECT_EQ(m._WDATYP, 1);
-    EXPECT_DOUBLE_EQ(m._NVX1, 12);
-    EXPECT_DOUBLE_EQ(m._NVX2, 0);
-    EXPECT_EQ(m._CBKOM, "Loaded");
+    EXPECT_EQ(userSystemsOf(m)._WDATYP, 1);
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NVX1, 12);
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NVX2, 0);
+    EXPECT_EQ(userSystemsOf(m)._CBKOM, "Loaded");
     EXPECT_TRUE(dlg->isApplied());
     // Leaving "12" normalises it to "12.0": a change.
     typeInto(*dlg, "VX1", "12");
@@ -168,7 +169,7 @@ TEST_F(BezugSysTest, DamagedFilesAreRefused) {
         writeFileBytes(path, bytes);
         EXPECT_EQ(dlg->PROKONFLADEN(), "B 5");
         EXPECT_EQ(lastError(), path + ": B 10");
-        EXPECT_EQ(m._WDATYP, 1);
+        EXPECT_EQ(userSystemsOf(m)._WDATYP, 1);
     }
 }
 

@@ -20,12 +20,12 @@ protected:
     // library's ellipsoid 10 on the target side.
     std::unique_ptr<DLGELLIPSOID> open(uint16_t source = 1000, uint16_t target = 10) {
         DTAKOORDTRANS& m = *main;
-        m._NELLQ = source;
-        m._NELLZ = target;
-        m._NHAGRQ = 6400000;
-        m._NHAKLQ = 6380000;
-        m._NHAGRZ = 6378137;
-        m._NHAKLZ = 6356752.314;
+        userSystemsOf(m)._NELLQ = source;
+        userSystemsOf(m)._NELLZ = target;
+        userSystemsOf(m)._NHAGRQ = 6400000;
+        userSystemsOf(m)._NHAKLQ = 6380000;
+        userSystemsOf(m)._NHAGRZ = 6378137;
+        userSystemsOf(m)._NHAKLZ = 6356752.314;
         auto dlg = std::make_unique<DLGELLIPSOID>();
         dlg->SHOW();
         return dlg;
@@ -137,10 +137,10 @@ TEST_F(EllipsoidTest, SwitchingSidesKeepsTypedValuesAndApplies) {
     // Leaving the dialog with changes applies them: main window and library.
     dlg->DEACTIVATE();
     EXPECT_TRUE(dlg->isApplied());
-    EXPECT_EQ(m._NELLQ, 1000);
-    EXPECT_DOUBLE_EQ(m._NHAGRQ, 6390000);
-    EXPECT_DOUBLE_EQ(m._NHAKLQ, 6380000);
-    EXPECT_EQ(m._CEKOM, "E 5");
+    EXPECT_EQ(userSystemsOf(m)._NELLQ, 1000);
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NHAGRQ, 6390000);
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NHAKLQ, 6380000);
+    EXPECT_EQ(userSystemsOf(m)._CEKOM, "E 5");
     double a = 0, b = 0;
     ASSERT_TRUE(getellsource(1000, &a, &b));
     EXPECT_DOUBLE_EQ(a, 6390000);
@@ -155,10 +155,10 @@ TEST_F(EllipsoidTest, ResetOnlyOnYes) {
     dlg->BUTSTANDARD();
     EXPECT_EQ(boxes.back().text, "E 4");
     EXPECT_EQ(boxes.back().type, 36u);
-    EXPECT_EQ(m._NELLQ, 1000);
+    EXPECT_EQ(userSystemsOf(m)._NELLQ, 1000);
     reply = platform::IDYES;
     dlg->BUTSTANDARD();
-    EXPECT_EQ(m._NELLQ, 10);
+    EXPECT_EQ(userSystemsOf(m)._NELLQ, 10);
     EXPECT_EQ(dlg->sourceChoice(), 10);
     EXPECT_TRUE(dlg->isApplied());
     // Back to 1000: the values typed earlier in this dialog reappear.
@@ -174,7 +174,7 @@ TEST_F(EllipsoidTest, ClosingAppliesPendingEntry) {
     dlg->EDITFOCUSCHANGE(in);
     edit->TEXTVALUE("6395000");
     dlg->BUTBEENDEN();  // the edit still has the focus
-    EXPECT_DOUBLE_EQ(m._NHAGRQ, 6395000);
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NHAGRQ, 6395000);
 }
 
 TEST_F(EllipsoidTest, DefinitionFileWrittenAndReadBack) {
@@ -198,10 +198,10 @@ TEST_F(EllipsoidTest, DefinitionFileWrittenAndReadBack) {
     double a = 0, b = 0;
     ASSERT_TRUE(getellsource(4, &a, &b));
     EXPECT_EQ(textOf(*dlg, "HAGRQ"), NORMNUM(a, 14, true));
-    EXPECT_EQ(m._NELLQ, 4);
-    EXPECT_EQ(m._NELLZ, 1000);
-    EXPECT_DOUBLE_EQ(m._NHAGRZ, 6390000);
-    EXPECT_EQ(m._CEKOM, "Desc");
+    EXPECT_EQ(userSystemsOf(m)._NELLQ, 4);
+    EXPECT_EQ(userSystemsOf(m)._NELLZ, 1000);
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NHAGRZ, 6390000);
+    EXPECT_EQ(userSystemsOf(m)._CEKOM, "Desc");
     EXPECT_EQ(textOf(*dlg, "FLATTZ"), "319.5");
     ASSERT_TRUE(getelltarget(1000, &a, &b));
     EXPECT_DOUBLE_EQ(b, 6370000);
@@ -210,7 +210,7 @@ TEST_F(EllipsoidTest, DefinitionFileWrittenAndReadBack) {
     // to the main window's.
     writeFileBytes(path, "PLANOVEX KNE\n1000\n1000\n");
     EXPECT_EQ(dlg->PROKONFLADEN(), "");
-    EXPECT_EQ(textOf(*dlg, "HAGRQ"), NORMNUM(m._NHAGRQ, 14, true));
+    EXPECT_EQ(textOf(*dlg, "HAGRQ"), NORMNUM(userSystemsOf(m)._NHAGRQ, 14, true));
 }
 
 TEST_F(EllipsoidTest, DamagedFilesAreRefused) {
@@ -231,7 +231,7 @@ TEST_F(EllipsoidTest, DamagedFilesAreRefused) {
         writeFileBytes(path, bytes);
         EXPECT_EQ(dlg->PROKONFLADEN(), "E 5");
         EXPECT_EQ(lastError(), path + ": E 10");
-        EXPECT_EQ(m._NELLQ, 1000);
+        EXPECT_EQ(userSystemsOf(m)._NELLQ, 1000);
         EXPECT_EQ(dlg->sourceChoice(), 1000);
     }
     chosenFile = files.path() + "missing.kne";

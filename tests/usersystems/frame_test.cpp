@@ -84,7 +84,7 @@ TEST_F(FrameTest, CopyInAfterTheMainWindowLoadedAConfiguration) {
     m.STANDARDBEZSYS();
     auto dlg = std::make_unique<DLGBEZUGSYS>();
     dlg->SHOW();
-    m._NVX1 = 42;
+    userSystemsOf(m)._NVX1 = 42;
     // What the main window does after loading: UEBERNEHMEN to every tool
     // dialog that has it.
     WINDOW* w = nullptr;

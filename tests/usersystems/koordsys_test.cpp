@@ -50,17 +50,17 @@ protected:
 
 TEST_F(KoordSysTest, CopyInDefaultsAndLimits) {
     DTAKOORDTRANS& m = makeMain();
-    m._NKOORD1 = 0;   // no system 1: reset through the main window
-    m._NKOORD2 = 40;  // above 16: shown as type 16
-    m._NPAR18 = 7.5;
-    m._NPAR21 = 12.25;
-    m._CKKOM = "";
+    userSystemsOf(m)._NKOORD1 = 0;   // no system 1: reset through the main window
+    userSystemsOf(m)._NKOORD2 = 40;  // above 16: shown as type 16
+    userSystemsOf(m)._NPAR18 = 7.5;
+    userSystemsOf(m)._NPAR21 = 12.25;
+    userSystemsOf(m)._CKKOM = "";
     auto dlg = open();
     EXPECT_EQ(dlg->type(1), 2);
-    EXPECT_EQ(m._NKOORD1, 2);
-    EXPECT_DOUBLE_EQ(m._NPAR11, -177);
-    EXPECT_DOUBLE_EQ(m._NPAR15, 0.9996);
-    EXPECT_DOUBLE_EQ(m._NPAR18, 7.5);  // parameter 8 untouched
+    EXPECT_EQ(userSystemsOf(m)._NKOORD1, 2);
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NPAR11, -177);
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NPAR15, 0.9996);
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NPAR18, 7.5);  // parameter 8 untouched
     EXPECT_EQ(dlg->parameterText(1, 2, 1), "-177.0");
     EXPECT_EQ(dlg->parameterText(1, 2, 5), "0.9996");
     EXPECT_EQ(dlg->type(2), 16);
@@ -99,9 +99,9 @@ TEST_F(KoordSysTest, TextsKeptPerTypeAndApplied) {
     EXPECT_TRUE(dlg->isApplied());
     typeInto(*dlg, "PAR11", "9.000");
     EXPECT_TRUE(dlg->isApplied());
-    EXPECT_EQ(m._NKOORD1, 2);
-    EXPECT_DOUBLE_EQ(m._NPAR11, 9);
-    EXPECT_EQ(m._CKKOM, "K 4");
+    EXPECT_EQ(userSystemsOf(m)._NKOORD1, 2);
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NPAR11, 9);
+    EXPECT_EQ(userSystemsOf(m)._CKKOM, "K 4");
     // The library describes system 1000 with the new central meridian.
     const char* text = nullptr;
     ASSERT_TRUE(getcoordsys(1000, &text));
@@ -117,19 +117,19 @@ TEST_F(KoordSysTest, CompletenessRule) {
     // System 2 partly filled: system 1 pushed, system 2 cleared, notice.
     typeInto(*dlg, "PAR22", "");
     dlg->SPEICHERN();
-    EXPECT_EQ(m._NKOORD1, 2);
-    EXPECT_EQ(m._NKOORD2, 0);
+    EXPECT_EQ(userSystemsOf(m)._NKOORD1, 2);
+    EXPECT_EQ(userSystemsOf(m)._NKOORD2, 0);
     EXPECT_EQ(lastError(), "K 2");
     EXPECT_FALSE(dlg->isApplied());
     // Both systems emptied: both cleared, nothing pushed, no notice.
     goMsg->HIDEFEHLER();
     for (int s = 1; s <= 2; ++s)
         for (int i = 1; i <= n; ++i) typeInto(*dlg, "PAR" + std::to_string(s) + std::to_string(i), "");
-    m._CKKOM = "old";
+    userSystemsOf(m)._CKKOM = "old";
     dlg->SPEICHERN();
-    EXPECT_EQ(m._NKOORD1, 0);
-    EXPECT_EQ(m._NKOORD2, 0);
-    EXPECT_EQ(m._CKKOM, "old");
+    EXPECT_EQ(userSystemsOf(m)._NKOORD1, 0);
+    EXPECT_EQ(userSystemsOf(m)._NKOORD2, 0);
+    EXPECT_EQ(userSystemsOf(m)._CKKOM, "old");
     EXPECT_FALSE(dlg->isApplied());
 }
 
@@ -141,11 +141,11 @@ TEST_F(KoordSysTest, ResetOnlyOnYes) {
     dlg->SPEICHERN();
     reply = platform::IDNO;
     dlg->BUTSTANDARD();
-    EXPECT_DOUBLE_EQ(m._NPAR11, 3);
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NPAR11, 3);
     EXPECT_EQ(boxes.back().text, "K 3");
     reply = platform::IDYES;
     dlg->BUTSTANDARD();
-    EXPECT_DOUBLE_EQ(m._NPAR11, -177);
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NPAR11, -177);
     EXPECT_EQ(textOf(*dlg, "PAR11"), "-177.0");
     EXPECT_EQ(dlg->description(), "K 4");
 }
@@ -162,7 +162,7 @@ TEST_F(KoordSysTest, DefinitionFileWrittenAndReadBack) {
         expected += "-177.0\r\n6.0\r\n500000.0\r\n0.0\r\n0.9996\r\n0.0\r\n0.0\r\n0.0\r\n";
     expected += "Zone \xFC\r\n";
     EXPECT_EQ(readFileBytes(path), expected);
-    EXPECT_EQ(m._CKKOM, "");  // only the next apply carries it over
+    EXPECT_EQ(userSystemsOf(m)._CKKOM, "");  // only the next apply carries it over
 
     // Load a file with other types and a partly filled system 2.
     std::string file = "PLANOVEX KNK\r\n03\r\n05\r\n";
@@ -173,14 +173,14 @@ TEST_F(KoordSysTest, DefinitionFileWrittenAndReadBack) {
     EXPECT_EQ(dlg->type(1), 3);
     EXPECT_EQ(dlg->type(2), 5);
     EXPECT_EQ(dlg->parameterText(1, 3, 1), "10.5");
-    EXPECT_EQ(m._NKOORD1, 3);
-    EXPECT_DOUBLE_EQ(m._NPAR11, 10.5);
+    EXPECT_EQ(userSystemsOf(m)._NKOORD1, 3);
+    EXPECT_DOUBLE_EQ(userSystemsOf(m)._NPAR11, 10.5);
     if (parameterCount(5) > 1) {
-        EXPECT_EQ(m._NKOORD2, 0);
+        EXPECT_EQ(userSystemsOf(m)._NKOORD2, 0);
         EXPECT_EQ(lastError(), "K 2");
         EXPECT_FALSE(dlg->isApplied());
     }
-    EXPECT_EQ(m._CKKOM, "Loaded");
+    EXPECT_EQ(userSystemsOf(m)._CKKOM, "Loaded");
 }
 
 TEST_F(KoordSysTest, DamagedFilesAreRefused) {
@@ -202,7 +202,7 @@ TEST_F(KoordSysTest, DamagedFilesAreRefused) {
         EXPECT_EQ(dlg->PROKONFLADEN(), "K 4");
         EXPECT_EQ(lastError(), path + ": K 9");
         EXPECT_EQ(dlg->type(1), 2);
-        EXPECT_EQ(m._NKOORD1, 2);
+        EXPECT_EQ(userSystemsOf(m)._NKOORD1, 2);
     }
 }
 
