@@ -1,11 +1,11 @@
 #include "platform/dialogtemplate.h"
 
 #include <QFontMetrics>
-#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
 #include "platform/ansi.h"
+#include "platform/windowframe.h"
 
 namespace platform {
 
@@ -32,6 +32,13 @@ DIMENSION dialogBaseUnits(const FONT& font) {
 
 int dialogUnitsToPixelsX(int units, const DIMENSION& baseUnits) { return mulDiv(units, baseUnits.WIDTH, 4); }
 int dialogUnitsToPixelsY(int units, const DIMENSION& baseUnits) { return mulDiv(units, baseUnits.HEIGHT, 8); }
+
+BOUNDINGBOX dialogBoxToPixels(int x, int y, int width, int height, const DIMENSION& baseUnits) {
+    const int left = dialogUnitsToPixelsX(x, baseUnits);
+    const int top = dialogUnitsToPixelsY(y, baseUnits);
+    return BOUNDINGBOX(left, top, dialogUnitsToPixelsX(x + width, baseUnits) - left,
+                       dialogUnitsToPixelsY(y + height, baseUnits) - top);
+}
 
 namespace {
 
@@ -80,11 +87,8 @@ TemplateControls buildDialogTemplate(WINDOW& window, const DialogTemplate& dialo
             const QPoint p = owner->canvas()->mapToGlobal(QPoint(dialogUnitsToPixelsX(dialog.x, base),
                                                                  dialogUnitsToPixelsY(dialog.y, base)));
             w->move(p);
-            if (window.canvas() != w) {  // scrolled: the frame still lies on the screen
-                const QRect free = w->screen()->availableGeometry();
-                w->move(std::max(free.left(), std::min(p.x(), free.right() - w->width())),
-                        std::max(free.top(), std::min(p.y(), free.bottom() - w->height())));
-            }
+            if (window.canvas() != w)  // scrolled: the frame still lies on the screen
+                keepWindowOnScreen(w);
         }
     }
     for (const ControlTemplate& t : dialog.controls) {
@@ -97,8 +101,8 @@ TemplateControls buildDialogTemplate(WINDOW& window, const DialogTemplate& dialo
             const DIMENSION d = c->SIZE();
             c->setBoundsFromTop(dialogUnitsToPixelsX(t.x, base), dialogUnitsToPixelsY(t.y, base), d.WIDTH, d.HEIGHT);
         } else {
-            c->setBoundsFromTop(dialogUnitsToPixelsX(t.x, base), dialogUnitsToPixelsY(t.y, base),
-                                dialogUnitsToPixelsX(t.width, base), dialogUnitsToPixelsY(t.height, base));
+            const BOUNDINGBOX b = dialogBoxToPixels(t.x, t.y, t.width, t.height, base);
+            c->setBoundsFromTop(b.X, b.Y, b.WIDTH, b.HEIGHT);
         }
         if (t.font)
             c->SETFONT(*t.font);

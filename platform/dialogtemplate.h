@@ -75,6 +75,12 @@ DIMENSION dialogBaseUnits(const FONT& font);
 // Dialog units to pixels with the given base units (rounded as MulDiv).
 int dialogUnitsToPixelsX(int units, const DIMENSION& baseUnits);
 int dialogUnitsToPixelsY(int units, const DIMENSION& baseUnits);
+// A box in dialog units (x, y from the top-left) to pixels, measured from
+// the top: each edge is converted on its own and the size is the distance
+// between them, so that boxes that meet or keep apart in dialog units do so
+// in pixels too. (Rounding a size apart from its origin lets an edge drift
+// by a pixel onto the control beside it.)
+BOUNDINGBOX dialogBoxToPixels(int x, int y, int width, int height, const DIMENSION& baseUnits);
 
 // The controls a template made, by name.
 class TemplateControls {

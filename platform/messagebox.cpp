@@ -7,27 +7,27 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "platform/ansi.h"
+#include "platform/controlmap.h"
+#include "platform/screenarea.h"
 #include "platform/window.h"
+#include "platform/windowframe.h"
 
 namespace platform {
 namespace {
 
 MessageBoxHandler gHandler;
 
-// Room that the window manager's frame (title bar and edges) takes beside
-// the box's own area, before the frame is known.
-constexpr int kFrameAllowanceX = 16;
-constexpr int kFrameAllowanceY = 48;
 constexpr int kMargin = 12;
 // The width a text wraps at when the screen allows it: wide enough for a
 // sentence per line, narrow enough to read.
@@ -79,19 +79,28 @@ public:
     QMessageBox::StandardButton clicked() const { return clicked_; }
 
     // Sizes the box to its whole text within the free part of the screen
-    // and centres it on the owner (or the screen), wholly on the screen.
+    // and centres it on the owner (or the screen), wholly on the screen,
+    // frame included.
     void fitToScreen(QWidget* owner) {
-        QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-        const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+        owner_ = owner;
+        // The platform window first: the box is then placed by its client
+        // area, and the window manager's frame goes around it, as for every
+        // other window of the program.
+        createWinId();
+        const ScreenArea a = availableScreenArea();
+        const QRect free = a.width > 0 && a.height > 0 ? QRect(a.left, a.top, a.width, a.height) : QRect(0, 0, 800, 600);
+        fittedFrame_ = expectedWindowFrameMargins(this);
+        const QSize frame(fittedFrame_.left() + fittedFrame_.right(), fittedFrame_.top() + fittedFrame_.bottom());
+        const QSize room = free.size() - frame;
         layout()->activate();
         const QSize chrome = sizeHint() - text_->sizeHint();  // everything around the text
-        const int maxText = std::max(100, free.width() - kFrameAllowanceX - chrome.width());
+        const int maxText = std::max(100, room.width() - chrome.width());
         QTextDocument* doc = text_->document();
         // As wide as the longest line needs, up to the reading width; wider
         // only when the screen is too low for the text at that width.
         doc->setTextWidth(-1);
         const int natural = static_cast<int>(std::ceil(doc->idealWidth()));
-        const int maxHeight = std::max(40, free.height() - kFrameAllowanceY - chrome.height());
+        const int maxHeight = std::max(40, room.height() - chrome.height());
         int width = std::min({natural, kTextWidth, maxText});
         width = std::max(width, std::min(maxText, buttons_->sizeHint().width() - chrome.width()));
         auto heightAt = [doc](int w) {
@@ -108,15 +117,41 @@ public:
         }
         text_->setFixedSize(width, height);
         layout()->activate();
-        const QSize size = sizeHint().boundedTo(free.size() - QSize(kFrameAllowanceX, kFrameAllowanceY));
-        resize(size);
-        const QRect around = owner ? owner->window()->frameGeometry() : free;
-        QPoint topLeft = around.center() - QPoint(size.width() / 2, size.height() / 2);
-        topLeft.setX(std::clamp(topLeft.x(), free.left(),
-                                std::max(free.left(), free.right() + 1 - size.width() - kFrameAllowanceX)));
-        topLeft.setY(std::clamp(topLeft.y(), free.top(),
-                                std::max(free.top(), free.bottom() + 1 - size.height() - kFrameAllowanceY)));
-        move(topLeft);
+        const QSize size = sizeHint().boundedTo(room);
+        // The frame's centre on the owner's frame's centre (the geometry is
+        // the client area's).
+        const QRect around = owner ? windowFrameRect(owner->window()) : free;
+        const QPoint frameTopLeft =
+            around.center() - QPoint((size.width() + frame.width()) / 2, (size.height() + frame.height()) / 2);
+        setGeometry(QRect(frameTopLeft + QPoint(fittedFrame_.left(), fittedFrame_.top()), size));
+        keepWindowOnScreen(this);
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        keepWindowOnScreen(this);
+        // The window manager frames the box a moment after it maps: once
+        // the real frame is known, a box fitted with other edges is fitted
+        // again, and it stays on the screen either way.
+        framePolls_ = 0;
+        if (!framePoll_) {
+            framePoll_ = new QTimer(this);
+            framePoll_->setInterval(50);
+            connect(framePoll_, &QTimer::timeout, this, [this] {
+                const QMargins now = windowFrameMargins(this);
+                if (now.isNull() && ++framePolls_ < 40)
+                    return;
+                framePoll_->stop();
+                if (now.isNull())
+                    return;  // a window manager that draws no frame
+                if (now != fittedFrame_)
+                    fitToScreen(owner_);
+                else
+                    keepWindowOnScreen(this);
+            });
+        }
+        framePoll_->start();
     }
 
 private:
@@ -131,6 +166,10 @@ private:
 
     QTextEdit* text_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
+    QPointer<QWidget> owner_;
+    QMargins fittedFrame_;  // the frame edges the size was fitted with
+    QTimer* framePoll_ = nullptr;
+    int framePolls_ = 0;
     QMessageBox::StandardButton clicked_ = QMessageBox::NoButton;
 };
 
@@ -181,6 +220,9 @@ int realBox(const MessageBoxRequest& r) {
         }
     }
     box.fitToScreen(owner);
+    // A box may come before any window (a start that fails): a test that
+    // drives the program finds its buttons all the same.
+    startControlMapIfAsked();
     if (r.beep)
         QApplication::beep();
     box.exec();

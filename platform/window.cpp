@@ -92,42 +92,6 @@ public:
     }
 };
 
-namespace {
-
-// The frame edges of the first framed top-level window: the best guess for a
-// window that the window manager has not framed yet.
-QMargins framedWindowMargins() {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible())
-            continue;
-        const QMargins m = platform::windowFrameMargins(top);
-        if (!m.isNull())
-            return m;
-    }
-    return {};
-}
-
-// Moves a window whose frame reaches past the free part of the screen back
-// onto it: wholly where it fits, else with its top-left corner (title bar
-// and menu) on the screen.
-void keepOnScreen(QWidget* widget) {
-    if (!widget->isWindow() || widget->isMaximized() || widget->isFullScreen() ||
-        platform::screenInfo().monitorCount > 1)
-        return;
-    const platform::ScreenArea a = platform::availableScreenArea();
-    if (a.width <= 0 || a.height <= 0)
-        return;
-    QRect f = platform::windowFrameRect(widget);
-    if (f == widget->geometry())
-        f = f.marginsAdded(framedWindowMargins());
-    const int x = std::clamp(f.x(), a.left, std::max(a.left, a.left + a.width - f.width()));
-    const int y = std::clamp(f.y(), a.top, std::max(a.top, a.top + a.height - f.height()));
-    if (x != f.x() || y != f.y())
-        widget->move(widget->pos() + QPoint(x - f.x(), y - f.y()));
-}
-
-}  // namespace
-
 // The events of a window's Qt window that become messages of the window.
 //
 // It also finishes a place given before the window system knew the frame:
@@ -197,7 +161,7 @@ public:
         case QEvent::ActivationChange: w->activationChanged(); break;
         case QEvent::Show:
             if (!w->isEmbedded())
-                keepOnScreen(widget);
+                platform::keepWindowOnScreen(widget);
             w->firstShown();
             break;
         default: break;
@@ -242,7 +206,7 @@ private:
             w->ORIGIN(*origin);
         else if (position)
             w->moveFrameTo(position->x(), position->y());
-        keepOnScreen(widget);
+        platform::keepWindowOnScreen(widget);
     }
 
     std::optional<QSize> pendingSize_;

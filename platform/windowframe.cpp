@@ -1,11 +1,16 @@
 #include "platform/windowframe.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <xcb/xcb.h>
+
+#include "platform/guitypes.h"
+#include "platform/screenarea.h"
 
 namespace platform {
 namespace {
@@ -73,6 +78,35 @@ QRect windowFrameRect(const QWidget* window) {
     if (!window->isWindow())
         return window->geometry();
     return window->geometry().marginsAdded(windowFrameMargins(window));
+}
+
+QMargins expectedWindowFrameMargins(const QWidget* window) {
+    if (!window || !window->isWindow() || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+        return {};
+    if (const QMargins own = windowFrameMargins(window); !own.isNull())
+        return own;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == window || !top->isVisible())
+            continue;
+        const QMargins m = windowFrameMargins(top);
+        if (!m.isNull())
+            return m;
+    }
+    return {};
+}
+
+void keepWindowOnScreen(QWidget* window) {
+    if (!window || !window->isWindow() || window->isMaximized() || window->isFullScreen() ||
+        screenInfo().monitorCount > 1)
+        return;
+    const ScreenArea a = availableScreenArea();
+    if (a.width <= 0 || a.height <= 0)
+        return;
+    const QRect f = window->geometry().marginsAdded(expectedWindowFrameMargins(window));
+    const int x = std::clamp(f.x(), a.left, std::max(a.left, a.left + a.width - f.width()));
+    const int y = std::clamp(f.y(), a.top, std::max(a.top, a.top + a.height - f.height()));
+    if (x != f.x() || y != f.y())
+        window->move(window->pos() + QPoint(x - f.x(), y - f.y()));
 }
 
 }  // namespace platform

@@ -23,4 +23,16 @@ QMargins windowFrameMargins(const QWidget* window);
 // included; a child's geometry in its parent.
 QRect windowFrameRect(const QWidget* window);
 
+// The frame edges a top-level widget has or will have: its own once the
+// window manager framed it; before that those of a framed top-level window
+// of the program, the best guess (none when no window is framed yet).
+QMargins expectedWindowFrameMargins(const QWidget* window);
+
+// Moves a top-level window whose frame reaches past the free part of the
+// screen back onto it: wholly where it fits, else with its top-left corner
+// (title bar and menu) on the screen. A window not framed yet counts with
+// the expected frame. Maximised and full-screen windows, and windows on a
+// desktop of several monitors, stay where they are.
+void keepWindowOnScreen(QWidget* window);
+
 }  // namespace platform

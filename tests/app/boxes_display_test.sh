@@ -7,6 +7,10 @@
 #  2. The map services terms box (the "OpenStreetMap" button) opens wholly
 #     on the screen at its whole size, its button row inside it, and its
 #     "No" button closes it.
+#  3. Message boxes lie wholly on the screen, frame included, at their whole
+#     size (every button inside the client area), at 100% and at 200%: the
+#     exit question, owned by the main window, and the notice of a start
+#     that cannot make its data folder, shown before any other window.
 # Skips (exit 77) when xvfb-run is not installed.
 set -u
 prog=$1
@@ -81,7 +85,63 @@ xd_click CONTROL '^TEXTBOXMB\.BUT2$'
 xd_wait "the terms box to close" xd_lacks WINDOW '^TEXTBOXMB$'
 
 grep -E 'Recursive repaint|Paint device returned engine == 0' "$XD_LOG" && xd_fail "Qt reported a painting fault"
-xd_end_by_menu
-xd_wait_end
-[ "$XD_RC" -eq 0 ] || xd_fail "the end through the menu gave exit code $XD_RC"
+
+# 3. Message boxes, frame and all, on the screen.
+# box_frame TITLE: "x y w h" of the frame and "x y w h" of the client area
+# of the program's visible window of the title, in screen pixels, once the
+# window manager has framed it.
+box_frame() {
+  local id edges
+  id=$(window_of "$1")
+  [ -n "$id" ] || return 1
+  edges=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  [ -n "$edges" ] || return 1
+  xwininfo -id "$id" 2>/dev/null | awk -v e="$edges" '
+    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width/ { w = $NF } /^ *Height/ { h = $NF }
+    END { if (w == "" || split(e, f, ",") != 4) exit 1
+          print x - f[1], y - f[3], w + f[1] + f[2], h + f[3] + f[4], x, y, w, h }'
+}
+box_framed() { box_frame "$1" >/dev/null; }
+# check_box WHAT TITLE: the box is framed, its frame lies wholly on the
+# screen, and the buttons of the control map (the box's, while it is
+# modal) lie inside its client area.
+check_box() {
+  local what=$1 title=$2 s=${XD_SCALE:-1} fx fy fw fh cx cy cw ch
+  xd_wait "the $what framed" box_framed "$title"
+  sleep 2  # the program may place the box again once it knows the frame
+  read -r fx fy fw fh cx cy cw ch < <(box_frame "$title") || xd_fail "the $what went away"
+  echo "$what at ${s}00%: frame $fx $fy ${fw}x${fh}, client $cx $cy ${cw}x${ch}"
+  [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $((fx + fw)) -le "$screen_w" ] && [ $((fy + fh)) -le "$screen_h" ] ||
+    xd_fail "the $what at ${s}00% is not wholly on the screen: frame $fx $fy ${fw}x${fh}"
+  xd_wait "the buttons of the $what" xd_has BUTTON '.'
+  awk -F'\t' -v s="$s" -v X="$cx" -v Y="$cy" -v W="$cw" -v H="$ch" '
+    $1 == "BUTTON" { n++; if ($2 * s < X || $3 * s < Y || ($2 + $4) * s > X + W || ($3 + $5) * s > Y + H) {
+                       print "cut: " $0; bad = 1 } }
+    END { exit bad || !n }' "$XD_MAP" || xd_fail "the $what at ${s}00% does not show all of its buttons"
+}
+
+for scale in 1 2; do
+  if [ "$scale" = 2 ]; then
+    XD_SCALE=2
+    xd_start "$prog" "$home" QT_SCALE_FACTOR=2
+    xd_wait_main
+  fi
+  xd_menu '^(Programm|Program)$' '^(Beenden|Exit)'
+  check_box "exit question" '^PLANOVEXpro$'
+  xd_click BUTTON '^(Ja|Yes)$'
+  xd_wait_end
+  [ "$XD_RC" -eq 0 ] || xd_fail "the end through the menu at ${scale}00% gave exit code $XD_RC"
+
+  # A home whose data folder cannot be made: the notice comes first.
+  broken=$home/broken-$scale
+  mkdir -p "$broken/.local"
+  : >"$broken/.local/share"
+  XD_SCALE=$scale
+  xd_start "$prog" "$broken" QT_SCALE_FACTOR=$scale
+  check_box "start notice" '^PLANOVEXpro$'
+  xd_click BUTTON '^OK$'
+  xd_wait_end
+  XD_SCALE=1
+done
 echo ok

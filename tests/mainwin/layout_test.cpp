@@ -198,8 +198,9 @@ TEST_F(Layout, HasTheEightySevenControlsWithTheirNamesKindsAndTabOrder) {
 TEST_F(Layout, PlacesControlsInDialogUnitsOfTheTemplateFont) {
     const DIMENSION base = platform::dialogBaseUnits(FONT("MS Shell Dlg", 8));
     auto px = [&](int x, int y, int w, int h) {
-        return BOUNDINGBOX{platform::dialogUnitsToPixelsX(x, base), platform::dialogUnitsToPixelsY(y, base),
-                           platform::dialogUnitsToPixelsX(w, base), platform::dialogUnitsToPixelsY(h, base)};
+        const int left = platform::dialogUnitsToPixelsX(x, base), top = platform::dialogUnitsToPixelsY(y, base);
+        return BOUNDINGBOX{left, top, platform::dialogUnitsToPixelsX(x + w, base) - left,
+                           platform::dialogUnitsToPixelsY(y + h, base) - top};
     };
     struct Box {
         int id, x, y, w, h;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <cstdlib>
 
 #include "platform/controls.h"
 #include "platform/dialogtemplate.h"
@@ -250,6 +251,48 @@ TEST_F(GuiWindow, ModalDialogEndsWithItsResult) {
     }
 }
 
+// Controls that meet in dialog units meet in pixels: a control's edges are
+// converted, not its size apart from its place, so no control reaches a
+// pixel into its neighbour (with 1.5 x 1.625 pixels a unit, sizes rounded
+// on their own would overlap a row of 10-unit check boxes and edits).
+TEST_F(GuiWindow, ControlsThatMeetInDialogUnitsMeetInPixels) {
+    platform::setTextMeasurer(std::make_shared<SixPixelMeasurer>());
+    using namespace platform;
+    struct Pair {
+        int x1, y1, w1, h1;  // the first control
+        int x2, y2;          // the second, right below or beside it
+        bool below;
+    };
+    const Pair pairs[] = {
+        {5, 39, 208, 10, 5, 49, true},  // a check box above a one-character edit
+        {2, 4, 30, 12, 2, 16, true},
+        {5, 29, 13, 10, 18, 29, false},  // an edit and its label
+        {1, 1, 21, 9, 22, 1, false},
+    };
+    for (const Pair& p : pairs) {
+        DialogTemplate tpl;
+        tpl.name = "TESTDLG";
+        tpl.width = 240;
+        tpl.height = 80;
+        tpl.controls = {
+            {100, ControlKind::CheckBox, "FIRST", WS_CHILD | WS_VISIBLE, 0, p.x1, p.y1, p.w1, p.h1, std::nullopt, "", ""},
+            {101, ControlKind::SingleLineEdit, "SECOND", WS_CHILD | WS_VISIBLE, 0, p.x2, p.y2, 10, 10, std::nullopt, "", ""},
+        };
+        Dlg d;
+        TemplateControls made = buildDialogTemplate(d, tpl);
+        const BOUNDINGBOX first = made.find("FIRST")->boundsFromTop();
+        const BOUNDINGBOX second = made.find("SECOND")->boundsFromTop();
+        if (p.below)
+            EXPECT_EQ(first.Y + first.HEIGHT, second.Y) << p.y1 << "+" << p.h1;
+        else
+            EXPECT_EQ(first.X + first.WIDTH, second.X) << p.x1 << "+" << p.w1;
+        // The sizes stay those of the units, within the rounding.
+        EXPECT_LE(std::abs(first.WIDTH - p.w1 * 3 / 2), 1);
+        EXPECT_LE(std::abs(first.HEIGHT - p.h1 * 13 / 8), 1);
+    }
+    setTextMeasurer(nullptr);
+}
+
 TEST_F(GuiWindow, ADialogTallerThanTheScreenScrollsInsteadOfBeingCut) {
     using namespace platform;
     setTextMeasurer(std::make_shared<SixPixelMeasurer>());  // 1 dialog unit = 1.5 x 1.625 pixels
@@ -333,7 +376,7 @@ TEST_F(GuiWindow, TemplateBuilderPlacesControlsInDialogUnits) {
     EXPECT_EQ(d.CANVASAREA(), BOUNDINGBOX(0, 0, 150, 65));
     auto* a = made.get<PUSHBUTTON>("BUTA");
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->boundsFromTop(), BOUNDINGBOX(3, 7, 45, 20));
+    EXPECT_EQ(a->boundsFromTop(), BOUNDINGBOX(3, 7, 45, 19));  // bottom edge 16 units = 26 px
     EXPECT_EQ(a->CAPTION(), "Hilfe");
     EXPECT_EQ(a->GETHYPERLABEL().CAPTION, "Hilfe");
     EXPECT_TRUE(a->GETFONT().BOLD());
