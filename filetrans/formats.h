@@ -31,7 +31,7 @@
 #include <string_view>
 
 #include "filetrans/lesestatus.h"
-#include "filetrans/runsettings.h"
+#include "foundation/runsettings.h"
 #include "filetrans/targetfile.h"
 #include "geodesy/transrequest.h"
 #include "platform/fileio.h"

@@ -3,7 +3,7 @@
 // the record texts that a run starts from and hands back.
 #pragma once
 
-#include "filetrans/runsettings.h"
+#include "foundation/runsettings.h"
 
 class DTAKOORDTRANS;
 

@@ -2,7 +2,8 @@
 // from the main window once when the run starts (mainwin/runsettings_build.h
 // fills it, as the transformation request is built), so that the readers
 // and writers never reach for a window and a test can set up a run without
-// one.
+// one. It lies here, below both, because the main window fills it and the
+// file engine above the main window reads it.
 //
 // The members keep the names of the main window's file settings they are
 // taken from (the file settings dialog edits them there); the list numbers
