@@ -57,6 +57,18 @@ std::string intermediateFolder() {
     return ec ? std::string("/tmp/") : tmp + "/";
 }
 
+// Errors and hints of a run go to the program's notices, whichever run it is.
+void showNoticesOf(RunHooks& h) {
+    h.error = [](const std::string& t) {
+        if (goMsg)
+            goMsg->MELDUNGFEHLER(t, "SystemHand");
+    };
+    h.hint = [](const std::string& t) {
+        if (goMsg)
+            goMsg->MELDUNGHINWEIS(t);
+    };
+}
+
 }  // namespace
 
 RunHooks hooksOf(DTAKOORDTRANS& w) {
@@ -67,14 +79,7 @@ RunHooks hooksOf(DTAKOORDTRANS& w) {
         if (PROTOKOLL* p = protocolOf(); p && win->_LPROTOKOLLOFFEN)
             p->WRITELINE(*win, line);
     };
-    h.error = [](const std::string& t) {
-        if (goMsg)
-            goMsg->MELDUNGFEHLER(t, "SystemHand");
-    };
-    h.hint = [](const std::string& t) {
-        if (goMsg)
-            goMsg->MELDUNGHINWEIS(t);
-    };
+    showNoticesOf(h);
     h.cancelRequested = [win] { return win->_NLAUFSTATUS == 2; };
     h.takeTick = [win] {
         if (!win->_LTIMERTICK)
@@ -102,14 +107,7 @@ RunHooks hooksOf(RUNCONTEXT& run) {
     RUNCONTEXT* r = &run;
     h.text = [r](int n) { return r->text(n); };
     h.protocol = [r](const std::string& line) { r->protocolLine(line); };
-    h.error = [](const std::string& t) {
-        if (goMsg)
-            goMsg->MELDUNGFEHLER(t, "SystemHand");
-    };
-    h.hint = [](const std::string& t) {
-        if (goMsg)
-            goMsg->MELDUNGHINWEIS(t);
-    };
+    showNoticesOf(h);
     h.cancelRequested = [r] { return r->cancelRequested(); };
     h.takeTick = [r] { return r->takeTick(); };
     h.progress = [r](const std::string& t) { r->showProgress(t); };
