@@ -9,7 +9,7 @@
 #include "filetrans/scanvalues.h"
 #include "foundation/csv.h"
 #include "foundation/numbers.h"
-#include "mainwin/koordtrans_calc.h"
+#include "foundation/numbers.h"
 #include "platform/runtime.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "filetrans/scanvalues.h"
 #include "filetrans/textnumsep.h"
 #include "foundation/numbers.h"
-#include "mainwin/koordtrans_calc.h"
+#include "foundation/numbers.h"
 #include "platform/runtime.h"
 
 namespace dbf = platform::dbf;

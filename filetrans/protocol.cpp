@@ -5,7 +5,7 @@
 #include "foundation/numbers.h"
 #include "geodesy/transrequest.h"
 #include "mainwin/dtakoordtrans.h"
-#include "mainwin/koordtrans_calc.h"
+#include "foundation/numbers.h"
 #include "shell/config.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "filetrans/scanvalues.h"
 #include "foundation/numbers.h"
-#include "mainwin/koordtrans_calc.h"
+#include "foundation/numbers.h"
 
 namespace {
 

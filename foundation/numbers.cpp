@@ -504,3 +504,47 @@ double readNumber(std::string_view text) {
 std::string renderFixed(double value, int width, int decimals) {
     return render(value, std::clamp(width, 0, kMaxWidth), std::clamp(decimals, 0, kMaxDecimals));
 }
+
+// ---------------------------------------------------------------- sexagesimal rounding
+
+namespace {
+
+// The value rounded to the decimals by the formatters' own rule.
+double roundDecimals(double value, uint16_t decimals) {
+    if (!std::isfinite(value))
+        return value;
+    const std::string text = renderFixed(value, 400, std::min<int>(decimals, 340));
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string::npos || text[start] == '*')
+        return value;
+    double rounded = value;
+    const char* first = text.data() + start;
+    const std::from_chars_result r = std::from_chars(first, text.data() + text.size(), rounded);
+    return r.ec == std::errc() ? rounded : value;
+}
+
+// A sexagesimal part of 60 to 99 of the packed value (unit 1: the last two
+// digits before the point, unit 100: the two before those) carried into
+// the next part; the packed number of a negative angle is negative.
+double carryPart(double v, double unit) {
+    const double part = std::fabs(INTEG(v / unit) - INTEG(v / (unit * 100)) * 100);
+    if (part > 59)
+        v += (v < 0 ? -40 : 40) * unit;
+    return v;
+}
+
+}  // namespace
+
+double GRADROUNDG(double nValue, uint16_t nDecimals) {
+    const double v = roundDecimals(nValue, nDecimals);
+    if (!std::isfinite(v))
+        return v;
+    return carryPart(carryPart(v, 1), 100);
+}
+
+double GRADROUNDN(double nValue, uint16_t nDecimals) {
+    const double v = roundDecimals(nValue, nDecimals);
+    if (!std::isfinite(v))
+        return v;
+    return carryPart(v, 1);
+}

@@ -15,6 +15,8 @@
 // its default. The typed overloads are for callers that hold plain numbers.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 
@@ -65,3 +67,19 @@ double readNumber(std::string_view text);
 // "." as point, padded on the left with blanks to `width`; a text longer
 // than `width` becomes `width` asterisks.
 std::string renderFixed(double value, int width, int decimals);
+
+// Rounding of the two packed sexagesimal notations of the geodetic library,
+// for the main window's display and for the file writers and the protocol:
+// coordinate system 1 packs an angle as degrees x 10000 + minutes x 100 +
+// seconds, coordinate system 32 as degrees x 100 + minutes; a negative angle
+// is the negative packed number.
+//
+// Both round to the given decimals (to the nearest decimal of the binary
+// value, an exact half away from zero, as FORMNUM does), then carry seconds
+// or minutes of 60 to 99 into the next unit so that no part of 60 or more
+// is shown. A value that is no finite number comes back unchanged.
+//
+// Packed degrees, minutes, seconds (coordinate system 1).
+double GRADROUNDG(double nValue, uint16_t nDecimals);
+// Packed degrees, minutes (coordinate system 32).
+double GRADROUNDN(double nValue, uint16_t nDecimals);

@@ -1,7 +1,7 @@
 // DTAKOORDTRANS: the calculate command, the transformation of the typed
 // coordinate and of a GPS position, the display of both coordinate sides
-// with their decimals, the sexagesimal rounding and the notation switch.
-#include "mainwin/koordtrans_calc.h"
+// with their decimals and the notation switch (the sexagesimal rounding
+// lies with the number formatters, foundation/numbers.h).
 
 #include <algorithm>
 #include <charconv>
@@ -44,56 +44,11 @@ using koordvalues::typedNumber;
 // An edit counts as empty when it holds nothing but blanks.
 bool isEmptyText(const USUAL& value) { return text::isBlank(textOf(value)); }
 
-
 // The decimals to show: the wish (0 to 9) but never more than fit; the
 // decimals that fit for automatic and normalised display.
 WORD decimalsFor(WORD wish, WORD fit) { return wish <= 9 ? std::min(wish, fit) : fit; }
 
-// The value rounded to the decimals by the formatters' own rule.
-double roundDecimals(double value, WORD decimals) {
-    if (!std::isfinite(value))
-        return value;
-    const std::string text = renderFixed(value, 400, std::min<int>(decimals, 340));
-    const std::size_t start = text.find_first_not_of(' ');
-    if (start == std::string::npos || text[start] == '*')
-        return value;
-    double rounded = value;
-    const char* first = text.data() + start;
-    const std::from_chars_result r = std::from_chars(first, text.data() + text.size(), rounded);
-    return r.ec == std::errc() ? rounded : value;
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------- sexagesimal rounding
-
-namespace {
-
-// A sexagesimal part of 60 to 99 of the packed value (unit 1: the last two
-// digits before the point, unit 100: the two before those) carried into
-// the next part; the packed number of a negative angle is negative.
-double carryPart(double v, double unit) {
-    const double part = std::fabs(INTEG(v / unit) - INTEG(v / (unit * 100)) * 100);
-    if (part > 59)
-        v += (v < 0 ? -40 : 40) * unit;
-    return v;
-}
-
-}  // namespace
-
-double GRADROUNDG(double nValue, uint16_t nDecimals) {
-    const double v = roundDecimals(nValue, nDecimals);
-    if (!std::isfinite(v))
-        return v;
-    return carryPart(carryPart(v, 1), 100);
-}
-
-double GRADROUNDN(double nValue, uint16_t nDecimals) {
-    const double v = roundDecimals(nValue, nDecimals);
-    if (!std::isfinite(v))
-        return v;
-    return carryPart(v, 1);
-}
 
 // ---------------------------------------------------------------- display
 

@@ -14,7 +14,7 @@
 #include "foundation/numbers.h"
 #include "geodesy/state.h"
 #include "geodesy/transrequest.h"
-#include "mainwin/koordtrans_calc.h"
+#include "foundation/numbers.h"
 #include "platform/sound.h"
 #include "tests/mainwin/mainwin_fixture.h"
 
