@@ -37,7 +37,6 @@
 #include "platform/fileio.h"
 #include "platform/usual.h"
 
-class DTAKOORDTRANS;
 class RUNCONTEXT;
 
 // ---------------------------------------------------------------- keys

@@ -1,12 +1,12 @@
 #include "filetrans/protocol.h"
 
 #include "filetrans/formats.h"
+#include "filetrans/runtexts.h"
 #include "foundation/notify.h"
 #include "foundation/numbers.h"
 #include "geodesy/transrequest.h"
-#include "mainwin/dtakoordtrans.h"
-#include "foundation/numbers.h"
 #include "shell/config.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -17,21 +17,16 @@ const char* const kArrow = "   -->";
 
 // The system lines of one side: system, zone (left out for a system
 // without zones), reference system.
-std::string sideLines(const COMBOBOX* system, const COMBOBOX* zone, const COMBOBOX* reference) {
-    std::string t = (system ? system->CURRENTTEXT() : std::string()) + kCrLf;
-    bool noZones = false;
-    if (zone)
-        for (int row = 1; row <= zone->ITEMCOUNT(); ++row)
-            if (listNumberOf(zone->GETITEMVALUE(row)) == 1000)
-                noZones = true;
-    if (!noZones) {
-        std::string z = zone ? zone->CURRENTTEXT() : std::string();
+std::string sideLines(const PROTOCOLSIDE& side) {
+    std::string t = side.system + kCrLf;
+    if (!side.noZones) {
+        std::string z = side.zone;
         const std::size_t cut = z.find(" (");
         if (cut != std::string::npos && cut > 0)
             z.erase(cut);
         t += z + kCrLf;
     }
-    t += (reference ? reference->CURRENTTEXT() : std::string()) + kCrLf;
+    t += side.reference + kCrLf;
     return t;
 }
 
@@ -67,8 +62,8 @@ std::string PROTOKOLL::fileName() {
     return folder + "protocol.log";
 }
 
-bool PROTOKOLL::OPEN(DTAKOORDTRANS& w) {
-    CLOSE(w);
+bool PROTOKOLL::OPEN(RUNHOST& host) {
+    CLOSE(host);
     const std::string name = fileName();
     platform::FileHandle h = platform::invalidFile;
     if (startedFresh_) {
@@ -82,88 +77,90 @@ bool PROTOKOLL::OPEN(DTAKOORDTRANS& w) {
             startedFresh_ = true;
     }
     if (h == platform::invalidFile) {
-        w._NHANDLEP = platform::invalidFile;
-        CLOSE(w);
-        w._LPROTOKOLLOFFEN = false;
+        host.runState()._NHANDLEP = platform::invalidFile;
+        CLOSE(host);
+        host.runState()._LPROTOKOLLOFFEN = false;
         return false;
     }
     platform::seekFile(h, 0, 2);
-    w._NHANDLEP = h;
-    w._LPROTOKOLLOFFEN = true;
+    host.runState()._NHANDLEP = h;
+    host.runState()._LPROTOKOLLOFFEN = true;
     return true;
 }
 
-void PROTOKOLL::CLOSE(DTAKOORDTRANS& w) {
-    if (w._NHANDLEP > 0)
-        platform::closeFile(w._NHANDLEP);
-    w._NHANDLEP = 0;
+void PROTOKOLL::CLOSE(RUNHOST& host) {
+    if (host.runState()._NHANDLEP > 0)
+        platform::closeFile(host.runState()._NHANDLEP);
+    host.runState()._NHANDLEP = 0;
 }
 
-void PROTOKOLL::put(DTAKOORDTRANS& w, const std::string& bytes) {
-    if (w._NHANDLEP <= 0)
+void PROTOKOLL::put(RUNHOST& host, const std::string& bytes) {
+    if (host.runState()._NHANDLEP <= 0)
         return;
-    if (platform::writeFile(w._NHANDLEP, bytes.data(), bytes.size()) == static_cast<std::int64_t>(bytes.size()))
+    if (platform::writeFile(host.runState()._NHANDLEP, bytes.data(), bytes.size()) == static_cast<std::int64_t>(bytes.size()))
         return;
     // A protocol that lost a line (a full disk) is no record of the run any
     // more: it is closed, and the user hears of it once, while the run goes on.
-    CLOSE(w);
-    w._LPROTOKOLLOFFEN = false;
+    CLOSE(host);
+    host.runState()._LPROTOKOLLOFFEN = false;
     if (goMsg)
-        goMsg->MELDUNGFEHLER(fileName() + ": " + w._ASPRACHE(19), "SystemHand");
+        goMsg->MELDUNGFEHLER(fileName() + ": " + host.text(runtexts::kTargetNotWritten), "SystemHand");
 }
 
-void PROTOKOLL::WRITELINE(DTAKOORDTRANS& w, const std::string& line) {
-    put(w, line + kCrLf);
+void PROTOKOLL::WRITELINE(RUNHOST& host, const std::string& line) {
+    put(host, line + kCrLf);
 }
 
-void PROTOKOLL::SEPARATOR(DTAKOORDTRANS& w) {
-    if (w._NHANDLEP > 0 && platform::seekFile(w._NHANDLEP, 0, 1) > 0)
-        put(w, kCrLf);
+void PROTOKOLL::SEPARATOR(RUNHOST& host) {
+    if (host.runState()._NHANDLEP > 0 && platform::seekFile(host.runState()._NHANDLEP, 0, 1) > 0)
+        put(host, kCrLf);
 }
 
-std::string PROTOKOLL::systemBlock(DTAKOORDTRANS& w) {
-    return kShortRule + kCrLf + sideLines(w.oDCCOMKOORDQ, w.oDCCOMSTRQ, w.oDCCOMBEZQ) + kArrow + kCrLf +
-           sideLines(w.oDCCOMKOORDZ, w.oDCCOMSTRZ, w.oDCCOMBEZZ) + kShortRule + kCrLf;
+std::string PROTOKOLL::systemBlock(const RUNHOST& host) {
+    return kShortRule + kCrLf + sideLines(host.protocolSide(true)) + kArrow + kCrLf +
+           sideLines(host.protocolSide(false)) + kShortRule + kCrLf;
 }
 
-std::string PROTOKOLL::valueLine(DTAKOORDTRANS& w, const TRANSPOINT& source, const TRANSPOINT& target) {
-    return sidePart(w._NKOORDTYPQ == 0, listNumberOf(w.COMKOORDQ()), w._NNKSMAXQ, source, true) + " --> " +
-           sidePart(w._NKOORDTYPZ == 0, listNumberOf(w.COMKOORDZ()), w._NNKSMAXZ, target, true);
+std::string PROTOKOLL::valueLine(const RUNHOST& host, const TRANSPOINT& source, const TRANSPOINT& target) {
+    const PROTOCOLSIDE from = host.protocolSide(true);
+    const PROTOCOLSIDE to = host.protocolSide(false);
+    return sidePart(from.numeric, from.systemNumber, from.decimals, source, true) + " --> " +
+           sidePart(to.numeric, to.systemNumber, to.decimals, target, true);
 }
 
-void PROTOKOLL::SCHREIBEPROTOKOLLKOPF(DTAKOORDTRANS& w) {
-    if (w._NHANDLEP <= 0)
+void PROTOKOLL::SCHREIBEPROTOKOLLKOPF(RUNHOST& host, const std::string& source, const std::string& target) {
+    if (host.runState()._NHANDLEP <= 0)
         return;
-    SEPARATOR(w);
-    WRITELINE(w, kLongRule);
-    WRITELINE(w, w._CDATEINAMEQ);
-    WRITELINE(w, kArrow);
-    WRITELINE(w, w._CDATEINAMEZ);
-    put(w, systemBlock(w));
+    SEPARATOR(host);
+    WRITELINE(host, kLongRule);
+    WRITELINE(host, source);
+    WRITELINE(host, kArrow);
+    WRITELINE(host, target);
+    put(host, systemBlock(host));
 }
 
-void PROTOKOLL::SCHREIBEPROTOKOLLWERT(DTAKOORDTRANS& w, const TRANSPOINT& source, const TRANSPOINT& target) {
+void PROTOKOLL::SCHREIBEPROTOKOLLWERT(RUNHOST& host, const TRANSPOINT& source, const TRANSPOINT& target) {
     // The block without its leading short rule: system lines, arrow, system
     // lines, short rule.
-    const std::string full = systemBlock(w);
+    const std::string full = systemBlock(host);
     const std::string block = full.substr(kShortRule.size() + 2);
-    const std::string value = valueLine(w, source, target);
+    const std::string value = valueLine(host, source, target);
     if (value == lastValue_)
         return;
-    if (!OPEN(w))
+    if (!OPEN(host))
         return;
     if (block != lastBlock_) {
-        SEPARATOR(w);
-        WRITELINE(w, kLongRule);
-        put(w, block);
+        SEPARATOR(host);
+        WRITELINE(host, kLongRule);
+        put(host, block);
         lastBlock_ = block;
     }
-    WRITELINE(w, value);
+    WRITELINE(host, value);
     // What a failed write lost is written again next time.
-    if (w._NHANDLEP > 0) {
+    if (host.runState()._NHANDLEP > 0) {
         lastValue_ = value;
     } else {
         lastBlock_ = "X";
     }
-    CLOSE(w);
+    CLOSE(host);
 }

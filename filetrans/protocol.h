@@ -14,42 +14,41 @@
 #include <string>
 
 #include "platform/fileio.h"
-
-class DTAKOORDTRANS;
-struct TRANSPOINT;
+#include "shell/runhost.h"
 
 class PROTOKOLL {
 public:
     // OEFFNENDATEIP: opens the file for writing at its end (creating it
     // anew at the first opening of the program start); the handle goes to
-    // the window's _NHANDLEP and the result to _LPROTOKOLLOFFEN. No notice
+    // the run state's _NHANDLEP and the result to _LPROTOKOLLOFFEN. No notice
     // on failure.
-    bool OPEN(DTAKOORDTRANS& w);
+    bool OPEN(RUNHOST& host);
     // SCHLIESSENDATEIP: closes it (a failed handle is only cleared).
-    void CLOSE(DTAKOORDTRANS& w);
+    void CLOSE(RUNHOST& host);
     // The line and CR LF, when the protocol is open. A failed write closes
     // the protocol (_LPROTOKOLLOFFEN false) and shows one notice, the file
     // name and text 19; the protocol never stops a transformation.
-    void WRITELINE(DTAKOORDTRANS& w, const std::string& line);
+    void WRITELINE(RUNHOST& host, const std::string& line);
     // An empty line when the file already holds something.
-    void SEPARATOR(DTAKOORDTRANS& w);
-    // SCHREIBEPROTOKOLLKOPF: the head of a file-run block.
-    void SCHREIBEPROTOKOLLKOPF(DTAKOORDTRANS& w);
+    void SEPARATOR(RUNHOST& host);
+    // SCHREIBEPROTOKOLLKOPF: the head of a file-run block (the file names and
+    // the systems).
+    void SCHREIBEPROTOKOLLKOPF(RUNHOST& host, const std::string& source, const std::string& target);
     // SCHREIBEPROTOKOLLWERT: one single-calculation entry; opens and closes
     // the file around it; the same value line twice in a row is written once.
-    void SCHREIBEPROTOKOLLWERT(DTAKOORDTRANS& w, const TRANSPOINT& source, const TRANSPOINT& target);
+    void SCHREIBEPROTOKOLLWERT(RUNHOST& host, const TRANSPOINT& source, const TRANSPOINT& target);
 
     // The lines that name the systems of both sides (source, arrow line,
     // target, short rule), CR LF after each.
-    static std::string systemBlock(DTAKOORDTRANS& w);
+    static std::string systemBlock(const RUNHOST& host);
     // The value line of a single calculation.
-    static std::string valueLine(DTAKOORDTRANS& w, const TRANSPOINT& source, const TRANSPOINT& target);
+    static std::string valueLine(const RUNHOST& host, const TRANSPOINT& source, const TRANSPOINT& target);
     // gcProtocolDir + "protocol.log".
     static std::string fileName();
 
 private:
     // Writes bytes to the open protocol; on failure as WRITELINE says.
-    void put(DTAKOORDTRANS& w, const std::string& bytes);
+    void put(RUNHOST& host, const std::string& bytes);
 
     bool startedFresh_ = false;
     std::string lastBlock_ = "X";

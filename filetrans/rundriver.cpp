@@ -5,112 +5,55 @@
 
 #include "filetrans/formats.h"
 #include "filetrans/readahead.h"
+#include "filetrans/runframe.h"
+#include "filetrans/runtexts.h"
 #include "filetrans/sourcewatch.h"
-#include "foundation/notify.h"
 #include "foundation/text.h"
-#include "foundation/utilities.h"
 #include "geodesy/transrequest.h"
 #include "geodesy/trevanto.h"
-#include "mainwin/dtakoordtrans.h"
-#include "mainwin/runsettings_build.h"
 #include "platform/busycursor.h"
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
-#include "shell/config.h"
+#include "shell/protocol.h"
 #include "shell/startup.h"
-#include "shell/winshell.h"
 
 namespace {
-
-constexpr int kRunTimer = 1;
-constexpr int kTickPeriod = 500;
-const char* const kWgs84Geographic = "000000000000000000000000X000800010006001000000000F";
-// The protocol line of a batch run whose KML or GPX target was set to
-// geographic WGS84 without asking.
-constexpr int kBatchWgs84Text = 90;
-
-void showError(const std::string& text, const std::string& sound) {
-    if (goMsg)
-        goMsg->MELDUNGFEHLER(text, sound);
-}
-
-// The notices that end a run wait until the interface is unlocked again:
-// unlocking may bring the program's window to the front, and a notice shown
-// before that would end up underneath it, unseen.
-class ENDNOTICES {
-public:
-    void error(const std::string& text, const std::string& sound) { notices_.push_back({text, sound, true}); }
-    void success(const std::string& text, const std::string& sound) { notices_.push_back({text, sound, false}); }
-    void show() {
-        for (const Notice& n : notices_) {
-            if (!goMsg)
-                break;
-            if (n.error)
-                goMsg->MELDUNGFEHLER(n.text, n.sound);
-            else
-                goMsg->MELDUNGERFOLG(n.text, n.sound);
-        }
-        notices_.clear();
-    }
-
-private:
-    struct Notice {
-        std::string text;
-        std::string sound;
-        bool error;
-    };
-    std::vector<Notice> notices_;
-};
 
 // The run as its reader and writer see it.
 class RUN : public RUNCONTEXT {
 public:
-    RUN(DTAKOORDTRANS& w, PROTOKOLL& protocol) : settings_(buildRunSettings(w)), w_(w), protocol_(protocol) {
-        texts = runTextsOf(w);
+    RUN(RUNFRAME& frame, const RUNSETTINGS& settings) : settings_(settings), frame_(frame) {
+        texts = frame.state().texts;
     }
 
     const RUNSETTINGS& settings() const override { return settings_; }
     RUNSETTINGS& settingsToChange() { return settings_; }
     const TRANSREQUEST& request() const override { return request_; }
-    std::string text(int n) const override { return w_._ASPRACHE(n); }
+    std::string text(int n) const override { return frame_.text(n); }
     void refuse(const std::string& file, const std::string& message) override {
         lastNotice = file.empty() ? message : file + ": " + message;
-        showError(lastNotice, "SystemHand");
+        RUNFRAME::showError(lastNotice, "SystemHand");
     }
     void SCHREIBEFEHLER(const std::string& line) override {
         if (holdLines) {
             holdLines->push_back(line);
             return;
         }
-        if (writer && writer->takesErrorLines() && w_._LTEXTZIEL && w_._LSCHREIBEFEHLER && target().isOpen())
+        if (writer && writer->takesErrorLines() && settings_._LTEXTZIEL && settings_._LSCHREIBEFEHLER &&
+            target().isOpen())
             if (!target().WRITE(line + "\r\n"))
                 writeFailed = true;
-        if (w_._LPROTOKOLLOFFEN)
-            protocol_.WRITELINE(w_, line);
+        frame_.protocolLine(line);
     }
     LESESTATUS FILTERZEILE(const std::string& line, int64_t nLine) override {
         return ::FILTERZEILE(settings_, texts, line, nLine);
     }
-    void protocolLine(const std::string& line) override {
-        if (w_._LPROTOKOLLOFFEN)
-            protocol_.WRITELINE(w_, line);
-    }
-    bool cancelRequested() const override { return w_._NLAUFSTATUS == 2; }
-    bool takeTick() override {
-        if (!w_._LTIMERTICK)
-            return false;
-        w_._LTIMERTICK = false;
-        return true;
-    }
-    void showProgress(const std::string& text) override {
-        if (w_.oDCTEXT6)
-            w_.oDCTEXT6->CAPTION(text);
-    }
+    void protocolLine(const std::string& line) override { frame_.protocolLine(line); }
+    bool cancelRequested() const override { return frame_.cancelRequested(); }
+    bool takeTick() override { return frame_.takeTick(); }
+    void showProgress(const std::string& text) override { frame_.showProgress(text); }
     void showCoordinates(const RECORD& source, const RECORD& target) override {
-        w_.SCHREIBEQUELL(source.x, source.y, source.text, source.h);
-        w_.SCHREIBEZIEL(target.x, target.y, target.text, target.h);
-        if (goExtraParWin)
-            goExtraParWin->AKTUALISIEREN();
+        frame_.showCoordinates(source, target);
     }
 
     TRANSREQUEST request_;
@@ -122,22 +65,8 @@ public:
 
 private:
     RUNSETTINGS settings_;
-    DTAKOORDTRANS& w_;
-    PROTOKOLL& protocol_;
+    RUNFRAME& frame_;
 };
-
-// The object mode of a run through the intermediate records. The geometry
-// formats keep those records in a file of their own per run (unique name,
-// removed at the end), so no fixed file is opened here: two program
-// instances must never share one.
-bool openIntermediate(DTAKOORDTRANS& w) {
-    w._LOBJEKTMODUS =
-        (w._LSHAPEQUELL || w._LGENERQUELL) && (w._LSHAPEZIEL || w._LGENERZIEL || w._LKMLZIEL || w._LGPXZIEL);
-    w._NHANDLET = 0;
-    return true;
-}
-
-void closeIntermediate(DTAKOORDTRANS& w) { w._NHANDLET = 0; }
 
 std::string counted(int64_t n) { return std::to_string(n); }
 
@@ -149,18 +78,18 @@ struct NAMEENDING {
     const char* ending;
     int text;
 };
-NAMEENDING sourceEnding(const DTAKOORDTRANS& w) {
-    if (w._LGENERQUELL)
-        return {".gen", 14};
+NAMEENDING sourceEnding(const RUNSETTINGS& s) {
+    if (s._LGENERQUELL)
+        return {".gen", runtexts::kNotGen};
     return {nullptr, 0};
 }
-NAMEENDING targetEnding(const DTAKOORDTRANS& w) {
-    if (w._LGENERZIEL)
-        return {".gen", 14};
-    if (w._LKMLZIEL)
-        return {".kml", 56};
-    if (w._LGPXZIEL)
-        return {".gpx", 88};
+NAMEENDING targetEnding(const RUNSETTINGS& s) {
+    if (s._LGENERZIEL)
+        return {".gen", runtexts::kNotGen};
+    if (s._LKMLZIEL)
+        return {".kml", runtexts::kNotKml};
+    if (s._LGPXZIEL)
+        return {".gpx", runtexts::kNotGpx};
     return {nullptr, 0};
 }
 // True when the name is refused (the refusal has been shown then).
@@ -189,245 +118,257 @@ bool pumpDue() {
     return true;
 }
 
-}  // namespace
+// One run of the engine, its steps in the order of the road in rundriver.h.
+class FILERUN {
+public:
+    FILERUN(RUNHOST& host, PROTOKOLL& protocol, const RUNSETTINGS& settings, const TRANSREQUEST& request)
+        : frame_(host, &protocol), run_(frame_, settings), request_(request) {}
 
-void FILEENGINEIMPL::SCHREIBEPROTOKOLLWERT(DTAKOORDTRANS& w, const TRANSPOINT& s, const TRANSPOINT& t) {
-    protocol_.SCHREIBEPROTOKOLLWERT(w, s, t);
-}
-
-void FILEENGINEIMPL::SCHREIBEPROTOKOLLZEILE(DTAKOORDTRANS& w, const std::string& line) {
-    if (glFileRunning)
-        return;  // the run owns the protocol now
-    if (protocol_.OPEN(w)) {
-        protocol_.SEPARATOR(w);
-        protocol_.WRITELINE(w, line);
-    }
-    protocol_.CLOSE(w);
-}
-
-void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
-    RUN run(w, protocol_);
-
-    // 1. Intermediate mode.
-    w._LTEMPMODUS = w._LSHAPEQUELL || w._LSHAPEZIEL || w._LGENERQUELL || w._LGENERZIEL;
-    const bool tempMode = w._LTEMPMODUS;
-
-    // 2. Notation check.
-    bool ok = true;
-    if ((w._NKOORDTYPQ != 0 && (w._LSHAPEQUELL || w._LGENERQUELL)) ||
-        (w._NKOORDTYPZ != 0 && (w._LSHAPEZIEL || w._LGENERZIEL))) {
-        run.refuse(std::string(), run.text(46));
-        ok = false;
-    }
-
-    // 3. Opening.
-    protocol_.OPEN(w);
-    std::unique_ptr<COORDREADER> reader;
-    std::unique_ptr<COORDWRITER> writer;
-    bool sourceOpen = false, targetOpen = false, intermediateOpen = false;
-    if (ok) {
-        reader = findReader(sourceKeyOf(run.settings()));
-        writer = findWriter(targetKeyOf(run.settings()));
-        if (!reader) {
-            run.refuse(w._CDATEINAMEQ, run.text(24));
-            ok = false;
-        } else if (!writer) {
-            run.refuse(w._CDATEINAMEZ, run.text(24));
-            ok = false;
+    void go() {
+        enterIntermediateMode();
+        bool ok = notationFits();
+        frame_.openProtocol();
+        if (ok)
+            ok = openFiles();
+        if (!ok) {
+            endRefused();
+            return;
         }
+        extraTookPart_ = goExtraParWin != nullptr;
+        frame_.start(s()._CDATEINAMEQ, s()._CDATEINAMEZ);
+        askTargetSystem();
+        platform::BusyCursor busy;  // from here to the end of the run, after the last question
+        if (good_ && !reader_->PREPARE(run_)) {
+            good_ = false;
+            summary_ = false;
+        }
+        if (good_) {
+            transformAll();
+            checkAfterLoop();
+        }
+        finishWriter();
+        if (summary_)
+            showLastAndSummary();
+        commitTarget();
+        end();
     }
-    run.writer = writer.get();
-    if (ok && wrongEnding(run, w._CDATEINAMEQ, sourceEnding(w)))
-        ok = false;
-    if (ok)
-        ok = sourceOpen = reader->OPEN(run);
-    if (ok && wrongEnding(run, w._CDATEINAMEZ, targetEnding(w)))
-        ok = false;
-    SOURCEWATCH sourceWatch;
-    if (sourceOpen)
-        sourceWatch.TAKE(w._CDATEINAMEQ);
-    if (ok)
-        ok = targetOpen = writer->OPEN(run);
-    if (ok && tempMode)
-        ok = intermediateOpen = openIntermediate(w);
+
+private:
+    const RUNSETTINGS& s() const { return run_.settings(); }
+    RUNSTATE& state() { return frame_.state(); }
+
+    // 1. Intermediate mode: a shapefile or generate file takes part.
+    void enterIntermediateMode() {
+        state()._LTEMPMODUS = s()._LSHAPEQUELL || s()._LSHAPEZIEL || s()._LGENERQUELL || s()._LGENERZIEL;
+        tempMode_ = state()._LTEMPMODUS;
+    }
+
+    // 2. An alphanumeric notation on a shapefile or generate side refuses
+    // the run.
+    bool notationFits() {
+        if ((s()._NKOORDTYPQ != 0 && (s()._LSHAPEQUELL || s()._LGENERQUELL)) ||
+            (s()._NKOORDTYPZ != 0 && (s()._LSHAPEZIEL || s()._LGENERZIEL))) {
+            run_.refuse(std::string(), run_.text(runtexts::kNoAlphanumericGeometry));
+            return false;
+        }
+        return true;
+    }
+
+    // 3. The reader and the writer of the table, the source, the target and
+    // the intermediate mode; false when one refused.
+    bool openFiles() {
+        reader_ = findReader(sourceKeyOf(s()));
+        writer_ = findWriter(targetKeyOf(s()));
+        if (!reader_) {
+            run_.refuse(s()._CDATEINAMEQ, run_.text(runtexts::kNoReaderOrWriter));
+            return false;
+        }
+        run_.writer = writer_.get();
+        if (!writer_) {
+            run_.refuse(s()._CDATEINAMEZ, run_.text(runtexts::kNoReaderOrWriter));
+            return false;
+        }
+        if (wrongEnding(run_, s()._CDATEINAMEQ, sourceEnding(s())))
+            return false;
+        sourceOpen_ = reader_->OPEN(run_);
+        if (sourceOpen_)
+            sourceWatch_.TAKE(s()._CDATEINAMEQ);
+        if (!sourceOpen_)
+            return false;
+        if (wrongEnding(run_, s()._CDATEINAMEZ, targetEnding(s())))
+            return false;
+        if (!(targetOpen_ = writer_->OPEN(run_)))
+            return false;
+        if (tempMode_)
+            intermediateOpen_ = openIntermediate();
+        return true;
+    }
+
+    // The object mode of a run through the intermediate records. The
+    // geometry formats keep those records in a file of their own per run
+    // (unique name, removed at the end), so no fixed file is opened here:
+    // two program instances must never share one.
+    bool openIntermediate() {
+        state()._LOBJEKTMODUS = (s()._LSHAPEQUELL || s()._LGENERQUELL) &&
+                                (s()._LSHAPEZIEL || s()._LGENERZIEL || s()._LKMLZIEL || s()._LGPXZIEL);
+        state()._NHANDLET = 0;
+        return true;
+    }
+    void closeIntermediate() { state()._NHANDLET = 0; }
 
     // 4. A refusal: the notice into the protocol, everything closed.
-    if (!ok) {
-        if (w._LPROTOKOLLOFFEN && w._NHANDLEP > 0) {
-            protocol_.SEPARATOR(w);
-            protocol_.WRITELINE(w, run.lastNotice);
-        }
-        protocol_.CLOSE(w);
-        if (sourceOpen)
-            reader->CLOSE(run);
-        if (targetOpen)
-            writer->DISCARD(run);
-        if (intermediateOpen || tempMode)
-            closeIntermediate(w);
-        return;
+    void endRefused() {
+        frame_.refused(run_.lastNotice);
+        if (sourceOpen_)
+            reader_->CLOSE(run_);
+        if (targetOpen_)
+            writer_->DISCARD(run_);
+        if (intermediateOpen_ || tempMode_)
+            closeIntermediate();
     }
 
-    // 5. Start of the run.
-    const bool extraTookPart = goExtraParWin != nullptr;
-    glFileRunning = true;
-    w._LTIMERTICK = true;
-    w.SETTIMERID(kRunTimer, kTickPeriod);
-    w.CONTROLZUGRIFF(false);
-
-    ENDNOTICES endNotices;
-
-    // 6. Saved status text and the protocol head.
-    const std::string savedText6 = w.oDCTEXT6 ? w.oDCTEXT6->CAPTION() : std::string();
-    if (w._LPROTOKOLLOFFEN)
-        protocol_.SCHREIBEPROTOKOLLKOPF(w);
-
-    bool good = true;        // no failure that ends the run
-    bool summary = true;     // the loop ran
-    bool cancelled = false;  // the user stopped it
-    int64_t errors = 0;
-
-    // 7. KML/GPX question. A batch runs unattended: nobody could answer,
-    // so it takes the answer that KML and GPX call for (they hold
-    // geographic WGS84 coordinates by definition) and logs it.
-    if ((w._LKMLZIEL || w._LGPXZIEL) && (listNumberOf(w.COMKOORDZ()) != 6 || listNumberOf(w.COMBEZZ()) != 10)) {
+    // 7. A KML or GPX target outside geographic WGS84. A batch runs
+    // unattended: nobody could answer, so it takes the answer that KML and
+    // GPX call for (they hold geographic WGS84 coordinates by definition)
+    // and logs it.
+    void askTargetSystem() {
+        if (!(s()._LKMLZIEL || s()._LGPXZIEL) || frame_.host().targetIsWgs84Geographic())
+            return;
         int answer = platform::IDYES;
-        if (glBatchRunning) {
-            if (w._LPROTOKOLLOFFEN)
-                protocol_.WRITELINE(w, w._ASPRACHE(kBatchWgs84Text));
-        } else {
-            answer = platform::messageBox(&w, gcProductTitle, w._ASPRACHE(71),
-                                          platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
-        }
+        if (glBatchRunning)
+            frame_.protocolLine(frame_.text(runtexts::kBatchWgs84Target));
+        else
+            answer = frame_.host().askQuestion(frame_.text(runtexts::kAskWgs84Target));
         if (answer == platform::IDYES) {
-            w.SYSTEMEINSTELLUNG(kWgs84Geographic, 2, true);
-            takeRunSystems(w, run.settingsToChange());
+            frame_.host().switchTargetToWgs84(run_.settingsToChange(), request_);
         } else if (answer != platform::IDNO) {
-            endNotices.error(w._ASPRACHE(6), "SystemHand");
-            if (w._LPROTOKOLLOFFEN)
-                protocol_.WRITELINE(w, w._ASPRACHE(6));
-            good = false;
-            summary = false;
-            cancelled = true;
+            frame_.endError(frame_.text(runtexts::kCancelled), "SystemHand");
+            frame_.protocolLine(frame_.text(runtexts::kCancelled));
+            good_ = false;
+            summary_ = false;
+            cancelled_ = true;
         }
     }
 
-    platform::BusyCursor busy;  // from here to the end of the run, after the last question
-
-    // 8. Geometry sources.
-    if (good && !reader->PREPARE(run)) {
-        good = false;
-        summary = false;
+    // The progress text: lines or records so far, and the errors.
+    void showProgress() {
+        frame_.showProgress(label_ + ": " + counted(byLines_ ? lines_ : records_) + "\n" +
+                            frame_.text(runtexts::kErrors) + ": " + counted(errors_));
     }
 
-    int64_t records = 0, lines = 0, written = 0;
-    bool anyShown = false;
-    RECORD lastSource, lastTarget, lastShown;
-    if (good) {
-        // 9. Preparation: the request, once per run.
-        run.request_ = w.TRANSAUFTRAG();
-        const bool byLines = reader->countsLines();
-        const std::string label = w._ASPRACHE(byLines ? 5 : 42);
-        std::string pending;
-        auto progress = [&] {
-            if (w.oDCTEXT6)
-                w.oDCTEXT6->CAPTION(label + ": " + counted(byLines ? lines : records) + "\n" + w._ASPRACHE(7) +
-                                    ": " + counted(errors));
-        };
-        // The notice rule: the first error at once with sound, later ones
-        // at most one per tick, the last one that arrived.
-        auto notice = [&](const std::string& text) {
-            if (errors == 0) {
-                showError(text, "SystemHand");
-                return;
+    // The notice rule: the first error at once with sound, later ones at
+    // most one per tick, the last one that arrived.
+    void notice(const std::string& text) {
+        if (errors_ == 0) {
+            RUNFRAME::showError(text, "SystemHand");
+            return;
+        }
+        if (frame_.takeTick()) {
+            if (!pending_.empty()) {
+                RUNFRAME::showError(pending_, "");
+                pending_.clear();
+                showProgress();
             }
-            if (w._LTIMERTICK) {
-                w._LTIMERTICK = false;
-                if (!pending.empty()) {
-                    showError(pending, "");
-                    pending.clear();
-                    progress();
-                }
-            } else {
-                pending = text;
-            }
-        };
+        } else {
+            pending_ = text;
+        }
+    }
 
+    // What the reader answered: false when the record goes on to be
+    // transformed, true when the loop goes on without it (stop tells
+    // whether it ends instead).
+    bool passOver(LESESTATUS status, bool& stop) {
+        bool copy = false;
+        bool next = true;
+        switch (status) {
+        case lesestatus::ERROR: ++errors_; --records_; break;
+        case lesestatus::END: --records_; --lines_; break;
+        case lesestatus::PASSED:
+        case lesestatus::FILTERED_DROP:
+        case lesestatus::OUTSIDE: --records_; break;
+        case lesestatus::FILTERED_COPY:
+        case lesestatus::OUTSIDE_COPY: copy = true; --records_; break;
+        case lesestatus::ERROR_COPY: copy = true; ++errors_; --records_; break;
+        default: next = false; break;
+        }
+        if (copy && !writer_->COPYLINE(run_))
+            run_.writeFailed = true;
+        stop = run_.writeFailed || status == lesestatus::END;
+        return next || stop;
+    }
+
+    // A record the library refused: an error line, counted; true when the
+    // loop must end (a failed write of the line).
+    bool failedRecord(const TRANSRESULT& r) {
+        const std::string line = label_ + " " + counted(byLines_ ? lines_ : records_) + ": " + r.error;
+        run_.SCHREIBEFEHLER(line);
+        ++errors_;
+        --records_;
+        if (errors_ == 1)
+            RUNFRAME::showError(line, "SystemHand");
+        else
+            notice(line);
+        return run_.writeFailed;
+    }
+
+    // 9-10. The request, then record by record until the source ends, the
+    // user cancels or a write fails.
+    void transformAll() {
+        run_.request_ = request_;
+        byLines_ = reader_->countsLines();
+        label_ = frame_.text(byLines_ ? runtexts::kLine : runtexts::kPoint);
         // Records are read and transformed a block ahead on several cores
         // where the source and the library allow it; everything else below
         // still happens record by record, in order.
         std::unique_ptr<READAHEAD> ahead;
         unsigned threads = 0;
-        if (READAHEAD::suits(run.settings(), *reader, extraTookPart, threads)) {
+        if (READAHEAD::suits(run_.settings(), *reader_, extraTookPart_, threads)) {
             setmultithreading(1);
-            ahead = std::make_unique<READAHEAD>(run, *reader, *writer, run.holdLines, threads);
+            ahead = std::make_unique<READAHEAD>(run_, *reader_, *writer_, run_.holdLines, threads);
         }
 
-        // 10. The loop.
         for (;;) {
-            ++records;
-            ++lines;
+            ++records_;
+            ++lines_;
             // Read ahead, records come faster than a window needs its
             // messages: the pump runs once per 10 ms (a screen frame) there.
             if (!ahead || pumpDue())
                 platform::pumpMessages();
-            if (w._NLAUFSTATUS == 2) {
-                run.SCHREIBEFEHLER(label + " " + counted(records) + ": " + w._ASPRACHE(6));
+            if (frame_.cancelRequested()) {
+                run_.SCHREIBEFEHLER(label_ + " " + counted(records_) + ": " + frame_.text(runtexts::kCancelled));
                 // The record in hand was not transformed.
-                --records;
-                ++errors;
-                cancelled = true;
+                --records_;
+                ++errors_;
+                cancelled_ = true;
                 break;
             }
             std::string error;
             RECORD record;
             const TRANSRESULT* done = nullptr;
             const std::string* formatted = nullptr;
-            const LESESTATUS status = ahead ? ahead->NEXT(run, record, error, done, formatted)
-                                            : reader->READ(run, record, error, byLines ? lines : records);
+            const LESESTATUS status = ahead ? ahead->NEXT(run_, record, error, done, formatted)
+                                            : reader_->READ(run_, record, error, byLines_ ? lines_ : records_);
             if (!error.empty())
                 notice(error);
-            bool copy = false;
-            bool next = true;
-            switch (status) {
-            case lesestatus::ERROR: ++errors; --records; break;
-            case lesestatus::END: --records; --lines; break;
-            case lesestatus::PASSED:
-            case lesestatus::FILTERED_DROP:
-            case lesestatus::OUTSIDE: --records; break;
-            case lesestatus::FILTERED_COPY:
-            case lesestatus::OUTSIDE_COPY: copy = true; --records; break;
-            case lesestatus::ERROR_COPY: copy = true; ++errors; --records; break;
-            default: next = false; break;
-            }
-            if (copy && !writer->COPYLINE(run))
-                run.writeFailed = true;
-            if (run.writeFailed)
-                break;
-            if (status == lesestatus::END)
-                break;
-            if (next)
+            bool stop = false;
+            if (passOver(status, stop)) {
+                if (stop)
+                    break;
                 continue;
+            }
 
-            const bool tick = w._LTIMERTICK;
-            const bool extra = tick && extraTookPart;
+            const bool tick = frame_.tickCame();
+            const bool extra = tick && extraTookPart_;
             if (extra && goExtraParWin)
                 setcalcextra(1);
             TRANSRESULT here;
             if (!done)
-                here = TRANSFORMIEREN(run.request_, record);
+                here = TRANSFORMIEREN(run_.request_, record);
             const TRANSRESULT& r = done ? *done : here;
             if (extra && goExtraParWin)
                 setcalcextra(0);
             if (!r.ok) {
-                const std::string line = label + " " + counted(byLines ? lines : records) + ": " + r.error;
-                run.SCHREIBEFEHLER(line);
-                ++errors;
-                --records;
-                if (errors == 1)
-                    showError(line, "SystemHand");
-                else
-                    notice(line);
-                if (run.writeFailed)
+                if (failedRecord(r))
                     break;
                 continue;
             }
@@ -436,123 +377,151 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
             if (extra && goExtraParWin)
                 goExtraParWin->AKTUALISIEREN();
             if (tick) {
-                sourceWatch.SAMPLE();
-                w._LTIMERTICK = false;
-                w.SCHREIBEQUELL(record.x, record.y, record.text, record.h);
-                w.SCHREIBEZIEL(r.target.x, r.target.y, r.target.text, r.target.h);
-                progress();
+                sourceWatch_.SAMPLE();
+                frame_.takeTick();
+                frame_.showValues(record, r.target);
+                showProgress();
             }
-            ++written;
+            ++written_;
             // A line made ahead is the writer's line for this record.
-            if (formatted ? !run.target().WRITE(*formatted) : !writer->WRITE(run, r.source, r.target, written)) {
-                run.writeFailed = true;
+            if (formatted ? !run_.target().WRITE(*formatted) : !writer_->WRITE(run_, r.source, r.target, written_)) {
+                run_.writeFailed = true;
                 break;
             }
-            lastShown = record;
-            lastTarget = r.target;
-            anyShown = true;
+            lastShown_ = record;
+            lastTarget_ = r.target;
+            anyShown_ = true;
         }
         if (ahead) {
             ahead.reset();
             setmultithreading(0);
         }
+    }
 
+    // After the loop: the target's buffer on disk, the source unchanged, no
+    // failed write.
+    void checkAfterLoop() {
         // What the target still holds in its buffer goes to the file now, so
         // a full disk shows as a failed write, before any summary.
-        if (!run.writeFailed && run.target().isOpen() && !run.target().FLUSH())
-            run.writeFailed = true;
+        if (!run_.writeFailed && run_.target().isOpen() && !run_.target().FLUSH())
+            run_.writeFailed = true;
         // A source cut short or replaced meanwhile ended like a whole one.
-        if (!run.writeFailed && !cancelled && !sourceWatch.UNCHANGED()) {
-            const std::string line = w._CDATEINAMEQ + ": " + w._ASPRACHE(89);
-            showError(line, "SystemHand");
-            if (w._LPROTOKOLLOFFEN)
-                protocol_.WRITELINE(w, line);
-            good = false;
-            summary = false;
+        if (!run_.writeFailed && !cancelled_ && !sourceWatch_.UNCHANGED()) {
+            const std::string line = s()._CDATEINAMEQ + ": " + frame_.text(runtexts::kSourceChanged);
+            RUNFRAME::showError(line, "SystemHand");
+            frame_.protocolLine(line);
+            good_ = false;
+            summary_ = false;
         }
-        if (run.writeFailed) {
-            const std::string line = w._CDATEINAMEZ + ": " + w._ASPRACHE(19);
-            endNotices.error(line, "SystemHand");
-            if (w._LPROTOKOLLOFFEN)
-                protocol_.WRITELINE(w, line);
-            good = false;
-            summary = false;
+        if (run_.writeFailed) {
+            const std::string line = s()._CDATEINAMEZ + ": " + frame_.text(runtexts::kTargetNotWritten);
+            frame_.endError(line, "SystemHand");
+            frame_.protocolLine(line);
+            good_ = false;
+            summary_ = false;
         }
     }
 
-    // 11. The writer's closing lines and conversions. These may take long and
-    // pump messages: a cancel pressed meanwhile is a cancel of the run, and
-    // a conversion that failed is an error of it, so neither reports success.
-    if (summary && !writer->FINISH(run, cancelled)) {
-        good = false;
-        if (!cancelled) {
-            ++errors;
-            cancelled = w._NLAUFSTATUS == 2;
+    // 11. The writer's closing lines and conversions. These may take long
+    // and pump messages: a cancel pressed meanwhile is a cancel of the run,
+    // and a conversion that failed is an error of it, so neither reports
+    // success.
+    void finishWriter() {
+        if (summary_ && !writer_->FINISH(run_, cancelled_)) {
+            good_ = false;
+            if (!cancelled_) {
+                ++errors_;
+                cancelled_ = frame_.cancelRequested();
+            }
         }
-    }
-    if (summary && !cancelled && w._NLAUFSTATUS == 2) {
-        ++errors;
-        cancelled = true;
+        if (summary_ && !cancelled_ && frame_.cancelRequested()) {
+            ++errors_;
+            cancelled_ = true;
+        }
     }
 
-    // 12. The last record in the fields; the extra values once more.
-    if (summary) {
-        if (anyShown) {
-            w.SCHREIBEQUELL(lastShown.x, lastShown.y, lastShown.text, lastShown.h);
-            w.SCHREIBEZIEL(lastTarget.x, lastTarget.y, lastTarget.text, lastTarget.h);
-        }
-        if (extraTookPart && goExtraParWin) {
+    // 12-13. The last record in the fields, the extra values once more, the
+    // summary.
+    void showLastAndSummary() {
+        if (anyShown_)
+            frame_.showValues(lastShown_, lastTarget_);
+        if (extraTookPart_ && goExtraParWin) {
             setcalcextra(1);
             goExtraParWin->AKTUALISIEREN(true);
         }
-        // 13. Summary.
-        std::string text = counted(records) + " " + w._ASPRACHE(9);
-        if (errors > 0) {
-            text += ", " + counted(errors) + " " + w._ASPRACHE(7);
-            endNotices.error(text, "");
-        } else {
-            endNotices.success(text, "");
-        }
-        if (w._LPROTOKOLLOFFEN)
-            protocol_.WRITELINE(w, text);
+        std::string text = counted(records_) + " " + frame_.text(runtexts::kTransformed);
+        if (errors_ > 0)
+            text += ", " + counted(errors_) + " " + frame_.text(runtexts::kErrors);
+        frame_.summary(text, errors_ > 0);
     }
 
     // The target takes the result only after a normal end.
-    if (good && !cancelled) {
-        if (!writer->COMMIT(run)) {
-            const std::string line = w._CDATEINAMEZ + ": " + w._ASPRACHE(25);
-            endNotices.error(line, "SystemHand");
-            if (w._LPROTOKOLLOFFEN)
-                protocol_.WRITELINE(w, line);
-            good = false;
-        }
-    } else {
-        writer->DISCARD(run);
+    void commitTarget() {
+        const bool keep = good_ && !cancelled_;
+        const bool committed = frame_.commitOrDiscard(
+            keep, s()._CDATEINAMEZ, [this] { return writer_->COMMIT(run_); }, [this] { writer_->DISCARD(run_); });
+        if (keep && !committed)
+            good_ = false;
     }
 
-    // 14. The status text comes back after every run, cancelled or failed
-    // too: the progress text must not stay for good, or every later run
-    // would save and restore it.
-    if (w.oDCTEXT6)
-        w.oDCTEXT6->CAPTION(savedText6);
-    // 15. Sound.
-    if (good && !cancelled && errors == 0)
-        TON(USUAL("SystemAsterisk"));
+    // 14-16. The frame's end, every file closed, the record texts kept, the
+    // end notices.
+    void end() {
+        frame_.finish(good_ && !cancelled_ && errors_ == 0 ? "SystemAsterisk" : "");
+        reader_->CLOSE(run_);
+        if (tempMode_)
+            closeIntermediate();
+        state()._LTEMPMODUS = false;
+        state().texts = run_.texts;
+        frame_.showEndNotices();
+    }
 
-    // 16. Clean-up.
-    w.CONTROLZUGRIFF(true);
-    w.SETTIMERID(kRunTimer, 0);
-    glFileRunning = false;
-    protocol_.CLOSE(w);
-    reader->CLOSE(run);
-    if (tempMode)
-        closeIntermediate(w);
-    w._LTEMPMODUS = false;
-    keepRunTexts(w, run.texts);
-    endNotices.show();
+    RUNFRAME frame_;
+    RUN run_;
+    TRANSREQUEST request_;
+    std::unique_ptr<COORDREADER> reader_;
+    std::unique_ptr<COORDWRITER> writer_;
+    SOURCEWATCH sourceWatch_;
+    bool extraTookPart_ = false;  // the extra-values window was open at the start
+    bool tempMode_ = false;
+    bool sourceOpen_ = false, targetOpen_ = false, intermediateOpen_ = false;
+    bool good_ = true;        // no failure that ends the run
+    bool summary_ = true;     // the loop ran
+    bool cancelled_ = false;  // the user stopped it
+    int64_t errors_ = 0, records_ = 0, lines_ = 0, written_ = 0;
+    bool byLines_ = false;
+    std::string label_;
+    std::string pending_;
+    bool anyShown_ = false;
+    RECORD lastShown_, lastTarget_;
+};
+
+}  // namespace
+
+void FILEENGINEIMPL::SCHREIBEPROTOKOLLWERT(RUNHOST& host, const TRANSPOINT& s, const TRANSPOINT& t) {
+    protocol_.SCHREIBEPROTOKOLLWERT(host, s, t);
+}
+
+void FILEENGINEIMPL::SCHREIBEPROTOKOLLZEILE(RUNHOST& host, const std::string& line) {
+    if (glFileRunning)
+        return;  // the run owns the protocol now
+    if (protocol_.OPEN(host)) {
+        protocol_.SEPARATOR(host);
+        protocol_.WRITELINE(host, line);
+    }
+    protocol_.CLOSE(host);
+}
+
+void FILEENGINEIMPL::BERECHNENDATEI(RUNHOST& host, const RUNSETTINGS& settings, const TRANSREQUEST& request) {
+    FILERUN(host, protocol_, settings, request).go();
+}
+
+PROTOKOLL* engineProtocol() {
+    auto* engine = dynamic_cast<FILEENGINEIMPL*>(fileEngine());
+    return engine ? &engine->protocol() : nullptr;
 }
 
 void installFileEngine() {
     registerFileFormats();
-    DTAKOORDTRANS::setFileEngine(std::make_shared<FILEENGINEIMPL>());
+    setFileEngine(std::make_shared<FILEENGINEIMPL>());
 }

@@ -1,5 +1,6 @@
 // The file run (BERECHNENDATEI) and the file engine that the main window
-// calls through its hook (mainwin/fileengine.h).
+// calls through its hook (shell/runhost.h), with the run's settings, its
+// request and the window as its host.
 //
 // The road of one run, in this order:
 //   1. intermediate mode (a shapefile or generate file takes part);
@@ -12,18 +13,19 @@
 //      name ending (texts 14, 56, 88);
 //   4. a refusal writes the notice to the protocol, closes what was opened
 //      and ends; nothing else is touched;
-//   5. the run starts: glFileRunning, the progress tick (timer 1, 500 ms),
-//      the interface locked (CONTROLZUGRIFF);
+//   5. the run starts (runframe.h): glFileRunning, the progress tick, the
+//      interface locked;
 //   6. the protocol head;
 //   7. a KML or GPX target not in geographic WGS84 asks (text 71): Yes sets
 //      the target system, No keeps it, Cancel ends the run (text 6); a
-//      batch asks nobody: it sets the target system and logs that (text 89);
+//      batch asks nobody: it sets the target system and logs that (text 90);
 //   8. the reader prepares (geometry sources convert);
-//   9. the transformation request is built once, with its multipliers and
-//      constants;
+//   9. the run takes the transformation request that the window built
+//      (again after the KML/GPX question switched the target system);
 //  10. per record: messages are pumped, a cancel request (the calculate
-//      button, _NLAUFSTATUS 2) ends the loop, the reader answers a
-//      LESESTATUS, the record is transformed (TRANSFORMIEREN) and written;
+//      button, the run state's _NLAUFSTATUS 2) ends the loop, the reader
+//      answers a LESESTATUS, the record is transformed (TRANSFORMIEREN) and
+//      written;
 //      errors go to the protocol, the first at once to a notice, later ones
 //      at most one per progress tick; the fields show a record per tick;
 //  11-15. the writer finishes (a cancel pressed meanwhile cancels the run,
@@ -41,19 +43,22 @@
 #include <memory>
 
 #include "filetrans/protocol.h"
-#include "mainwin/fileengine.h"
+#include "shell/runhost.h"
 
 class FILEENGINEIMPL : public FILEENGINE {
 public:
-    void BERECHNENDATEI(DTAKOORDTRANS& oWin) override;
-    void SCHREIBEPROTOKOLLWERT(DTAKOORDTRANS& oWin, const TRANSPOINT& oSource, const TRANSPOINT& oTarget) override;
-    void SCHREIBEPROTOKOLLZEILE(DTAKOORDTRANS& oWin, const std::string& cLine) override;
+    void BERECHNENDATEI(RUNHOST& host, const RUNSETTINGS& settings, const TRANSREQUEST& request) override;
+    void SCHREIBEPROTOKOLLWERT(RUNHOST& host, const TRANSPOINT& oSource, const TRANSPOINT& oTarget) override;
+    void SCHREIBEPROTOKOLLZEILE(RUNHOST& host, const std::string& cLine) override;
     PROTOKOLL& protocol() { return protocol_; }
 
 private:
     PROTOKOLL protocol_;
 };
 
+// The protocol of the installed file engine; null while none is installed.
+PROTOKOLL* engineProtocol();
+
 // Makes the engine, adds the program's formats to the dispatch table and
-// installs it into the main window (the program's start routine calls it).
+// installs it (the program's start routine calls it).
 void installFileEngine();

@@ -6,7 +6,7 @@
 #include "geoformats/kmlformat.h"
 #include "geoformats/kmlgeometry.h"
 #include "geoformats/shapeengine.h"
-#include "mainwin/shaperun.h"
+#include "shell/runhost.h"
 
 void installGeoFormats() {
     geoformats::registerShapeFormats();
@@ -15,5 +15,5 @@ void installGeoFormats() {
     geoformats::registerKmlGeometryTarget();
     geoformats::registerGpxTarget();
     geoformats::registerGpxGeometryTarget();
-    setShapeRun([](DTAKOORDTRANS& w) { geoformats::BERECHNENSHAPE(w); });
+    setShapeRun(geoformats::BERECHNENSHAPE);
 }

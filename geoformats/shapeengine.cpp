@@ -8,6 +8,8 @@
 #include <map>
 
 #include "filetrans/rundriver.h"
+#include "filetrans/runframe.h"
+#include "filetrans/runtexts.h"
 #include "foundation/globals.h"
 #include "foundation/notify.h"
 #include "foundation/text.h"
@@ -17,22 +19,13 @@
 #include "geoformats/binfile.h"
 #include "geoformats/geotexts.h"
 #include "geoformats/shapeformats.h"
-#include "mainwin/dtakoordtrans.h"
-#include "mainwin/fileengine.h"
 #include "platform/runtime.h"
 #include "shell/protocol.h"
+#include "shell/startup.h"
 
 namespace geoformats {
 
 namespace {
-
-constexpr int kRunTimer = 1;
-constexpr int kTickPeriod = 500;
-
-PROTOKOLL* protocolOf() {
-    auto* engine = dynamic_cast<FILEENGINEIMPL*>(fileEngine());
-    return engine ? &engine->protocol() : nullptr;
-}
 
 bool endsInShp(const std::string& path) {
     if (path.size() < 4)
@@ -70,37 +63,6 @@ void showNoticesOf(RunHooks& h) {
 }
 
 }  // namespace
-
-RunHooks hooksOf(DTAKOORDTRANS& w) {
-    RunHooks h;
-    DTAKOORDTRANS* win = &w;
-    h.text = [win](int n) { return win->_ASPRACHE(n); };
-    h.protocol = [win](const std::string& line) {
-        if (PROTOKOLL* p = protocolOf(); p && win->_LPROTOKOLLOFFEN)
-            p->WRITELINE(*win, line);
-    };
-    showNoticesOf(h);
-    h.cancelRequested = [win] { return win->_NLAUFSTATUS == 2; };
-    h.takeTick = [win] {
-        if (!win->_LTIMERTICK)
-            return false;
-        win->_LTIMERTICK = false;
-        return true;
-    };
-    h.progress = [win](const std::string& t) {
-        if (win->oDCTEXT6)
-            win->oDCTEXT6->CAPTION(t);
-    };
-    h.showCoordinates = [win](const GeoPoint& s, const GeoPoint& t) {
-        win->SCHREIBEQUELL(s.x, s.y, std::string(), s.z);
-        win->SCHREIBEZIEL(t.x, t.y, std::string(), t.z);
-        if (goExtraParWin)
-            goExtraParWin->AKTUALISIEREN();
-    };
-    h.pump = [] { platform::pumpMessages(); };
-    h.mode3D = gl3DMode;
-    return h;
-}
 
 RunHooks hooksOf(RUNCONTEXT& run) {
     RunHooks h;
@@ -152,7 +114,7 @@ LESESTATUS intermediateReadError(RUNCONTEXT& run, std::shared_ptr<TempRecordFile
 bool SHAPEREADER::OPEN(RUNCONTEXT& run) {
     const std::string& name = run.settings()._CDATEINAMEQ;
     if (!endsInShp(name)) {
-        run.refuse(name, run.text(13));
+        run.refuse(name, run.text(runtexts::kNotShp));
         return false;
     }
     return COORDREADER::OPEN(run);
@@ -244,11 +206,11 @@ void INTERMEDIATEWRITER::DISCARD(RUNCONTEXT& run) {
 bool SHAPEWRITER::OPEN(RUNCONTEXT& run) {
     const std::string& name = run.settings()._CDATEINAMEZ;
     if (!endsInShp(name)) {
-        run.refuse(name, run.text(13));
+        run.refuse(name, run.text(runtexts::kNotShp));
         return false;
     }
     if (!folderTakesFiles(name)) {
-        run.refuse(name, run.text(27));
+        run.refuse(name, run.text(runtexts::kCannotOpen));
         return false;
     }
     return openIntermediate(run);
@@ -286,60 +248,72 @@ void registerShapeFormats() {
 
 // ---- the one-pass run ----
 
-void BERECHNENSHAPE(DTAKOORDTRANS& w) {
-    PROTOKOLL* protocol = protocolOf();
-    bool ok = true;
-    std::string notice;
-    auto refuse = [&](const std::string& file, const std::string& text) {
-        notice = file.empty() ? text : file + ": " + text;
-        if (goMsg)
-            goMsg->MELDUNGFEHLER(notice, "SystemHand");
-        ok = false;
+namespace {
+
+// The hooks of the one-pass run: the host's texts, the run's protocol, the
+// notices, the cancel request, the tick, the progress line and the message
+// pump.
+RunHooks hooksOf(RUNFRAME& frame, const RUNSETTINGS& settings) {
+    RunHooks h;
+    RUNFRAME* f = &frame;
+    h.text = [f](int n) { return f->text(n); };
+    h.protocol = [f](const std::string& line) { f->protocolLine(line); };
+    showNoticesOf(h);
+    h.cancelRequested = [f] { return f->cancelRequested(); };
+    h.takeTick = [f] { return f->takeTick(); };
+    h.progress = [f](const std::string& t) { f->showProgress(t); };
+    h.showCoordinates = [f](const GeoPoint& s, const GeoPoint& t) {
+        TRANSPOINT source, target;
+        source.x = s.x, source.y = s.y, source.h = s.z;
+        target.x = t.x, target.y = t.y, target.h = t.z;
+        f->showCoordinates(source, target);
     };
-    if (w._NKOORDTYPQ != 0 || w._NKOORDTYPZ != 0)
-        refuse(std::string(), w._ASPRACHE(46));
-    if (protocol)
-        protocol->OPEN(w);
-    if (ok) {
-        const std::string& source = w._CDATEINAMEQ;
-        InputFile probe;
-        if (!endsInShp(source))
-            refuse(source, w._ASPRACHE(13));
-        else if (!probe.open(source))
-            refuse(source, w._ASPRACHE(27));
-        else if (probe.size() == 0)
-            refuse(source, w._ASPRACHE(28));
-    }
-    if (ok) {
-        const std::string& target = w._CDATEINAMEZ;
-        if (!endsInShp(target))
-            refuse(target, w._ASPRACHE(13));
-        else if (!folderTakesFiles(target))
-            refuse(target, w._ASPRACHE(27));
-    }
-    if (!ok) {
-        if (protocol && w._LPROTOKOLLOFFEN) {
-            protocol->SEPARATOR(w);
-            protocol->WRITELINE(w, notice);
-        }
-        if (protocol)
-            protocol->CLOSE(w);
-        return;
-    }
+    h.pump = [] { platform::pumpMessages(); };
+    h.mode3D = settings.threeD;
+    return h;
+}
 
-    // The run frame, as the file engine's run has it.
-    const bool extraTookPart = goExtraParWin != nullptr;
-    glFileRunning = true;
-    w._LTIMERTICK = true;
-    w.SETTIMERID(kRunTimer, kTickPeriod);
-    w.CONTROLZUGRIFF(false);
-    const std::string savedText6 = w.oDCTEXT6 ? w.oDCTEXT6->CAPTION() : std::string();
-    if (protocol && w._LPROTOKOLLOFFEN)
-        protocol->SCHREIBEPROTOKOLLKOPF(w);
+// The checks before the run, each showing its refusal and leaving it in
+// notice: numeric notations on both sides; then the source (a shapefile
+// that opens and holds something) and the target (a shapefile name in a
+// folder that takes files).
+bool notationsFit(RUNFRAME& frame, const RUNSETTINGS& s, std::string& notice) {
+    auto refuse = [&](const std::string& file, int text) {
+        notice = file.empty() ? frame.text(text) : file + ": " + frame.text(text);
+        RUNFRAME::showError(notice, "SystemHand");
+        return false;
+    };
+    if (s._NKOORDTYPQ != 0 || s._NKOORDTYPZ != 0)
+        return refuse(std::string(), runtexts::kNoAlphanumericGeometry);
+    return true;
+}
 
-    const TRANSREQUEST request = w.TRANSAUFTRAG();
-    const PointTransform transform = [&request](const GeoPoint& p, bool withHeight) {
-        // Records with Z are transformed in 3D, all others in 2D.
+bool shapeFilesFit(RUNFRAME& frame, const RUNSETTINGS& s, std::string& notice) {
+    auto refuse = [&](const std::string& file, int text) {
+        notice = file + ": " + frame.text(text);
+        RUNFRAME::showError(notice, "SystemHand");
+        return false;
+    };
+    const std::string& source = s._CDATEINAMEQ;
+    InputFile probe;
+    if (!endsInShp(source))
+        return refuse(source, runtexts::kNotShp);
+    if (!probe.open(source))
+        return refuse(source, runtexts::kCannotOpen);
+    if (probe.size() == 0)
+        return refuse(source, runtexts::kFileEmpty);
+    const std::string& target = s._CDATEINAMEZ;
+    if (!endsInShp(target))
+        return refuse(target, runtexts::kNotShp);
+    if (!folderTakesFiles(target))
+        return refuse(target, runtexts::kCannotOpen);
+    return true;
+}
+
+// Transforms one point with the run's request: records with Z in 3D, all
+// others in 2D.
+PointTransform transformOf(const TRANSREQUEST& request) {
+    return [&request](const GeoPoint& p, bool withHeight) {
         TRANSREQUEST r = request;
         r.threeD = withHeight;
         TRANSPOINT in;
@@ -353,35 +327,36 @@ void BERECHNENSHAPE(DTAKOORDTRANS& w) {
         out.error = t.error;
         return out;
     };
-    RunHooks hooks = hooksOf(w);
+}
+
+}  // namespace
+
+void BERECHNENSHAPE(RUNHOST& host, const RUNSETTINGS& settings, const TRANSREQUEST& request) {
+    RUNFRAME frame(host, engineProtocol());
+    std::string notice;
+    bool ok = notationsFit(frame, settings, notice);
+    frame.openProtocol();
+    if (ok)
+        ok = shapeFilesFit(frame, settings, notice);
+    if (!ok) {
+        frame.refused(notice);
+        return;
+    }
+
+    const bool extraTookPart = goExtraParWin != nullptr;
+    frame.start(settings._CDATEINAMEQ, settings._CDATEINAMEZ);
+    RunHooks hooks = hooksOf(frame, settings);
     hooks.workers = transLibraryReplaced() ? 1 : WorkPool::machineThreads();
-    const DirectRunResult res =
-        transformShapefile(w._CDATEINAMEQ, w._CDATEINAMEZ, transform, hooks, targetPrjText(request.target));
+    const DirectRunResult res = transformShapefile(settings._CDATEINAMEQ, settings._CDATEINAMEZ,
+                                                   transformOf(request), hooks, targetPrjText(request.target));
 
     if (extraTookPart && goExtraParWin) {
         setcalcextra(1);
         goExtraParWin->AKTUALISIEREN(true);
     }
-    const std::string summary = directRunSummary(res, hooks);
-    if (protocol && w._LPROTOKOLLOFFEN)
-        protocol->WRITELINE(w, summary);
-    if (w.oDCTEXT6)
-        w.oDCTEXT6->CAPTION(savedText6);
-    TON(USUAL(res.ok ? "SystemAsterisk" : "SystemHand"));
-
-    w.CONTROLZUGRIFF(true);
-    w.SETTIMERID(kRunTimer, 0);
-    glFileRunning = false;
-    if (protocol)
-        protocol->CLOSE(w);
-    // Shown once the interface is unlocked, which may bring the program's
-    // window to the front: the notice must stay on top of it.
-    if (goMsg) {
-        if (res.ok)
-            goMsg->MELDUNGERFOLG(summary, "");
-        else
-            goMsg->MELDUNGFEHLER(summary, "");
-    }
+    frame.summary(directRunSummary(res, hooks), !res.ok);
+    frame.finish(res.ok ? "SystemAsterisk" : "SystemHand");
+    frame.showEndNotices();
 }
 
 }  // namespace geoformats

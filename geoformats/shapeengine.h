@@ -1,8 +1,8 @@
 // The shapefile in the file engine: the source reader and the target
 // writer of its dispatch table (through the intermediate record file), and
-// the one-pass shapefile-to-shapefile run BERECHNENSHAPE with its own run
-// frame (protocol, progress tick, cancel, summary and sound, as the file
-// engine's run has them).
+// the one-pass shapefile-to-shapefile run BERECHNENSHAPE in the frame that
+// the file engine's run has too (protocol, progress tick, cancel, summary
+// and sound).
 #pragma once
 
 #include <memory>
@@ -13,16 +13,13 @@
 #include "geoformats/binfile.h"
 #include "geoformats/runhooks.h"
 #include "geoformats/tempsatz.h"
-
-class DTAKOORDTRANS;
+#include "shell/runhost.h"
 
 namespace geoformats {
 
-// The hooks of a run of the main window: its texts, the engine's protocol,
-// the notices, the cancel request, the tick, the progress line and the
-// message pump; 3D mode from the program.
-RunHooks hooksOf(DTAKOORDTRANS& w);
-// The same hooks as the file run offers them to its readers and writers.
+// The hooks of a file run as it offers them to its readers and writers: its
+// texts, its protocol, the notices, the cancel request, the tick, the
+// progress line and the message pump; 3D mode from the run's settings.
 RunHooks hooksOf(RUNCONTEXT& run);
 
 // The intermediate record file of one run, shared by its reader and writer
@@ -99,8 +96,9 @@ private:
 // Adds the shapefile rows to the engine's dispatch table.
 void registerShapeFormats();
 
-// BERECHNENSHAPE: transforms the window's source shapefile into its target
-// shapefile in one pass (shapeformats.h, transformShapefile).
-void BERECHNENSHAPE(DTAKOORDTRANS& w);
+// BERECHNENSHAPE: transforms the settings' source shapefile into their
+// target shapefile in one pass (shapeformats.h, transformShapefile), in the
+// frame of a file run (filetrans/runframe.h) around it.
+void BERECHNENSHAPE(RUNHOST& host, const RUNSETTINGS& settings, const TRANSREQUEST& request);
 
 }  // namespace geoformats

@@ -76,14 +76,14 @@ DTAKOORDTRANS::DTAKOORDTRANS(WINDOW* oOwner) : DTAKOORDTRANS_VO(oOwner) {
     bindMapCommands();
 
     _LDATEIMODUS = false;
-    _LPROTOKOLLOFFEN = false;
-    _LPROTOKOLLIEREN = false;
+    runState_._LPROTOKOLLOFFEN = false;
+    runState_._LPROTOKOLLIEREN = false;
     _LSTREIFENQUELL = false;
     _LSTREIFENZIEL = false;
     ntv2_._LZUORDAUTONTV2 = false;
     _CDATEINAMEQ.clear();
     _CDATEINAMEZ.clear();
-    _NLAUFSTATUS = 0;
+    runState_._NLAUFSTATUS = 0;
     _NNKSSOLLQ = 100;
     _NNKSSOLLZ = 100;
 
@@ -161,8 +161,8 @@ void DTAKOORDTRANS::DESTROY() {
     _ABEZUGSSYSTEME = nullptr;
     _ABEZUGSSYSTEMEQ = nullptr;
     _ABEZUGSSYSTEMEZ = nullptr;
-    _ADBASEVOR = nullptr;
-    _ADBASENACH = nullptr;
+    runState_.texts._ADBASEVOR.clear();
+    runState_.texts._ADBASENACH.clear();
     _ASPRACHE = LanguageTexts();
     DTAKOORDTRANS_VO::DESTROY();
 }
@@ -173,7 +173,7 @@ intptr_t DTAKOORDTRANS::DISPATCH(platform::EVENT& oEvent) {
     const intptr_t result = DTAKOORDTRANS_VO::DISPATCH(oEvent);
     if (oEvent.MESSAGE == platform::WM_TIMER) {
         if (oEvent.WPARAM == kRunTimer)
-            _LTIMERTICK = true;
+            runState_._LTIMERTICK = true;
     } else if (oEvent.MESSAGE == kWmNotify) {
         // One value for the whole program run: repeated notifications of
         // one control change nothing.

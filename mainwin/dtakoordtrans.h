@@ -562,31 +562,17 @@ public:
     // ---- configuration comment ----
     std::string _CHKOM;
 
-    // ---- file run state ----
+    // ---- file mode ----
     bool _LDATEIMODUS = false;
-    WORD _NLAUFSTATUS = 0;  // 0 idle, 1 running, 2 cancellation asked
-    bool _LTIMERTICK = false;
-    bool _LPROTOKOLLOFFEN = false;
-    bool _LPROTOKOLLIEREN = false;
-    bool _LTEMPMODUS = false;
-    bool _LOBJEKTMODUS = false;
-    // Handles of source, target, protocol and intermediate file; 0 is never
-    // a valid handle, -1 follows a failed opening.
-    platform::FileHandle _NHANDLEQ = 0;
-    platform::FileHandle _NHANDLEZ = 0;
-    platform::FileHandle _NHANDLEP = 0;
-    platform::FileHandle _NHANDLET = 0;
-    // Read offset of the block text readers; 64 bits, as source files may
-    // be larger than 2 GB.
-    int64_t _NLESEOFFSET = 0;
+    // Read and written only by runTextsOf and keepRunTexts, which no run
+    // calls any more: the runs keep the last record's texts in the run
+    // state. They go together with those two.
     std::string _CTEXTVOR;
     std::string _CTEXTZWISCHENXY;
     std::string _CTEXTZWISCHENYZ;
     std::string _CTEXTNACH;
     std::string _CPUNKTNAME;
     std::string _CPUNKTBESCHR;
-    ARRAY _ADBASEVOR;
-    ARRAY _ADBASENACH;
 
     // ---- language texts (text N is _ASPRACHE(N)) ----
     LanguageTexts _ASPRACHE;
@@ -595,11 +581,16 @@ private:
     // Tests set up a part's state directly, without the hand-over that the
     // take operations do.
     friend struct MainWindowPartsAccess;
+    // The window's side of a file run: it alone reaches the run state.
+    friend class KOORDTRANSRUNHOST;
 
     // The owned parts.
     BENUTZERSYSTEME userSystems_;
     CONSTANTSMULTIPLIERS constants_;
     NTV2SETTINGS ntv2_;
+    // The state of file runs (cancel request, tick, protocol state, the last
+    // record's texts); runs reach it through the window's run host.
+    RUNSTATE runState_;
 
     bool takeFileName(bool lSource, const std::string& cFile);
     // Sets a control's background and remembers it (edits and lists do not

@@ -18,7 +18,8 @@
 #include "mainwin/fileengine.h"
 #include "mainwin/koordtrans_texts.h"
 #include "mainwin/koordtrans_values.h"
-#include "mainwin/shaperun.h"
+#include "mainwin/koordtrans_runhost.h"
+#include "mainwin/runsettings_build.h"
 #include "platform/messagebox.h"
 #include "shell/config.h"
 #include "shell/startup.h"
@@ -241,8 +242,8 @@ bool DTAKOORDTRANS::LESEQUELLFELDER(TRANSPOINT& oPoint) {
 void DTAKOORDTRANS::BERECHNEN() {
     // A press during a run only asks the run to stop; the run itself
     // notices it between two records.
-    if (_LDATEIMODUS && _NLAUFSTATUS == 1)
-        _NLAUFSTATUS = 2;
+    if (_LDATEIMODUS && runState_._NLAUFSTATUS == 1)
+        runState_._NLAUFSTATUS = 2;
     if (glFileRunning)
         return;
     if (!_LDATEIMODUS) {
@@ -258,7 +259,7 @@ void DTAKOORDTRANS::BERECHNEN() {
                                       kYesNoQuestion) == platform::IDYES;
 
     if (lStart) {
-        _NLAUFSTATUS = 1;
+        runState_._NLAUFSTATUS = 1;
         HYPERLABEL previous;
         if (oCCBUTBERECHNEN) {
             previous = oCCBUTBERECHNEN->GETHYPERLABEL();
@@ -272,20 +273,21 @@ void DTAKOORDTRANS::BERECHNEN() {
         // The file engine runs every pair of file types but shapefile to
         // shapefile, which has a one-pass run of its own; both return when
         // the run has ended or was cancelled.
+        KOORDTRANSRUNHOST host(*this);
         if (_LSHAPEQUELL && _LSHAPEZIEL && shapeRun())
-            shapeRun()(*this);
+            shapeRun()(host, buildRunSettings(*this), TRANSAUFTRAG());
         else if (FILEENGINE* engine = fileEngine())
-            engine->BERECHNENDATEI(*this);
+            engine->BERECHNENDATEI(host, buildRunSettings(*this), TRANSAUFTRAG());
         if (oCCBUTBERECHNEN)
             oCCBUTBERECHNEN->SETHYPERLABEL(previous);
-        _NLAUFSTATUS = 0;
+        runState_._NLAUFSTATUS = 0;
     } else {
         WINDOW* settings = nullptr;
         if (goShell && goShell->WINGET("DATEIKONF", &settings) && settings)
             settings->SETFOCUS();
         else if (goShell)
             goShell->PRODATEIPARAMETER();  // the settings window, to look the settings over
-        _NLAUFSTATUS = 0;
+        runState_._NLAUFSTATUS = 0;
     }
 }
 
@@ -307,8 +309,10 @@ void DTAKOORDTRANS::BERECHNENWERT() {
     SCHREIBEZIEL(r.target.x, r.target.y, r.target.text, r.target.h);
     if (goExtraParWin)
         goExtraParWin->AKTUALISIEREN();
-    if (_LPROTOKOLLIEREN && fileEngine())
-        fileEngine()->SCHREIBEPROTOKOLLWERT(*this, r.source, r.target);
+    if (runState_._LPROTOKOLLIEREN && fileEngine()) {
+        KOORDTRANSRUNHOST host(*this);
+        fileEngine()->SCHREIBEPROTOKOLLWERT(host, r.source, r.target);
+    }
 }
 
 void DTAKOORDTRANS::BERECHNENWERTGPS(double nX, double nY, double nH, std::string& cX, std::string& cY,

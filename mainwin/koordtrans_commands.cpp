@@ -351,9 +351,9 @@ void DTAKOORDTRANS::BUTEXCHANGE() {
 void DTAKOORDTRANS::BUTBERECHNEN() {
     if (goMsg && goMsg->STATUSFEHLER())
         goMsg->HIDEFEHLER();
-    _LPROTOKOLLIEREN = true;
+    runState_._LPROTOKOLLIEREN = true;
     BERECHNEN();
-    _LPROTOKOLLIEREN = false;
+    runState_._LPROTOKOLLIEREN = false;
 }
 
 void DTAKOORDTRANS::BUTAKTUELLEPARAMETER() {

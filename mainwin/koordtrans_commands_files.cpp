@@ -179,7 +179,7 @@ void DTAKOORDTRANS::PRODATEIBEARBZIEL() {
 void DTAKOORDTRANS::PRODATEIBEARBPROTO() {
     if (glFileRunning)
         return;
-    if (!_LPROTOKOLLOFFEN) {
+    if (!runState_._LPROTOKOLLOFFEN) {
         showError(_ASPRACHE(koordtexts::kProtocolNotShown));
         return;
     }

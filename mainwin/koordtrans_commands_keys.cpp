@@ -87,9 +87,9 @@ void DTAKOORDTRANS::TASTEKEYBOARD(const std::string& symControl, bool lCtrl, int
         } else if (symControl == "KOORDQY" || symControl == "ELLHGTQ") {
             if (oDCKOORDQX)
                 oDCKOORDQX->SETFOCUS();
-            _LPROTOKOLLIEREN = true;
+            runState_._LPROTOKOLLIEREN = true;
             BERECHNEN();
-            _LPROTOKOLLIEREN = false;
+            runState_._LPROTOKOLLIEREN = false;
         }
         return;
     }

@@ -12,17 +12,13 @@
 #include "foundation/text.h"
 #include "mainwin/dtakoordtrans.h"
 #include "mainwin/fileengine.h"
+#include "mainwin/koordtrans_runhost.h"
 #include "platform/fileio.h"
 #include "shell/config.h"
 #include "shell/startup.h"
 #include "shell/winshell.h"
 
 namespace {
-
-std::shared_ptr<FILEENGINE>& engineSlot() {
-    static std::shared_ptr<FILEENGINE> engine;
-    return engine;
-}
 
 // The absolute, lexically normal form of a name ("" stays "").
 std::string absoluteName(const std::string& name) {
@@ -50,9 +46,7 @@ std::string resolvedName(const std::string& name) {
 
 }  // namespace
 
-FILEENGINE* fileEngine() { return engineSlot().get(); }
-
-void DTAKOORDTRANS::setFileEngine(std::shared_ptr<FILEENGINE> engine) { engineSlot() = std::move(engine); }
+void DTAKOORDTRANS::setFileEngine(std::shared_ptr<FILEENGINE> engine) { ::setFileEngine(std::move(engine)); }
 
 bool isSameFile(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty())
@@ -122,8 +116,10 @@ bool DTAKOORDTRANS::takeFileName(bool lSource, const std::string& cFile) {
 bool DTAKOORDTRANS::ACTIVATEDATEIQ(const std::string& cFile) { return takeFileName(true, cFile); }
 
 void DTAKOORDTRANS::PROTOKOLLZEILE(const std::string& cLine) {
-    if (fileEngine())
-        fileEngine()->SCHREIBEPROTOKOLLZEILE(*this, cLine);
+    if (fileEngine()) {
+        KOORDTRANSRUNHOST host(*this);
+        fileEngine()->SCHREIBEPROTOKOLLZEILE(host, cLine);
+    }
 }
 
 bool DTAKOORDTRANS::ACTIVATEDATEIZ(const std::string& cFile) { return takeFileName(false, cFile); }

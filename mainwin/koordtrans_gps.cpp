@@ -4,7 +4,7 @@
 #include "mainwin/dtakoordtrans.h"
 
 bool DTAKOORDTRANS::fileRunBusy() const {
-    return glFileRunning || _NLAUFSTATUS != 0;
+    return glFileRunning || runState_._NLAUFSTATUS != 0;
 }
 
 void DTAKOORDTRANS::takeCsvSource(const CSVSOURCEHANDOVER& oSource) {

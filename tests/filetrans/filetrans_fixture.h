@@ -16,6 +16,8 @@
 #include "filetrans/rundriver.h"
 #include "foundation/notify.h"
 #include "geodesy/transrequest.h"
+#include "mainwin/koordtrans_runhost.h"
+#include "mainwin/runsettings_build.h"
 #include "platform/runtime.h"
 #include "platform/sound.h"
 #include "shell/config.h"
@@ -118,6 +120,13 @@ protected:
         ASSERT_TRUE(w.ACTIVATEDATEIZ(target));
         ASSERT_TRUE(w._LDATEIMODUS);
         w.BERECHNEN();
+    }
+
+    // Hands the window's run to the engine directly, as the calculate
+    // command does once the user agreed (expects _NLAUFSTATUS 1).
+    void runEngine(DTAKOORDTRANS& w) {
+        KOORDTRANSRUNHOST host(w);
+        engine->BERECHNENDATEI(host, buildRunSettings(w), w.TRANSAUFTRAG());
     }
 
     std::string protocol() const { return readFileBytes(protoDir + "protocol.log"); }

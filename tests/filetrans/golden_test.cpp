@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "geoformats/install.h"
-#include "mainwin/shaperun.h"
+#include "shell/runhost.h"
 #include "platform/dbf.h"
 #include "shell/protocol.h"
 #include "shell/startup.h"
@@ -165,8 +165,8 @@ protected:
         EXPECT_TRUE(w.ACTIVATEDATEIQ(files + c.sources.front().first)) << c.name;
         EXPECT_TRUE(w.ACTIVATEDATEIZ(files + c.target)) << c.name;
         if (c.road == ROAD::engine) {
-            w._NLAUFSTATUS = 1;
-            engine->BERECHNENDATEI(w);
+            runStateOf(w)._NLAUFSTATUS = 1;
+            runEngine(w);
         } else {
             w.BERECHNEN();
         }

@@ -16,8 +16,8 @@ TEST_F(RunTest, ProtocolOnAFullDiskIsClosedAndReportedOnce) {
     writeFileBytes(src, "1;2\r\n3;4\r\n");
     run(w, src, tgt);
     EXPECT_EQ(lastNotice(), log + ": Text 19");
-    EXPECT_FALSE(w._LPROTOKOLLOFFEN);
-    EXPECT_EQ(w._NHANDLEP, 0);
+    EXPECT_FALSE(runStateOf(w)._LPROTOKOLLOFFEN);
+    EXPECT_EQ(runStateOf(w)._NHANDLEP, 0);
     // The target does not depend on the protocol.
     EXPECT_EQ(readFileBytes(tgt), "2.00;6.00\r\n6.00;12.00\r\n");
     EXPECT_FALSE(glFileRunning);

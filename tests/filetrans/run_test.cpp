@@ -36,8 +36,8 @@ TEST_F(RunTest, TenLinesWithTwoLeadingLinesAndOneBadLine) {
     // Errors: no closing sound; the first error came with its own.
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SystemAsterisk"), 0);
     EXPECT_FALSE(glFileRunning);
-    EXPECT_EQ(w._NLAUFSTATUS, 0);
-    EXPECT_EQ(w._NHANDLEP, 0);
+    EXPECT_EQ(runStateOf(w)._NLAUFSTATUS, 0);
+    EXPECT_EQ(runStateOf(w)._NHANDLEP, 0);
     EXPECT_EQ(folderEntries(files), (std::vector<std::string>{"in.txt", "out.txt"}));
 }
 
@@ -70,7 +70,7 @@ TEST_F(RunTest, CancelAtOnceLeavesTheTargetAsItWas) {
     EXPECT_EQ(readFileBytes(tgt), "OLD\r\n");
     EXPECT_EQ(libraryCalls, 0);
     EXPECT_EQ(folderEntries(files), (std::vector<std::string>{"in.txt", "out.txt"}));
-    EXPECT_EQ(w._NLAUFSTATUS, 0);
+    EXPECT_EQ(runStateOf(w)._NLAUFSTATUS, 0);
 }
 
 TEST_F(RunTest, LaterErrorsPopUpAtMostOncePerTick) {
@@ -148,7 +148,7 @@ TEST_F(RunTest, RefusalsCloseWhatTheyOpened) {
         const std::string p = protocol();
         EXPECT_GE(p.size(), c.notice.size() + 2) << c.name;
         EXPECT_EQ(p.substr(p.size() - c.notice.size() - 2), c.notice + "\r\n") << c.name;
-        EXPECT_EQ(w._NHANDLEP, 0) << c.name;
+        EXPECT_EQ(runStateOf(w)._NHANDLEP, 0) << c.name;
         EXPECT_EQ(readFileBytes(oldTarget), "OLD\r\n") << c.name;
         EXPECT_FALSE(glFileRunning) << c.name;
         EXPECT_EQ(folderEntries(files), (std::vector<std::string>{"empty.txt", "folder", "good.txt", "old.txt"}))
@@ -264,7 +264,7 @@ TEST_F(RunTest, ProtocolStartsFreshOnlyOncePerProgramStart) {
     std::filesystem::rename(log, protoDir + "kept");
     std::filesystem::create_directory(log);
     w.BERECHNEN();
-    EXPECT_FALSE(w._LPROTOKOLLOFFEN);
+    EXPECT_FALSE(runStateOf(w)._LPROTOKOLLOFFEN);
     std::filesystem::remove(log);
     std::filesystem::rename(protoDir + "kept", log);
     // ... does not make the next one erase what was logged since the start.
@@ -392,14 +392,14 @@ TEST_F(RunTest, SingleCalculationsWriteOneBlockAndNewValuesOnly) {
     auto calculate = [&w](const char* x, const char* y) {
         w.KOORDQX(USUAL(std::string(x)));
         w.KOORDQY(USUAL(std::string(y)));
-        w._LPROTOKOLLIEREN = true;
+        runStateOf(w)._LPROTOKOLLIEREN = true;
         w.BERECHNEN();
-        w._LPROTOKOLLIEREN = false;
+        runStateOf(w)._LPROTOKOLLIEREN = false;
     };
     calculate("1", "2");
     calculate("3", "4");
     calculate("3", "4");  // the same again adds nothing
-    w._LPROTOKOLLIEREN = false;
+    runStateOf(w)._LPROTOKOLLIEREN = false;
     w.KOORDQX(USUAL(std::string("5")));
     w.BERECHNEN();  // not asked for by the user: no entry
     const std::string block = std::string(50, '-') + "\r\n" + kBlockHead.substr(22);
@@ -423,7 +423,7 @@ public:
         if (cancelled)
             return true;
         w_->BERECHNEN();  // the cancel button, while the target is written
-        return !(stops_ && w_->_NLAUFSTATUS == 2);
+        return !(stops_ && runStateOf(*w_)._NLAUFSTATUS == 2);
     }
 
 private:
@@ -459,7 +459,7 @@ TEST_F(RunTest, ACancelWhileTheTargetIsWrittenIsACancelNotASuccess) {
         EXPECT_EQ(p.substr(p.size() - summary.size() - 2), summary + "\r\n") << stops;
         EXPECT_EQ(readFileBytes(tgt), "OLD KML\r\n") << stops;
         EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SystemAsterisk"), 0) << stops;
-        EXPECT_EQ(w._NLAUFSTATUS, 0);
+        EXPECT_EQ(runStateOf(w)._NLAUFSTATUS, 0);
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "geoformats/install.h"
 #include "geoformats/shapeengine.h"
-#include "mainwin/shaperun.h"
+#include "shell/runhost.h"
 #include "tests/filetrans/filetrans_fixture.h"
 #include "tests/geoformats/shapebuild.h"
 
@@ -82,8 +82,8 @@ TEST_F(ShapeRunTest, EngineRunLeavesOutFeaturesThatFailed) {
     w.SETLOGIC();
     ASSERT_TRUE(w.ACTIVATEDATEIQ(src));
     ASSERT_TRUE(w.ACTIVATEDATEIZ(tgt));
-    w._NLAUFSTATUS = 1;
-    engine->BERECHNENDATEI(w);
+    runStateOf(w)._NLAUFSTATUS = 1;
+    runEngine(w);
     const std::string shp = readFileBytes(tgt);
     ASSERT_EQ(shp.size(), 100u + 8 + 44 + 4 + 3 * 16);
     EXPECT_EQ(sb::rdF64(shp, 108 + 48), 2);

@@ -5,7 +5,7 @@
 #include "foundation/globals.h"
 #include "geoformats/install.h"
 #include "geoformats/xmltext.h"
-#include "mainwin/shaperun.h"
+#include "shell/runhost.h"
 #include "shell/protocol.h"
 #include "tests/filetrans/filetrans_fixture.h"
 #include "tests/geoformats/geometry_fixture.h"

@@ -18,7 +18,7 @@
 #include "gpsdialog/dtagpspos.h"
 #include "gpsdialog/handover.h"
 #include "gpsdialog/install.h"
-#include "mainwin/shaperun.h"
+#include "shell/runhost.h"
 #include "controls/menuextra.h"
 #include "platform/busycursor.h"
 #include "platform/desktop.h"
@@ -400,9 +400,9 @@ TEST_F(GpsDialogTest, HandOverIsRefusedWhileAFileRunGoes) {
     EXPECT_EQ(w._CDATEINAMEQ, "/somewhere/source.txt");
     EXPECT_FALSE(w._LGPXZIEL);
     glFileRunning = false;
-    w._NLAUFSTATUS = 1;
+    runStateOf(w)._NLAUFSTATUS = 1;
     EXPECT_FALSE(gpsdialog::handOverRecordFile(w, record, "GPXt"));
-    w._NLAUFSTATUS = 0;
+    runStateOf(w)._NLAUFSTATUS = 0;
     ASSERT_TRUE(gpsdialog::handOverRecordFile(w, record, "GPXt"));
     EXPECT_TRUE(w._LGPXZIEL);
     EXPECT_TRUE(w._LLINIENOBJEKT);

@@ -431,7 +431,7 @@ TEST_F(CalcTest, FileModeQuestionDeclinedStartsNoRun) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Text 57");
     EXPECT_EQ(boxes[0].type, 36u);
-    EXPECT_EQ(w._NLAUFSTATUS, 0);
+    EXPECT_EQ(runStateOf(w)._NLAUFSTATUS, 0);
     EXPECT_EQ(text(w.KOORDQX()), "1");  // no run: nothing cleared
 
     // During a batch run nothing is asked; the run starts and ends.
@@ -440,7 +440,7 @@ TEST_F(CalcTest, FileModeQuestionDeclinedStartsNoRun) {
     const HYPERLABEL before = w.oCCBUTBERECHNEN->GETHYPERLABEL();
     w.BERECHNEN();
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(w._NLAUFSTATUS, 0);
+    EXPECT_EQ(runStateOf(w)._NLAUFSTATUS, 0);
     EXPECT_EQ(text(w.KOORDQX()), "");
     EXPECT_EQ(w.oCCBUTBERECHNEN->GETHYPERLABEL().CAPTION, before.CAPTION);
     EXPECT_EQ(w.oCCBUTBERECHNEN->GETHYPERLABEL().DESCRIPTION, before.DESCRIPTION);
@@ -449,11 +449,11 @@ TEST_F(CalcTest, FileModeQuestionDeclinedStartsNoRun) {
 TEST_F(CalcTest, PressDuringARunOnlyAsksItToStop) {
     DTAKOORDTRANS& w = window();
     w._LDATEIMODUS = true;
-    w._NLAUFSTATUS = 1;
+    runStateOf(w)._NLAUFSTATUS = 1;
     glFileRunning = true;
     w.KOORDZX(USUAL("RECORD"));
     w.BERECHNEN();
-    EXPECT_EQ(w._NLAUFSTATUS, 2);
+    EXPECT_EQ(runStateOf(w)._NLAUFSTATUS, 2);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(text(w.KOORDZX()), "RECORD");
 }

@@ -81,7 +81,7 @@ TEST_F(CommandsTest, EnterWalksTheSourceFieldsAndCalculatesAtTheEnd) {
         w.TASTEKEYBOARD(c.field, false, 13, 13);
         // A calculation writes the target (a result, or empty after a failure).
         EXPECT_EQ(text(w.KOORDZX()) != "-777", c.calculates);
-        EXPECT_FALSE(w._LPROTOKOLLIEREN);
+        EXPECT_FALSE(runStateOf(w)._LPROTOKOLLIEREN);
     }
 }
 
@@ -456,18 +456,18 @@ TEST_F(CommandsTest, CalculateButtonHidesTheErrorAndProtocolsOnlyItsOwnCalculati
     w.KOORDQY(USUAL(std::string("2")));
     w.KOORDZX(USUAL(std::string("-777")));
     w.oCCBUTBERECHNEN->click();
-    EXPECT_FALSE(w._LPROTOKOLLIEREN);
+    EXPECT_FALSE(runStateOf(w)._LPROTOKOLLIEREN);
     EXPECT_NE(text(w.KOORDZX()), "-777");
     EXPECT_FALSE(goMsg->errorBox()->ISVISIBLE() && goMsg->GETFEHLER() == "old error");
 
     // During a file run the press only asks the run to stop; no single value.
     glFileRunning = true;
-    w._NLAUFSTATUS = 1;
+    runStateOf(w)._NLAUFSTATUS = 1;
     w.KOORDZX(USUAL(std::string("-777")));
     w.BUTBERECHNEN();
     EXPECT_EQ(text(w.KOORDZX()), "-777");
-    EXPECT_FALSE(w._LPROTOKOLLIEREN);
-    w._NLAUFSTATUS = 0;
+    EXPECT_FALSE(runStateOf(w)._LPROTOKOLLIEREN);
+    runStateOf(w)._NLAUFSTATUS = 0;
 }
 
 TEST_F(CommandsTest, IndicatorBlinksWhileConstantsOrMultipliersAreInForce) {
@@ -554,7 +554,7 @@ TEST_F(CommandsTest, FileDisplayChoosesViewerOrExternalProgramInOrder) {
     w.PRODATEIBEARBPROTO();
     EXPECT_EQ(goMsg->GETFEHLER(), "Text 35");
     EXPECT_TRUE(calls.empty());
-    w._LPROTOKOLLOFFEN = true;
+    runStateOf(w)._LPROTOKOLLOFFEN = true;
     w.PRODATEIBEARBPROTO();
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls.front(), "gnome-text-editor " + gcProtocolDir + "protocol.log");

@@ -35,6 +35,7 @@ struct MainWindowPartsAccess {
     static BENUTZERSYSTEME& userSystems(DTAKOORDTRANS& w) { return w.userSystems_; }
     static CONSTANTSMULTIPLIERS& constants(DTAKOORDTRANS& w) { return w.constants_; }
     static NTV2SETTINGS& ntv2(DTAKOORDTRANS& w) { return w.ntv2_; }
+    static RUNSTATE& runState(DTAKOORDTRANS& w) { return w.runState_; }
 };
 inline BENUTZERSYSTEME& userSystemsOf(DTAKOORDTRANS& w) {
     return MainWindowPartsAccess::userSystems(w);
@@ -44,6 +45,9 @@ inline CONSTANTSMULTIPLIERS& constantsOf(DTAKOORDTRANS& w) {
 }
 inline NTV2SETTINGS& ntv2Of(DTAKOORDTRANS& w) {
     return MainWindowPartsAccess::ntv2(w);
+}
+inline RUNSTATE& runStateOf(DTAKOORDTRANS& w) {
+    return MainWindowPartsAccess::runState(w);
 }
 inline const BENUTZERSYSTEME& userSystemsOf(const DTAKOORDTRANS& w) {
     return w.userSystems();

@@ -60,13 +60,13 @@ TEST_F(MainWindowTest, ConstructionSetsTheStartState) {
     EXPECT_EQ(w._NNKSSOLLQ, 100);
     EXPECT_EQ(w._NNKSSOLLZ, 100);
     EXPECT_FALSE(w._LDATEIMODUS);
-    EXPECT_FALSE(w._LPROTOKOLLOFFEN);
-    EXPECT_FALSE(w._LPROTOKOLLIEREN);
+    EXPECT_FALSE(runStateOf(w)._LPROTOKOLLOFFEN);
+    EXPECT_FALSE(runStateOf(w)._LPROTOKOLLIEREN);
     // _LSTREIFENQUELL follows the source system that the profile restored.
     EXPECT_FALSE(ntv2Of(w)._LZUORDAUTONTV2);
     EXPECT_TRUE(w._CDATEINAMEQ.empty() && w._CDATEINAMEZ.empty());
-    EXPECT_EQ(w._NLAUFSTATUS, 0);
-    EXPECT_EQ(w._NHANDLEQ, 0);
+    EXPECT_EQ(runStateOf(w)._NLAUFSTATUS, 0);
+    EXPECT_EQ(runStateOf(w)._NHANDLEQ, 0);
     EXPECT_FALSE(gl3DMode);
     EXPECT_TRUE(w.oCCRADIO2D->PRESSED());
     EXPECT_FALSE(w.oCCRADIO3D->PRESSED());
@@ -117,10 +117,10 @@ TEST_F(MainWindowTest, ConstructionSetsTheStartState) {
 TEST_F(MainWindowTest, TimersTickTheRunFlagAndTheShell) {
     DTAKOORDTRANS& w = makeMain();
     EXPECT_GE(timers->activeCount(), 2);  // shell timer 1 and the indicator timer
-    EXPECT_FALSE(w._LTIMERTICK);
+    EXPECT_FALSE(runStateOf(w)._LTIMERTICK);
     w.SETTIMERID(1, 500);  // as the file engine does for a run
     timers->advance(500);
-    EXPECT_TRUE(w._LTIMERTICK);
+    EXPECT_TRUE(runStateOf(w)._LTIMERTICK);
 }
 
 // ---------------------------------------------------------------- destroy
@@ -129,8 +129,8 @@ TEST_F(MainWindowTest, DestroyReleasesGroupsListsAndTexts) {
     DTAKOORDTRANS& w = makeMain();
     w._AKOORDSYSTEMEQ = makeArray(3);
     w._ABEZUGSSYSTEMEZ = makeArray(3);
-    w._ADBASEVOR = makeArray(2);
-    w._ADBASENACH = makeArray(2);
+    runStateOf(w).texts._ADBASEVOR = {"a", "b"};
+    runStateOf(w).texts._ADBASENACH = {"c", "d"};
     const int before = timers->activeCount();
     w.DESTROY();
     EXPECT_TRUE(w.isDestroyed());
@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, DestroyReleasesGroupsListsAndTexts) {
     EXPECT_TRUE(w._AFORMBUTTONS.empty());
     EXPECT_EQ(w._OFOCUS, nullptr);
     EXPECT_FALSE(w._AKOORDSYSTEMEQ || w._ABEZUGSSYSTEMEZ || w._AKOORDSYSTEME || w._ABEZUGSSYSTEME);
-    EXPECT_FALSE(w._ADBASEVOR || w._ADBASENACH);
+    EXPECT_TRUE(runStateOf(w).texts._ADBASEVOR.empty() && runStateOf(w).texts._ADBASENACH.empty());
     EXPECT_TRUE(w._ASPRACHE.empty());
     EXPECT_LT(timers->activeCount(), before);
     // The window object stays valid, and deleting it leaves no stale global.

@@ -203,7 +203,7 @@ TEST_F(ViewerBasisTest, MakerCreatesThenReusesTheRegisteredViewer) {
     // The protocol and a dBase target through the same maker.
     gcProtocolDir = files.path();
     writeFileBytes(files.file("protocol.log"), "run\r\nok\r\n");
-    w._LPROTOKOLLOFFEN = true;
+    runStateOf(w)._LPROTOKOLLOFFEN = true;
     w.PRODATEIBEARBPROTO();
     WINDOW* proto = nullptr;
     ASSERT_TRUE(shell->WINGET("TEXTPROTO", &proto));
