@@ -9,18 +9,11 @@
 #include "filetrans/scanvalues.h"
 #include "foundation/csv.h"
 #include "foundation/numbers.h"
-#include "foundation/numbers.h"
 #include "platform/runtime.h"
 
 namespace {
 
 constexpr const char* kQuote = "\"";
-
-void commaToPoint(std::string& t) {
-    for (char& c : t)
-        if (c == ',')
-            c = '.';
-}
 
 struct Field {
     bool exists = false;
@@ -98,20 +91,10 @@ void appendSplit(std::string_view text, const std::string& sep, bool atEnd, std:
 
 CSVSETTINGS csvSettingsOf(const RUNSETTINGS& w) {
     CSVSETTINGS s;
+    takeValueSettings(w, s);
     s.separator = w._CSEPARATORQUELL;
-    s.position = w._NLESEPOSITION;
-    s.decimalComma = w._LDEZIKOMMAQ;
-    s.swapped = w._LKOORDVERTAUSCHTQ;
-    s.limits = w._LWERTBESCHRAENKEN;
-    s.xMin = w._CXMIN;
-    s.xMax = w._CXMAX;
-    s.yMin = w._CYMIN;
-    s.yMax = w._CYMAX;
     s.keepTexts = w._LTEXTKOPIE || w._LFELDKOPIE;
     s.pointNames = w._LKMLZIEL || w._LGPXZIEL;
-    s.nameField = w._NPUNKTBEZPOS;
-    s.descriptionField = w._NPUNKTBESPOS;
-    s.threeD = w.threeD;
     return s;
 }
 
@@ -140,11 +123,9 @@ CSVLINE parseCsvNumLine(const CSVSETTINGS& s, const std::string& line) {
         return out;
     if (s.swapped)
         std::swap(va, vb);
-    if (s.limits) {
-        if (outsideLimits(va, s.xMin, s.xMax) || outsideLimits(vb, s.yMin, s.yMax)) {
-            out.result = CSVLINE::OUTSIDE;
-            return out;
-        }
+    if (s.outside(va, vb)) {
+        out.result = CSVLINE::OUTSIDE;
+        return out;
     }
     pointNamesOf(s, line, out);
     out.x = va;
@@ -183,95 +164,19 @@ CSVLINE parseCsvAlphaLine(const CSVSETTINGS& s, const std::string& line) {
     return out;
 }
 
-void CSVPARSER::SETUP(RUNCONTEXT& run, bool alphanumeric) {
-    const RUNSETTINGS& w = run.settings();
-    alphanumeric_ = alphanumeric;
-    keep_ = w._LTEXTKOPIE || w._LFELDKOPIE;
-    outsideCopy_ = w._LBEREICHKOPIE;
-    names_ = w._LKMLZIEL || w._LGPXZIEL;
-    settings_ = csvSettingsOf(w);
-    label_ = run.text(5);
-    noNumber_ = run.text(23);
+LINEREADER::COPYRULES CSVREADER::copyRules(const RUNSETTINGS& w) const {
+    COPYRULES r;
+    r.keepTexts = w._LTEXTKOPIE || w._LFELDKOPIE;
+    r.copyEmpty = w._LTEXTKOPIE;
+    r.outsideCopy = !alphanumeric_ && w._LBEREICHKOPIE;
+    r.pointNames = w._LKMLZIEL || w._LGPXZIEL;
+    return r;
 }
 
-LESESTATUS CSVPARSER::PARSE(const std::string& line, int64_t counter, RECORD& record, const RECORDTEXTS& texts,
-                            std::string& error) const {
-    const CSVSETTINGS& s = settings_;
-    const CSVLINE r = alphanumeric_ ? parseCsvAlphaLine(s, line) : parseCsvNumLine(s, line);
-    if (r.result == CSVLINE::NONUMBER) {
-        error = readerErrorText(label_, counter, noNumber_);
-        if (keep_) {
-            *texts.vor = line;
-            texts.zwischenXY->clear();
-            texts.zwischenYZ->clear();
-            texts.nach->clear();
-            return lesestatus::ERROR_COPY;
-        }
-        return lesestatus::ERROR;
-    }
-    if (r.result == CSVLINE::OUTSIDE) {
-        if (outsideCopy_) {
-            *texts.vor = line;
-            texts.zwischenXY->clear();
-            texts.zwischenYZ->clear();
-            texts.nach->clear();
-            return lesestatus::OUTSIDE_COPY;
-        }
-        return lesestatus::PASSED;
-    }
-    if (keep_) {
-        *texts.vor = r.before;
-        *texts.nach = r.after;
-    }
-    if (names_) {
-        if (!r.name.empty())
-            *texts.name = r.name;
-        if (!r.description.empty())
-            *texts.beschr = r.description;
-    }
-    record = RECORD();
-    record.x = r.x;
-    record.y = r.y;
-    record.h = r.h;
-    record.text = r.text;
-    return lesestatus::READ;
-}
+void CSVREADER::SETUP(const RUNSETTINGS& settings) { settings_ = csvSettingsOf(settings); }
 
-LESESTATUS CSVREADER::TAKELINE(RUNCONTEXT& run, std::string& line, std::string& error, int64_t counter) {
-    const RUNSETTINGS& w = run.settings();
-    const bool keep = w._LTEXTKOPIE || w._LFELDKOPIE;
-    if (keep || (!alphanumeric_ && w._LBEREICHKOPIE)) {
-        run.texts._CTEXTVOR.clear();
-        run.texts._CTEXTZWISCHENXY.clear();
-        run.texts._CTEXTZWISCHENYZ.clear();
-        run.texts._CTEXTNACH.clear();
-    }
-    if (w._LKMLZIEL || w._LGPXZIEL) {
-        run.texts._CPUNKTNAME.clear();
-        run.texts._CPUNKTBESCHR.clear();
-    }
-    const LESESTATUS taken = takeSourceLine(run, line, error, counter, w._LTEXTKOPIE, readFailed_);
-    if (taken == lesestatus::READ)
-        lineParser(run);
-    return taken;
-}
-
-const LINEPARSER* CSVREADER::lineParser(RUNCONTEXT& run) {
-    if (!haveSettings_) {
-        parser_.SETUP(run, alphanumeric_);
-        haveSettings_ = true;
-    }
-    return &parser_;
-}
-
-LESESTATUS CSVREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) {
-    const LESESTATUS taken = TAKELINE(run, line_, error, counter);
-    if (taken != lesestatus::READ)
-        return taken;
-    const LESESTATUS status = parser_.PARSE(line_, counter, record, textsOf(run.texts), error);
-    if (status == lesestatus::ERROR || status == lesestatus::ERROR_COPY)
-        run.SCHREIBEFEHLER(error);
-    return status;
+void CSVREADER::VALUES(const std::string& line, LINEVALUES& out) const {
+    out = alphanumeric_ ? parseCsvAlphaLine(settings_, line) : parseCsvNumLine(settings_, line);
 }
 
 std::string csvTargetLine(const RUNSETTINGS& w, const RUNTEXTS& texts, const RECORD& source, const RECORD& target) {

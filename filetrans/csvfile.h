@@ -12,29 +12,21 @@
 #include <string>
 
 #include "filetrans/formats.h"
+#include "filetrans/linesource.h"
+#include "filetrans/scanvalues.h"
 
-struct CSVSETTINGS {
+// position: the field of the first value or the notation (0 reads as 1).
+struct CSVSETTINGS : VALUESETTINGS {
+    CSVSETTINGS() { position = 1; }
     std::string separator = ";";  // _CSEPARATORQUELL
-    uint16_t position = 1;        // _NLESEPOSITION: field of the first value or the notation
-    bool decimalComma = false;    // _LDEZIKOMMAQ (numeric)
-    bool swapped = false;         // _LKOORDVERTAUSCHTQ (numeric)
-    bool limits = false;          // _LWERTBESCHRAENKEN (numeric)
-    std::string xMin, xMax, yMin, yMax;
     bool keepTexts = false;       // _LTEXTKOPIE or _LFELDKOPIE: the texts around the values
     bool pointNames = false;      // a KML or GPX target
-    uint16_t nameField = 0;       // _NPUNKTBEZPOS
-    uint16_t descriptionField = 0;  // _NPUNKTBESPOS
-    bool threeD = false;
 };
 
-struct CSVLINE {
-    enum Result { READ, NONUMBER, OUTSIDE } result = NONUMBER;
-    double x = 0.0, y = 0.0, h = 0.0;
-    std::string text;    // the notation (alphanumeric)
-    std::string before;  // the line up to and including the separator in front of the values
-    std::string after;   // the line from the separator behind the last value
-    std::string name, description;
-};
+// What one line gives: the values or the notation (text); before, the line
+// up to and including the separator in front of the values; after, the line
+// from the separator behind the last value; the point name and description.
+using CSVLINE = LINEVALUES;
 
 // One line (without its line end, not empty, not filtered).
 CSVLINE parseCsvNumLine(const CSVSETTINGS& s, const std::string& line);
@@ -53,35 +45,19 @@ void csvTargetLine(const RUNSETTINGS& settings, const RECORD& source, const RECO
                    uint16_t systemTarget, const std::string& textBefore, const std::string& textAfter,
                    std::string& line);
 
-// The reading of a CSV line once it is taken from the source.
-class CSVPARSER : public LINEPARSER {
-public:
-    // Takes the settings of the run.
-    void SETUP(RUNCONTEXT& run, bool alphanumeric);
-    LESESTATUS PARSE(const std::string& line, int64_t counter, RECORD& record, const RECORDTEXTS& texts,
-                     std::string& error) const override;
-
-private:
-    bool alphanumeric_ = false;
-    bool keep_ = false, outsideCopy_ = false, names_ = false;
-    CSVSETTINGS settings_;
-    std::string label_, noNumber_;
-};
-
-class CSVREADER : public COORDREADER {
+class CSVREADER : public LINEREADER {
 public:
     explicit CSVREADER(bool alphanumeric) : alphanumeric_(alphanumeric) {}
-    LESESTATUS READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) override;
-    const LINEPARSER* lineParser(RUNCONTEXT& run) override;
-    LESESTATUS TAKELINE(RUNCONTEXT& run, std::string& line, std::string& error, int64_t counter) override;
 
 private:
+    // The texts around the values are kept for a text target
+    // (_LTEXTKOPIE) and for the field copy (_LFELDKOPIE); point names are
+    // read for a KML or GPX target.
+    COPYRULES copyRules(const RUNSETTINGS& settings) const override;
+    void SETUP(const RUNSETTINGS& settings) override;
+    void VALUES(const std::string& line, LINEVALUES& out) const override;
     bool alphanumeric_;
-    bool readFailed_ = false;
-    std::string line_;
-    // The settings stay the same through a run: taken at the first record.
-    bool haveSettings_ = false;
-    CSVPARSER parser_;
+    CSVSETTINGS settings_;
 };
 
 class CSVWRITER : public LINEWRITER {

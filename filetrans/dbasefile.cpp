@@ -15,7 +15,7 @@
 #include "filetrans/scanvalues.h"
 #include "filetrans/textnumsep.h"
 #include "foundation/numbers.h"
-#include "foundation/numbers.h"
+#include "foundation/text.h"
 #include "platform/runtime.h"
 
 namespace dbf = platform::dbf;
@@ -29,15 +29,7 @@ const std::vector<std::string> kDrivers = {"CAVODBF", "DBFNTX", "DBFMDX"};
 constexpr int kCoordinateWidth = 17;
 constexpr int kNotationWidth = 19;
 
-bool endsInDbf(const std::string& name) {
-    if (name.size() < 4)
-        return false;
-    std::string tail = name.substr(name.size() - 4);
-    for (char& c : tail)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    return tail == ".dbf";
-}
+bool endsInDbf(const std::string& name) { return text::endsWithNoCase(name, ".dbf"); }
 
 int firstField(const RUNSETTINGS& w) { return w._NLESEPOSITION < 1 ? 1 : w._NLESEPOSITION; }
 
@@ -180,20 +172,11 @@ std::vector<dbf::FieldSpec> dbaseTargetStructure(const RUNSETTINGS& w, const std
 
 DBASESETTINGS dbaseSettingsOf(const RUNSETTINGS& w, bool alphanumeric) {
     DBASESETTINGS s;
+    takeValueSettings(w, s);
     s.position = static_cast<uint16_t>(firstField(w));
     s.alphanumeric = alphanumeric;
-    s.threeD = w.threeD;
-    s.decimalComma = w._LDEZIKOMMAQ;
-    s.swapped = w._LKOORDVERTAUSCHTQ;
-    s.limits = w._LWERTBESCHRAENKEN;
-    s.xMin = w._CXMIN;
-    s.xMax = w._CXMAX;
-    s.yMin = w._CYMIN;
-    s.yMax = w._CYMAX;
     s.copyFields = w._LFELDUEBERNAHME && w._LDBASEZIEL;
     s.pointNames = w._LKMLZIEL || w._LGPXZIEL;
-    s.nameField = w._NPUNKTBEZPOS;
-    s.descriptionField = w._NPUNKTBESPOS;
     return s;
 }
 
@@ -203,9 +186,9 @@ int dbaseSourceCheck(const DBASESETTINGS& s, const std::string& alias, int& need
     // The driver keeps no index orders, so the table is read in record
     // order; deleted records are hidden.
     if (dbf::eof(alias))
-        return 28;
+        return runtext::kFileEmpty;
     if (dbf::fieldCount(alias) < needed)
-        return 29;
+        return runtext::kSourceFewFields;
     bool typesFit = true;
     if (s.alphanumeric) {
         typesFit = dbf::fieldGet(alias, first).kind == dbf::FieldValue::Kind::text &&
@@ -214,7 +197,7 @@ int dbaseSourceCheck(const DBASESETTINGS& s, const std::string& alias, int& need
         for (int f = first; f <= needed; ++f)
             typesFit = typesFit && isTextOrNumber(dbf::fieldGet(alias, f));
     }
-    return typesFit ? 0 : 30;
+    return typesFit ? 0 : runtext::kSourceFieldType;
 }
 
 DBASERECORD readDbaseRecord(const DBASESETTINGS& s, const std::string& alias) {
@@ -255,7 +238,7 @@ DBASERECORD readDbaseRecord(const DBASESETTINGS& s, const std::string& alias) {
         return r;
     if (s.swapped)
         std::swap(x, y);
-    if (s.limits && (outsideLimits(x, s.xMin, s.xMax) || outsideLimits(y, s.yMin, s.yMax))) {
+    if (s.outside(x, y)) {
         r.result = DBASERECORD::OUTSIDE;
         return r;
     }
@@ -270,16 +253,17 @@ bool DBASEREADER::OPEN(RUNCONTEXT& run) {
     const RUNSETTINGS& w = run.settings();
     const std::string& name = w._CDATEINAMEQ;
     if (!endsInDbf(name)) {
-        run.refuse(std::string(), name + " " + run.text(26));
+        run.refuse(std::string(), name + " " + run.text(runtext::kNotDbase));
         return false;
     }
     if (!dbf::useArea(name, kSource, kDrivers, true, true)) {
-        run.refuse(name, run.text(27));
+        run.refuse(name, run.text(runtext::kCannotOpen));
         return false;
     }
     open_ = true;
+    settings_ = dbaseSettingsOf(w, alphanumeric_);
     int needed = 0;
-    const int refusal = dbaseSourceCheck(dbaseSettingsOf(w, alphanumeric_), kSource, needed);
+    const int refusal = dbaseSourceCheck(settings_, kSource, needed);
     if (refusal != 0) {
         std::string text = run.text(refusal);
         const std::string number = std::to_string(needed);
@@ -300,7 +284,7 @@ LESESTATUS DBASEREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error
         dbf::skip(kSource);
         return lesestatus::FILTERED_DROP;
     }
-    const DBASESETTINGS s = dbaseSettingsOf(w, alphanumeric_);
+    const DBASESETTINGS& s = settings_;
     const DBASERECORD r = readDbaseRecord(s, kSource);
     // Every call that does not end the data moves on by one record,
     // whatever its outcome.
@@ -317,8 +301,8 @@ LESESTATUS DBASEREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error
         // A value that is no number, "12abc" as much as "abc", gets the
         // answer of every other reader; an empty field names itself.
         const std::string message =
-            r.why == DBASEVALUE::empty ? fieldName(r.badField) + " " + run.text(18) : run.text(23);
-        error = readerErrorText(run.text(5), counter, message);
+            r.why == DBASEVALUE::empty ? fieldName(r.badField) + " " + run.text(runtext::kNoValue) : run.text(runtext::kNoCoordinate);
+        error = readerErrorText(run.text(runtext::kLine), counter, message);
         run.SCHREIBEFEHLER(error);
         return lesestatus::ERROR;
     }
@@ -362,7 +346,7 @@ bool DBASEWRITER::OPEN(RUNCONTEXT& run) {
     const RUNSETTINGS& w = run.settings();
     const std::string& name = w._CDATEINAMEZ;
     if (!endsInDbf(name)) {
-        run.refuse(std::string(), name + " " + run.text(26));
+        run.refuse(std::string(), name + " " + run.text(runtext::kNotDbase));
         return false;
     }
     struct stat st {};
@@ -375,37 +359,37 @@ bool DBASEWRITER::OPEN(RUNCONTEXT& run) {
 
     // The table is built beside the target and renamed over it at the end.
     if (!run.target().OPEN(name, extend))
-        return fail(run, 27);
+        return fail(run, runtext::kCannotOpen);
     if (run.target().isTemporary()) {
         if (!run.target().RELEASEHANDLE())
-            return fail(run, 27);
+            return fail(run, runtext::kCannotOpen);
         table_ = run.target().writePath();
     } else {
         // A device holds no table to extend; a new table is built in a
         // private file and copied into it at the end.
         if (extend)
-            return fail(run, 27);
+            return fail(run, runtext::kCannotOpen);
         std::error_code ec;
         std::string pattern = (std::filesystem::temp_directory_path(ec) / "pvx-dbase-XXXXXX").string();
         std::vector<char> buf(pattern.begin(), pattern.end());
         buf.push_back('\0');
         const int fd = ::mkstemp(buf.data());
         if (fd < 0)
-            return fail(run, 27);
+            return fail(run, runtext::kCannotOpen);
         ::close(fd);
         private_ = table_ = buf.data();
     }
 
     if (extend) {
         if (!dbf::useArea(table_, kTarget, kDrivers, true, false))
-            return fail(run, 27);
+            return fail(run, runtext::kCannotOpen);
         open_ = true;
         const std::vector<dbf::FieldSpec> existing = dbf::structure(kTarget);
         if (existing.size() < wanted.size())
-            return fail(run, 31);
+            return fail(run, runtext::kTargetFewFields);
         for (std::size_t i = 0; i < wanted.size(); ++i)
             if (existing[i].type != wanted[i].type || existing[i].width < wanted[i].width)
-                return fail(run, 32);
+                return fail(run, runtext::kTargetFieldType);
     } else {
         // A new table takes the character set of a dBase source.
         const bool ansi = dbf::ansi();
@@ -414,7 +398,7 @@ bool DBASEWRITER::OPEN(RUNCONTEXT& run) {
         const bool created = dbf::createTable(table_, wanted);
         dbf::setAnsi(ansi);
         if (!created || !dbf::useArea(table_, kTarget, kDrivers, true, false))
-            return fail(run, 27);
+            return fail(run, runtext::kCannotOpen);
         open_ = true;
     }
     return true;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "filetrans/formats.h"
+#include "filetrans/scanvalues.h"
 #include "platform/dbf.h"
 
 // The value of a coordinate field as a number. A numeric field gives its
@@ -48,18 +49,12 @@ int dbaseCoordinateFields(bool alphanumeric, bool threeD);
 
 // What the readers take from the file settings; a plain value, so the
 // reading of a record can be tested and fuzzed without a window.
-struct DBASESETTINGS {
-    uint16_t position = 1;       // _NLESEPOSITION: field of the first value or the notation
+// position: the field of the first value or the notation (0 reads as 1).
+struct DBASESETTINGS : VALUESETTINGS {
+    DBASESETTINGS() { position = 1; }
     bool alphanumeric = false;   // _NKOORDTYPQ != 0
-    bool threeD = false;
-    bool decimalComma = false;   // _LDEZIKOMMAQ
-    bool swapped = false;        // _LKOORDVERTAUSCHTQ (numeric)
-    bool limits = false;         // _LWERTBESCHRAENKEN (numeric)
-    std::string xMin, xMax, yMin, yMax;
     bool copyFields = false;     // _LFELDUEBERNAHME with a dBase target
     bool pointNames = false;     // a KML or GPX target
-    uint16_t nameField = 0;      // _NPUNKTBEZPOS
-    uint16_t descriptionField = 0;  // _NPUNKTBESPOS
 };
 
 struct DBASERECORD {
@@ -95,6 +90,8 @@ public:
 private:
     bool alphanumeric_;
     bool open_ = false;
+    // The settings stay the same through a run: taken when the source opens.
+    DBASESETTINGS settings_;
 };
 
 class DBASEWRITER : public COORDWRITER {

@@ -180,12 +180,12 @@ bool COORDREADER::OPEN(RUNCONTEXT& run) {
     run.source = platform::openFile(name, platform::FileAccess::read);
     if (run.source == platform::invalidFile) {
         run.source = 0;
-        run.refuse(name, run.text(27));
+        run.refuse(name, run.text(runtext::kCannotOpen));
         return false;
     }
     const std::int64_t length = platform::seekFile(run.source, 0, 2);
     if (length <= 0) {
-        run.refuse(name, run.text(28));
+        run.refuse(name, run.text(runtext::kFileEmpty));
         CLOSE(run);
         return false;
     }
@@ -203,7 +203,7 @@ void COORDREADER::CLOSE(RUNCONTEXT& run) {
 bool COORDWRITER::OPEN(RUNCONTEXT& run) {
     const RUNSETTINGS& w = run.settings();
     if (!run.target().OPEN(w._CDATEINAMEZ, w._LDATEIERWEITERN)) {
-        run.refuse(w._CDATEINAMEZ, run.text(27));
+        run.refuse(w._CDATEINAMEZ, run.text(runtext::kCannotOpen));
         return false;
     }
     return true;

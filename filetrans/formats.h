@@ -9,6 +9,8 @@
 //
 // Adding a format (say the CSV source and target):
 //   1. filetrans/csv.h / csv.cpp: a class CSVREADER : public COORDREADER
+//      (a reader of one record per line derives LINEREADER, linesource.h,
+//      and keeps only its settings and the finding of values in a line)
 //      and a class CSVWRITER : public COORDWRITER, and a function
 //      `void registerCsvFormats()` that calls addReader / addWriter with the
 //      key and a maker for each.
@@ -62,6 +64,25 @@ struct TARGETKEY {
     FILETYPE type = FILETYPE::none;
     MATCH intermediate = MATCH::any;
 };
+
+// ---------------------------------------------------------------- texts
+
+// The main-window texts (RUNCONTEXT::text) that readers and writers show.
+namespace runtext {
+constexpr int kLine = 5;           // "Line": the label of a line reader's error
+constexpr int kNoValue = 18;       // "holds no value.": behind a dBase field's name
+constexpr int kLineTooLong = 21;   // a line of more than 1000 characters
+constexpr int kLineEmpty = 22;     // a line of blanks
+constexpr int kNoCoordinate = 23;  // the record holds no coordinate
+constexpr int kNotDbase = 26;      // behind a file name without the dBase ending
+constexpr int kCannotOpen = 27;    // a file that cannot be opened, read or created
+constexpr int kFileEmpty = 28;     // an empty source
+constexpr int kSourceFewFields = 29;   // a dBase source with fewer fields than needed ("#")
+constexpr int kSourceFieldType = 30;   // a dBase coordinate field of the wrong type
+constexpr int kTargetFewFields = 31;   // an extended dBase target with too few fields
+constexpr int kTargetFieldType = 32;   // an extended dBase target with another field
+constexpr int kPoint = 42;         // "Point": the label of a block reader's error
+}  // namespace runtext
 
 // ---------------------------------------------------------------- records
 

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "filetrans/textnumsep.h"
 #include "foundation/lineread.h"
+#include "foundation/text.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -45,6 +45,15 @@ bool readSourceLine(platform::FileHandle h, std::string& line, bool& tooLong, bo
     return true;
 }
 
+int64_t readSourceBlock(platform::FileHandle h, int64_t offset, std::size_t count, std::string& out) {
+    out.assign(count, ' ');
+    if (platform::seekFile(h, offset, 0) < 0)
+        return -1;
+    const int64_t got = platform::readFile(h, out.data(), count);
+    out.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return got;
+}
+
 std::string readerErrorText(const std::string& label, int64_t counter, const std::string& message) {
     return label + " " + std::to_string(counter) + ": " + message;
 }
@@ -74,11 +83,11 @@ LESESTATUS takeSourceLine(RUNCONTEXT& run, std::string& line, std::string& error
         if (!failed)
             return lesestatus::END;
         readFailed = true;
-        readerError(run, error, 5, counter, 27);
+        readerError(run, error, runtext::kLine, counter, runtext::kCannotOpen);
         return lesestatus::ERROR;
     }
     if (tooLong) {
-        readerError(run, error, 5, counter, 21);
+        readerError(run, error, runtext::kLine, counter, runtext::kLineTooLong);
         return lesestatus::ERROR;
     }
     if (w._LFILTERN) {
@@ -86,8 +95,8 @@ LESESTATUS takeSourceLine(RUNCONTEXT& run, std::string& line, std::string& error
         if (f != lesestatus::READ)
             return f;
     }
-    if (line.find_first_not_of(" \t") == std::string::npos) {
-        readerError(run, error, 5, counter, 22);
+    if (text::isBlank(line, text::kBlankTab)) {
+        readerError(run, error, runtext::kLine, counter, runtext::kLineEmpty);
         if (copyEmpty) {
             run.texts._CTEXTVOR.clear();
             run.texts._CTEXTZWISCHENXY.clear();
@@ -141,4 +150,105 @@ bool isPlainNumber(const std::string& text, double& value) {
         return false;
     value = negative ? -v : v;
     return true;
+}
+
+// ---------------------------------------------------------------- LINEREADER
+
+namespace {
+
+void clearAround(const RECORDTEXTS& texts) {
+    texts.vor->clear();
+    texts.zwischenXY->clear();
+    texts.zwischenYZ->clear();
+    texts.nach->clear();
+}
+
+}  // namespace
+
+LINEREADER::COPYRULES LINEREADER::copyRules(const RUNSETTINGS& w) const {
+    COPYRULES r;
+    r.keepTexts = w._LTEXTKOPIE;
+    r.copyEmpty = w._LTEXTKOPIE;
+    r.outsideCopy = w._LBEREICHKOPIE;
+    r.pointNames = w._LPUNKTNAMEN;
+    return r;
+}
+
+void LINEREADER::takeSettings(RUNCONTEXT& run) {
+    if (ready_)
+        return;
+    const RUNSETTINGS& w = run.settings();
+    rules_ = copyRules(w);
+    SETUP(w);
+    label_ = run.text(runtext::kLine);
+    noNumber_ = run.text(runtext::kNoCoordinate);
+    ready_ = true;
+}
+
+const LINEPARSER* LINEREADER::lineParser(RUNCONTEXT& run) {
+    takeSettings(run);
+    return this;
+}
+
+LESESTATUS LINEREADER::TAKELINE(RUNCONTEXT& run, std::string& line, std::string& error, int64_t counter) {
+    takeSettings(run);
+    const RECORDTEXTS texts = textsOf(run.texts);
+    if (rules_.keepTexts || rules_.outsideCopy)
+        clearAround(texts);
+    if (rules_.pointNames) {
+        texts.name->clear();
+        texts.beschr->clear();
+    }
+    return takeSourceLine(run, line, error, counter, rules_.copyEmpty, readFailed_);
+}
+
+LESESTATUS LINEREADER::PARSE(const std::string& line, int64_t counter, RECORD& record, const RECORDTEXTS& texts,
+                             std::string& error) const {
+    LINEVALUES r;
+    VALUES(line, r);
+    if (r.result == LINEVALUES::NONUMBER) {
+        error = readerErrorText(label_, counter, noNumber_);
+        if (rules_.keepTexts) {
+            clearAround(texts);
+            *texts.vor = line;
+            return lesestatus::ERROR_COPY;
+        }
+        return lesestatus::ERROR;
+    }
+    if (r.result == LINEVALUES::OUTSIDE) {
+        if (rules_.outsideCopy) {
+            clearAround(texts);
+            *texts.vor = line;
+            return lesestatus::OUTSIDE_COPY;
+        }
+        return lesestatus::PASSED;
+    }
+    if (rules_.keepTexts) {
+        texts.vor->swap(r.before);
+        texts.zwischenXY->swap(r.betweenXY);
+        texts.zwischenYZ->swap(r.betweenYZ);
+        texts.nach->swap(r.after);
+    }
+    if (rules_.pointNames) {
+        if (!r.name.empty())
+            *texts.name = r.name;
+        if (!r.description.empty())
+            *texts.beschr = r.description;
+    }
+    record = RECORD();
+    record.x = r.x;
+    record.y = r.y;
+    record.h = r.h;
+    record.text.swap(r.text);
+    return lesestatus::READ;
+}
+
+LESESTATUS LINEREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) {
+    const LESESTATUS taken = TAKELINE(run, line_, error, counter);
+    if (taken != lesestatus::READ)
+        return taken;
+    const LESESTATUS status = PARSE(line_, counter, record, textsOf(run.texts), error);
+    if (status == lesestatus::ERROR || status == lesestatus::ERROR_COPY)
+        run.SCHREIBEFEHLER(error);
+    return status;
 }

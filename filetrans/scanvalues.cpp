@@ -1,11 +1,13 @@
 #include "filetrans/scanvalues.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "foundation/numbers.h"
 #include "foundation/strings.h"
+#include "foundation/text.h"
 
-std::string trimBlanks(const std::string& s) { return FASTALLTRIMCHAR(s, " "); }
+std::string trimBlanks(const std::string& s) { return text::trimmed(s); }
 
 namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -63,6 +65,22 @@ bool scanBackward(const std::string& t, std::ptrdiff_t s, char dc, std::string& 
     return true;
 }
 
+void takeValueSettings(const RUNSETTINGS& w, VALUESETTINGS& s) {
+    s.position = w._NLESEPOSITION;
+    s.decimalComma = w._LDEZIKOMMAQ;
+    s.swapped = w._LKOORDVERTAUSCHTQ;
+    s.limits = w._LWERTBESCHRAENKEN;
+    s.xMin = w._CXMIN;
+    s.xMax = w._CXMAX;
+    s.yMin = w._CYMIN;
+    s.yMax = w._CYMAX;
+    s.nameField = w._NPUNKTBEZPOS;
+    s.descriptionField = w._NPUNKTBESPOS;
+    s.threeD = w.threeD;
+}
+
+void commaToPoint(std::string& t) { std::replace(t.begin(), t.end(), ',', '.'); }
+
 double scannedNumber(const std::string& text) {
     std::string t = trimBlanks(text);
     bool negative = false;
@@ -97,10 +115,4 @@ bool gluedBefore(const std::string& t, std::size_t begin) {
     return !letter(t[i]) && ((t[i] >= '0' && t[i] <= '9') || t[i] == '.');
 }
 
-bool outsideLimits(double value, const std::string& minText, const std::string& maxText) {
-    if (!trimBlanks(minText).empty() && value < readNumber(minText))
-        return true;
-    if (!trimBlanks(maxText).empty() && value > readNumber(maxText))
-        return true;
-    return false;
-}
+VALUELIMIT::VALUELIMIT(std::string_view text) : set(!text::isBlank(text)), value(set ? readNumber(text) : 0.0) {}

@@ -5,6 +5,7 @@
 #include "filetrans/linesource.h"
 #include "filetrans/scanvalues.h"
 #include "foundation/strings.h"
+#include "foundation/text.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -182,17 +183,13 @@ bool columnHeight(const ALPHASETTINGS& s, std::string n, ALPHALINE& out) {
 
 ALPHASETTINGS alphaSettingsOf(const RUNSETTINGS& w, ALPHAKIND kind) {
     ALPHASETTINGS s;
+    takeValueSettings(w, s);
     s.kind = kind;
     s.separator = w._CSEPARATORQUELL;
-    s.position = w._NLESEPOSITION;
     s.width = w._NZEICHENXANZAHL;
     s.heightWidth = w._NZEICHENZANZAHL;
-    s.decimalComma = w._LDEZIKOMMAQ;
     s.textCopy = w._LTEXTKOPIE;
     s.pointNames = w._LPUNKTNAMEN;
-    s.nameAt = w._NPUNKTBEZPOS;
-    s.descriptionAt = w._NPUNKTBESPOS;
-    s.threeD = w.threeD;
     return s;
 }
 
@@ -294,7 +291,7 @@ ALPHALINE parseAlphaLine(const ALPHASETTINGS& s, const std::string& lineAsRead) 
         out.h = 0.0;
     if (s.pointNames) {
         for (int n = 0; n < 2; ++n) {
-            const uint16_t at = n == 0 ? s.nameAt : s.descriptionAt;
+            const uint16_t at = n == 0 ? s.nameField : s.descriptionField;
             if (at == 0)
                 continue;
             std::string& field = n == 0 ? out.name : out.description;
@@ -306,43 +303,26 @@ ALPHALINE parseAlphaLine(const ALPHASETTINGS& s, const std::string& lineAsRead) 
     return out;
 }
 
-LESESTATUS TEXTALPHALINEREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) {
-    const RUNSETTINGS& w = run.settings();
-    auto clearTexts = [&] {
-        run.texts._CTEXTVOR.clear();
-        run.texts._CTEXTZWISCHENXY.clear();
-        run.texts._CTEXTZWISCHENYZ.clear();
-        run.texts._CTEXTNACH.clear();
-    };
-    if (w._LTEXTKOPIE)
-        clearTexts();
-    if (w._LPUNKTNAMEN) {
-        run.texts._CPUNKTNAME.clear();
-        run.texts._CPUNKTBESCHR.clear();
-    }
-    const LESESTATUS taken = takeSourceLine(run, line_, error, counter, w._LTEXTKOPIE, readFailed_);
-    if (taken != lesestatus::READ)
-        return taken;
-    const ALPHALINE r = parseAlphaLine(alphaSettingsOf(w, kind_), line_);
-    if (!r.ok) {
-        readerError(run, error, 5, counter, 23);
-        if (w._LTEXTKOPIE) {
-            clearTexts();
-            run.texts._CTEXTVOR = line_;
-            return lesestatus::ERROR_COPY;
-        }
-        return lesestatus::ERROR;
-    }
-    if (w._LTEXTKOPIE) {
-        run.texts._CTEXTVOR = r.before;
-        run.texts._CTEXTZWISCHENYZ = r.betweenYZ;
-        run.texts._CTEXTNACH = r.after;
-    }
-    takePointNames(w, run.texts, r.name, r.description);
-    record = RECORD();
-    record.text = r.notation;
-    record.h = r.h;
-    return lesestatus::READ;
+LINEREADER::COPYRULES TEXTALPHALINEREADER::copyRules(const RUNSETTINGS& settings) const {
+    COPYRULES r = LINEREADER::copyRules(settings);
+    r.outsideCopy = false;
+    return r;
+}
+
+void TEXTALPHALINEREADER::SETUP(const RUNSETTINGS& settings) { settings_ = alphaSettingsOf(settings, kind_); }
+
+void TEXTALPHALINEREADER::VALUES(const std::string& line, LINEVALUES& out) const {
+    ALPHALINE r = parseAlphaLine(settings_, line);
+    if (!r.ok)
+        return;  // NONUMBER
+    out.result = LINEVALUES::READ;
+    out.text = std::move(r.notation);
+    out.h = r.h;
+    out.before = std::move(r.before);
+    out.betweenYZ = std::move(r.betweenYZ);
+    out.after = std::move(r.after);
+    out.name = std::move(r.name);
+    out.description = std::move(r.description);
 }
 
 // ---------------------------------------------------------------- blocks
@@ -427,9 +407,7 @@ ALPHABLOCK separatorBlock(const ALPHASETTINGS& s, const BLOCKREAD& read, int64_t
     const std::string& sep = s.separator;
     const std::size_t n = raw.size();
     const bool full = n == kSearchWindow;
-    std::string t = raw;
-    while (!t.empty() && t.back() == ' ')
-        t.pop_back();
+    std::string t = text::trimmedRight(raw);
     if (!full && !s.threeD)
         t += sep;  // a last notation without a separator behind it
     const std::size_t limit = t.size();
@@ -590,34 +568,24 @@ ALPHABLOCK alphaBlockNext(const ALPHASETTINGS& s, const BLOCKREAD& read, int64_t
                                  : columnBlock(s, read, offset, readFailed, window);
 }
 
-namespace {
-
-int64_t readAt(platform::FileHandle h, int64_t offset, std::size_t count, std::string& out) {
-    out.assign(count, ' ');
-    if (platform::seekFile(h, offset, 0) < 0)
-        return -1;
-    const int64_t got = platform::readFile(h, out.data(), count);
-    out.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return got;
-}
-
-}  // namespace
-
 LESESTATUS TEXTALPHABLOCKREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) {
-    const RUNSETTINGS& w = run.settings();
     if (readFailed_ || run.source <= 0)
         return lesestatus::END;
+    if (!ready_) {
+        settings_ = alphaSettingsOf(run.settings(), kind_);
+        ready_ = true;
+    }
     const platform::FileHandle h = run.source;
     const ALPHABLOCK r = alphaBlockNext(
-        alphaSettingsOf(w, kind_),
-        [h](int64_t offset, std::size_t count, std::string& out) { return readAt(h, offset, count, out); },
+        settings_,
+        [h](int64_t offset, std::size_t count, std::string& out) { return readSourceBlock(h, offset, count, out); },
         run.readOffset, readFailed_);
     if (readFailed_) {
-        readerError(run, error, 42, counter, 27);
+        readerError(run, error, runtext::kPoint, counter, runtext::kCannotOpen);
         return lesestatus::ERROR;
     }
     if (r.status == lesestatus::ERROR) {
-        readerError(run, error, 42, counter, 23);
+        readerError(run, error, runtext::kPoint, counter, runtext::kNoCoordinate);
         return lesestatus::ERROR;
     }
     if (r.status != lesestatus::READ)

@@ -31,6 +31,8 @@
 #include <string>
 
 #include "filetrans/formats.h"
+#include "filetrans/linesource.h"
+#include "filetrans/scanvalues.h"
 #include "filetrans/textnum.h"
 
 enum class ALPHAKIND {
@@ -40,17 +42,16 @@ enum class ALPHAKIND {
     valBlank   // from the first word that a blank follows (columns)
 };
 
-struct ALPHASETTINGS {
+// position: the field (separator) or column where the search begins;
+// decimalComma: separator block readers, a height with a comma; nameField
+// and descriptionField: fields or columns of the point name and description.
+struct ALPHASETTINGS : VALUESETTINGS {
     ALPHAKIND kind = ALPHAKIND::sep;
     std::string separator = ";";  // _CSEPARATORQUELL
-    uint16_t position = 0;        // _NLESEPOSITION: field (separator) or column where the search begins
     uint16_t width = 0;           // _NZEICHENXANZAHL: most characters of the notation (0: no limit)
     uint16_t heightWidth = 0;     // _NZEICHENZANZAHL: column line readers, the height field (0: no limit)
-    bool decimalComma = false;    // _LDEZIKOMMAQ: separator block readers, a height with a comma
     bool textCopy = false;        // _LTEXTKOPIE
     bool pointNames = false;      // _LPUNKTNAMEN
-    uint16_t nameAt = 0, descriptionAt = 0;  // _NPUNKTBEZPOS, _NPUNKTBESPOS
-    bool threeD = false;
 };
 
 ALPHASETTINGS alphaSettingsOf(const RUNSETTINGS& settings, ALPHAKIND kind);
@@ -83,15 +84,17 @@ struct ALPHABLOCK {
 // byte unless the answer is END or a failed read.
 ALPHABLOCK alphaBlockNext(const ALPHASETTINGS& s, const BLOCKREAD& read, int64_t& offset, bool& readFailed);
 
-class TEXTALPHALINEREADER : public COORDREADER {
+class TEXTALPHALINEREADER : public LINEREADER {
 public:
     explicit TEXTALPHALINEREADER(ALPHAKIND kind) : kind_(kind) {}
-    LESESTATUS READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) override;
 
 private:
+    // A notation has no limits, so no line is copied for being outside them.
+    COPYRULES copyRules(const RUNSETTINGS& settings) const override;
+    void SETUP(const RUNSETTINGS& settings) override;
+    void VALUES(const std::string& line, LINEVALUES& out) const override;
     ALPHAKIND kind_;
-    bool readFailed_ = false;
-    std::string line_;
+    ALPHASETTINGS settings_;
 };
 
 class TEXTALPHABLOCKREADER : public COORDREADER {
@@ -103,6 +106,9 @@ public:
 private:
     ALPHAKIND kind_;
     bool readFailed_ = false;
+    // The settings stay the same through a run: taken at the first record.
+    bool ready_ = false;
+    ALPHASETTINGS settings_;
 };
 
 // The rows of the dispatch table: text sources with an alphanumeric

@@ -7,6 +7,7 @@
 #include "filetrans/scanvalues.h"
 #include "foundation/numbers.h"
 #include "foundation/strings.h"
+#include "foundation/text.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -19,25 +20,6 @@ constexpr std::size_t kRecordWindow = 100;
 constexpr std::size_t kOverlap = 2 * kRecordWindow;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool outsideFirst(const NUMVALSETTINGS& s, double v) {
-    return s.limits && outsideLimits(v, s.swapped ? s.yMin : s.xMin, s.swapped ? s.yMax : s.xMax);
-}
-bool outsideSecond(const NUMVALSETTINGS& s, double v) {
-    return s.limits && outsideLimits(v, s.swapped ? s.xMin : s.yMin, s.swapped ? s.xMax : s.yMax);
-}
-
-void commaToPoint(std::string& t) {
-    for (char& c : t)
-        if (c == ',')
-            c = '.';
-}
-
-std::string trimRightBlanks(std::string t) {
-    while (!t.empty() && t.back() == ' ')
-        t.pop_back();
-    return t;
-}
 
 // Value start: the first digit, with a sign or point in front of it when
 // the digit is neither first nor last (firstValue: not first suffices),
@@ -127,23 +109,13 @@ std::string wordAt(const std::string& line, uint16_t column) {
 
 NUMVALSETTINGS numValSettingsOf(const RUNSETTINGS& w) {
     NUMVALSETTINGS s;
-    s.position = w._NLESEPOSITION;
+    takeValueSettings(w, s);
     s.countX = w._NZEICHENXANZAHL;
     s.countY = w._NZEICHENYANZAHL;
     s.countZ = w._NZEICHENZANZAHL;
     s.leadingBlanks = w._LFUEHRLEERZINKL;
-    s.decimalComma = w._LDEZIKOMMAQ;
-    s.swapped = w._LKOORDVERTAUSCHTQ;
-    s.limits = w._LWERTBESCHRAENKEN;
-    s.xMin = w._CXMIN;
-    s.xMax = w._CXMAX;
-    s.yMin = w._CYMIN;
-    s.yMax = w._CYMAX;
     s.textCopy = w._LTEXTKOPIE;
     s.pointNames = w._LPUNKTNAMEN;
-    s.nameColumn = w._NPUNKTBEZPOS;
-    s.descriptionColumn = w._NPUNKTBESPOS;
-    s.threeD = w.threeD;
     return s;
 }
 
@@ -179,7 +151,7 @@ NUMVALLINE parseNumValLine(const NUMVALSETTINGS& s, const std::string& lineAsRea
             return out;
         values[i] = scannedNumber(t.substr(0, stop));
         t.erase(0, stop);
-        if ((i == 0 && outsideFirst(s, values[0])) || (i == 1 && outsideSecond(s, values[1]))) {
+        if ((i == 0 && s.outsideFirst(values[0])) || (i == 1 && s.outsideSecond(values[1]))) {
             out.result = NUMVALLINE::OUTSIDE;
             return out;
         }
@@ -187,10 +159,10 @@ NUMVALLINE parseNumValLine(const NUMVALSETTINGS& s, const std::string& lineAsRea
     if (s.textCopy)
         out.after = t;
     if (s.pointNames) {
-        if (s.nameColumn != 0)
-            out.name = wordAt(lineAsRead, s.nameColumn);
-        if (s.descriptionColumn != 0)
-            out.description = wordAt(lineAsRead, s.descriptionColumn);
+        if (s.nameField != 0)
+            out.name = wordAt(lineAsRead, s.nameField);
+        if (s.descriptionField != 0)
+            out.description = wordAt(lineAsRead, s.descriptionField);
     }
     out.x = s.swapped ? values[1] : values[0];
     out.y = s.swapped ? values[0] : values[1];
@@ -199,53 +171,10 @@ NUMVALLINE parseNumValLine(const NUMVALSETTINGS& s, const std::string& lineAsRea
     return out;
 }
 
-LESESTATUS TEXTNUMVALREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) {
-    const RUNSETTINGS& w = run.settings();
-    auto clearTexts = [&] {
-        run.texts._CTEXTVOR.clear();
-        run.texts._CTEXTZWISCHENXY.clear();
-        run.texts._CTEXTZWISCHENYZ.clear();
-        run.texts._CTEXTNACH.clear();
-    };
-    if (w._LTEXTKOPIE || w._LBEREICHKOPIE)
-        clearTexts();
-    if (w._LPUNKTNAMEN) {
-        run.texts._CPUNKTNAME.clear();
-        run.texts._CPUNKTBESCHR.clear();
-    }
-    const LESESTATUS taken = takeSourceLine(run, line_, error, counter, w._LTEXTKOPIE, readFailed_);
-    if (taken != lesestatus::READ)
-        return taken;
-    const NUMVALLINE r = parseNumValLine(numValSettingsOf(w), line_);
-    if (r.result == NUMVALLINE::NONUMBER) {
-        readerError(run, error, 5, counter, 23);
-        if (w._LTEXTKOPIE) {
-            clearTexts();
-            run.texts._CTEXTVOR = line_;
-            return lesestatus::ERROR_COPY;
-        }
-        return lesestatus::ERROR;
-    }
-    if (r.result == NUMVALLINE::OUTSIDE) {
-        if (w._LBEREICHKOPIE) {
-            clearTexts();
-            run.texts._CTEXTVOR = line_;
-            return lesestatus::OUTSIDE_COPY;
-        }
-        return lesestatus::PASSED;
-    }
-    if (w._LTEXTKOPIE) {
-        run.texts._CTEXTVOR = r.before;
-        run.texts._CTEXTZWISCHENXY = r.betweenXY;
-        run.texts._CTEXTZWISCHENYZ = r.betweenYZ;
-        run.texts._CTEXTNACH = r.after;
-    }
-    takePointNames(w, run.texts, r.name, r.description);
-    record = RECORD();
-    record.x = r.x;
-    record.y = r.y;
-    record.h = r.h;
-    return lesestatus::READ;
+void TEXTNUMVALREADER::SETUP(const RUNSETTINGS& settings) { settings_ = numValSettingsOf(settings); }
+
+void TEXTNUMVALREADER::VALUES(const std::string& line, LINEVALUES& out) const {
+    out = parseNumValLine(settings_, line);
 }
 
 // ---------------------------------------------------------------- blocks
@@ -255,7 +184,7 @@ NUMBLOCK numBlockSearch(const NUMVALSETTINGS& s, bool bySeparator, const std::st
     NUMBLOCK out;
     if (raw.empty())
         return out;  // END
-    const std::string t = trimRightBlanks(raw);
+    const std::string t = text::trimmedRight(raw);
     const std::size_t n = raw.size();
     // Nothing found: the window is passed over, except at the end of a full
     // window where a record may begin that runs on beyond it.
@@ -310,7 +239,7 @@ NUMBLOCK numBlockRecord(const NUMVALSETTINGS& s, bool bySeparator, const std::st
     NUMBLOCK out;
     if (raw.empty())
         return out;  // END: nothing left at the record's start
-    std::string t = trimRightBlanks(raw);
+    std::string t = text::trimmedRight(raw);
     if (s.decimalComma)
         commaToPoint(t);
     const int64_t readBytes = static_cast<int64_t>(raw.size());
@@ -334,7 +263,7 @@ NUMBLOCK numBlockRecord(const NUMVALSETTINGS& s, bool bySeparator, const std::st
         // record is still read to its end, so the next one starts after it.
         bool glued = gluedBefore(t, static_cast<std::size_t>(begin));
         const double a = scannedNumber(first);
-        if (!glued && outsideFirst(s, a)) {
+        if (!glued && s.outsideFirst(a)) {
             out.status = lesestatus::OUTSIDE;
             return out;
         }
@@ -353,7 +282,7 @@ NUMBLOCK numBlockRecord(const NUMVALSETTINGS& s, bool bySeparator, const std::st
                 ++end;
             out.advance = static_cast<int64_t>(end);
         }
-        if (!glued && outsideSecond(s, b)) {
+        if (!glued && s.outsideSecond(b)) {
             out.status = lesestatus::OUTSIDE;
             return out;
         }
@@ -424,7 +353,7 @@ NUMBLOCK numBlockRecord(const NUMVALSETTINGS& s, bool bySeparator, const std::st
         }
         used += static_cast<int64_t>(end);
         t.erase(0, end);
-        if (!glued && ((i == 0 && outsideFirst(s, values[0])) || (i == 1 && outsideSecond(s, values[1]))))
+        if (!glued && ((i == 0 && s.outsideFirst(values[0])) || (i == 1 && s.outsideSecond(values[1]))))
             return fail(lesestatus::OUTSIDE);
     }
     if (glued)
@@ -436,20 +365,6 @@ NUMBLOCK numBlockRecord(const NUMVALSETTINGS& s, bool bySeparator, const std::st
     out.advance = used > 0 ? used : readBytes;
     return out;
 }
-
-namespace {
-
-// Reads up to count bytes at offset; -1 when the read failed.
-int64_t readAt(platform::FileHandle h, int64_t offset, std::size_t count, std::string& out) {
-    out.assign(count, ' ');
-    if (platform::seekFile(h, offset, 0) < 0)
-        return -1;
-    const int64_t got = platform::readFile(h, out.data(), count);
-    out.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return got;
-}
-
-}  // namespace
 
 NUMBLOCK numBlockNext(const NUMVALSETTINGS& s, bool bySeparator, const std::string& sep, const BLOCKREAD& read,
                       int64_t& offset, bool& readFailed) {
@@ -481,17 +396,21 @@ LESESTATUS TEXTNUMBLOCKREADER::READ(RUNCONTEXT& run, RECORD& record, std::string
     const RUNSETTINGS& w = run.settings();
     if (readFailed_ || run.source <= 0)
         return lesestatus::END;
+    if (!ready_) {
+        settings_ = numValSettingsOf(w);
+        ready_ = true;
+    }
     const platform::FileHandle h = run.source;
     const NUMBLOCK r = numBlockNext(
-        numValSettingsOf(w), bySeparator_, w._CSEPARATORQUELL,
-        [h](int64_t offset, std::size_t count, std::string& out) { return readAt(h, offset, count, out); },
+        settings_, bySeparator_, w._CSEPARATORQUELL,
+        [h](int64_t offset, std::size_t count, std::string& out) { return readSourceBlock(h, offset, count, out); },
         run.readOffset, readFailed_);
     if (readFailed_) {
-        readerError(run, error, 42, counter, 27);
+        readerError(run, error, runtext::kPoint, counter, runtext::kCannotOpen);
         return lesestatus::ERROR;
     }
     if (r.status == lesestatus::ERROR)
-        readerError(run, error, 42, counter, 23);
+        readerError(run, error, runtext::kPoint, counter, runtext::kNoCoordinate);
     if (r.status != lesestatus::READ)
         return r.status;
     record = RECORD();

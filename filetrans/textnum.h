@@ -18,27 +18,21 @@
 #include <string>
 
 #include "filetrans/formats.h"
+#include "filetrans/linesource.h"
+#include "filetrans/scanvalues.h"
 
-struct NUMVALSETTINGS {
-    uint16_t position = 0;  // _NLESEPOSITION: column where the coordinate part begins
+// position: the column where the coordinate part begins; nameField and
+// descriptionField: the words' columns.
+struct NUMVALSETTINGS : VALUESETTINGS {
     uint16_t countX = 0, countY = 0, countZ = 0;  // _NZEICHENXANZAHL ...
-    bool leadingBlanks = false;  // _LFUEHRLEERZINKL
-    bool decimalComma = false;
-    bool swapped = false;
-    bool limits = false;
-    std::string xMin, xMax, yMin, yMax;
-    bool textCopy = false;
-    bool pointNames = false;
-    uint16_t nameColumn = 0, descriptionColumn = 0;
-    bool threeD = false;
+    bool leadingBlanks = false;                   // _LFUEHRLEERZINKL
+    bool textCopy = false;                        // _LTEXTKOPIE
+    bool pointNames = false;                      // _LPUNKTNAMEN
 };
 
-struct NUMVALLINE {
-    enum Result { READ, NONUMBER, OUTSIDE } result = NONUMBER;
-    double x = 0.0, y = 0.0, h = 0.0;
-    std::string before, betweenXY, betweenYZ, after;
-    std::string name, description;
-};
+// What one line gives: the values, the texts around them (with textCopy),
+// the point name and description.
+using NUMVALLINE = LINEVALUES;
 
 NUMVALLINE parseNumValLine(const NUMVALSETTINGS& s, const std::string& line);
 NUMVALSETTINGS numValSettingsOf(const RUNSETTINGS& settings);
@@ -70,13 +64,11 @@ using BLOCKREAD = std::function<int64_t(int64_t offset, std::size_t count, std::
 NUMBLOCK numBlockNext(const NUMVALSETTINGS& s, bool bySeparator, const std::string& separator,
                       const BLOCKREAD& read, int64_t& offset, bool& readFailed);
 
-class TEXTNUMVALREADER : public COORDREADER {
-public:
-    LESESTATUS READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) override;
-
+class TEXTNUMVALREADER : public LINEREADER {
 private:
-    bool readFailed_ = false;
-    std::string line_;
+    void SETUP(const RUNSETTINGS& settings) override;
+    void VALUES(const std::string& line, LINEVALUES& out) const override;
+    NUMVALSETTINGS settings_;
 };
 
 class TEXTNUMBLOCKREADER : public COORDREADER {
@@ -88,6 +80,9 @@ public:
 private:
     bool bySeparator_;
     bool readFailed_ = false;
+    // The settings stay the same through a run: taken at the first record.
+    bool ready_ = false;
+    NUMVALSETTINGS settings_;
 };
 
 // The rows of the dispatch table: text sources, numeric notation, lines by

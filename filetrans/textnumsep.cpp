@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kLineLimit = 1000;
-constexpr uint32_t kEndOfFile = 257;
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The separator at index p qualifies: a digit to its left (over one quote,
@@ -41,20 +38,10 @@ bool separatorQualifies(const std::string& t, std::size_t p, std::size_t sepLeng
 
 NUMSEPSETTINGS numSepSettingsOf(const RUNSETTINGS& w) {
     NUMSEPSETTINGS s;
+    takeValueSettings(w, s);
     s.separator = w._CSEPARATORQUELL;
-    s.position = w._NLESEPOSITION;
-    s.decimalComma = w._LDEZIKOMMAQ;
-    s.swapped = w._LKOORDVERTAUSCHTQ;
-    s.limits = w._LWERTBESCHRAENKEN;
-    s.xMin = w._CXMIN;
-    s.xMax = w._CXMAX;
-    s.yMin = w._CYMIN;
-    s.yMax = w._CYMAX;
-    s.nameField = w._NPUNKTBEZPOS;
-    s.descriptionField = w._NPUNKTBESPOS;
     s.textCopy = w._LTEXTKOPIE;
     s.pointNames = w._LPUNKTNAMEN;
-    s.threeD = w.threeD;
     return s;
 }
 
@@ -80,9 +67,7 @@ NUMSEPLINE parseNumSepLine(const NUMSEPSETTINGS& s, const std::string& lineAsRea
         line.erase(0, cut);
     }
     if (s.decimalComma)
-        for (char& c : line)
-            if (c == ',')
-                c = '.';
+        commaToPoint(line);
 
     const std::size_t p = line.find(sep);
     if (p == std::string::npos || !separatorQualifies(line, p, sep.size()))
@@ -106,7 +91,7 @@ NUMSEPLINE parseNumSepLine(const NUMSEPSETTINGS& s, const std::string& lineAsRea
             out.before += line.substr(0, static_cast<std::size_t>(b + 1));
     }
     const double firstValue = scannedNumber(first);
-    if (s.limits && outsideLimits(firstValue, s.swapped ? s.yMin : s.xMin, s.swapped ? s.yMax : s.xMax)) {
+    if (s.outsideFirst(firstValue)) {
         out.result = NUMSEPLINE::OUTSIDE;
         return out;
     }
@@ -120,7 +105,7 @@ NUMSEPLINE parseNumSepLine(const NUMSEPSETTINGS& s, const std::string& lineAsRea
     if (!scanForward(line, from, second, end) || gluedAt(line, end))
         return out;
     const double secondValue = scannedNumber(second);
-    if (s.limits && outsideLimits(secondValue, s.swapped ? s.xMin : s.yMin, s.swapped ? s.xMax : s.yMax)) {
+    if (s.outsideSecond(secondValue)) {
         out.result = NUMSEPLINE::OUTSIDE;
         return out;
     }
@@ -160,79 +145,10 @@ NUMSEPLINE parseNumSepLine(const NUMSEPSETTINGS& s, const std::string& lineAsRea
     return out;
 }
 
-LESESTATUS TEXTNUMSEPREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t counter) {
-    const RUNSETTINGS& w = run.settings();
-    if (w._LTEXTKOPIE || w._LBEREICHKOPIE) {
-        run.texts._CTEXTVOR.clear();
-        run.texts._CTEXTZWISCHENXY.clear();
-        run.texts._CTEXTZWISCHENYZ.clear();
-        run.texts._CTEXTNACH.clear();
-    }
-    if (w._LPUNKTNAMEN) {
-        run.texts._CPUNKTNAME.clear();
-        run.texts._CPUNKTBESCHR.clear();
-    }
-    if (readFailed_ || run.source <= 0)
-        return lesestatus::END;
+void TEXTNUMSEPREADER::SETUP(const RUNSETTINGS& settings) { settings_ = numSepSettingsOf(settings); }
 
-    std::string line;
-    // An over-long line is taken whole, so its rest never becomes records.
-    bool tooLong = false, readError = false;
-    const bool got = readSourceLine(run.source, line, tooLong, readError);
-    const uint32_t status = got ? 0 : (readError ? 1 : kEndOfFile);
-    if (line.empty() && status == kEndOfFile)
-        return lesestatus::END;
-    auto fail = [&](int message, bool copy, const std::string& copied) {
-        error = readerErrorText(run.text(5), counter, run.text(message));
-        run.SCHREIBEFEHLER(error);
-        if (copy && w._LTEXTKOPIE) {
-            run.texts._CTEXTVOR = copied;
-            run.texts._CTEXTNACH.clear();
-            run.texts._CTEXTZWISCHENXY.clear();
-            run.texts._CTEXTZWISCHENYZ.clear();
-            return lesestatus::ERROR_COPY;
-        }
-        return lesestatus::ERROR;
-    };
-    if (line.empty() && status != 0 && status != kEndOfFile) {
-        // The source can no longer be read (it vanished or the device
-        // failed): one error, then the end of the data.
-        readFailed_ = true;
-        return fail(27, false, std::string());
-    }
-    if (line.size() > kLineLimit)
-        return fail(21, false, std::string());
-    if (w._LFILTERN) {
-        const LESESTATUS f = run.FILTERZEILE(line, counter);
-        if (f != lesestatus::READ)
-            return f;
-    }
-    if (line.find_first_not_of(" \t") == std::string::npos)
-        return fail(22, true, std::string());
-
-    const NUMSEPLINE r = parseNumSepLine(numSepSettingsOf(w), line);
-    if (r.result == NUMSEPLINE::NONUMBER)
-        return fail(23, true, line);
-    if (r.result == NUMSEPLINE::OUTSIDE) {
-        if (w._LBEREICHKOPIE) {
-            run.texts._CTEXTVOR = line;
-            run.texts._CTEXTNACH.clear();
-            run.texts._CTEXTZWISCHENXY.clear();
-            run.texts._CTEXTZWISCHENYZ.clear();
-            return lesestatus::OUTSIDE_COPY;
-        }
-        return lesestatus::PASSED;
-    }
-    if (w._LTEXTKOPIE) {
-        run.texts._CTEXTVOR += r.before;
-        run.texts._CTEXTNACH += r.after;
-    }
-    takePointNames(w, run.texts, r.name, r.description);
-    record = RECORD();
-    record.x = r.x;
-    record.y = r.y;
-    record.h = r.h;
-    return lesestatus::READ;
+void TEXTNUMSEPREADER::VALUES(const std::string& line, LINEVALUES& out) const {
+    out = parseNumSepLine(settings_, line);
 }
 
 void registerTextNumSepReader() {

@@ -7,25 +7,6 @@
 #include "foundation/text.h"
 #include "platform/profile.h"
 
-namespace {
-
-// Case-insensitive search of a name in the NUL-separated list of section
-// names; a part of a longer name counts as found.
-bool listMentions(const std::string& list, const std::string& name) {
-    auto fold = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
-    if (name.size() > list.size())
-        return false;
-    for (std::size_t i = 0; i + name.size() <= list.size(); ++i) {
-        std::size_t k = 0;
-        while (k < name.size() && fold(list[i + k]) == fold(name[k])) ++k;
-        if (k == name.size())
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 std::string GETINISTRING(const std::string& cSection, const std::string& cKey, const std::string& cFile,
                          std::size_t nBufLen) {
     std::string value = platform::readProfileString(cSection, cKey, "", nBufLen, cFile);
@@ -38,14 +19,14 @@ std::string GETINISTRING(const std::string& cSection, const std::string& cKey, c
 bool WRITEINISTRING(const std::string& cSection, const std::string& cKey, const std::string& cValue,
                     const std::string& cFile) {
     std::string names = platform::readProfileString(std::nullopt, std::nullopt, "", 2048, cFile);
-    bool isNew = !names.empty() && !listMentions(names, cSection);
+    bool isNew = !names.empty() && !text::containsNoCase(names, cSection);
     return platform::writeProfileString(cSection, cKey, cValue, cFile, isNew);
 }
 
 bool WRITEINIENTRIES(const std::string& cSection, const std::vector<std::pair<std::string, std::string>>& aEntries,
                      const std::string& cFile) {
     std::string names = platform::readProfileString(std::nullopt, std::nullopt, "", 2048, cFile);
-    bool isNew = !names.empty() && !listMentions(names, cSection);
+    bool isNew = !names.empty() && !text::containsNoCase(names, cSection);
     return platform::writeProfileEntries(cSection, aEntries, cFile, isNew);
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <dirent.h>
 #include <map>
 
@@ -141,17 +140,6 @@ std::string convert(const std::string& text, int codePage) {
     if (!CONVMULTIBYTE2MULTIBYTE(text, USUAL(codePage), out, length, USUAL(0)))
         return text;
     return out;
-}
-
-int leadingNumber(const std::string& text) {
-    const std::string t = text::trimmed(text, text::kBlankTab);
-    int value = 0;
-    const char* first = t.data();
-    const char* last = t.data() + t.size();
-    if (first != last && *first == '+')
-        ++first;
-    std::from_chars(first, last, value);
-    return value;
 }
 
 }  // namespace
@@ -345,14 +333,14 @@ std::vector<LANGUAGEROW> buildLanguageTable(const std::string& cFolder) {
         if (row.name.empty())
             continue;
         const std::string fileCp = GETINISTRING("LANGUAGE", "LANG_CODEPAGE_FILE", row.path);
-        int cp = fileCp.empty() ? 0 : leadingNumber(fileCp);
+        int cp = fileCp.empty() ? 0 : text::leadingInt(text::trimmedLeft(fileCp, text::kBlankTab));
         if (cp > 0 && (!isCodePageAvailable(cp) || cp == ansi))
             cp = 0;
         row.codePage = std::max(cp, 0);
         row.confirm = true;
         const std::string compCp = GETINISTRING("LANGUAGE", "LANG_CODEPAGE_COMP", row.path);
         if (!compCp.empty()) {
-            const int comp = leadingNumber(compCp);
+            const int comp = text::leadingInt(text::trimmedLeft(compCp, text::kBlankTab));
             if (comp > 0 && comp == ansi)
                 row.confirm = false;
         }

@@ -79,6 +79,34 @@ std::string lowerAscii(std::string s) { return folded<lowerAscii>(std::move(s));
 std::string upperAnsi(std::string s) { return folded<upperAnsi>(std::move(s)); }
 std::string lowerAnsi(std::string s) { return folded<lowerAnsi>(std::move(s)); }
 
+namespace {
+
+bool sameLetterNoCase(char a, char b) { return lowerAscii(a) == lowerAscii(b); }
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!sameLetterNoCase(a[i], b[i]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool containsNoCase(std::string_view s, std::string_view what) {
+    if (what.size() > s.size())
+        return false;
+    for (std::size_t i = 0; i + what.size() <= s.size(); ++i)
+        if (equalNoCase(s.substr(i, what.size()), what))
+            return true;
+    return false;
+}
+
+bool endsWithNoCase(std::string_view s, std::string_view tail) {
+    return tail.size() <= s.size() && equalNoCase(s.substr(s.size() - tail.size()), tail);
+}
+
 int leadingInt(std::string_view s) {
     std::size_t i = s.find_first_not_of(' ');
     if (i == std::string_view::npos)

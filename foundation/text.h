@@ -55,6 +55,12 @@ char lowerAscii(char c);
 char upperAnsi(char c);
 char lowerAnsi(char c);
 
+// Comparisons that take a-z and A-Z for the same letter (other bytes compare
+// as they are, whatever the process locale): whether s holds what somewhere
+// (an empty what is always held), and whether s ends in tail.
+bool containsNoCase(std::string_view s, std::string_view what);
+bool endsWithNoCase(std::string_view s, std::string_view tail);
+
 // The whole number at the start of the text, as fixed-width fields of the
 // settings hold them: blanks before it, an optional sign, then digits;
 // whatever follows is left. 0 when no digit follows or the number does not

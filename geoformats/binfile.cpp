@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 
+#include "foundation/text.h"
 #include "platform/heldfile.h"
 
 namespace geoformats {
@@ -18,6 +19,8 @@ namespace geoformats {
 namespace {
 
 constexpr uint64_t readBufferSize = 1u << 20;
+// The name ending of a shapefile's main file, in any case.
+constexpr std::string_view kShapeEnding = ".shp";
 constexpr uint64_t writeBufferSize = 1u << 20;
 
 std::string folderOf(const std::string& path) {
@@ -298,11 +301,8 @@ std::string makeUniqueFile(const std::string& folder, const std::string& prefix,
 }
 
 std::string companionPath(const std::string& shpPath, const std::string& extension) {
-    const size_t n = shpPath.size();
-    if (n >= 4 && shpPath[n - 4] == '.' && std::tolower(static_cast<unsigned char>(shpPath[n - 3])) == 's' &&
-        std::tolower(static_cast<unsigned char>(shpPath[n - 2])) == 'h' &&
-        std::tolower(static_cast<unsigned char>(shpPath[n - 1])) == 'p')
-        return shpPath.substr(0, n - 4) + extension;
+    if (text::endsWithNoCase(shpPath, kShapeEnding))
+        return shpPath.substr(0, shpPath.size() - kShapeEnding.size()) + extension;
     return shpPath + extension;
 }
 

@@ -22,6 +22,8 @@ namespace geoformats {
 namespace {
 
 constexpr std::size_t kMaxLine = 100;
+// A text line holding this word, in any case, ends a feature or the file.
+constexpr std::string_view kEndWord = "END";
 
 enum class GenText {
     neitherKind = 1,
@@ -140,12 +142,7 @@ LineKind kindOf(const std::string& t) {
         return LineKind::blank;
     if (isNumberChar(t[0]))
         return LineKind::numeric;
-    for (std::size_t i = 0; i + 2 < t.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(t[i])) == 'E' &&
-            std::toupper(static_cast<unsigned char>(t[i + 1])) == 'N' &&
-            std::toupper(static_cast<unsigned char>(t[i + 2])) == 'D')
-            return LineKind::end;
-    return LineKind::text;
+    return text::containsNoCase(t, kEndWord) ? LineKind::end : LineKind::text;
 }
 
 struct Failure {

@@ -2,6 +2,7 @@
 
 #include "foundation/codepages.h"
 #include "foundation/numbers.h"
+#include "foundation/text.h"
 
 namespace geoformats {
 
@@ -28,12 +29,7 @@ std::string xmlEscape(const std::string& text) {
 std::string xmlFromAnsi(const std::string& ansi) { return xmlEscape(CONVANSI2UTF8(ansi)); }
 
 std::string xmlNumber(double value, int decimals) {
-    std::string s = FORMNUM(value, 15, decimals, false);
-    const std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos)
-        return std::string();
-    const std::size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
+    return text::trimmed(FORMNUM(value, 15, decimals, false));
 }
 
 }  // namespace geoformats

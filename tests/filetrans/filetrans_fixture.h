@@ -43,6 +43,41 @@ inline RUNSETTINGS textSettings() {
     return s;
 }
 
+// A run without a window, for a reader on its own: the settings as given,
+// the texts "Text n", the source file opened for reading; error and
+// protocol lines are kept in order.
+class SETTINGSRUN : public RUNCONTEXT {
+public:
+    SETTINGSRUN(const RUNSETTINGS& settings, const std::string& sourcePath) : settings_(settings) {
+        source = platform::openFile(sourcePath, platform::FileAccess::read);
+    }
+    ~SETTINGSRUN() override {
+        if (source > 0)
+            platform::closeFile(source);
+    }
+    const RUNSETTINGS& settings() const override { return settings_; }
+    const TRANSREQUEST& request() const override { return request_; }
+    std::string text(int n) const override { return "Text " + std::to_string(n); }
+    void refuse(const std::string& file, const std::string& message) override {
+        lines.push_back(file + ": " + message);
+    }
+    void SCHREIBEFEHLER(const std::string& line) override { lines.push_back(line); }
+    LESESTATUS FILTERZEILE(const std::string& line, int64_t nLine) override {
+        return ::FILTERZEILE(settings_, texts, line, nLine);
+    }
+    void protocolLine(const std::string& line) override { lines.push_back(line); }
+    bool cancelRequested() const override { return false; }
+    bool takeTick() override { return false; }
+    void showProgress(const std::string&) override {}
+    void showCoordinates(const RECORD&, const RECORD&) override {}
+
+    std::vector<std::string> lines;
+
+private:
+    RUNSETTINGS settings_;
+    TRANSREQUEST request_;
+};
+
 class RunTest : public mainwintest::MainWinTest {
 protected:
     void SetUp() override {

@@ -88,14 +88,14 @@ TEST(AlphaLine, NotationsHeightsAndTexts) {
 TEST(AlphaLine, PointNamesByFieldAndColumn) {
     ALPHASETTINGS s = alpha(ALPHAKIND::sep);
     s.pointNames = true;
-    s.nameAt = 2;
-    s.descriptionAt = 3;
+    s.nameField = 2;
+    s.descriptionField = 3;
     ALPHALINE r = parseAlphaLine(s, "AB12;; P 7 ;mark");
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.name, "P 7");
     EXPECT_EQ(r.description, "mark");
     s.kind = ALPHAKIND::val;
-    s.nameAt = 8;
+    s.nameField = 8;
     r = parseAlphaLine(s, "AB12 x,P7 rest");
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.name, "P7");

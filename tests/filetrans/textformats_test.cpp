@@ -1,7 +1,13 @@
 // The numeric separator line reader's parsing and the text target's lines,
-// case by case.
+// case by case; every line reader read record by record and apart; the
+// value limits.
+#include <algorithm>
+#include <memory>
+
+#include "filetrans/scanvalues.h"
 #include "filetrans/textnumsep.h"
 #include "filetrans/texttarget.h"
+#include "platform/fileio.h"
 #include "tests/filetrans/filetrans_fixture.h"
 
 namespace {
@@ -155,3 +161,145 @@ TEST(TextTarget, SourceInFrontAndWriteThroughTexts) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- line readers
+
+namespace {
+
+// What one call of a line reader gave.
+struct Answer {
+    LESESTATUS status = lesestatus::END;
+    RECORD record;
+    std::string texts[6];
+    std::string error;
+    bool operator==(const Answer& o) const {
+        return status == o.status && record.x == o.record.x && record.y == o.record.y && record.h == o.record.h &&
+               record.text == o.record.text && std::equal(texts, texts + 6, o.texts) && error == o.error;
+    }
+};
+
+void keepTexts(const RUNTEXTS& t, Answer& a) {
+    const std::string* from[6] = {&t._CTEXTVOR, &t._CTEXTZWISCHENXY, &t._CTEXTZWISCHENYZ,
+                                  &t._CTEXTNACH, &t._CPUNKTNAME,      &t._CPUNKTBESCHR};
+    for (int i = 0; i < 6; ++i)
+        a.texts[i] = *from[i];
+}
+
+// Reads the whole source with a fresh reader: record by record (READ), or
+// apart as a run reading ahead does (TAKELINE on the run, then PARSE on a
+// copy of the record's texts, its error line written after the reader's).
+std::vector<Answer> readAll(const RUNSETTINGS& w, const std::string& path, bool apart,
+                            std::vector<std::string>& lines) {
+    filetranstest::SETTINGSRUN run(w, path);
+    std::unique_ptr<COORDREADER> reader = findReader(sourceKeyOf(w));
+    std::vector<Answer> answers;
+    if (!reader)
+        return answers;
+    const LINEPARSER* parser = apart ? reader->lineParser(run) : nullptr;
+    if (apart && !parser) {
+        ADD_FAILURE() << "the reader offers no line parser";
+        return answers;
+    }
+    for (int64_t counter = 1; counter < 50; ++counter) {
+        Answer a;
+        if (parser) {
+            std::string line;
+            a.status = reader->TAKELINE(run, line, a.error, counter);
+            RUNTEXTS slot = run.texts;
+            if (a.status == lesestatus::READ) {
+                a.status = parser->PARSE(line, counter, a.record, textsOf(slot), a.error);
+                if (a.status == lesestatus::ERROR || a.status == lesestatus::ERROR_COPY)
+                    run.lines.push_back(a.error);
+            }
+            keepTexts(slot, a);
+        } else {
+            a.status = reader->READ(run, a.record, a.error, counter);
+            keepTexts(run.texts, a);
+        }
+        answers.push_back(a);
+        if (a.status == lesestatus::END)
+            break;
+    }
+    lines = run.lines;
+    return answers;
+}
+
+}  // namespace
+
+// Every line reader lets the run parse its lines apart (on worker threads),
+// and parsing apart gives what reading record by record gives: statuses,
+// values, write-through texts, point names, error texts and lines.
+TEST(LineReaders, ParsingApartGivesWhatReadingGives) {
+    struct Case {
+        const char* name;
+        bool csv, alphanumeric, bySeparator;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"text, numeric, separator", false, false, true,
+         "head\r\nP1;10.5;20.25;rest\r\nno number\r\nP3;5000;1;x\r\n\r\n  \r\nP6;-1;2\r\n"},
+        {"text, numeric, columns", false, false, false,
+         "head\r\nP1 10.5 20.25 rest\r\nno number\r\nP3 5000 1 x\r\n\r\nP6 -1 2\r\n"},
+        {"text, alphanumeric, separator", false, true, true,
+         "head\r\nP1;32U0512345;rest\r\n;;\r\n\r\nP4;33T0400000;\r\n"},
+        {"text, alphanumeric, columns", false, true, false,
+         "head\r\nP1 32U0512345 rest\r\n--\r\n\r\nP4 33T0400000\r\n"},
+        {"CSV, numeric", true, false, true,
+         "head\r\nP1;10.5;20.25;rest\r\nno;number\r\nP3;5000;1;x\r\n\r\n\"P;6\";-1;2\r\n"},
+        {"CSV, alphanumeric", true, true, true, "head\r\nP1;32U0512345;rest\r\nP2;;x\r\n\r\nP4;33T0400000\r\n"},
+    };
+    resetFileFormats(true);
+    const std::string folder = platform::makeTempFolder("pvx-linereaders");
+    ASSERT_FALSE(folder.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RUNSETTINGS w = filetranstest::textSettings();
+        w._LTEXTQUELL = !c.csv;
+        w._LCSVQUELL = c.csv;
+        w._LSEPARATORQUELL = c.bySeparator;
+        w._NKOORDTYPQ = c.alphanumeric ? 1 : 0;
+        w._NLESEPOSITION = c.bySeparator ? 2 : 3;
+        w._NZEICHENXANZAHL = w._NZEICHENYANZAHL = 0;
+        w._LFILTERN = true;
+        w._NZEILENUEBERLESEN = 1;
+        w._LTEXTKOPIE = w._LBEREICHKOPIE = w._LPUNKTNAMEN = true;
+        w._LKMLZIEL = c.csv;
+        w._NPUNKTBEZPOS = 1;
+        w._LWERTBESCHRAENKEN = true;
+        w._CXMAX = " 1000 ";
+        const std::string path = folder + "/source.txt";
+        ASSERT_TRUE(platform::replaceFileContents(path, c.source));
+
+        std::vector<std::string> linesRead, linesApart;
+        const std::vector<Answer> read = readAll(w, path, false, linesRead);
+        const std::vector<Answer> apart = readAll(w, path, true, linesApart);
+        ASSERT_FALSE(read.empty());
+        EXPECT_EQ(read.back().status, lesestatus::END);
+        EXPECT_TRUE(std::any_of(read.begin(), read.end(), [](const Answer& a) { return a.status == lesestatus::READ; }));
+        EXPECT_FALSE(linesRead.empty());
+        EXPECT_TRUE(read == apart);
+        EXPECT_EQ(linesRead, linesApart);
+    }
+    platform::eraseFolder(folder);
+}
+
+// A limit is read once from the text the user wrote; a blank text sets no
+// bound, a decimal comma reads as a point.
+TEST(ValueLimits, TextsBecomeBoundsOnce) {
+    struct Case {
+        const char* min;
+        const char* max;
+        double value;
+        bool outside;
+    };
+    const Case cases[] = {
+        {"", "", -1e9, false},        {"   ", " ", 1e9, false},     {"10", "", 9.99, true},
+        {"10", "", 10, false},        {"", " 12,5", 12.51, true},  {"", "12.5 ", 12.5, false},
+        {"-5", "5", -5.01, true},     {"-5", "5", 0, false},       {"abc", "", -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.min) + " .. " + c.max + ": " + std::to_string(c.value));
+        const VALUELIMIT min(c.min), max(c.max);
+        EXPECT_EQ(outsideLimits(c.value, min, max), c.outside);
+    }
+}

@@ -128,6 +128,37 @@ TEST(TextHelpers, LeadingIntReadsTheNumberAtTheStart) {
     }
 }
 
+// a-z and A-Z are the same letter; accented letters, digits and other
+// bytes are only themselves, whatever the process locale.
+TEST(TextHelpers, ContainsAndEndsWithIgnoreTheCaseOfAsciiLetters) {
+    struct Case {
+        const char* s;
+        const char* what;
+        bool contains, endsWith;
+    };
+    const Case cases[] = {
+        {"", "", true, true},
+        {"abc", "", true, true},
+        {"", "a", false, false},
+        {"ab", "abc", false, false},
+        {"Roads.SHP", ".shp", true, true},
+        {"roads.shp.bak", ".SHP", true, false},
+        {"eNd of line", "END", true, false},
+        {"ten", "END", false, false},
+        {"the end", "End", true, true},
+        {"E N D", "END", false, false},
+        {"\xC4rger", "\xE4rger", false, false},
+        {"[Section1]", "section1]", true, true},
+        {"a1b2", "A1B2", true, true},
+        {"x@", "X`", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.s) + " / " + c.what);
+        EXPECT_EQ(text::containsNoCase(c.s, c.what), c.contains);
+        EXPECT_EQ(text::endsWithNoCase(c.s, c.what), c.endsWith);
+    }
+}
+
 TEST(TextHelpers, SplitLinesTakesLfAndCrLf) {
     using V = std::vector<std::string>;
     EXPECT_EQ(text::splitLines(""), V{});

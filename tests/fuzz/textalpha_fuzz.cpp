@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.heightWidth = static_cast<uint16_t>(data[1] >> 5);
     s.textCopy = true;
     s.pointNames = flags & 0x80;
-    s.nameAt = 1;
-    s.descriptionAt = static_cast<uint16_t>(data[1] >> 6);
+    s.nameField = 1;
+    s.descriptionField = static_cast<uint16_t>(data[1] >> 6);
     const std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
     pvxfuzz::forEachSourceLine(text, [&](const std::string& line) {
         const ALPHALINE r = parseAlphaLine(s, line);

@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.yMax = "1e9";
     s.textCopy = true;
     s.pointNames = true;
-    s.nameColumn = 1;
-    s.descriptionColumn = data[2] >> 5;
+    s.nameField = 1;
+    s.descriptionField = data[2] >> 5;
     const std::string text(reinterpret_cast<const char*>(data) + 3, size - 3);
     pvxfuzz::forEachSourceLine(text, [&](const std::string& line) {
         parseNumValLine(s, line);
