@@ -2,6 +2,7 @@
 #include <cctype>
 #include <vector>
 
+#include "filetrans/runtexts.h"
 #include "filetrans/sourcewatch.h"
 #include "foundation/byteorder.h"
 #include "foundation/text.h"
@@ -113,9 +114,9 @@ void completeRecord(unsigned char* data, const ShapeGeometry& g, const Range& re
 }  // namespace
 
 std::string directRunSummary(const DirectRunResult& r, const RunHooks& hooks) {
-    std::string s = std::to_string(r.vertices) + " " + hooks.textOf(9);
+    std::string s = std::to_string(r.vertices) + " " + hooks.textOf(runtexts::kTransformed);
     if (!r.ok)
-        s += ", " + hooks.textOf(41) + ": " + r.errorText;
+        s += ", " + hooks.textOf(runtexts::kError) + ": " + r.errorText;
     return s;
 }
 
@@ -135,7 +136,7 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
 
     ShapeSourceReader reader;
     if (!reader.open(source)) {
-        res.errorText = source + ": " + hooks.textOf(27);
+        res.errorText = source + ": " + hooks.textOf(runtexts::kCannotOpen);
         return res;
     }
     SOURCEWATCH sourceWatch;
@@ -156,15 +157,15 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
         errorText = hooks.textOf(headerError);
     } else if (!writer.create(target, header, ridTable, files)) {
         runOk = false;
-        errorText = target + ": " + hooks.textOf(27);
+        errorText = target + ": " + hooks.textOf(runtexts::kCannotOpen);
     }
     if (runOk) {
         if (writer.tableOpen())
-            hooks.protocolLine(hooks.textOf(67) + ": " + writer.tablePath());
+            hooks.protocolLine(hooks.textOf(runtexts::kRidTableMade) + ": " + writer.tablePath());
         if (reader.indexUsed())
-            hooks.protocolLine(hooks.textOf(65) + ": " + reader.indexPath());
+            hooks.protocolLine(hooks.textOf(runtexts::kSourceIndexUsed) + ": " + reader.indexPath());
         if (writer.indexOpen())
-            hooks.protocolLine(hooks.textOf(66) + ": " + writer.indexPath());
+            hooks.protocolLine(hooks.textOf(runtexts::kTargetIndexMade) + ": " + writer.indexPath());
     }
 
     Range file;                   // box (axes 0, 1) and Z range (axis 2)
@@ -214,7 +215,7 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
                 }
                 if (!hintShown && res.vertices + vertexCount == 0 && hooks.mode3D && r.g.type != 0 &&
                     !shapeCarriesZ(r.g.type)) {
-                    hooks.showHint(hooks.textOf(77));
+                    hooks.showHint(hooks.textOf(runtexts::kNoSourceHeights));
                     hintShown = true;
                 }
                 vertexCount += r.g.numPoints;
@@ -295,7 +296,7 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
                 if (hooks.tick()) {
                     if (hooks.showCoordinates)
                         hooks.showCoordinates(lastSource, dst);
-                    hooks.showProgress(hooks.textOf(42) + ": " + std::to_string(res.vertices));
+                    hooks.showProgress(hooks.textOf(runtexts::kPoint) + ": " + std::to_string(res.vertices));
                 }
             }
             if (!runOk)
@@ -317,7 +318,7 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
     // A source cut short or replaced meanwhile ended like a whole one.
     if (runOk && !res.cancelled && !sourceWatch.UNCHANGED()) {
         runOk = false;
-        errorText = source + ": " + hooks.textOf(89);
+        errorText = source + ": " + hooks.textOf(runtexts::kSourceChanged);
     }
     if (res.vertices > 0 && hooks.showCoordinates)
         hooks.showCoordinates(lastSource, lastTarget);
@@ -365,7 +366,7 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
             const std::string tmp = files.add(to);
             if (tmp.empty() || !copyWholeFile(from, tmp)) {
                 runOk = false;
-                errorText = from + ": " + hooks.textOf(51);
+                errorText = from + ": " + hooks.textOf(runtexts::kCannotCopy);
                 break;
             }
         }
@@ -399,7 +400,7 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
     }
     if (runOk && res.cancelled) {
         runOk = false;
-        errorText = hooks.textOf(6);
+        errorText = hooks.textOf(runtexts::kCancelled);
     }
     res.ok = runOk;
     return res;
