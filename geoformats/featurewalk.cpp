@@ -59,7 +59,7 @@ bool FeatureWalk::next() {
     for (;;) {
         hooks_.pumpMessages();
         if (hooks_.cancelled()) {
-            error_ = hooks_.textOf(6);
+            error_ = hooks_.textOf(mainText::kCancelled);
             return false;
         }
         if (!reader_->next(group_))
@@ -73,18 +73,18 @@ bool FeatureWalk::next() {
         }
         const bool known = exportableShapeType(head_.shapeType);
         if (options_.typeBeforeNotice && !known) {
-            error_ = hooks_.textOf(45);
+            error_ = hooks_.textOf(mainText::kShapeTypeUnsupported);
             return false;
         }
         if (options_.announce && first_ && hooks_.mode3D && (head_.shapeType < 10 || head_.shapeType > 20))
-            hooks_.showHint(hooks_.textOf(78));
+            hooks_.showHint(hooks_.textOf(mainText::kTwoDIn3D));
         first_ = false;
         if (!known) {
-            error_ = hooks_.textOf(45);
+            error_ = hooks_.textOf(mainText::kShapeTypeUnsupported);
             return false;
         }
         if (options_.announce && hooks_.tick()) {
-            hooks_.showProgress(hooks_.textOf(64) + ": " + std::to_string(head_.feature));
+            hooks_.showProgress(hooks_.textOf(mainText::kFeaturesWritten) + ": " + std::to_string(head_.feature));
             hooks_.pumpMessages();
         }
         if (group_.failed) {
@@ -99,7 +99,7 @@ bool FeatureWalk::next() {
 
 void FeatureWalk::requireRecord() {
     if (!any_ && error_.empty())
-        error_ = hooks_.textOf(23);
+        error_ = hooks_.textOf(mainText::kNoCoordinate);
 }
 
 bool FeatureWalk::end(const std::string& closing) {

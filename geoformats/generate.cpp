@@ -176,7 +176,7 @@ private:
     // own, with the text every coordinate reader gives, and the import goes
     // on with the next one.
     void recordError() {
-        const std::string t = readerErrorText(hooks_.textOf(5), lineNo_, hooks_.textOf(23));
+        const std::string t = readerErrorText(hooks_.textOf(mainText::kLine), lineNo_, hooks_.textOf(mainText::kNoCoordinate));
         if (recordErrors_)
             recordErrors_->push_back(t);
         else
@@ -267,7 +267,7 @@ private:
     bool cancelled() {
         hooks_.pumpMessages();
         if (hooks_.cancelled()) {
-            report(hooks_.textOf(6));
+            report(hooks_.textOf(mainText::kCancelled));
             return true;
         }
         return false;
@@ -280,14 +280,14 @@ private:
 
     void progress() {
         if (hooks_.tick()) {
-            hooks_.showProgress(hooks_.textOf(63) + ": " + std::to_string(features_));
+            hooks_.showProgress(hooks_.textOf(mainText::kFeaturesRead) + ": " + std::to_string(features_));
             hooks_.pumpMessages();
         }
     }
 
     void hint3D(int32_t shapeType) {
         if (features_ == 0 && hooks_.mode3D && shapeType < 10)
-            hooks_.showHint(hooks_.textOf(77));
+            hooks_.showHint(hooks_.textOf(mainText::kNoHeightsIn3D));
     }
 
     bool readPoints(std::istream& in) {

@@ -12,6 +12,22 @@
 
 namespace geoformats {
 
+// The main-window texts (RunHooks::textOf) that the geometry formats show.
+namespace mainText {
+constexpr int kLine = 5;                // "Line": the label of a line's error
+constexpr int kCancelled = 6;           // the transformation was cancelled
+constexpr int kNoCoordinate = 23;       // the record holds no coordinate
+constexpr int kCannotOpen = 27;         // a file that cannot be opened or created
+constexpr int kShapeTypeUnsupported = 45;
+constexpr int kFeaturesRead = 63;       // progress: "Features read: n"
+constexpr int kFeaturesWritten = 64;    // progress: "Features written: n"
+constexpr int kSourceIndexUsed = 65;    // protocol: the source's index file
+constexpr int kTargetIndexCreated = 66; // protocol: the target's index file
+constexpr int kRidTableCreated = 67;    // protocol: the target's table
+constexpr int kNoHeightsIn3D = 77;      // hint: a 2D source in 3D mode
+constexpr int kTwoDIn3D = 78;           // hint: 2D geometry written in 3D mode
+}  // namespace mainText
+
 enum class GeoText {
     featuresNotTransformed = 1,  // "#": count of features left out
     targetNotWritten = 2,

@@ -72,15 +72,15 @@ bool exportShapefile(TempRecordFile& temp, const std::string& shpPath, const Run
     std::string header = newShapeHeader();
     std::string errorText;
     if (!writer.create(shpPath, header, true, files)) {
-        errorText = shpPath + ": " + hooks.textOf(27);
+        errorText = shpPath + ": " + hooks.textOf(mainText::kCannotOpen);
         hooks.showError(errorText);
         hooks.protocolLine(errorText);
         return false;
     }
     if (writer.indexOpen())
-        hooks.protocolLine(hooks.textOf(66) + ": " + writer.indexPath());
+        hooks.protocolLine(hooks.textOf(mainText::kTargetIndexCreated) + ": " + writer.indexPath());
     if (writer.tableOpen())
-        hooks.protocolLine(hooks.textOf(67) + ": " + writer.tablePath());
+        hooks.protocolLine(hooks.textOf(mainText::kRidTableCreated) + ": " + writer.tablePath());
 
     bool firstShape = true;
     bool anyGroup = false;
@@ -93,12 +93,12 @@ bool exportShapefile(TempRecordFile& temp, const std::string& shpPath, const Run
     while (true) {
         hooks.pumpMessages();
         if (hooks.cancelled()) {
-            errorText = hooks.textOf(6);
+            errorText = hooks.textOf(mainText::kCancelled);
             break;
         }
         if (!groups.next(group)) {
             if (!anyGroup)
-                errorText = hooks.textOf(23);
+                errorText = hooks.textOf(mainText::kNoCoordinate);
             break;
         }
         anyGroup = true;
@@ -111,7 +111,7 @@ bool exportShapefile(TempRecordFile& temp, const std::string& shpPath, const Run
         int32_t type = 0;
         bool withZ = false;
         if (!writtenType(entries.front().shapeType, type, withZ)) {
-            errorText = hooks.textOf(45);
+            errorText = hooks.textOf(mainText::kShapeTypeUnsupported);
             break;
         }
         if (group.failed) {
@@ -120,13 +120,13 @@ bool exportShapefile(TempRecordFile& temp, const std::string& shpPath, const Run
             continue;
         }
         if (firstShape && hooks.mode3D && !withZ)
-            hooks.showHint(hooks.textOf(78));
+            hooks.showHint(hooks.textOf(mainText::kTwoDIn3D));
         if (hooks.mode3D && !withZ) {
             withZ = true;
             type += 10;
         }
         if (hooks.tick()) {
-            hooks.showProgress(hooks.textOf(64) + ": " + std::to_string(entries.front().feature));
+            hooks.showProgress(hooks.textOf(mainText::kFeaturesWritten) + ": " + std::to_string(entries.front().feature));
             hooks.pumpMessages();
         }
         const bool multiPart = type == 3 || type == 5 || type == 13 || type == 15;

@@ -19,12 +19,12 @@ void report(const RunHooks& hooks, const std::string& text) {
 bool importShapefile(const std::string& shpPath, TempRecordFile& temp, const RunHooks& hooks) {
     ShapeSourceReader reader;
     if (!reader.open(shpPath)) {
-        report(hooks, shpPath + ": " + hooks.textOf(27));
+        report(hooks, shpPath + ": " + hooks.textOf(mainText::kCannotOpen));
         temp.rewind();
         return false;
     }
     if (reader.indexUsed())
-        hooks.protocolLine(hooks.textOf(65) + ": " + reader.indexPath());
+        hooks.protocolLine(hooks.textOf(mainText::kSourceIndexUsed) + ": " + reader.indexPath());
 
     std::string errorText;
     std::string header;
@@ -39,7 +39,7 @@ bool importShapefile(const std::string& shpPath, TempRecordFile& temp, const Run
     while (errorText.empty()) {
         hooks.pumpMessages();
         if (hooks.cancelled()) {
-            errorText = hooks.textOf(6);
+            errorText = hooks.textOf(mainText::kCancelled);
             break;
         }
         int32_t number = 0;
@@ -56,7 +56,7 @@ bool importShapefile(const std::string& shpPath, TempRecordFile& temp, const Run
             continue;  // no content: not counted
         ++features;
         if (hooks.tick()) {
-            hooks.showProgress(hooks.textOf(63) + ": " + countText(features));
+            hooks.showProgress(hooks.textOf(mainText::kFeaturesRead) + ": " + countText(features));
             hooks.pumpMessages();
         }
         if (const int e = locateShape(content, g)) {
@@ -64,7 +64,7 @@ bool importShapefile(const std::string& shpPath, TempRecordFile& temp, const Run
             break;
         }
         if (!hintShown && written == 0 && hooks.mode3D && g.type != 0 && !shapeCarriesZ(g.type)) {
-            hooks.showHint(hooks.textOf(77));
+            hooks.showHint(hooks.textOf(mainText::kNoHeightsIn3D));
             hintShown = true;
         }
         if (g.type == 0)
