@@ -136,9 +136,9 @@ void PROTOKOLL::SCHREIBEPROTOKOLLKOPF(DTAKOORDTRANS& w) {
         return;
     SEPARATOR(w);
     WRITELINE(w, kLongRule);
-    WRITELINE(w, w._CDATEINAMEQ);
+    WRITELINE(w, w.fileSettings()._CDATEINAMEQ);
     WRITELINE(w, kArrow);
-    WRITELINE(w, w._CDATEINAMEZ);
+    WRITELINE(w, w.fileSettings()._CDATEINAMEZ);
     put(w, systemBlock(w));
 }
 

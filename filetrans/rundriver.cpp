@@ -82,7 +82,7 @@ public:
             holdLines->push_back(line);
             return;
         }
-        if (writer && writer->takesErrorLines() && w_._LTEXTZIEL && w_._LSCHREIBEFEHLER && target().isOpen())
+        if (writer && writer->takesErrorLines() && w_.fileSettings()._LTEXTZIEL && w_.fileSettings()._LSCHREIBEFEHLER && target().isOpen())
             if (!target().WRITE(line + "\r\n"))
                 writeFailed = true;
         if (w_._LPROTOKOLLOFFEN)
@@ -132,7 +132,7 @@ private:
 // instances must never share one.
 bool openIntermediate(DTAKOORDTRANS& w) {
     w._LOBJEKTMODUS =
-        (w._LSHAPEQUELL || w._LGENERQUELL) && (w._LSHAPEZIEL || w._LGENERZIEL || w._LKMLZIEL || w._LGPXZIEL);
+        (w.fileSettings()._LSHAPEQUELL || w.fileSettings()._LGENERQUELL) && (w.fileSettings()._LSHAPEZIEL || w.fileSettings()._LGENERZIEL || w.fileSettings()._LKMLZIEL || w.fileSettings()._LGPXZIEL);
     w._NHANDLET = 0;
     return true;
 }
@@ -150,16 +150,16 @@ struct NAMEENDING {
     int text;
 };
 NAMEENDING sourceEnding(const DTAKOORDTRANS& w) {
-    if (w._LGENERQUELL)
+    if (w.fileSettings()._LGENERQUELL)
         return {".gen", 14};
     return {nullptr, 0};
 }
 NAMEENDING targetEnding(const DTAKOORDTRANS& w) {
-    if (w._LGENERZIEL)
+    if (w.fileSettings()._LGENERZIEL)
         return {".gen", 14};
-    if (w._LKMLZIEL)
+    if (w.fileSettings()._LKMLZIEL)
         return {".kml", 56};
-    if (w._LGPXZIEL)
+    if (w.fileSettings()._LGPXZIEL)
         return {".gpx", 88};
     return {nullptr, 0};
 }
@@ -209,13 +209,13 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
     RUN run(w, protocol_);
 
     // 1. Intermediate mode.
-    w._LTEMPMODUS = w._LSHAPEQUELL || w._LSHAPEZIEL || w._LGENERQUELL || w._LGENERZIEL;
+    w._LTEMPMODUS = w.fileSettings()._LSHAPEQUELL || w.fileSettings()._LSHAPEZIEL || w.fileSettings()._LGENERQUELL || w.fileSettings()._LGENERZIEL;
     const bool tempMode = w._LTEMPMODUS;
 
     // 2. Notation check.
     bool ok = true;
-    if ((w._NKOORDTYPQ != 0 && (w._LSHAPEQUELL || w._LGENERQUELL)) ||
-        (w._NKOORDTYPZ != 0 && (w._LSHAPEZIEL || w._LGENERZIEL))) {
+    if ((w._NKOORDTYPQ != 0 && (w.fileSettings()._LSHAPEQUELL || w.fileSettings()._LGENERQUELL)) ||
+        (w._NKOORDTYPZ != 0 && (w.fileSettings()._LSHAPEZIEL || w.fileSettings()._LGENERZIEL))) {
         run.refuse(std::string(), run.text(46));
         ok = false;
     }
@@ -229,23 +229,23 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
         reader = findReader(sourceKeyOf(run.settings()));
         writer = findWriter(targetKeyOf(run.settings()));
         if (!reader) {
-            run.refuse(w._CDATEINAMEQ, run.text(24));
+            run.refuse(w.fileSettings()._CDATEINAMEQ, run.text(24));
             ok = false;
         } else if (!writer) {
-            run.refuse(w._CDATEINAMEZ, run.text(24));
+            run.refuse(w.fileSettings()._CDATEINAMEZ, run.text(24));
             ok = false;
         }
     }
     run.writer = writer.get();
-    if (ok && wrongEnding(run, w._CDATEINAMEQ, sourceEnding(w)))
+    if (ok && wrongEnding(run, w.fileSettings()._CDATEINAMEQ, sourceEnding(w)))
         ok = false;
     if (ok)
         ok = sourceOpen = reader->OPEN(run);
-    if (ok && wrongEnding(run, w._CDATEINAMEZ, targetEnding(w)))
+    if (ok && wrongEnding(run, w.fileSettings()._CDATEINAMEZ, targetEnding(w)))
         ok = false;
     SOURCEWATCH sourceWatch;
     if (sourceOpen)
-        sourceWatch.TAKE(w._CDATEINAMEQ);
+        sourceWatch.TAKE(w.fileSettings()._CDATEINAMEQ);
     if (ok)
         ok = targetOpen = writer->OPEN(run);
     if (ok && tempMode)
@@ -289,7 +289,7 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
     // 7. KML/GPX question. A batch runs unattended: nobody could answer,
     // so it takes the answer that KML and GPX call for (they hold
     // geographic WGS84 coordinates by definition) and logs it.
-    if ((w._LKMLZIEL || w._LGPXZIEL) && (listNumberOf(w.COMKOORDZ()) != 6 || listNumberOf(w.COMBEZZ()) != 10)) {
+    if ((w.fileSettings()._LKMLZIEL || w.fileSettings()._LGPXZIEL) && (listNumberOf(w.COMKOORDZ()) != 6 || listNumberOf(w.COMBEZZ()) != 10)) {
         int answer = platform::IDYES;
         if (glBatchRunning) {
             if (w._LPROTOKOLLOFFEN)
@@ -463,7 +463,7 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
             run.writeFailed = true;
         // A source cut short or replaced meanwhile ended like a whole one.
         if (!run.writeFailed && !cancelled && !sourceWatch.UNCHANGED()) {
-            const std::string line = w._CDATEINAMEQ + ": " + w._ASPRACHE(89);
+            const std::string line = w.fileSettings()._CDATEINAMEQ + ": " + w._ASPRACHE(89);
             showError(line, "SystemHand");
             if (w._LPROTOKOLLOFFEN)
                 protocol_.WRITELINE(w, line);
@@ -471,7 +471,7 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
             summary = false;
         }
         if (run.writeFailed) {
-            const std::string line = w._CDATEINAMEZ + ": " + w._ASPRACHE(19);
+            const std::string line = w.fileSettings()._CDATEINAMEZ + ": " + w._ASPRACHE(19);
             endNotices.error(line, "SystemHand");
             if (w._LPROTOKOLLOFFEN)
                 protocol_.WRITELINE(w, line);
@@ -520,7 +520,7 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
     // The target takes the result only after a normal end.
     if (good && !cancelled) {
         if (!writer->COMMIT(run)) {
-            const std::string line = w._CDATEINAMEZ + ": " + w._ASPRACHE(25);
+            const std::string line = w.fileSettings()._CDATEINAMEZ + ": " + w._ASPRACHE(25);
             endNotices.error(line, "SystemHand");
             if (w._LPROTOKOLLOFFEN)
                 protocol_.WRITELINE(w, line);

@@ -301,7 +301,7 @@ void BERECHNENSHAPE(DTAKOORDTRANS& w) {
     if (protocol)
         protocol->OPEN(w);
     if (ok) {
-        const std::string& source = w._CDATEINAMEQ;
+        const std::string& source = w.fileSettings()._CDATEINAMEQ;
         InputFile probe;
         if (!endsInShp(source))
             refuse(source, w._ASPRACHE(13));
@@ -311,7 +311,7 @@ void BERECHNENSHAPE(DTAKOORDTRANS& w) {
             refuse(source, w._ASPRACHE(28));
     }
     if (ok) {
-        const std::string& target = w._CDATEINAMEZ;
+        const std::string& target = w.fileSettings()._CDATEINAMEZ;
         if (!endsInShp(target))
             refuse(target, w._ASPRACHE(13));
         else if (!folderTakesFiles(target))
@@ -356,7 +356,7 @@ void BERECHNENSHAPE(DTAKOORDTRANS& w) {
     RunHooks hooks = hooksOf(w);
     hooks.workers = transLibraryReplaced() ? 1 : WorkPool::machineThreads();
     const DirectRunResult res =
-        transformShapefile(w._CDATEINAMEQ, w._CDATEINAMEZ, transform, hooks, targetPrjText(request.target));
+        transformShapefile(w.fileSettings()._CDATEINAMEQ, w.fileSettings()._CDATEINAMEZ, transform, hooks, targetPrjText(request.target));
 
     if (extraTookPart && goExtraParWin) {
         setcalcextra(1);

@@ -272,7 +272,7 @@ void DTAKOORDTRANS::BERECHNEN() {
         // The file engine runs every pair of file types but shapefile to
         // shapefile, which has a one-pass run of its own; both return when
         // the run has ended or was cancelled.
-        if (_LSHAPEQUELL && _LSHAPEZIEL && shapeRun())
+        if (fileSettings_._LSHAPEQUELL && fileSettings_._LSHAPEZIEL && shapeRun())
             shapeRun()(*this);
         else if (FILEENGINE* engine = fileEngine())
             engine->BERECHNENDATEI(*this);

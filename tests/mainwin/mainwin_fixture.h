@@ -35,6 +35,7 @@ struct MainWindowPartsAccess {
     static BENUTZERSYSTEME& userSystems(DTAKOORDTRANS& w) { return w.userSystems_; }
     static CONSTANTSMULTIPLIERS& constants(DTAKOORDTRANS& w) { return w.constants_; }
     static NTV2SETTINGS& ntv2(DTAKOORDTRANS& w) { return w.ntv2_; }
+    static FILESETTINGS& fileSettings(DTAKOORDTRANS& w) { return w.fileSettings_; }
 };
 inline BENUTZERSYSTEME& userSystemsOf(DTAKOORDTRANS& w) {
     return MainWindowPartsAccess::userSystems(w);
@@ -45,6 +46,9 @@ inline CONSTANTSMULTIPLIERS& constantsOf(DTAKOORDTRANS& w) {
 inline NTV2SETTINGS& ntv2Of(DTAKOORDTRANS& w) {
     return MainWindowPartsAccess::ntv2(w);
 }
+inline FILESETTINGS& fileSettingsOf(DTAKOORDTRANS& w) {
+    return MainWindowPartsAccess::fileSettings(w);
+}
 inline const BENUTZERSYSTEME& userSystemsOf(const DTAKOORDTRANS& w) {
     return w.userSystems();
 }
@@ -53,6 +57,9 @@ inline const CONSTANTSMULTIPLIERS& constantsOf(const DTAKOORDTRANS& w) {
 }
 inline const NTV2SETTINGS& ntv2Of(const DTAKOORDTRANS& w) {
     return w.ntv2Settings();
+}
+inline const FILESETTINGS& fileSettingsOf(const DTAKOORDTRANS& w) {
+    return w.fileSettings();
 }
 
 namespace mainwintest {
