@@ -104,17 +104,18 @@ public:
         if (!found)
             return false;
         w._NKOORDTYPQ = w._NKOORDTYPZ = 0;
-        w.STANDARDDATEIPARA();
-        w._LTEXTQUELL = w._LTEXTZIEL = false;
-        w._LCSVQUELL = w._LCSVZIEL = kind == FileKind::csv;
-        w._LSHAPEQUELL = w._LSHAPEZIEL = kind == FileKind::shapefile;
-        w._LSEPARATORQUELL = w._LSEPARATORZIEL = true;
-        w._CSEPARATORQUELL = w._CSEPARATORZIEL = ";";
-        w._LNACHKOMMAAUTO = false;
-        w._NNACHKOMMAANZAHL = 5;
-        w._NLESEPOSITION = 2;
-        w._LFELDUEBERNAHME = true;
-        w.SETLOGIC();
+        FILESETTINGS f = w.fileSettings();
+        f.STANDARDDATEIPARA();
+        f._LTEXTQUELL = f._LTEXTZIEL = false;
+        f._LCSVQUELL = f._LCSVZIEL = kind == FileKind::csv;
+        f._LSHAPEQUELL = f._LSHAPEZIEL = kind == FileKind::shapefile;
+        f._LSEPARATORQUELL = f._LSEPARATORZIEL = true;
+        f._CSEPARATORQUELL = f._CSEPARATORZIEL = ";";
+        f._LNACHKOMMAAUTO = false;
+        f._NNACHKOMMAANZAHL = 5;
+        f._NLESEPOSITION = 2;
+        f._LFELDUEBERNAHME = true;
+        w.takeFileSettings(f);
         return true;
     }
 

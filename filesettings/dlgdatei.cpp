@@ -475,19 +475,21 @@ void DLGDATEI::showValues(const DLGDATEIWERTE& values) {
 // ---------------------------------------------------------------- transfer
 
 void DLGDATEI::SPEICHERN() {
-    DTAKOORDTRANS* m = mainWindow();
+    FileSettingsOffer* m = fileSettingsOffer();
     if (!m)
         return;
-    SPEICHERNWERTE(controlValues(), *m);
+    FILESETTINGS settings = m->fileSettings();
+    SPEICHERNWERTE(controlValues(), settings);
+    m->takeFileSettings(settings);
     _LGESPEICHERT = true;
 }
 
 void DLGDATEI::UEBERNEHMEN() {
-    DTAKOORDTRANS* m = mainWindow();
+    const FileSettingsOffer* m = fileSettingsOffer();
     if (!m)
         return;
     DLGDATEIWERTE v;
-    UEBERNEHMENWERTE(*m, v);
+    UEBERNEHMENWERTE(m->fileSettings(), v);
     showValues(v);
     _CKOMMENTAR = v.BESCHREIBUNG;
     UEBERNEHMDATEIEN();
@@ -496,11 +498,11 @@ void DLGDATEI::UEBERNEHMEN() {
 }
 
 void DLGDATEI::UEBERNEHMDATEIEN() {
-    DTAKOORDTRANS* m = mainWindow();
+    const FileSettingsOffer* m = fileSettingsOffer();
     if (!m)
         return;
-    setText("DATEINAMEQ", CONVUTF82ANSI(m->_CDATEINAMEQ));
-    setText("DATEINAMEZ", CONVUTF82ANSI(m->_CDATEINAMEZ));
+    setText("DATEINAMEQ", CONVUTF82ANSI(m->fileSettings()._CDATEINAMEQ));
+    setText("DATEINAMEZ", CONVUTF82ANSI(m->fileSettings()._CDATEINAMEZ));
 }
 
 void DLGDATEI::ANPASSEN() {
@@ -640,14 +642,17 @@ void DLGDATEI::editLostFocus(SINGLELINEEDIT* edit) {
 void DLGDATEI::BUTSTANDARD() {
     if (!askYesNo(this, _ASPRACHE(kTextResetQuestion)))
         return;
-    if (DTAKOORDTRANS* m = mainWindow())
-        m->STANDARDDATEIPARA();
+    if (FileSettingsOffer* m = fileSettingsOffer()) {
+        FILESETTINGS settings = m->fileSettings();
+        settings.STANDARDDATEIPARA();
+        m->takeFileSettings(settings);
+    }
     UEBERNEHMEN();
 }
 
 void DLGDATEI::BUTDATEISTANDARD() {
     DTAKOORDTRANS* m = mainWindow();
-    if (!m || glFileRunning || (m->_CDATEINAMEQ.empty() && m->_CDATEINAMEZ.empty()))
+    if (!m || glFileRunning || (m->fileSettings()._CDATEINAMEQ.empty() && m->fileSettings()._CDATEINAMEZ.empty()))
         return;
     if (askYesNo(this, _ASPRACHE(kTextCloseFilesQuestion)))
         m->DEACTIVATEDATEIEN();
@@ -716,7 +721,8 @@ void DLGDATEI::chooseFile(bool lTarget) {
     DTAKOORDTRANS* m = mainWindow();
     if (glFileRunning || !m)
         return;
-    const std::string& current = lTarget ? m->_CDATEINAMEZ : m->_CDATEINAMEQ;
+    // The main window's name, which the choice below may change.
+    const std::string& current = lTarget ? m->fileSettings()._CDATEINAMEZ : m->fileSettings()._CDATEINAMEQ;
     std::string& userExtension = lTarget ? _CUSERFORMAUS : _CUSERFORMEIN;
     const int entry = entryOfType(selectedType(lTarget), lTarget);
     // The source dialog starts at the type's pattern; the target dialog

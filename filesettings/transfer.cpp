@@ -4,7 +4,7 @@
 #include <string>
 
 #include "filesettings/transfer_impl.h"
-#include "mainwin/dtakoordtrans.h"
+#include "foundation/runsettings.h"
 
 std::string separatorFromLetter(const std::string& text) {
     if (text == "B")
@@ -30,5 +30,5 @@ unsigned short editNumber(const std::string& text) {
     return static_cast<unsigned short>(n);
 }
 
-template void SPEICHERNWERTE<DTAKOORDTRANS>(const DLGDATEIWERTE&, DTAKOORDTRANS&);
-template void UEBERNEHMENWERTE<DTAKOORDTRANS>(const DTAKOORDTRANS&, DLGDATEIWERTE&);
+template void SPEICHERNWERTE<FILESETTINGS>(const DLGDATEIWERTE&, FILESETTINGS&);
+template void UEBERNEHMENWERTE<FILESETTINGS>(const FILESETTINGS&, DLGDATEIWERTE&);

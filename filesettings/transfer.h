@@ -1,17 +1,17 @@
-// The only place where the main window's file settings turn into what the
+// The only place where the file settings (FILESETTINGS) turn into what the
 // settings window's controls show, and back. Written over any type with the
-// main window's field names, so tests drive it with a plain record; the
-// library instantiates it for the main window itself.
+// file settings' field names, so tests drive it with a plain record; the
+// library instantiates it for FILESETTINGS, the copy that the settings
+// window edits and hands back to the main window.
 #pragma once
 
 #include <string>
 
 #include "filesettings/controlvalues.h"
-
-class DTAKOORDTRANS;
+#include "foundation/runsettings.h"
 
 // The controls' values into the fields (everything but the two file names),
-// then the main window's SETLOGIC, then the description into _CDKOM. Takes
+// then the record's SETLOGIC, then the description into _CDKOM. Takes
 // the values as they stand: correction happens when an edit is left or a
 // file is loaded.
 template <class MW>
@@ -28,5 +28,5 @@ std::string letterFromSeparator(const std::string& field);
 // The leading digits of an edit as a 16-bit number (0 when none; capped).
 unsigned short editNumber(const std::string& text);
 
-extern template void SPEICHERNWERTE<DTAKOORDTRANS>(const DLGDATEIWERTE&, DTAKOORDTRANS&);
-extern template void UEBERNEHMENWERTE<DTAKOORDTRANS>(const DTAKOORDTRANS&, DLGDATEIWERTE&);
+extern template void SPEICHERNWERTE<FILESETTINGS>(const DLGDATEIWERTE&, FILESETTINGS&);
+extern template void UEBERNEHMENWERTE<FILESETTINGS>(const FILESETTINGS&, DLGDATEIWERTE&);

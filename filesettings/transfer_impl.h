@@ -1,6 +1,5 @@
-// The bodies of the transfer between the main window's fields and the
-// settings window's values, for any record with the main window's field
-// names.
+// The bodies of the transfer between the file settings and the settings
+// window's values, for any record with the file settings' field names.
 #pragma once
 
 #include <algorithm>

@@ -1,13 +1,24 @@
-// What one file run knows of the program's settings: a plain value, taken
-// from the main window once when the run starts (mainwin/runsettings_build.h
-// fills it, as the transformation request is built), so that the readers
-// and writers never reach for a window and a test can set up a run without
-// one. It lies here, below both, because the main window fills it and the
-// file engine above the main window reads it.
+// The file settings (FILESETTINGS) and what one file run knows of the
+// program's settings (RUNSETTINGS).
 //
-// The members keep the names of the main window's file settings they are
-// taken from (the file settings dialog edits them there); the list numbers
-// of the selected systems are read once, so no record ever reads a control.
+// FILESETTINGS is the one list of the file transformation settings: the
+// types and names of the source and the target, their layout, the line
+// filter and value limits, what is copied through, and the description.
+// The main window owns one (mainwin/koordtrans_parts.h); the file settings
+// window edits a copy and hands it back, the profile and the ".kna" files
+// store it.
+//
+// RUNSETTINGS is a plain value, taken from the main window once when the run
+// starts (mainwin/runsettings_build.h fills it, as the transformation
+// request is built), so that the readers and writers never reach for a
+// window and a test can set up a run without one. It is the file settings
+// plus what the run needs of the selection. It lies here, below both,
+// because the main window fills it and the file engine above the main
+// window reads it.
+//
+// The members keep the names under which the whole program knows the
+// settings; the list numbers of the selected systems are read once, so no
+// record ever reads a control.
 //
 // The texts that a reader leaves with a record and a writer puts around the
 // values (RUNTEXTS) change record by record; they belong to the run, which
@@ -18,7 +29,7 @@
 #include <string>
 #include <vector>
 
-struct RUNSETTINGS {
+struct FILESETTINGS {
     using WORD = uint16_t;
 
     // ---- source and target types, file names
@@ -97,6 +108,19 @@ struct RUNSETTINGS {
     bool _LPUNKTNAMEN = false;
     bool _LFILTERN = false;
 
+    // ---- the description of the settings
+    std::string _CDKOM;
+
+    // Every setting except the two file names to its default: a text source
+    // in line layout, read from its first value with unlimited widths, into
+    // a text target with 2 decimals and automatic widths; no filter, no
+    // limits, no take-over, no description.
+    void STANDARDDATEIPARA();
+    // The six copy-through flags from the chosen settings.
+    void SETLOGIC();
+};
+
+struct RUNSETTINGS : FILESETTINGS {
     // ---- both sides: notation kind (0 numeric), decimals of the values
     WORD _NKOORDTYPQ = 0;
     WORD _NKOORDTYPZ = 0;

@@ -81,8 +81,8 @@ DTAKOORDTRANS::DTAKOORDTRANS(WINDOW* oOwner) : DTAKOORDTRANS_VO(oOwner) {
     _LSTREIFENQUELL = false;
     _LSTREIFENZIEL = false;
     ntv2_._LZUORDAUTONTV2 = false;
-    _CDATEINAMEQ.clear();
-    _CDATEINAMEZ.clear();
+    fileSettings_._CDATEINAMEQ.clear();
+    fileSettings_._CDATEINAMEZ.clear();
     runState_._NLAUFSTATUS = 0;
     _NNKSSOLLQ = 100;
     _NNKSSOLLZ = 100;
@@ -520,4 +520,8 @@ ConstantsOffer* constantsOffer() {
 
 Ntv2Offer* ntv2Offer() {
     return dynamic_cast<Ntv2Offer*>(goMainWin);
+}
+
+FileSettingsOffer* fileSettingsOffer() {
+    return dynamic_cast<FileSettingsOffer*>(goMainWin);
 }

@@ -1,9 +1,9 @@
 // DTAKOORDTRANS: the main transformation window and, in its fields and its
 // parts, the program's whole transformation state. Exactly one exists
-// (goMainWin). The user definitions, the constants and multipliers and the
-// NTv2 settings are parts that the window owns (mainwin/koordtrans_parts.h):
-// tool windows read them and hand edited copies back through the window's
-// offers. The other fields are still read and written directly by the
+// (goMainWin). The user definitions, the constants and multipliers, the
+// NTv2 settings and the file settings are parts that the window owns
+// (mainwin/koordtrans_parts.h): tool windows read them and hand edited
+// copies back through the window's offers. The other fields are still read and written directly by the
 // shell, its batch mode and the file engine, after testing that goMainWin
 // is set.
 //
@@ -62,6 +62,7 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_VO,
                       public UserSystemsOffer,
                       public ConstantsOffer,
                       public Ntv2Offer,
+                      public FileSettingsOffer,
                       public GpsHandOverOffer {
 public:
     using WORD = uint16_t;
@@ -111,10 +112,10 @@ public:
     // The only place that changes gl3DMode (see dtakoordtrans_mode.cpp).
     void PROSET3DMODUS(bool l3D, bool lRadio, bool lForce = false);
 
-    // ---- file transformation settings ----
-    // Every setting of DATEIPARAMETER except the two file names to its default.
+    // ---- file transformation settings (the part FILESETTINGS) ----
+    // Every file setting except the two file names to its default.
     void STANDARDDATEIPARA();
-    // The six derived flags from the chosen settings.
+    // The six copy-through flags from the chosen file settings.
     void SETLOGIC();
 
     // ---- catalogue ----
@@ -242,6 +243,8 @@ public:
     void takeConstants(const CONSTANTSMULTIPLIERS& oConstants) override;
     const NTV2SETTINGS& ntv2Settings() const override { return ntv2_; }
     void takeNtv2Settings(const NTV2SETTINGS& oSettings) override;
+    const FILESETTINGS& fileSettings() const override { return fileSettings_; }
+    void takeFileSettings(const FILESETTINGS& oSettings) override;
 
     // ---- file mode ----
     // Takes cFile (empty: keeps the current name) as the source / target
@@ -489,76 +492,6 @@ public:
     WORD _NNKSMAXZH = 0;
     WORD _NNKSMAXZ = 0;
 
-    // ---- file transformation settings (DATEIPARAMETER) ----
-    bool _LTEXTQUELL = false;
-    bool _LCSVQUELL = false;
-    bool _LDBASEQUELL = false;
-    bool _LSHAPEQUELL = false;
-    bool _LGENERQUELL = false;
-    bool _LTEXTZIEL = false;
-    bool _LCSVZIEL = false;
-    bool _LDBASEZIEL = false;
-    bool _LSHAPEZIEL = false;
-    bool _LGENERZIEL = false;
-    bool _LKMLZIEL = false;
-    bool _LGPXZIEL = false;
-    std::string _CDATEINAMEQ;
-    std::string _CDATEINAMEZ;
-    bool _LZEILENUNAB = false;
-    bool _LSEPARATORQUELL = false;
-    bool _LSEPARATORZIEL = false;
-    std::string _CSEPARATORQUELL;
-    std::string _CSEPARATORZIEL;
-    WORD _NLESEPOSITION = 0;
-    WORD _NZEICHENXANZAHL = 0;
-    WORD _NZEICHENYANZAHL = 0;
-    WORD _NZEICHENZANZAHL = 0;
-    bool _LFUEHRLEERZINKL = false;
-    bool _LDEZIKOMMAQ = false;
-    bool _LDEZIKOMMAZ = false;
-    bool _LKOORDVERTAUSCHTQ = false;
-    bool _LKOORDVERTAUSCHTZ = false;
-    WORD _NNACHKOMMAANZAHL = 0;
-    bool _LNACHKOMMAOPT = false;
-    bool _LNACHKOMMAAUTO = false;
-    bool _LNULLFUEHREND = false;
-    bool _LQUELLUNDZIEL = false;
-    bool _LDATEIERWEITERN = false;
-    bool _LSCHREIBEFEHLER = false;
-    bool _LLINIENOBJEKT = false;
-    WORD _NPUNKTBEZPOS = 0;
-    WORD _NPUNKTBESPOS = 0;
-    WORD _NZEILENUEBERLESEN = 0;
-    bool _LLEERZEILEAKTIV = false;
-    bool _LWORTFILTERAKTIV = false;
-    WORD _NWORTFILTERCOUNT = 0;
-    std::string _CWORTFILTER1;
-    std::string _CWORTFILTER2;
-    std::string _CWORTFILTER3;
-    bool _LWORTFILTERUND = false;
-    bool _LWORTSELEKTAKTIV = false;
-    WORD _NWORTSELEKTCOUNT = 0;
-    std::string _CWORTSELEKT1;
-    std::string _CWORTSELEKT2;
-    std::string _CWORTSELEKT3;
-    bool _LWORTSELEKTUND = false;
-    bool _LWERTBESCHRAENKEN = false;
-    std::string _CXMIN;
-    std::string _CXMAX;
-    std::string _CYMIN;
-    std::string _CYMAX;
-    bool _LTEXTUEBERNAHME = false;
-    bool _LFILTERUEBERNAHME = false;
-    bool _LFELDUEBERNAHME = false;
-    // Derived by SETLOGIC.
-    bool _LTEXTKOPIE = false;
-    bool _LFELDKOPIE = false;
-    bool _LFILTERKOPIE = false;
-    bool _LBEREICHKOPIE = false;
-    bool _LPUNKTNAMEN = false;
-    bool _LFILTERN = false;
-    std::string _CDKOM;
-
     // ---- configuration comment ----
     std::string _CHKOM;
 
@@ -591,6 +524,7 @@ private:
     // The state of file runs (cancel request, tick, protocol state, the last
     // record's texts); runs reach it through the window's run host.
     RUNSTATE runState_;
+    FILESETTINGS fileSettings_;
 
     bool takeFileName(bool lSource, const std::string& cFile);
     // Sets a control's background and remembers it (edits and lists do not

@@ -274,7 +274,7 @@ void DTAKOORDTRANS::BERECHNEN() {
         // shapefile, which has a one-pass run of its own; both return when
         // the run has ended or was cancelled.
         KOORDTRANSRUNHOST host(*this);
-        if (_LSHAPEQUELL && _LSHAPEZIEL && shapeRun())
+        if (fileSettings_._LSHAPEQUELL && fileSettings_._LSHAPEZIEL && shapeRun())
             shapeRun()(host, buildRunSettings(*this), TRANSAUFTRAG());
         else if (FILEENGINE* engine = fileEngine())
             engine->BERECHNENDATEI(host, buildRunSettings(*this), TRANSAUFTRAG());

@@ -126,7 +126,7 @@ bool showText(const std::string& viewer, const std::string& file, LastResort las
 void showSideFile(DTAKOORDTRANS& w, bool source) {
     if (glFileRunning)
         return;
-    const std::string file = source ? w._CDATEINAMEQ : w._CDATEINAMEZ;
+    const std::string file = source ? w.fileSettings()._CDATEINAMEQ : w.fileSettings()._CDATEINAMEZ;
     if (file.empty()) {
         showError(w._ASPRACHE(source ? koordtexts::kNoSourceFile : koordtexts::kNoTargetFile));
         return;
@@ -136,12 +136,12 @@ void showSideFile(DTAKOORDTRANS& w, bool source) {
         return;
     }
     const std::string side = source ? "QUELL" : "ZIEL";
-    const bool text = source ? w._LTEXTQUELL || w._LCSVQUELL || w._LGENERQUELL
-                             : w._LTEXTZIEL || w._LCSVZIEL || w._LGENERZIEL;
-    const bool dbase = source ? w._LDBASEQUELL : w._LDBASEZIEL;
-    const bool shape = source ? w._LSHAPEQUELL : w._LSHAPEZIEL;
-    const bool kml = !source && w._LKMLZIEL;
-    const bool gpx = !source && w._LGPXZIEL;
+    const bool text = source ? w.fileSettings()._LTEXTQUELL || w.fileSettings()._LCSVQUELL || w.fileSettings()._LGENERQUELL
+                             : w.fileSettings()._LTEXTZIEL || w.fileSettings()._LCSVZIEL || w.fileSettings()._LGENERZIEL;
+    const bool dbase = source ? w.fileSettings()._LDBASEQUELL : w.fileSettings()._LDBASEZIEL;
+    const bool shape = source ? w.fileSettings()._LSHAPEQUELL : w.fileSettings()._LSHAPEZIEL;
+    const bool kml = !source && w.fileSettings()._LKMLZIEL;
+    const bool gpx = !source && w.fileSettings()._LGPXZIEL;
     bool shown = false;
     if (text) {
         shown = showText("TEXT" + side, file, LastResort::textEditor);

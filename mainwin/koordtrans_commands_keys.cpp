@@ -126,8 +126,8 @@ void DTAKOORDTRANS::askLeaveFileMode() {
     if (platform::messageBox(this, gcProductTitle, _ASPRACHE(koordtexts::kLeaveFileModeQuestion),
                              platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
         return;
-    _CDATEINAMEQ.clear();
-    _CDATEINAMEZ.clear();
+    fileSettings_._CDATEINAMEQ.clear();
+    fileSettings_._CDATEINAMEZ.clear();
     WINDOW* settings = nullptr;
     if (goShell && goShell->WINGET("DATEIKONF", &settings) && settings)
         if (auto* offer = dynamic_cast<UebernehmDateienOffer*>(settings))

@@ -73,8 +73,8 @@ bool isProtocolFile(const std::string& file) {
 }
 
 bool DTAKOORDTRANS::PRUEFEDATEINAME(bool lSource) {
-    std::string& name = lSource ? _CDATEINAMEQ : _CDATEINAMEZ;
-    const std::string& other = lSource ? _CDATEINAMEZ : _CDATEINAMEQ;
+    std::string& name = lSource ? fileSettings_._CDATEINAMEQ : fileSettings_._CDATEINAMEZ;
+    const std::string& other = lSource ? fileSettings_._CDATEINAMEZ : fileSettings_._CDATEINAMEQ;
     if (name.empty())
         return true;
     int text = 0;
@@ -91,7 +91,7 @@ bool DTAKOORDTRANS::PRUEFEDATEINAME(bool lSource) {
 }
 
 void DTAKOORDTRANS::DATEIMODUSSETZEN() {
-    _LDATEIMODUS = !_CDATEINAMEQ.empty() && !_CDATEINAMEZ.empty();
+    _LDATEIMODUS = !fileSettings_._CDATEINAMEQ.empty() && !fileSettings_._CDATEINAMEZ.empty();
     glFileMode = _LDATEIMODUS;
     for (SINGLELINEEDIT* edit : {oDCKOORDQX, oDCKOORDQY})
         if (edit)
@@ -105,12 +105,12 @@ bool DTAKOORDTRANS::takeFileName(bool lSource, const std::string& cFile) {
         return false;
     if (!cFile.empty()) {
         const std::string full = absoluteName(cFile);
-        (lSource ? _CDATEINAMEQ : _CDATEINAMEZ) = full;
+        (lSource ? fileSettings_._CDATEINAMEQ : fileSettings_._CDATEINAMEZ) = full;
         (lSource ? gcSourceDir : gcTargetDir) = platform::splitPath(full).dir;
     }
     const bool ok = PRUEFEDATEINAME(lSource);
     DATEIMODUSSETZEN();
-    return ok && !(lSource ? _CDATEINAMEQ : _CDATEINAMEZ).empty();
+    return ok && !(lSource ? fileSettings_._CDATEINAMEQ : fileSettings_._CDATEINAMEZ).empty();
 }
 
 bool DTAKOORDTRANS::ACTIVATEDATEIQ(const std::string& cFile) { return takeFileName(true, cFile); }
@@ -125,10 +125,10 @@ void DTAKOORDTRANS::PROTOKOLLZEILE(const std::string& cLine) {
 bool DTAKOORDTRANS::ACTIVATEDATEIZ(const std::string& cFile) { return takeFileName(false, cFile); }
 
 void DTAKOORDTRANS::DEACTIVATEDATEIEN() {
-    if (glFileRunning || (_CDATEINAMEQ.empty() && _CDATEINAMEZ.empty()))
+    if (glFileRunning || (fileSettings_._CDATEINAMEQ.empty() && fileSettings_._CDATEINAMEZ.empty()))
         return;
-    _CDATEINAMEQ.clear();
-    _CDATEINAMEZ.clear();
+    fileSettings_._CDATEINAMEQ.clear();
+    fileSettings_._CDATEINAMEZ.clear();
     WINDOW* settings = nullptr;
     if (goShell && goShell->WINGET("DATEIKONF", &settings) && settings)
         if (auto* offer = dynamic_cast<UebernehmDateienOffer*>(settings))

@@ -9,27 +9,27 @@ bool DTAKOORDTRANS::fileRunBusy() const {
 
 void DTAKOORDTRANS::takeCsvSource(const CSVSOURCEHANDOVER& oSource) {
     STANDARDDATEIPARA();
-    _LTEXTQUELL = false;
-    _LCSVQUELL = true;
-    _NLESEPOSITION = oSource.nReadPosition;
-    _NPUNKTBEZPOS = oSource.nNamePosition;
-    _NPUNKTBESPOS = oSource.nDescriptionPosition;
-    _NZEILENUEBERLESEN = oSource.nSkipLines;
-    _LTEXTZIEL = false;
+    fileSettings_._LTEXTQUELL = false;
+    fileSettings_._LCSVQUELL = true;
+    fileSettings_._NLESEPOSITION = oSource.nReadPosition;
+    fileSettings_._NPUNKTBEZPOS = oSource.nNamePosition;
+    fileSettings_._NPUNKTBESPOS = oSource.nDescriptionPosition;
+    fileSettings_._NZEILENUEBERLESEN = oSource.nSkipLines;
+    fileSettings_._LTEXTZIEL = false;
     const std::string& type = oSource.cTargetType;
-    bool* target = &_LTEXTZIEL;
+    bool* target = &fileSettings_._LTEXTZIEL;
     if (type == "CSV")
-        target = &_LCSVZIEL;
+        target = &fileSettings_._LCSVZIEL;
     else if (type == "DBF")
-        target = &_LDBASEZIEL;
+        target = &fileSettings_._LDBASEZIEL;
     else if (type == "KML")
-        target = &_LKMLZIEL;
+        target = &fileSettings_._LKMLZIEL;
     else if (type == "GPX")
-        target = &_LGPXZIEL;
+        target = &fileSettings_._LGPXZIEL;
     *target = true;
-    _LLINIENOBJEKT = oSource.lLineObject;
-    _LTEXTUEBERNAHME = oSource.lTextTakeOver;
-    _LFILTERUEBERNAHME = oSource.lFilterTakeOver;
-    _LFELDUEBERNAHME = oSource.lFieldTakeOver;
+    fileSettings_._LLINIENOBJEKT = oSource.lLineObject;
+    fileSettings_._LTEXTUEBERNAHME = oSource.lTextTakeOver;
+    fileSettings_._LFILTERUEBERNAHME = oSource.lFilterTakeOver;
+    fileSettings_._LFELDUEBERNAHME = oSource.lFieldTakeOver;
     SETLOGIC();
 }

@@ -1,6 +1,7 @@
 // Parts of the transformation state that the main window owns and the tool
 // windows edit: the user definitions (BENUTZERSYSTEME), the constants and
-// multipliers, and the NTv2 settings.
+// multipliers, the NTv2 settings and the file settings (FILESETTINGS, in
+// foundation/runsettings.h, since every file run takes them along).
 //
 // The main window is the one owner of each part: it alone writes it (its
 // profile, its reset and its hand-over to the geodetic library). A tool
@@ -15,6 +16,8 @@
 
 #include <cstdint>
 #include <string>
+
+#include "foundation/runsettings.h"
 
 // ---------------------------------------------------------------- the parts
 
@@ -130,7 +133,20 @@ public:
     virtual void PROSETPOLYVALID(bool lOn) = 0;
 };
 
+// What the file settings window asks of the main window.
+class FileSettingsOffer {
+public:
+    virtual ~FileSettingsOffer() = default;
+    virtual const FILESETTINGS& fileSettings() const = 0;
+    // Takes every setting and the description and derives the copy-through
+    // flags (SETLOGIC). The two file names stay: they change only through
+    // the main window's ACTIVATEDATEIQ, ACTIVATEDATEIZ and DEACTIVATEDATEIEN,
+    // which check them.
+    virtual void takeFileSettings(const FILESETTINGS& oSettings) = 0;
+};
+
 // The main window's offers; null while there is no main window.
 UserSystemsOffer* userSystemsOffer();
 ConstantsOffer* constantsOffer();
 Ntv2Offer* ntv2Offer();
+FileSettingsOffer* fileSettingsOffer();

@@ -125,24 +125,24 @@ constexpr std::size_t kIniBuffer = 8192;
 // with its code in the file settings; only the target writes KML and GPX.
 struct FileType {
     const char* code;
-    bool DTAKOORDTRANS::*flag;
+    bool FILESETTINGS::*flag;
 };
 const std::vector<FileType>& fileTypes(bool source) {
-    static const std::vector<FileType> sourceTypes = {{"TXT", &DTAKOORDTRANS::_LTEXTQUELL},
-                                                      {"CSV", &DTAKOORDTRANS::_LCSVQUELL},
-                                                      {"DBF", &DTAKOORDTRANS::_LDBASEQUELL},
-                                                      {"SHP", &DTAKOORDTRANS::_LSHAPEQUELL},
-                                                      {"GEN", &DTAKOORDTRANS::_LGENERQUELL}};
+    static const std::vector<FileType> sourceTypes = {{"TXT", &FILESETTINGS::_LTEXTQUELL},
+                                                      {"CSV", &FILESETTINGS::_LCSVQUELL},
+                                                      {"DBF", &FILESETTINGS::_LDBASEQUELL},
+                                                      {"SHP", &FILESETTINGS::_LSHAPEQUELL},
+                                                      {"GEN", &FILESETTINGS::_LGENERQUELL}};
     static const std::vector<FileType> targetTypes = {
-        {"TXT", &DTAKOORDTRANS::_LTEXTZIEL},  {"CSV", &DTAKOORDTRANS::_LCSVZIEL},
-        {"DBF", &DTAKOORDTRANS::_LDBASEZIEL}, {"SHP", &DTAKOORDTRANS::_LSHAPEZIEL},
-        {"GEN", &DTAKOORDTRANS::_LGENERZIEL}, {"KML", &DTAKOORDTRANS::_LKMLZIEL},
-        {"GPX", &DTAKOORDTRANS::_LGPXZIEL}};
+        {"TXT", &FILESETTINGS::_LTEXTZIEL},  {"CSV", &FILESETTINGS::_LCSVZIEL},
+        {"DBF", &FILESETTINGS::_LDBASEZIEL}, {"SHP", &FILESETTINGS::_LSHAPEZIEL},
+        {"GEN", &FILESETTINGS::_LGENERZIEL}, {"KML", &FILESETTINGS::_LKMLZIEL},
+        {"GPX", &FILESETTINGS::_LGPXZIEL}};
     return source ? sourceTypes : targetTypes;
 }
 
 // The code of the side's file type; "TXT" when none is set.
-std::string fileTypeCode(const DTAKOORDTRANS& w, bool source) {
+std::string fileTypeCode(const FILESETTINGS& w, bool source) {
     for (const FileType& t : fileTypes(source))
         if (w.*t.flag)
             return t.code;
@@ -150,7 +150,7 @@ std::string fileTypeCode(const DTAKOORDTRANS& w, bool source) {
 }
 
 // Sets the side's file type by its code; an unknown code gives text.
-void setFileType(DTAKOORDTRANS& w, bool source, const std::string& code) {
+void setFileType(FILESETTINGS& w, bool source, const std::string& code) {
     const std::vector<FileType>& types = fileTypes(source);
     for (const FileType& t : types) w.*t.flag = false;
     for (const FileType& t : types)
@@ -173,7 +173,7 @@ std::string countDigit(unsigned n) {
 
 // ---------------------------------------------------------------- the file settings
 
-using W = DTAKOORDTRANS;
+using W = FILESETTINGS;
 using WORD = W::WORD;
 
 // The lengths of the three forms of the file settings, newest first. Only
@@ -262,7 +262,7 @@ const std::vector<SettingsField>& settingsFields() {
 }
 
 // The text of one field, exactly its width.
-std::string fieldText(const DTAKOORDTRANS& w, const SettingsField& f) {
+std::string fieldText(const FILESETTINGS& w, const SettingsField& f) {
     switch (f.kind) {
         case SettingsField::digits:
             return digits(w.*f.number, f.width);
@@ -280,15 +280,15 @@ std::string fieldText(const DTAKOORDTRANS& w, const SettingsField& f) {
 
 // The file settings in the newest form. Places that no field holds are
 // reserved and written as "F".
-std::string fileSettings(const DTAKOORDTRANS& w) {
+std::string fileSettingsText(const FILESETTINGS& w) {
     std::string s(kSettingsForms.front(), 'F');
     for (const SettingsField& f : settingsFields()) s.replace(f.at.front() - 1, f.width, fieldText(w, f));
     return s;
 }
 
-// Reads the file settings of any form into the window; false when the
+// Reads the file settings of any form into w; false when the
 // value has none of the forms' lengths. What a form does not hold stays.
-bool readFileSettings(DTAKOORDTRANS& w, const std::string& v) {
+bool readFileSettings(FILESETTINGS& w, const std::string& v) {
     const auto form = std::find(kSettingsForms.begin(), kSettingsForms.end(), v.size());
     if (form == kSettingsForms.end())
         return false;
@@ -405,14 +405,14 @@ const std::vector<ColumnsValue>& columnValues() {
     return values;
 }
 
-std::string columnsText(const DTAKOORDTRANS& w, const ColumnsValue& c) {
+std::string columnsText(const FILESETTINGS& w, const ColumnsValue& c) {
     std::string s;
     for (std::string W::*m : c.columns) s += padCut(w.*m, c.width);
     return text::trimmedRight(s);
 }
 
 // Reads the columns of a value; none clears them all.
-void readColumns(DTAKOORDTRANS& w, const ColumnsValue& c, const std::string* v) {
+void readColumns(FILESETTINGS& w, const ColumnsValue& c, const std::string* v) {
     WORD filled = 0;
     for (std::size_t i = 0; i < c.columns.size(); ++i) {
         std::string& column = w.*c.columns[i];
@@ -521,11 +521,11 @@ DTAKOORDTRANS::PROFILLISTE DTAKOORDTRANS::PROFILPRG2ARRAY() const {
         add(e.key, number(userSystems_.*e.major, 12) + number(userSystems_.*e.minor, 12) +
                        digits(userSystems_.*e.number, 4));
     add("ParaKomEllips", userSystems_._CEKOM);
-    add("ParaDateiKonf", fileSettings(*this));
-    add("ParaDateiQ", text::trimmedRight(_CDATEINAMEQ));
-    add("ParaDateiZ", text::trimmedRight(_CDATEINAMEZ));
-    for (const ColumnsValue& c : columnValues()) add(c.key, columnsText(*this, c));
-    add("ParaKomDatei", _CDKOM);
+    add("ParaDateiKonf", fileSettingsText(fileSettings_));
+    add("ParaDateiQ", text::trimmedRight(fileSettings_._CDATEINAMEQ));
+    add("ParaDateiZ", text::trimmedRight(fileSettings_._CDATEINAMEZ));
+    for (const ColumnsValue& c : columnValues()) add(c.key, columnsText(fileSettings_, c));
+    add("ParaKomDatei", fileSettings_._CDKOM);
     return list;
 }
 
@@ -645,7 +645,7 @@ void DTAKOORDTRANS::PROFILARRAY2PRG(const PROFILLISTE& aProfil) {
             if (name.empty() || !platform::fileExists(name))
                 name.clear();
         }
-        _CDATEINAMEQ = fullPath(name);
+        fileSettings_._CDATEINAMEQ = fullPath(name);
     }
     {
         std::string name;
@@ -660,7 +660,7 @@ void DTAKOORDTRANS::PROFILARRAY2PRG(const PROFILLISTE& aProfil) {
                     name = inUserData(name);
             }
         }
-        _CDATEINAMEZ = fullPath(name);
+        fileSettings_._CDATEINAMEZ = fullPath(name);
     }
 
     // The names pass the checks of a chosen file; file mode follows them.
@@ -702,15 +702,15 @@ void DTAKOORDTRANS::PROFILARRAY2PRG(const PROFILLISTE& aProfil) {
 
     // File transformation settings.
     const std::string* konf = value("ParaDateiKonf");
-    if (!konf || !readFileSettings(*this, *konf))
+    if (!konf || !readFileSettings(fileSettings_, *konf))
         STANDARDDATEIPARA();
 
     // Filter and selection words (their counts follow the words) and the
     // value limits.
-    for (const ColumnsValue& c : columnValues()) readColumns(*this, c, filled(c.key));
+    for (const ColumnsValue& c : columnValues()) readColumns(fileSettings_, c, filled(c.key));
 
     SETLOGIC();
-    _CDKOM = value("ParaKomDatei") ? *value("ParaKomDatei") : std::string();
+    fileSettings_._CDKOM = value("ParaKomDatei") ? *value("ParaKomDatei") : std::string();
 }
 
 // ---------------------------------------------------------------- planovex.ini

@@ -90,7 +90,7 @@ protected:
 TEST_F(WindowTest, OpensFromTheMenuWithItsControlsAndClosesAgain) {
     DTAKOORDTRANS& w = makeMain();
     w.STANDARDDATEIPARA();
-    w._LNACHKOMMAAUTO = w._LNACHKOMMAOPT = false;
+    fileSettingsOf(w)._LNACHKOMMAAUTO = fileSettingsOf(w)._LNACHKOMMAOPT = false;
     DLGDATEI* dlg = openFromMenu();
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(shell->menu()->ISCHECKED(SYMBOL("MENUE1_3_3")));
@@ -128,15 +128,15 @@ TEST_F(WindowTest, ChangesReachTheMainWindowWhenTheWindowIsLeft) {
     DLGDATEI* dlg = openFromMenu();
     ASSERT_NE(dlg, nullptr);
     dlg->SHOW();
-    ASSERT_FALSE(w._LDEZIKOMMAZ);
+    ASSERT_FALSE(fileSettingsOf(w)._LDEZIKOMMAZ);
 
     click(*dlg, "DEZIKOMMAZ");
     typeInto(*dlg, "ZEICHENXANZAHL", "25");  // corrected on leaving
     EXPECT_EQ(textOf(*dlg, "ZEICHENXANZAHL"), "20");
-    EXPECT_FALSE(w._LDEZIKOMMAZ);  // not before the window is left
+    EXPECT_FALSE(fileSettingsOf(w)._LDEZIKOMMAZ);  // not before the window is left
     dlg->DEACTIVATE();
-    EXPECT_TRUE(w._LDEZIKOMMAZ);
-    EXPECT_EQ(w._NZEICHENXANZAHL, 20);
+    EXPECT_TRUE(fileSettingsOf(w)._LDEZIKOMMAZ);
+    EXPECT_EQ(fileSettingsOf(w)._NZEICHENXANZAHL, 20);
 
     // The two decimal boxes exclude each other; a box reruns the rules.
     click(*dlg, "NACHKOMMAOPT");
@@ -148,8 +148,8 @@ TEST_F(WindowTest, ChangesReachTheMainWindowWhenTheWindowIsLeft) {
     // Closing writes what is still pending.
     click(*dlg, "WORTFILTERUND");
     dlg->BUTBEENDEN();
-    EXPECT_TRUE(w._LWORTFILTERUND);
-    EXPECT_TRUE(w._LNACHKOMMAAUTO);
+    EXPECT_TRUE(fileSettingsOf(w)._LWORTFILTERUND);
+    EXPECT_TRUE(fileSettingsOf(w)._LNACHKOMMAAUTO);
     EXPECT_FALSE(shell->WINGET("DATEIKONF"));
 }
 
@@ -185,7 +185,7 @@ TEST_F(WindowTest, CalculateButtonRunsTheFilesChosenInTheWindow) {
     // A box ticked in the window counts for the run it starts.
     click(*dlg, "KOORDVERTAUSCHTZ");
     click(*dlg, "BUTBERECHNEN");
-    EXPECT_TRUE(w._LKOORDVERTAUSCHTZ);
+    EXPECT_TRUE(fileSettingsOf(w)._LKOORDVERTAUSCHTZ);
     EXPECT_EQ(readFileBytes(tgt), "6.00;2.00\r\n12.00;6.00\r\n");
 }
 
@@ -200,7 +200,7 @@ TEST_F(WindowTest, ExtendedTargetIsChosenWithoutOverwriteQuestion) {
     click(*dlg, "BUTDATEINAMEOEFFNENZ");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_FALSE(requests[0].flags & platform::OFN_OVERWRITEPROMPT);
-    EXPECT_TRUE(w._CDATEINAMEZ.empty());  // cancelled: nothing changed
+    EXPECT_TRUE(fileSettingsOf(w)._CDATEINAMEZ.empty());  // cancelled: nothing changed
 }
 
 TEST_F(WindowTest, SettingsFilesAskBeforeReplacingAndReportFailedWrites) {
@@ -243,21 +243,21 @@ TEST_F(WindowTest, SettingsFilesAskBeforeReplacingAndReportFailedWrites) {
     EXPECT_EQ(dlg->PROKONFLADEN(), "Geladen");
     EXPECT_EQ(dlg->selectedType(false), "CSV");
     EXPECT_EQ(dlg->selectedType(true), "KML");
-    EXPECT_TRUE(w._LCSVQUELL);
-    EXPECT_TRUE(w._LKMLZIEL);
-    EXPECT_TRUE(w._LLINIENOBJEKT);
-    EXPECT_EQ(w._CDKOM, "Geladen");
+    EXPECT_TRUE(fileSettingsOf(w)._LCSVQUELL);
+    EXPECT_TRUE(fileSettingsOf(w)._LKMLZIEL);
+    EXPECT_TRUE(fileSettingsOf(w)._LLINIENOBJEKT);
+    EXPECT_EQ(fileSettingsOf(w)._CDKOM, "Geladen");
     // Values are corrected as typed ones are before they reach the run.
     EXPECT_EQ(textOf(*dlg, "ZEICHENXANZAHL"), "20");
-    EXPECT_EQ(w._NZEICHENXANZAHL, 20);
-    EXPECT_EQ(w._NLESEPOSITION, 1);
+    EXPECT_EQ(fileSettingsOf(w)._NZEICHENXANZAHL, 20);
+    EXPECT_EQ(fileSettingsOf(w)._NLESEPOSITION, 1);
     EXPECT_TRUE(dlg->isApplied());
 
     // A wrong header changes nothing.
     writeFileBytes(loaded, "PLANOVEX KND \r\nX\r\nDBF\r\n");
     EXPECT_EQ(dlg->PROKONFLADEN(), "Geladen");
     EXPECT_EQ(shownError(), loaded + ": D 8");
-    EXPECT_TRUE(w._LCSVQUELL);
+    EXPECT_TRUE(fileSettingsOf(w)._LCSVQUELL);
 }
 
 TEST_F(WindowTest, LanguageSwitchKeepsTheChosenTypes) {
@@ -267,10 +267,10 @@ TEST_F(WindowTest, LanguageSwitchKeepsTheChosenTypes) {
                        windowSections("ger"));
     DTAKOORDTRANS& w = makeMain();
     w.STANDARDDATEIPARA();
-    w._LTEXTQUELL = false;
-    w._LCSVQUELL = true;
-    w._LTEXTZIEL = false;
-    w._LGPXZIEL = true;
+    fileSettingsOf(w)._LTEXTQUELL = false;
+    fileSettingsOf(w)._LCSVQUELL = true;
+    fileSettingsOf(w)._LTEXTZIEL = false;
+    fileSettingsOf(w)._LGPXZIEL = true;
     DLGDATEI* dlg = openFromMenu();
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->selectedType(false), "CSV");
@@ -288,7 +288,7 @@ TEST_F(WindowTest, LanguageSwitchKeepsTheChosenTypes) {
 TEST_F(WindowTest, ResetAsksFirst) {
     DTAKOORDTRANS& w = makeMain();
     w.STANDARDDATEIPARA();
-    w._LDEZIKOMMAZ = true;
+    fileSettingsOf(w)._LDEZIKOMMAZ = true;
     DLGDATEI* dlg = openFromMenu();
     ASSERT_NE(dlg, nullptr);
     answer = platform::IDNO;
@@ -298,7 +298,7 @@ TEST_F(WindowTest, ResetAsksFirst) {
     EXPECT_TRUE(static_cast<CHECKBOX*>(dlg->controlByName("DEZIKOMMAZ"))->CHECKED());
     answer = platform::IDYES;
     click(*dlg, "BUTSTANDARD");
-    EXPECT_FALSE(w._LDEZIKOMMAZ);
+    EXPECT_FALSE(fileSettingsOf(w)._LDEZIKOMMAZ);
     EXPECT_FALSE(static_cast<CHECKBOX*>(dlg->controlByName("DEZIKOMMAZ"))->CHECKED());
     // No files: closing them asks nothing.
     click(*dlg, "BUTDATEISTANDARD");

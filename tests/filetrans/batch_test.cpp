@@ -37,7 +37,7 @@ TEST_F(RunTest, BatchFileRunsEveryPairAndIsErased) {
     shell->BATCHWORK();
     shell->BATCHWORK();
     EXPECT_EQ(readFileBytes(a), "1;2\r\n");
-    EXPECT_EQ(w._CDATEINAMEZ, "");
+    EXPECT_EQ(fileSettingsOf(w)._CDATEINAMEZ, "");
 }
 
 #ifdef PVX_PROGRAM
@@ -50,11 +50,11 @@ TEST_F(RunTest, ProgramRunsABatchFileOffscreenAndAgreesWithCs2cs) {
     w.SYSTEMEINSTELLUNG("000800010006001010001000F000800010003001000010032T", 0, true);
     ASSERT_EQ(w.TRANSAUFTRAG().target.system, 3);
     w.STANDARDDATEIPARA();
-    w._LSEPARATORQUELL = true;
-    w._CSEPARATORQUELL = ";";
-    w._LSEPARATORZIEL = true;
-    w._CSEPARATORZIEL = ";";
-    w._LNACHKOMMAAUTO = true;
+    fileSettingsOf(w)._LSEPARATORQUELL = true;
+    fileSettingsOf(w)._CSEPARATORQUELL = ";";
+    fileSettingsOf(w)._LSEPARATORZIEL = true;
+    fileSettingsOf(w)._CSEPARATORZIEL = ";";
+    fileSettingsOf(w)._LNACHKOMMAAUTO = true;
     std::string kna = "PLANOVEX KNA\r\n";
     for (const auto& [key, value] : w.PROFILPRG2ARRAY())
         kna += key + std::string(key.size() < 20 ? 20 - key.size() : 0, ' ') + value + "\r\n";

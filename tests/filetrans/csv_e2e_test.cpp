@@ -49,12 +49,12 @@ protected:
 TEST_F(CsvEndToEndTest, MillionLinesAgreeWithCs2cs) {
     setTransLibrary({});  // the real geodesy
     DTAKOORDTRANS& w = window();
-    w._LTEXTQUELL = w._LTEXTZIEL = false;
-    w._LCSVQUELL = w._LCSVZIEL = true;
+    fileSettingsOf(w)._LTEXTQUELL = fileSettingsOf(w)._LTEXTZIEL = false;
+    fileSettingsOf(w)._LCSVQUELL = fileSettingsOf(w)._LCSVZIEL = true;
     gkToUtm(w);
-    w._NNACHKOMMAANZAHL = 5;
-    w._NLESEPOSITION = 2;
-    w._LFELDUEBERNAHME = true;
+    fileSettingsOf(w)._NNACHKOMMAANZAHL = 5;
+    fileSettingsOf(w)._NLESEPOSITION = 2;
+    fileSettingsOf(w)._LFELDUEBERNAHME = true;
 
     // Points spread over the part of zone 3 that zone 32 covers well.
     const std::string src = files + "utm.csv", tgt = files + "gk.csv";
@@ -120,10 +120,10 @@ namespace {
 TEST_F(CsvEndToEndTest, RecordsAheadKeepTheirOrder) {
     setTransLibrary({});
     DTAKOORDTRANS& w = window();
-    w._LTEXTQUELL = w._LTEXTZIEL = false;
-    w._LCSVQUELL = w._LCSVZIEL = true;
-    w._LFELDUEBERNAHME = true;
-    w._NLESEPOSITION = 2;
+    fileSettingsOf(w)._LTEXTQUELL = fileSettingsOf(w)._LTEXTZIEL = false;
+    fileSettingsOf(w)._LCSVQUELL = fileSettingsOf(w)._LCSVZIEL = true;
+    fileSettingsOf(w)._LFELDUEBERNAHME = true;
+    fileSettingsOf(w)._NLESEPOSITION = 2;
     gkToUtm(w);
     const int n = 6000;
     const std::vector<int> noNumber = {10, 2048, 2049, 4097, n};
@@ -219,17 +219,17 @@ TEST_F(CsvEndToEndTest, RecordsAheadWriteWhatOneAtATimeWrites) {
         std::string target[2], lines[2];
         for (int ahead = 0; ahead < 2; ++ahead) {
             DTAKOORDTRANS& w = window();
-            w._LTEXTQUELL = false;
-            w._LCSVQUELL = true;
-            w._LTEXTZIEL = !c.csvTarget;
-            w._LCSVZIEL = c.csvTarget;
-            w._LFELDUEBERNAHME = c.takeOver;
-            w._LTEXTUEBERNAHME = c.takeOver;
-            w._LSCHREIBEFEHLER = c.errorLines;
-            w._LQUELLUNDZIEL = c.bothSides;
-            w._LDEZIKOMMAZ = c.comma;
-            w._LKOORDVERTAUSCHTZ = c.swapped;
-            w._NLESEPOSITION = 2;
+            fileSettingsOf(w)._LTEXTQUELL = false;
+            fileSettingsOf(w)._LCSVQUELL = true;
+            fileSettingsOf(w)._LTEXTZIEL = !c.csvTarget;
+            fileSettingsOf(w)._LCSVZIEL = c.csvTarget;
+            fileSettingsOf(w)._LFELDUEBERNAHME = c.takeOver;
+            fileSettingsOf(w)._LTEXTUEBERNAHME = c.takeOver;
+            fileSettingsOf(w)._LSCHREIBEFEHLER = c.errorLines;
+            fileSettingsOf(w)._LQUELLUNDZIEL = c.bothSides;
+            fileSettingsOf(w)._LDEZIKOMMAZ = c.comma;
+            fileSettingsOf(w)._LKOORDVERTAUSCHTZ = c.swapped;
+            fileSettingsOf(w)._NLESEPOSITION = 2;
             gkToUtm(w);
             setTransLibrary(ahead ? TRANSLIBRARY() : TRANSLIBRARY(geodesyLibraryCall));
             const std::string before = protocol();

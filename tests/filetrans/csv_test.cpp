@@ -114,8 +114,8 @@ class CsvRunTest : public filetranstest::RunTest {
 protected:
     DTAKOORDTRANS& csvWindow() {
         DTAKOORDTRANS& w = window();
-        w._LTEXTQUELL = w._LTEXTZIEL = false;
-        w._LCSVQUELL = w._LCSVZIEL = true;
+        fileSettingsOf(w)._LTEXTQUELL = fileSettingsOf(w)._LTEXTZIEL = false;
+        fileSettingsOf(w)._LCSVQUELL = fileSettingsOf(w)._LCSVZIEL = true;
         return w;
     }
 };
@@ -152,11 +152,11 @@ TEST(CsvTargetLine, FieldCopyAndDecimalComma) {
 
 TEST_F(CsvRunTest, WholeRunWithErrorsCopiedThroughAndQuotedFieldsKept) {
     DTAKOORDTRANS& w = csvWindow();
-    w._CSEPARATORZIEL = ",";
-    w._LFELDUEBERNAHME = true;
-    w._LFILTERUEBERNAHME = true;
-    w._NZEILENUEBERLESEN = 1;
-    w._NLESEPOSITION = 2;
+    fileSettingsOf(w)._CSEPARATORZIEL = ",";
+    fileSettingsOf(w)._LFELDUEBERNAHME = true;
+    fileSettingsOf(w)._LFILTERUEBERNAHME = true;
+    fileSettingsOf(w)._NZEILENUEBERLESEN = 1;
+    fileSettingsOf(w)._NLESEPOSITION = 2;
     const std::string src = files + "in.csv", tgt = files + "out.csv";
     writeFileBytes(src,
                    "Name;\"X;Y\";Z\r\n"
@@ -181,7 +181,7 @@ TEST_F(CsvRunTest, WholeRunWithErrorsCopiedThroughAndQuotedFieldsKept) {
 
 TEST_F(CsvRunTest, OverlongLineIsOneErrorAndExactly1000CharactersIsALine) {
     DTAKOORDTRANS& w = csvWindow();
-    w._NLESEPOSITION = 1;
+    fileSettingsOf(w)._NLESEPOSITION = 1;
     const std::string src = files + "in.csv", tgt = files + "out.csv";
     const std::string exact = "1;2;" + std::string(996, 'x');
     // A long line made of records: none of its pieces may be transformed.
@@ -201,7 +201,7 @@ TEST_F(CsvRunTest, OverlongLineIsOneErrorAndExactly1000CharactersIsALine) {
 
 TEST_F(CsvRunTest, LeadingLinesCountEachLineOnce) {
     DTAKOORDTRANS& w = csvWindow();
-    w._NZEILENUEBERLESEN = 2;
+    fileSettingsOf(w)._NZEILENUEBERLESEN = 2;
     const std::string src = files + "in.csv", tgt = files + "out.csv";
     writeFileBytes(src, std::string(2000, 'h') + "\r\nsecond head\r\n1;2\r\n");
     run(w, src, tgt);

@@ -140,9 +140,9 @@ protected:
     }
     DTAKOORDTRANS& dbaseWindow() {
         DTAKOORDTRANS& w = window();
-        w._LTEXTQUELL = w._LTEXTZIEL = false;
-        w._LDBASEQUELL = w._LDBASEZIEL = true;
-        w._NLESEPOSITION = 1;
+        fileSettingsOf(w)._LTEXTQUELL = fileSettingsOf(w)._LTEXTZIEL = false;
+        fileSettingsOf(w)._LDBASEQUELL = fileSettingsOf(w)._LDBASEZIEL = true;
+        fileSettingsOf(w)._NLESEPOSITION = 1;
         return w;
     }
 };
@@ -152,8 +152,8 @@ TEST_F(DbaseRunTest, NumericTargetFieldsWithAndWithoutLeadingZeros) {
     makeTable(src, kXY, {{{T("-6.25"), N(1.5)}}, {{T("  2"), N(-2)}}});
     for (const bool zeros : {false, true}) {
         DTAKOORDTRANS& w = dbaseWindow();
-        w._LQUELLUNDZIEL = true;
-        w._LNULLFUEHREND = zeros;
+        fileSettingsOf(w)._LQUELLUNDZIEL = true;
+        fileSettingsOf(w)._LNULLFUEHREND = zeros;
         w._NNKSMAXZX = 9;
         w._NNKSMAXZY = 3;
         w._NNKSMAXQX = w._NNKSMAXQY = 2;
@@ -179,8 +179,8 @@ TEST_F(DbaseRunTest, SwappedTargetUsesTheDecimalsOfItsFieldAndCommasOnlyInNumber
     const std::string src = files + "in.dbf";
     makeTable(src, kXY, {{{T("1"), N(1)}}});
     DTAKOORDTRANS& w = dbaseWindow();
-    w._LKOORDVERTAUSCHTZ = true;
-    w._LDEZIKOMMAZ = true;
+    fileSettingsOf(w)._LKOORDVERTAUSCHTZ = true;
+    fileSettingsOf(w)._LDEZIKOMMAZ = true;
     w._NNKSMAXZX = 1;
     w._NNKSMAXZY = 4;
     run(w, src, files + "out.dbf");
@@ -195,9 +195,9 @@ TEST_F(DbaseRunTest, FieldCopyKeepsTheSourceColumnsAroundTheCoordinates) {
               {{{N(7), T("5432109,5"), T("3456789,25"), T("first"), dbf::FieldValue::ofDate("20261213")}},
                {{N(8), T("1"), T("2"), T("second")}}});
     DTAKOORDTRANS& w = dbaseWindow();
-    w._LFELDUEBERNAHME = true;
-    w._LDEZIKOMMAQ = true;
-    w._NLESEPOSITION = 2;
+    fileSettingsOf(w)._LFELDUEBERNAHME = true;
+    fileSettingsOf(w)._LDEZIKOMMAQ = true;
+    fileSettingsOf(w)._NLESEPOSITION = 2;
     w._NNKSMAXZX = w._NNKSMAXZY = 2;
     run(w, src, files + "out.dbf");
     EXPECT_EQ(structureText(files + "out.dbf"), "NR N5.0; KOORDXZ C17.0; KOORDYZ C17.0; TXT C10.0; D D8.0; ");
@@ -211,9 +211,9 @@ TEST_F(DbaseRunTest, LeadingRecordsLimitsAndAlphanumericNotations) {
     const std::string src = files + "in.dbf";
     makeTable(src, kXY, {{{T("1"), N(1)}}, {{T("2"), N(2)}}, {{T("300"), N(3)}}, {{T("4"), N(4)}}});
     DTAKOORDTRANS& w = dbaseWindow();
-    w._NZEILENUEBERLESEN = 1;
-    w._LWERTBESCHRAENKEN = true;
-    w._CXMAX = "100";
+    fileSettingsOf(w)._NZEILENUEBERLESEN = 1;
+    fileSettingsOf(w)._LWERTBESCHRAENKEN = true;
+    fileSettingsOf(w)._CXMAX = "100";
     run(w, src, files + "out.dbf");
     const auto rows = tableTexts(files + "out.dbf");
     ASSERT_EQ(rows.size(), 2u);  // record 1 passed over, record 3 outside the limits
@@ -235,8 +235,8 @@ TEST_F(DbaseRunTest, LeadingRecordsLimitsAndAlphanumericNotations) {
     makeTable(files + "alpha.dbf", {{"NOT", 'C', 12, 0}}, {{{T("AB 12")}}});
     DTAKOORDTRANS& v = dbaseWindow();
     v._NKOORDTYPQ = v._NKOORDTYPZ = 1;
-    v._LNULLFUEHREND = true;
-    v._LDEZIKOMMAZ = true;
+    fileSettingsOf(v)._LNULLFUEHREND = true;
+    fileSettingsOf(v)._LDEZIKOMMAZ = true;
     run(v, files + "alpha.dbf", files + "alphaout.dbf");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], "AB 12       ");
@@ -288,7 +288,7 @@ TEST_F(DbaseRunTest, SourceOpeningChecks) {
         makeTable(src, c.fields, c.rows, c.deletedFrom);
         DTAKOORDTRANS& w = dbaseWindow();
         gl3DMode = c.threeD;
-        w._NLESEPOSITION = c.position;
+        fileSettingsOf(w)._NLESEPOSITION = c.position;
         w._NKOORDTYPQ = c.alphanumeric ? 1 : 0;
         run(w, src, files + "out.dbf");
         EXPECT_EQ(lastNotice(), src + c.notice) << c.name;
@@ -324,7 +324,7 @@ TEST_F(DbaseRunTest, ExtendingChecksTheExistingTable) {
         makeTable(tgt, c.existing, {{{T("OLD")}}});
         const std::string before = readFileBytes(tgt);
         DTAKOORDTRANS& w = dbaseWindow();
-        w._LDATEIERWEITERN = true;
+        fileSettingsOf(w)._LDATEIERWEITERN = true;
         w._NNKSMAXZX = w._NNKSMAXZY = 1;
         run(w, src, tgt);
         if (c.notice.empty()) {
@@ -404,10 +404,10 @@ TEST_F(DbaseRunTest, OgrinfoReadsTheTargetWithTheSameValues) {
     const std::string src = files + "in.dbf";
     DTAKOORDTRANS& w = dbaseWindow();
     gl3DMode = true;
-    w._NLESEPOSITION = 1;
+    fileSettingsOf(w)._NLESEPOSITION = 1;
     makeTable(src, {{"X", 'C', 17, 0}, {"Y", 'N', 16, 4}, {"H", 'N', 8, 2}},
               {{{T("-6.25"), N(1.5), N(100)}}, {{T("1000.125"), N(-2), N(-0.5)}}});
-    w._LQUELLUNDZIEL = true;
+    fileSettingsOf(w)._LQUELLUNDZIEL = true;
     w._NNKSMAXZX = w._NNKSMAXZY = w._NNKSMAXZH = 3;
     w._NNKSMAXQX = w._NNKSMAXQY = w._NNKSMAXQH = 3;
     run(w, src, files + "out.dbf");
@@ -459,7 +459,7 @@ TEST_F(DbaseRunTest, HundredThousandRecordsAgreeWithCs2cs) {
     choose(w.oDCCOMEINHZ, 1);
     choose(w.oDCCOMSTRZ, 32);
     w.OHNESTRZ(USUAL(true));
-    w._NLESEPOSITION = 2;
+    fileSettingsOf(w)._NLESEPOSITION = 2;
     w._NNKSMAXZX = w._NNKSMAXZY = 6;
     run(w, src, files + "utm.dbf");
     ASSERT_NE(protocol().find(std::to_string(count) + " Text 9\r\n"), std::string::npos) << protocol().substr(0, 2000);

@@ -138,10 +138,10 @@ protected:
             choose(l, 0);
         w._NKOORDTYPQ = w._NKOORDTYPZ = 0;
         w.STANDARDDATEIPARA();
-        w._LSEPARATORQUELL = true;
-        w._LSEPARATORZIEL = true;
-        w._LNACHKOMMAAUTO = false;
-        w._NNACHKOMMAANZAHL = 2;
+        fileSettingsOf(w)._LSEPARATORQUELL = true;
+        fileSettingsOf(w)._LSEPARATORZIEL = true;
+        fileSettingsOf(w)._LNACHKOMMAAUTO = false;
+        fileSettingsOf(w)._NNACHKOMMAANZAHL = 2;
         w._NNKSMAXZX = w._NNKSMAXZY = w._NNKSMAXZH = 9;
         w._NNKSMAXQX = w._NNKSMAXQY = w._NNKSMAXQH = 9;
         w.SETLOGIC();

@@ -177,21 +177,21 @@ protected:
 
 // Source and target types.
 void sourceType(DTAKOORDTRANS& w, bool csv, bool dbase, bool shape, bool generate) {
-    w._LTEXTQUELL = !csv && !dbase && !shape && !generate;
-    w._LCSVQUELL = csv;
-    w._LDBASEQUELL = dbase;
-    w._LSHAPEQUELL = shape;
-    w._LGENERQUELL = generate;
+    fileSettingsOf(w)._LTEXTQUELL = !csv && !dbase && !shape && !generate;
+    fileSettingsOf(w)._LCSVQUELL = csv;
+    fileSettingsOf(w)._LDBASEQUELL = dbase;
+    fileSettingsOf(w)._LSHAPEQUELL = shape;
+    fileSettingsOf(w)._LGENERQUELL = generate;
 }
 enum class OUT { text, csv, dbase, shape, generate, kml, gpx };
 void targetType(DTAKOORDTRANS& w, OUT t) {
-    w._LTEXTZIEL = t == OUT::text;
-    w._LCSVZIEL = t == OUT::csv;
-    w._LDBASEZIEL = t == OUT::dbase;
-    w._LSHAPEZIEL = t == OUT::shape;
-    w._LGENERZIEL = t == OUT::generate;
-    w._LKMLZIEL = t == OUT::kml;
-    w._LGPXZIEL = t == OUT::gpx;
+    fileSettingsOf(w)._LTEXTZIEL = t == OUT::text;
+    fileSettingsOf(w)._LCSVZIEL = t == OUT::csv;
+    fileSettingsOf(w)._LDBASEZIEL = t == OUT::dbase;
+    fileSettingsOf(w)._LSHAPEZIEL = t == OUT::shape;
+    fileSettingsOf(w)._LGENERZIEL = t == OUT::generate;
+    fileSettingsOf(w)._LKMLZIEL = t == OUT::kml;
+    fileSettingsOf(w)._LGPXZIEL = t == OUT::gpx;
 }
 
 const std::string kLines = "Name;X;Y\r\n----\r\nP1;1;2;a\r\nP2;1.5;2.5;b\r\nx;y\r\n\r\nP3;666;1\r\nP4;3;4;c\r\n"
@@ -227,67 +227,67 @@ std::vector<GoldenCase> cases(const std::string& files) {
          {{"in.txt", kLines}},
          "out.txt",
          [](DTAKOORDTRANS& w) {
-             w._NZEILENUEBERLESEN = 2;
-             w._NLESEPOSITION = 2;
-             w._LSCHREIBEFEHLER = true;
-             w._LTEXTUEBERNAHME = true;
+             fileSettingsOf(w)._NZEILENUEBERLESEN = 2;
+             fileSettingsOf(w)._NLESEPOSITION = 2;
+             fileSettingsOf(w)._LSCHREIBEFEHLER = true;
+             fileSettingsOf(w)._LTEXTUEBERNAHME = true;
          }},
         {"text_separator_filtered_copy",
          {{"in.txt", kLines}},
          "out.txt",
          [](DTAKOORDTRANS& w) {
-             w._NZEILENUEBERLESEN = 1;
-             w._NLESEPOSITION = 2;
-             w._LFILTERUEBERNAHME = true;
-             w._LTEXTUEBERNAHME = true;
-             w._LLEERZEILEAKTIV = true;
-             w._LWORTFILTERAKTIV = true;
-             w._NWORTFILTERCOUNT = 1;
-             w._CWORTFILTER1 = "P5";
+             fileSettingsOf(w)._NZEILENUEBERLESEN = 1;
+             fileSettingsOf(w)._NLESEPOSITION = 2;
+             fileSettingsOf(w)._LFILTERUEBERNAHME = true;
+             fileSettingsOf(w)._LTEXTUEBERNAHME = true;
+             fileSettingsOf(w)._LLEERZEILEAKTIV = true;
+             fileSettingsOf(w)._LWORTFILTERAKTIV = true;
+             fileSettingsOf(w)._NWORTFILTERCOUNT = 1;
+             fileSettingsOf(w)._CWORTFILTER1 = "P5";
          }},
         {"text_word_selection",
          {{"in.txt", kLines}},
          "out.txt",
          [](DTAKOORDTRANS& w) {
-             w._NLESEPOSITION = 2;
-             w._LWORTSELEKTAKTIV = true;
-             w._NWORTSELEKTCOUNT = 2;
-             w._CWORTSELEKT1 = "P2";
-             w._CWORTSELEKT2 = "P6";
+             fileSettingsOf(w)._NLESEPOSITION = 2;
+             fileSettingsOf(w)._LWORTSELEKTAKTIV = true;
+             fileSettingsOf(w)._NWORTSELEKTCOUNT = 2;
+             fileSettingsOf(w)._CWORTSELEKT1 = "P2";
+             fileSettingsOf(w)._CWORTSELEKT2 = "P6";
          }},
         {"text_limits_copied",
          {{"in.txt", kLines}},
          "out.txt",
          [](DTAKOORDTRANS& w) {
-             w._NZEILENUEBERLESEN = 2;
-             w._NLESEPOSITION = 2;
-             w._LWERTBESCHRAENKEN = true;
-             w._CXMIN = "0";
-             w._CXMAX = "5";
-             w._CYMIN = "1";
-             w._CYMAX = "7";
-             w._LFILTERUEBERNAHME = true;
+             fileSettingsOf(w)._NZEILENUEBERLESEN = 2;
+             fileSettingsOf(w)._NLESEPOSITION = 2;
+             fileSettingsOf(w)._LWERTBESCHRAENKEN = true;
+             fileSettingsOf(w)._CXMIN = "0";
+             fileSettingsOf(w)._CXMAX = "5";
+             fileSettingsOf(w)._CYMIN = "1";
+             fileSettingsOf(w)._CYMAX = "7";
+             fileSettingsOf(w)._LFILTERUEBERNAHME = true;
          }},
         {"text_decimal_commas_swapped",
          {{"in.txt", kCommaLines}},
          "out.txt",
          [](DTAKOORDTRANS& w) {
-             w._NLESEPOSITION = 2;
-             w._LDEZIKOMMAQ = true;
-             w._LDEZIKOMMAZ = true;
-             w._LKOORDVERTAUSCHTQ = true;
-             w._LKOORDVERTAUSCHTZ = true;
-             w._LQUELLUNDZIEL = true;
-             w._LTEXTUEBERNAHME = true;
-             w._CSEPARATORZIEL = "|";
-             w._NNACHKOMMAANZAHL = 3;
-             w._LNULLFUEHREND = true;
+             fileSettingsOf(w)._NLESEPOSITION = 2;
+             fileSettingsOf(w)._LDEZIKOMMAQ = true;
+             fileSettingsOf(w)._LDEZIKOMMAZ = true;
+             fileSettingsOf(w)._LKOORDVERTAUSCHTQ = true;
+             fileSettingsOf(w)._LKOORDVERTAUSCHTZ = true;
+             fileSettingsOf(w)._LQUELLUNDZIEL = true;
+             fileSettingsOf(w)._LTEXTUEBERNAHME = true;
+             fileSettingsOf(w)._CSEPARATORZIEL = "|";
+             fileSettingsOf(w)._NNACHKOMMAANZAHL = 3;
+             fileSettingsOf(w)._LNULLFUEHREND = true;
          }},
         {"text_auto_decimals",
          {{"in.txt", "1.25;2.5\r\n-3;4.125\r\n"}},
          "out.txt",
          [](DTAKOORDTRANS& w) {
-             w._LNACHKOMMAAUTO = true;
+             fileSettingsOf(w)._LNACHKOMMAAUTO = true;
              w._NNKSMAXZX = 4;
              w._NNKSMAXZY = 1;
          }},
@@ -295,25 +295,25 @@ std::vector<GoldenCase> cases(const std::string& files) {
          {{"in.txt", "1,5;2,5\r\n3,5;4,5 x\r\nnoise 5;x\r\n-7;8\r\n"}},
          "out.txt",
          [](DTAKOORDTRANS& w) {
-             w._LZEILENUNAB = true;
-             w._LDEZIKOMMAQ = true;
+             fileSettingsOf(w)._LZEILENUNAB = true;
+             fileSettingsOf(w)._LDEZIKOMMAQ = true;
          }},
         {"text_columns_line_independent_3d",
          {{"in.txt", "1.5;2.5;3\r\n3.5;4.5;x\r\n5;6;7\r\n"}},
          "out.txt",
-         [](DTAKOORDTRANS& w) { w._LZEILENUNAB = true; },
+         [](DTAKOORDTRANS& w) { fileSettingsOf(w)._LZEILENUNAB = true; },
          ROAD::calculate,
          true},
         {"text_fixed_columns_3d",
          {{"in.txt", "P1   12.5   3.25  100\r\nP2   -1.0  2.0    7\r\nP3   bad   2.0  1\r\n"}},
          "out.txt",
          [](DTAKOORDTRANS& w) {
-             w._LSEPARATORQUELL = false;
-             w._NLESEPOSITION = 4;
-             w._NZEICHENXANZAHL = 6;
-             w._NZEICHENYANZAHL = 7;
-             w._NZEICHENZANZAHL = 5;
-             w._LTEXTUEBERNAHME = true;
+             fileSettingsOf(w)._LSEPARATORQUELL = false;
+             fileSettingsOf(w)._NLESEPOSITION = 4;
+             fileSettingsOf(w)._NZEICHENXANZAHL = 6;
+             fileSettingsOf(w)._NZEICHENYANZAHL = 7;
+             fileSettingsOf(w)._NZEICHENZANZAHL = 5;
+             fileSettingsOf(w)._LTEXTUEBERNAHME = true;
          },
          ROAD::calculate,
          true},
@@ -321,33 +321,33 @@ std::vector<GoldenCase> cases(const std::string& files) {
          {{"in.txt", "1;2;Alpha;first one\r\n3;4;Beta;second\r\n"}},
          "out.txt",
          [](DTAKOORDTRANS& w) {
-             w._NPUNKTBEZPOS = 3;
-             w._NPUNKTBESPOS = 4;
-             w._LSEPARATORZIEL = false;
+             fileSettingsOf(w)._NPUNKTBEZPOS = 3;
+             fileSettingsOf(w)._NPUNKTBESPOS = 4;
+             fileSettingsOf(w)._LSEPARATORZIEL = false;
          }},
         {"text_alphanumeric_source",
          {{"in.txt", "P1 32UMU1234567890;rest\r\nnone here\r\n\"AB12\";x\r\n"}},
          "out.txt",
          [](DTAKOORDTRANS& w) {
              w._NKOORDTYPQ = 1;
-             w._LTEXTUEBERNAHME = true;
-             w._LQUELLUNDZIEL = true;
+             fileSettingsOf(w)._LTEXTUEBERNAHME = true;
+             fileSettingsOf(w)._LQUELLUNDZIEL = true;
          }},
         {"text_alphanumeric_blocks",
          {{"in.txt", "AB34 CD56 12.0\r\nEF78 3.5\r\n"}},
          "out.txt",
          [](DTAKOORDTRANS& w) {
              w._NKOORDTYPQ = 1;
-             w._LZEILENUNAB = true;
-             w._LSEPARATORQUELL = false;
-             w._NZEICHENXANZAHL = 20;
+             fileSettingsOf(w)._LZEILENUNAB = true;
+             fileSettingsOf(w)._LSEPARATORQUELL = false;
+             fileSettingsOf(w)._NZEICHENXANZAHL = 20;
          }},
         {"text_alphanumeric_target",
          {{"in.txt", "1;2\r\n666;2\r\n3;4\r\n"}},
          "out.txt",
          [](DTAKOORDTRANS& w) {
              w._NKOORDTYPZ = 1;
-             w._LQUELLUNDZIEL = true;
+             fileSettingsOf(w)._LQUELLUNDZIEL = true;
          }},
         {"csv_to_csv_field_copy",
          {{"in.csv", "Name,X,Y,Note\r\nP7,\"5432109,5\",\"3456789,25\",x\r\n\"say \"\"hi\"\"\",1,2,\"a,b\"\r\n"
@@ -356,23 +356,23 @@ std::vector<GoldenCase> cases(const std::string& files) {
          [](DTAKOORDTRANS& w) {
              sourceType(w, true, false, false, false);
              targetType(w, OUT::csv);
-             w._CSEPARATORQUELL = ",";
-             w._CSEPARATORZIEL = ";";
-             w._NZEILENUEBERLESEN = 1;
-             w._NLESEPOSITION = 2;
-             w._LDEZIKOMMAQ = true;
-             w._LDEZIKOMMAZ = true;
-             w._LFELDUEBERNAHME = true;
-             w._LFILTERUEBERNAHME = true;
+             fileSettingsOf(w)._CSEPARATORQUELL = ",";
+             fileSettingsOf(w)._CSEPARATORZIEL = ";";
+             fileSettingsOf(w)._NZEILENUEBERLESEN = 1;
+             fileSettingsOf(w)._NLESEPOSITION = 2;
+             fileSettingsOf(w)._LDEZIKOMMAQ = true;
+             fileSettingsOf(w)._LDEZIKOMMAZ = true;
+             fileSettingsOf(w)._LFELDUEBERNAHME = true;
+             fileSettingsOf(w)._LFILTERUEBERNAHME = true;
          }},
         {"csv_to_text_swapped",
          {{"in.csv", "1;2;n1\r\n3;4;n2\r\nx;1;n3\r\n"}},
          "out.txt",
          [](DTAKOORDTRANS& w) {
              sourceType(w, true, false, false, false);
-             w._LKOORDVERTAUSCHTQ = true;
-             w._LQUELLUNDZIEL = true;
-             w._NPUNKTBEZPOS = 3;
+             fileSettingsOf(w)._LKOORDVERTAUSCHTQ = true;
+             fileSettingsOf(w)._LQUELLUNDZIEL = true;
+             fileSettingsOf(w)._NPUNKTBEZPOS = 3;
          }},
         {"dbase_to_dbase",
          {{"in.dbf", table}},
@@ -380,10 +380,10 @@ std::vector<GoldenCase> cases(const std::string& files) {
          [](DTAKOORDTRANS& w) {
              sourceType(w, false, true, false, false);
              targetType(w, OUT::dbase);
-             w._NLESEPOSITION = 2;
-             w._LDEZIKOMMAQ = true;
-             w._LFELDUEBERNAHME = true;
-             w._LQUELLUNDZIEL = true;
+             fileSettingsOf(w)._NLESEPOSITION = 2;
+             fileSettingsOf(w)._LDEZIKOMMAQ = true;
+             fileSettingsOf(w)._LFELDUEBERNAHME = true;
+             fileSettingsOf(w)._LQUELLUNDZIEL = true;
              w._NNKSMAXZX = 3;
              w._NNKSMAXZY = 2;
          }},
@@ -393,32 +393,32 @@ std::vector<GoldenCase> cases(const std::string& files) {
          [](DTAKOORDTRANS& w) {
              sourceType(w, false, true, false, false);
              targetType(w, OUT::dbase);
-             w._NLESEPOSITION = 2;
-             w._NZEILENUEBERLESEN = 1;
-             w._LNULLFUEHREND = true;
-             w._LDEZIKOMMAZ = true;
-             w._LKOORDVERTAUSCHTZ = true;
-             w._LWERTBESCHRAENKEN = true;
-             w._CXMIN = "-10";
-             w._CXMAX = "50";
-             w._CYMIN = "-100";
-             w._CYMAX = "100";
+             fileSettingsOf(w)._NLESEPOSITION = 2;
+             fileSettingsOf(w)._NZEILENUEBERLESEN = 1;
+             fileSettingsOf(w)._LNULLFUEHREND = true;
+             fileSettingsOf(w)._LDEZIKOMMAZ = true;
+             fileSettingsOf(w)._LKOORDVERTAUSCHTZ = true;
+             fileSettingsOf(w)._LWERTBESCHRAENKEN = true;
+             fileSettingsOf(w)._CXMIN = "-10";
+             fileSettingsOf(w)._CXMAX = "50";
+             fileSettingsOf(w)._CYMIN = "-100";
+             fileSettingsOf(w)._CYMAX = "100";
          }},
         {"dbase_to_text",
          {{"in.dbf", table}},
          "out.txt",
          [](DTAKOORDTRANS& w) {
              sourceType(w, false, true, false, false);
-             w._NLESEPOSITION = 2;
-             w._LDEZIKOMMAQ = true;
-             w._LFELDUEBERNAHME = true;
+             fileSettingsOf(w)._NLESEPOSITION = 2;
+             fileSettingsOf(w)._LDEZIKOMMAQ = true;
+             fileSettingsOf(w)._LFELDUEBERNAHME = true;
          }},
         {"text_to_dbase",
          {{"in.txt", "1;2\r\n666;1\r\n-3.5;4.25\r\n"}},
          "out.dbf",
          [](DTAKOORDTRANS& w) {
              targetType(w, OUT::dbase);
-             w._LQUELLUNDZIEL = true;
+             fileSettingsOf(w)._LQUELLUNDZIEL = true;
          }},
         {"text_to_dbase_alphanumeric",
          {{"in.txt", "1;2\r\n3;4\r\n"}},
@@ -436,14 +436,14 @@ std::vector<GoldenCase> cases(const std::string& files) {
          "out.txt",
          [](DTAKOORDTRANS& w) {
              sourceType(w, false, false, true, false);
-             w._LTEXTUEBERNAHME = true;
+             fileSettingsOf(w)._LTEXTUEBERNAHME = true;
          }},
         {"shape_to_text_3d",
          {{"in.shp", shapesZ.shp}, {"in.shx", shapesZ.shx}},
          "out.txt",
          [](DTAKOORDTRANS& w) {
              sourceType(w, false, false, true, false);
-             w._LTEXTUEBERNAHME = true;
+             fileSettingsOf(w)._LTEXTUEBERNAHME = true;
          },
          ROAD::calculate,
          true},
@@ -508,15 +508,15 @@ std::vector<GoldenCase> cases(const std::string& files) {
          "out.kml",
          [](DTAKOORDTRANS& w) {
              targetType(w, OUT::kml);
-             w._NPUNKTBEZPOS = 3;
-             w._NPUNKTBESPOS = 4;
+             fileSettingsOf(w)._NPUNKTBEZPOS = 3;
+             fileSettingsOf(w)._NPUNKTBESPOS = 4;
          }},
         {"text_to_kml_line_3d",
          {{"in.txt", "1;2;10\r\n3;4;20\r\n5;6;30\r\n"}},
          "out.kml",
          [](DTAKOORDTRANS& w) {
              targetType(w, OUT::kml);
-             w._LLINIENOBJEKT = true;
+             fileSettingsOf(w)._LLINIENOBJEKT = true;
          },
          ROAD::calculate,
          true},
@@ -525,20 +525,20 @@ std::vector<GoldenCase> cases(const std::string& files) {
          "out.gpx",
          [](DTAKOORDTRANS& w) {
              targetType(w, OUT::gpx);
-             w._NPUNKTBEZPOS = 3;
-             w._NPUNKTBESPOS = 4;
+             fileSettingsOf(w)._NPUNKTBEZPOS = 3;
+             fileSettingsOf(w)._NPUNKTBESPOS = 4;
          }},
         {"text_to_gpx_track",
          {{"in.txt", "1;2\r\n3;4\r\n5;6\r\n"}},
          "out.gpx",
          [](DTAKOORDTRANS& w) {
              targetType(w, OUT::gpx);
-             w._LLINIENOBJEKT = true;
+             fileSettingsOf(w)._LLINIENOBJEKT = true;
          }},
         {"text_extended_target",
          {{"in.txt", "1;2\r\n"}, {"out.txt", "OLD\r\n"}},
          "out.txt",
-         [](DTAKOORDTRANS& w) { w._LDATEIERWEITERN = true; }},
+         [](DTAKOORDTRANS& w) { fileSettingsOf(w)._LDATEIERWEITERN = true; }},
         {"refused_empty_source",
          {{"in.txt", ""}},
          "out.txt",

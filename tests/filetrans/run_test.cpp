@@ -24,7 +24,7 @@ std::string head(const std::string& source, const std::string& target) {
 
 TEST_F(RunTest, TenLinesWithTwoLeadingLinesAndOneBadLine) {
     DTAKOORDTRANS& w = window();
-    w._NZEILENUEBERLESEN = 2;
+    fileSettingsOf(w)._NZEILENUEBERLESEN = 2;
     const std::string src = files + "in.txt", tgt = files + "out.txt";
     writeFileBytes(src, "Name;X;Y\r\n----\r\n1;2\r\n1.5;2.5\r\nx;y\r\n3;4\r\n5;6\r\n7;8\r\n9;10\r\n11;12\r\n");
     run(w, src, tgt);
@@ -43,7 +43,7 @@ TEST_F(RunTest, TenLinesWithTwoLeadingLinesAndOneBadLine) {
 
 TEST_F(RunTest, CleanRunPlaysTheSoundAndAppendsWhenExtending) {
     DTAKOORDTRANS& w = window();
-    w._LDATEIERWEITERN = true;
+    fileSettingsOf(w)._LDATEIERWEITERN = true;
     const std::string src = files + "in.txt", tgt = files + "out.txt";
     writeFileBytes(src, "1;2\n");
     writeFileBytes(tgt, "OLD\r\n");
@@ -99,7 +99,7 @@ TEST_F(RunTest, LaterErrorsPopUpAtMostOncePerTick) {
 
 TEST_F(RunTest, RejectedTransformationNamesTheLineAndTheLibraryText) {
     DTAKOORDTRANS& w = window();
-    w._NZEILENUEBERLESEN = 1;
+    fileSettingsOf(w)._NZEILENUEBERLESEN = 1;
     const std::string src = files + "in.txt", tgt = files + "out.txt";
     writeFileBytes(src, "head\r\n666;1\r\n1;1\r\n");
     run(w, src, tgt);
@@ -109,7 +109,7 @@ TEST_F(RunTest, RejectedTransformationNamesTheLineAndTheLibraryText) {
 
 TEST_F(RunTest, ErrorLinesGoIntoTheTextTargetWhenWanted) {
     DTAKOORDTRANS& w = window();
-    w._LSCHREIBEFEHLER = true;
+    fileSettingsOf(w)._LSCHREIBEFEHLER = true;
     const std::string src = files + "in.txt", tgt = files + "out.txt";
     writeFileBytes(src, "x\r\n1;1\r\n");
     run(w, src, tgt);
@@ -140,8 +140,8 @@ TEST_F(RunTest, RefusalsCloseWhatTheyOpened) {
     for (const Case& c : cases) {
         DTAKOORDTRANS& w = window();
         writeFileBytes(oldTarget, "OLD\r\n");
-        w._CDATEINAMEQ = c.source;
-        w._CDATEINAMEZ = c.target;
+        fileSettingsOf(w)._CDATEINAMEQ = c.source;
+        fileSettingsOf(w)._CDATEINAMEZ = c.target;
         w.DATEIMODUSSETZEN();
         w.BERECHNEN();
         EXPECT_EQ(lastNotice(), c.notice) << c.name;
@@ -156,11 +156,11 @@ TEST_F(RunTest, RefusalsCloseWhatTheyOpened) {
     }
     // An alphanumeric notation with a shapefile: refused before anything opens.
     DTAKOORDTRANS& w = window();
-    w._LTEXTQUELL = false;
-    w._LSHAPEQUELL = true;
+    fileSettingsOf(w)._LTEXTQUELL = false;
+    fileSettingsOf(w)._LSHAPEQUELL = true;
     w._NKOORDTYPQ = 1;
-    w._CDATEINAMEQ = files + "x.shp";
-    w._CDATEINAMEZ = oldTarget;
+    fileSettingsOf(w)._CDATEINAMEQ = files + "x.shp";
+    fileSettingsOf(w)._CDATEINAMEZ = oldTarget;
     w.DATEIMODUSSETZEN();
     w.BERECHNEN();
     EXPECT_EQ(lastNotice(), "Text 46");
@@ -198,7 +198,7 @@ TEST_F(RunTest, FailedExtensionKeepsTheOldBytes) {
     key.type = FILETYPE::text;
     addWriter(key, [] { return std::make_unique<FailingWriter>(); });
     DTAKOORDTRANS& w = window();
-    w._LDATEIERWEITERN = true;
+    fileSettingsOf(w)._LDATEIERWEITERN = true;
     const std::string src = files + "in.txt", tgt = files + "out.txt";
     writeFileBytes(src, "1;2\r\n3;4\r\n5;6\r\n7;8\r\n");
     writeFileBytes(tgt, "OLD\r\n");
@@ -227,8 +227,8 @@ TEST_F(RunTest, CancelAtTheKmlQuestionLeavesTheTargetAsItWas) {
     addWriter(key, [&writes] { return std::make_unique<RecordingKmlWriter>(&writes); });
     DTAKOORDTRANS& w = window();
     choose(w.oDCCOMKOORDZ, 3);  // not geographic: the question comes
-    w._LTEXTZIEL = false;
-    w._LKMLZIEL = true;
+    fileSettingsOf(w)._LTEXTZIEL = false;
+    fileSettingsOf(w)._LKMLZIEL = true;
     const std::string src = files + "in.txt", tgt = files + "map.kml";
     writeFileBytes(src, "1;2\r\n");
     writeFileBytes(tgt, "OLD KML\r\n");
@@ -322,8 +322,8 @@ TEST_F(RunTest, NoReaderForTheTypeIsRefusedClearly) {
     // A table with the text target only: no reader fits a CSV source.
     resetFileFormats(false);
     registerTextTarget();
-    w._LTEXTQUELL = false;
-    w._LCSVQUELL = true;
+    fileSettingsOf(w)._LTEXTQUELL = false;
+    fileSettingsOf(w)._LCSVQUELL = true;
     const std::string src = files + "in.csv", tgt = files + "out.txt";
     writeFileBytes(src, "1;2\r\n");
     run(w, src, tgt);
@@ -343,8 +343,8 @@ TEST_F(RunTest, SameFileAndProtocolFileAreRefusedOnEveryPath) {
     EXPECT_TRUE(w.ACTIVATEDATEIQ(a));
     EXPECT_FALSE(w.ACTIVATEDATEIZ(link));
     EXPECT_EQ(lastNotice(), "Text 15");
-    EXPECT_EQ(w._CDATEINAMEZ, "");
-    EXPECT_EQ(w._CDATEINAMEQ, a);
+    EXPECT_EQ(fileSettingsOf(w)._CDATEINAMEZ, "");
+    EXPECT_EQ(fileSettingsOf(w)._CDATEINAMEQ, a);
     EXPECT_FALSE(w._LDATEIMODUS);
     EXPECT_FALSE(w.ACTIVATEDATEIZ(files + "sub/../a.txt"));
     EXPECT_FALSE(w._LDATEIMODUS);
@@ -363,10 +363,10 @@ TEST_F(RunTest, SameFileAndProtocolFileAreRefusedOnEveryPath) {
     glFileRunning = true;
     EXPECT_FALSE(w.ACTIVATEDATEIZ(files + "c.txt"));
     w.DEACTIVATEDATEIEN();
-    EXPECT_EQ(w._CDATEINAMEZ, files + "b.txt");
+    EXPECT_EQ(fileSettingsOf(w)._CDATEINAMEZ, files + "b.txt");
     glFileRunning = false;
     w.DEACTIVATEDATEIEN();
-    EXPECT_EQ(w._CDATEINAMEQ, "");
+    EXPECT_EQ(fileSettingsOf(w)._CDATEINAMEQ, "");
     EXPECT_FALSE(w._LDATEIMODUS);
 
     // A profile (and so a configuration file) with both names on one file.
@@ -379,8 +379,8 @@ TEST_F(RunTest, SameFileAndProtocolFileAreRefusedOnEveryPath) {
     }
     w.PROFILARRAY2PRG(profile);
     EXPECT_EQ(lastNotice(), "Text 15");
-    EXPECT_EQ(w._CDATEINAMEQ, a);
-    EXPECT_EQ(w._CDATEINAMEZ, "");
+    EXPECT_EQ(fileSettingsOf(w)._CDATEINAMEQ, a);
+    EXPECT_EQ(fileSettingsOf(w)._CDATEINAMEZ, "");
     EXPECT_FALSE(w._LDATEIMODUS);
 }
 
@@ -441,8 +441,8 @@ TEST_F(RunTest, ACancelWhileTheTargetIsWrittenIsACancelNotASuccess) {
         DTAKOORDTRANS& w = window();
         current = &w;
         stopping = stops;
-        w._LTEXTZIEL = false;
-        w._LKMLZIEL = true;
+        fileSettingsOf(w)._LTEXTZIEL = false;
+        fileSettingsOf(w)._LKMLZIEL = true;
         const std::string src = files + "in.txt", tgt = files + "map.kml";
         writeFileBytes(src, "1;2\r\n");
         writeFileBytes(tgt, "OLD KML\r\n");
@@ -529,14 +529,14 @@ TEST_F(RunTest, GeometryFileNamesNeedTheirEnding) {
     };
     for (const Case& c : cases) {
         DTAKOORDTRANS& w = window();
-        w._LTEXTQUELL = !c.genSource;
-        w._LGENERQUELL = c.genSource;
-        w._LTEXTZIEL = c.target == FILETYPE::text;
-        w._LGENERZIEL = c.target == FILETYPE::generate;
-        w._LKMLZIEL = c.target == FILETYPE::kml;
-        w._LGPXZIEL = c.target == FILETYPE::gpx;
-        w._CDATEINAMEQ = c.source;
-        w._CDATEINAMEZ = c.targetName;
+        fileSettingsOf(w)._LTEXTQUELL = !c.genSource;
+        fileSettingsOf(w)._LGENERQUELL = c.genSource;
+        fileSettingsOf(w)._LTEXTZIEL = c.target == FILETYPE::text;
+        fileSettingsOf(w)._LGENERZIEL = c.target == FILETYPE::generate;
+        fileSettingsOf(w)._LKMLZIEL = c.target == FILETYPE::kml;
+        fileSettingsOf(w)._LGPXZIEL = c.target == FILETYPE::gpx;
+        fileSettingsOf(w)._CDATEINAMEQ = c.source;
+        fileSettingsOf(w)._CDATEINAMEZ = c.targetName;
         w.DATEIMODUSSETZEN();
         const int before = writes;
         w.BERECHNEN();
@@ -564,8 +564,8 @@ TEST_F(RunTest, ABatchAnswersTheKmlQuestionItselfAndLogsIt) {
     addWriter(key, [&writes] { return std::make_unique<RecordingKmlWriter>(&writes); });
     DTAKOORDTRANS& w = window();
     choose(w.oDCCOMKOORDZ, 3);
-    w._LTEXTZIEL = false;
-    w._LKMLZIEL = true;
+    fileSettingsOf(w)._LTEXTZIEL = false;
+    fileSettingsOf(w)._LKMLZIEL = true;
     const std::string src = files + "in.txt", tgt = files + "map.kml";
     writeFileBytes(src, "1;2\r\n");
     reply = platform::IDCANCEL;  // what a box would get, were one shown

@@ -287,7 +287,7 @@ protected:
 
 TEST_F(TextAlphaRunTest, SeparatorLinesHandTheNotationOnAndCopyBadLines) {
     DTAKOORDTRANS& w = alphaWindow();
-    w._LTEXTUEBERNAHME = true;
+    fileSettingsOf(w)._LTEXTUEBERNAHME = true;
     const std::string src = files + "in.txt", tgt = files + "out.txt";
     writeFileBytes(src, "P1 32UMU1234567890;rest\r\nnone here\r\n\"AB12\";x\r\n");
     run(w, src, tgt);
@@ -301,9 +301,9 @@ TEST_F(TextAlphaRunTest, SeparatorLinesHandTheNotationOnAndCopyBadLines) {
 TEST_F(TextAlphaRunTest, BlockColumnsIn3DReportARecordWithoutItsHeight) {
     DTAKOORDTRANS& w = alphaWindow();
     gl3DMode = true;
-    w._LZEILENUNAB = true;
-    w._LSEPARATORQUELL = false;
-    w._NZEICHENXANZAHL = 20;
+    fileSettingsOf(w)._LZEILENUNAB = true;
+    fileSettingsOf(w)._LSEPARATORQUELL = false;
+    fileSettingsOf(w)._NZEICHENXANZAHL = 20;
     const std::string src = files + "in.txt", tgt = files + "out.txt";
     writeFileBytes(src, "AB34 CD56 12.0\r\nEF78 3.5\r\n");
     run(w, src, tgt);

@@ -178,7 +178,7 @@ class TextNumRunTest : public filetranstest::RunTest {};
 
 TEST_F(TextNumRunTest, LineIndependentSourceEndToEnd) {
     DTAKOORDTRANS& w = window();
-    w._LZEILENUNAB = true;
+    fileSettingsOf(w)._LZEILENUNAB = true;
     const std::string src = files + "in.txt", tgt = files + "out.txt";
     writeFileBytes(src, "1.5;2.5\r\n3.5;4.5\r\nnoise 5;x\r\n");
     run(w, src, tgt);
@@ -188,9 +188,9 @@ TEST_F(TextNumRunTest, LineIndependentSourceEndToEnd) {
 
 TEST_F(TextNumRunTest, ColumnLinesWithWriteThrough) {
     DTAKOORDTRANS& w = window();
-    w._LSEPARATORQUELL = false;
-    w._LTEXTUEBERNAHME = true;
-    w._NLESEPOSITION = 4;
+    fileSettingsOf(w)._LSEPARATORQUELL = false;
+    fileSettingsOf(w)._LTEXTUEBERNAHME = true;
+    fileSettingsOf(w)._NLESEPOSITION = 4;
     const std::string src = files + "in.txt", tgt = files + "out.txt";
     writeFileBytes(src, "P1 1.5 2.5 end\r\nP2 no value\r\n" + std::string(1500, '1') + "\r\n");
     run(w, src, tgt);
@@ -238,10 +238,10 @@ TEST_F(TextNumRunTest, ANumberFollowedByOtherCharactersIsTheSameErrorInEveryRead
     };
     for (const Case& c : cases) {
         DTAKOORDTRANS& w = window();
-        w._LTEXTQUELL = !c.csv;
-        w._LCSVQUELL = c.csv;
-        w._LZEILENUNAB = c.lineIndependent;
-        w._LSEPARATORQUELL = c.bySeparator;
+        fileSettingsOf(w)._LTEXTQUELL = !c.csv;
+        fileSettingsOf(w)._LCSVQUELL = c.csv;
+        fileSettingsOf(w)._LZEILENUNAB = c.lineIndependent;
+        fileSettingsOf(w)._LSEPARATORQUELL = c.bySeparator;
         const std::string src = files + "in.txt", tgt = files + "out.txt";
         writeFileBytes(src, c.source);
         std::filesystem::remove(protoDir + "protocol.log");

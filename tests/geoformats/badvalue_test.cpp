@@ -56,17 +56,17 @@ TEST_F(BadValueTest, ANumberFollowedByOtherCharactersIsTheSameRecordErrorInEvery
          "out.txt", true},
         {"CSV",
          [this](DTAKOORDTRANS& w, const std::string& v) {
-             w._LTEXTQUELL = false;
-             w._LCSVQUELL = true;
+             fileSettingsOf(w)._LTEXTQUELL = false;
+             fileSettingsOf(w)._LCSVQUELL = true;
              writeFileBytes(files + "in.csv", v + ";7.5\r\n1;2\r\n");
              return files + "in.csv";
          },
          "out.txt", false},
         {"dBase",
          [this](DTAKOORDTRANS& w, const std::string& v) {
-             w._LTEXTQUELL = false;
-             w._LDBASEQUELL = true;
-             w._NLESEPOSITION = 1;
+             fileSettingsOf(w)._LTEXTQUELL = false;
+             fileSettingsOf(w)._LDBASEQUELL = true;
+             fileSettingsOf(w)._NLESEPOSITION = 1;
              std::filesystem::remove(files + "in.dbf");
              makeTable(files + "in.dbf", {{v, "7.5"}, {"1", "2"}});
              return files + "in.dbf";
@@ -74,8 +74,8 @@ TEST_F(BadValueTest, ANumberFollowedByOtherCharactersIsTheSameRecordErrorInEvery
          "out.txt", false},
         {"generate",
          [this](DTAKOORDTRANS& w, const std::string& v) {
-             w._LTEXTQUELL = w._LTEXTZIEL = false;
-             w._LGENERQUELL = w._LGENERZIEL = true;
+             fileSettingsOf(w)._LTEXTQUELL = fileSettingsOf(w)._LTEXTZIEL = false;
+             fileSettingsOf(w)._LGENERQUELL = fileSettingsOf(w)._LGENERZIEL = true;
              writeFileBytes(files + "in.gen", "11," + v + ",7.5\r\n12,1,2\r\nEND\r\n");
              return files + "in.gen";
          },
@@ -94,7 +94,7 @@ TEST_F(BadValueTest, ANumberFollowedByOtherCharactersIsTheSameRecordErrorInEvery
             SCOPED_TRACE(std::string(reader.name) + ", value \"" + c.value + "\"");
             DTAKOORDTRANS& w = window();
             const std::string src = reader.source(w, c.value);
-            w._LDEZIKOMMAQ = c.decimalComma;
+            fileSettingsOf(w)._LDEZIKOMMAQ = c.decimalComma;
             std::filesystem::remove(protoDir + "protocol.log");
             std::filesystem::remove(files + reader.target);
             libraryCalls = 0;

@@ -25,10 +25,10 @@ protected:
     }
     DTAKOORDTRANS& shapeWindow(bool shapeSource, bool shapeTarget) {
         DTAKOORDTRANS& w = window();
-        w._LTEXTQUELL = !shapeSource;
-        w._LSHAPEQUELL = shapeSource;
-        w._LTEXTZIEL = !shapeTarget;
-        w._LSHAPEZIEL = shapeTarget;
+        fileSettingsOf(w)._LTEXTQUELL = !shapeSource;
+        fileSettingsOf(w)._LSHAPEQUELL = shapeSource;
+        fileSettingsOf(w)._LTEXTZIEL = !shapeTarget;
+        fileSettingsOf(w)._LSHAPEZIEL = shapeTarget;
         return w;
     }
     std::vector<std::string> visible(const std::string& folder) const {
@@ -61,7 +61,7 @@ TEST_F(ShapeRunTest, PointsOfATextSourceBecomeAShapefile) {
 
 TEST_F(ShapeRunTest, AShapefileSourceGivesTextLinesWithTheirFeature) {
     DTAKOORDTRANS& w = shapeWindow(true, false);
-    w._LTEXTUEBERNAHME = true;
+    fileSettingsOf(w)._LTEXTUEBERNAHME = true;
     const std::string src = files + "in.shp", tgt = files + "out.txt";
     writeFileBytes(src, sb::build({{7, sb::poly(3, {0, 2}, lineA)}}, 3).shp);
     run(w, src, tgt);

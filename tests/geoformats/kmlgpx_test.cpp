@@ -30,11 +30,11 @@ protected:
     // Text source "x;y;name;description" to a KML or GPX target.
     DTAKOORDTRANS& targetWindow(bool kml, bool names) {
         DTAKOORDTRANS& w = window();
-        w._LTEXTZIEL = false;
-        w._LKMLZIEL = kml;
-        w._LGPXZIEL = !kml;
-        w._NPUNKTBEZPOS = names ? 3 : 0;
-        w._NPUNKTBESPOS = names ? 4 : 0;
+        fileSettingsOf(w)._LTEXTZIEL = false;
+        fileSettingsOf(w)._LKMLZIEL = kml;
+        fileSettingsOf(w)._LGPXZIEL = !kml;
+        fileSettingsOf(w)._NPUNKTBEZPOS = names ? 3 : 0;
+        fileSettingsOf(w)._NPUNKTBESPOS = names ? 4 : 0;
         return w;
     }
     void expectWellFormed(const std::string& file) {
@@ -106,7 +106,7 @@ TEST_F(KmlGpxTest, KmlLineModeDocument) {
         GTEST_SKIP() << "xmllint or ogrinfo missing";
     gcLanguage = "ger";
     DTAKOORDTRANS& w = targetWindow(true, true);
-    w._LLINIENOBJEKT = true;
+    fileSettingsOf(w)._LLINIENOBJEKT = true;
     const std::string src = files + "in.txt", tgt = files + "out.kml";
     writeFileBytes(src, "1;1;A;a\n2;2;B;b\n2;2;B2]]>x;b2\n3;1;C&;c\n");
     run(w, src, tgt);
@@ -160,11 +160,11 @@ TEST_F(KmlGpxTest, GpxWaypointsAreValidGpx11) {
         GTEST_SKIP() << "xmllint or ogrinfo missing";
     DTAKOORDTRANS& w = targetWindow(false, true);
     w.PROSET3DMODUS(true, false, true);
-    w._LLINIENOBJEKT = false;
+    fileSettingsOf(w)._LLINIENOBJEKT = false;
     const std::string src = files + "in.txt", tgt = files + "out.gpx";
     writeFileBytes(src, "1;2;95.125;A & \xE4;<d>\n-3.5;3;0;;\n");
-    w._NPUNKTBEZPOS = 4;
-    w._NPUNKTBESPOS = 5;
+    fileSettingsOf(w)._NPUNKTBEZPOS = 4;
+    fileSettingsOf(w)._NPUNKTBESPOS = 5;
     run(w, src, tgt);
     const std::string expected =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
@@ -202,7 +202,7 @@ TEST_F(KmlGpxTest, GpxTrackIsValidGpx11) {
         GTEST_SKIP() << "xmllint or ogrinfo missing";
     gcLanguage = "ger";
     DTAKOORDTRANS& w = targetWindow(false, false);
-    w._LLINIENOBJEKT = true;
+    fileSettingsOf(w)._LLINIENOBJEKT = true;
     const std::string src = files + "in.txt", tgt = files + "out.gpx";
     writeFileBytes(src, "1;1\n2;2\n3;1\n");
     run(w, src, tgt);
@@ -238,10 +238,10 @@ namespace {
 // its error instead of a success.
 TEST_F(KmlGpxTest, GenerateSourceAndTargetThroughTheEngine) {
     DTAKOORDTRANS& w = window();
-    w._LTEXTQUELL = false;
-    w._LGENERQUELL = true;
-    w._LTEXTZIEL = false;
-    w._LGENERZIEL = true;
+    fileSettingsOf(w)._LTEXTQUELL = false;
+    fileSettingsOf(w)._LGENERQUELL = true;
+    fileSettingsOf(w)._LTEXTZIEL = false;
+    fileSettingsOf(w)._LGENERZIEL = true;
     const std::string src = files + "in.gen", tgt = files + "out.gen";
     writeFileBytes(src, "4\n1,1\n2,2\nEND\n5,0,0\n1,1\n2,1\n2,2\nEND\nEND\n");
     run(w, src, tgt);
@@ -264,8 +264,8 @@ TEST_F(KmlGpxTest, GenerateSourceAndTargetThroughTheEngine) {
 
 TEST_F(KmlGpxTest, PointsOfATextSourceBecomeAGenerateFile) {
     DTAKOORDTRANS& w = window();
-    w._LTEXTZIEL = false;
-    w._LGENERZIEL = true;
+    fileSettingsOf(w)._LTEXTZIEL = false;
+    fileSettingsOf(w)._LGENERZIEL = true;
     const std::string src = files + "in.txt", tgt = files + "out.gen";
     writeFileBytes(src, "1;2\n666;1\n5;6\n");
     run(w, src, tgt);
@@ -280,10 +280,10 @@ namespace {
 // are two placemarks (parts 1 and 2), in transformed coordinates.
 TEST_F(KmlGpxTest, GenerateSourceToKml) {
     DTAKOORDTRANS& w = window();
-    w._LTEXTQUELL = false;
-    w._LGENERQUELL = true;
-    w._LTEXTZIEL = false;
-    w._LKMLZIEL = true;
+    fileSettingsOf(w)._LTEXTQUELL = false;
+    fileSettingsOf(w)._LGENERQUELL = true;
+    fileSettingsOf(w)._LTEXTZIEL = false;
+    fileSettingsOf(w)._LKMLZIEL = true;
     const std::string src = files + "in.gen", tgt = files + "out.kml";
     writeFileBytes(src, "5,1,1\n0,0\n0,3\n3,3\n3,0\nEND\n5,1,1\n1,1\n2,1\n2,2\n1,1\nEND\nEND\n");
     run(w, src, tgt);
@@ -303,10 +303,10 @@ TEST_F(KmlGpxTest, GenerateSourceToGpx) {
     if (!haveTool("xmllint"))
         GTEST_SKIP() << "xmllint missing";
     DTAKOORDTRANS& w = window();
-    w._LTEXTQUELL = false;
-    w._LGENERQUELL = true;
-    w._LTEXTZIEL = false;
-    w._LGPXZIEL = true;
+    fileSettingsOf(w)._LTEXTQUELL = false;
+    fileSettingsOf(w)._LGENERQUELL = true;
+    fileSettingsOf(w)._LTEXTZIEL = false;
+    fileSettingsOf(w)._LGPXZIEL = true;
     const std::string src = files + "in.gen", tgt = files + "out.gpx";
     writeFileBytes(src, "4\n1,1\n2,2\nEND\nEND\n");
     run(w, src, tgt);

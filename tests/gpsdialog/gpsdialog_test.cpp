@@ -369,17 +369,17 @@ TEST_F(GpsDialogTest, RecordFileHandedOverToAKmlRunBesideIt) {
                                "\r\n1000.0120;4000.0060;;;;;;;1;;;;first\r\n1000.0240;4000.0120;;;;;;;2;;;;second\r\n");
     ASSERT_TRUE(gpsdialog::handOverRecordFile(w, record, "KMLw"));
     EXPECT_TRUE(w._LDATEIMODUS);
-    EXPECT_EQ(w._CDATEINAMEQ, record);
-    EXPECT_EQ(w._CDATEINAMEZ, folder + "track.kml");
-    EXPECT_FALSE(w._LTEXTQUELL);
-    EXPECT_TRUE(w._LCSVQUELL);
-    EXPECT_EQ(w._NLESEPOSITION, 1);
-    EXPECT_EQ(w._NPUNKTBEZPOS, 9);
-    EXPECT_EQ(w._NPUNKTBESPOS, 13);
-    EXPECT_EQ(w._NZEILENUEBERLESEN, 1);
-    EXPECT_TRUE(w._LKMLZIEL);
-    EXPECT_FALSE(w._LLINIENOBJEKT);
-    EXPECT_FALSE(w._LTEXTZIEL);
+    EXPECT_EQ(fileSettingsOf(w)._CDATEINAMEQ, record);
+    EXPECT_EQ(fileSettingsOf(w)._CDATEINAMEZ, folder + "track.kml");
+    EXPECT_FALSE(fileSettingsOf(w)._LTEXTQUELL);
+    EXPECT_TRUE(fileSettingsOf(w)._LCSVQUELL);
+    EXPECT_EQ(fileSettingsOf(w)._NLESEPOSITION, 1);
+    EXPECT_EQ(fileSettingsOf(w)._NPUNKTBEZPOS, 9);
+    EXPECT_EQ(fileSettingsOf(w)._NPUNKTBESPOS, 13);
+    EXPECT_EQ(fileSettingsOf(w)._NZEILENUEBERLESEN, 1);
+    EXPECT_TRUE(fileSettingsOf(w)._LKMLZIEL);
+    EXPECT_FALSE(fileSettingsOf(w)._LLINIENOBJEKT);
+    EXPECT_FALSE(fileSettingsOf(w)._LTEXTZIEL);
     // The source stayed system 32 on reference 10.
     EXPECT_EQ(w.COMKOORDQ().asNumber(), 32);
     w.BERECHNEN();
@@ -394,19 +394,19 @@ TEST_F(GpsDialogTest, HandOverIsRefusedWhileAFileRunGoes) {
     DTAKOORDTRANS& w = window();
     const std::string record = files + "track.gps";
     writeFileBytes(record, std::string(gps::GPS_RECORD_HEADER) + "\r\n");
-    w._CDATEINAMEQ = "/somewhere/source.txt";
+    fileSettingsOf(w)._CDATEINAMEQ = "/somewhere/source.txt";
     glFileRunning = true;
     EXPECT_FALSE(gpsdialog::handOverRecordFile(w, record, "GPXt"));
-    EXPECT_EQ(w._CDATEINAMEQ, "/somewhere/source.txt");
-    EXPECT_FALSE(w._LGPXZIEL);
+    EXPECT_EQ(fileSettingsOf(w)._CDATEINAMEQ, "/somewhere/source.txt");
+    EXPECT_FALSE(fileSettingsOf(w)._LGPXZIEL);
     glFileRunning = false;
     runStateOf(w)._NLAUFSTATUS = 1;
     EXPECT_FALSE(gpsdialog::handOverRecordFile(w, record, "GPXt"));
     runStateOf(w)._NLAUFSTATUS = 0;
     ASSERT_TRUE(gpsdialog::handOverRecordFile(w, record, "GPXt"));
-    EXPECT_TRUE(w._LGPXZIEL);
-    EXPECT_TRUE(w._LLINIENOBJEKT);
-    EXPECT_EQ(w._CDATEINAMEZ, files + "track.gpx");
+    EXPECT_TRUE(fileSettingsOf(w)._LGPXZIEL);
+    EXPECT_TRUE(fileSettingsOf(w)._LLINIENOBJEKT);
+    EXPECT_EQ(fileSettingsOf(w)._CDATEINAMEZ, files + "track.gpx");
 }
 
 TEST_F(GpsDialogTest, HandBackRoundsSexagesimalTargetsLikeTheDisplay) {

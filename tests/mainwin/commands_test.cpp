@@ -89,8 +89,8 @@ TEST_F(CommandsTest, InFileModeASourceKeyOffersToLeaveIt) {
     DTAKOORDTRANS& w = ready();
     w.PROSET3DMODUS(true, true);
     auto enterFileMode = [&] {
-        w._CDATEINAMEQ = "/tmp/in.txt";
-        w._CDATEINAMEZ = "/tmp/out.txt";
+        fileSettingsOf(w)._CDATEINAMEQ = "/tmp/in.txt";
+        fileSettingsOf(w)._CDATEINAMEZ = "/tmp/out.txt";
         w._LDATEIMODUS = true;
         glFileMode = true;
         for (SINGLELINEEDIT* e : {w.oDCKOORDQX, w.oDCKOORDQY, w.oDCELLHGTQ}) e->READONLY(true);
@@ -109,7 +109,7 @@ TEST_F(CommandsTest, InFileModeASourceKeyOffersToLeaveIt) {
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], "Text 62");
     EXPECT_TRUE(w._LDATEIMODUS);
-    EXPECT_EQ(w._CDATEINAMEQ, "/tmp/in.txt");
+    EXPECT_EQ(fileSettingsOf(w)._CDATEINAMEQ, "/tmp/in.txt");
     EXPECT_EQ(text(w.KOORDZX()), "-777");
 
     // Yes: names gone, file mode off, the source fields writable.
@@ -117,7 +117,7 @@ TEST_F(CommandsTest, InFileModeASourceKeyOffersToLeaveIt) {
     w.TASTEKEYBOARD("ELLHGTQ", false, 65, 'A');
     EXPECT_FALSE(w._LDATEIMODUS);
     EXPECT_FALSE(glFileMode);
-    EXPECT_TRUE(w._CDATEINAMEQ.empty() && w._CDATEINAMEZ.empty());
+    EXPECT_TRUE(fileSettingsOf(w)._CDATEINAMEQ.empty() && fileSettingsOf(w)._CDATEINAMEZ.empty());
     EXPECT_FALSE(w.oDCKOORDQX->READONLY());
     EXPECT_FALSE(w.oDCKOORDQY->READONLY());
     EXPECT_FALSE(w.oDCELLHGTQ->READONLY());
@@ -503,9 +503,9 @@ TEST_F(CommandsTest, IndicatorBlinksWhileConstantsOrMultipliersAreInForce) {
 TEST_F(CommandsTest, FileDisplayChoosesViewerOrExternalProgramInOrder) {
     DTAKOORDTRANS& w = makeMain();
     // No file type chosen yet (the restored profile chose the default ones).
-    for (bool* type : {&w._LTEXTQUELL, &w._LCSVQUELL, &w._LDBASEQUELL, &w._LSHAPEQUELL, &w._LGENERQUELL,
-                       &w._LTEXTZIEL, &w._LCSVZIEL, &w._LDBASEZIEL, &w._LSHAPEZIEL, &w._LGENERZIEL, &w._LKMLZIEL,
-                       &w._LGPXZIEL})
+    for (bool* type : {&fileSettingsOf(w)._LTEXTQUELL, &fileSettingsOf(w)._LCSVQUELL, &fileSettingsOf(w)._LDBASEQUELL, &fileSettingsOf(w)._LSHAPEQUELL, &fileSettingsOf(w)._LGENERQUELL,
+                       &fileSettingsOf(w)._LTEXTZIEL, &fileSettingsOf(w)._LCSVZIEL, &fileSettingsOf(w)._LDBASEZIEL, &fileSettingsOf(w)._LSHAPEZIEL, &fileSettingsOf(w)._LGENERZIEL, &fileSettingsOf(w)._LKMLZIEL,
+                       &fileSettingsOf(w)._LGPXZIEL})
         *type = false;
     std::vector<std::string> calls;
     DTAKOORDTRANS::setProgramStarter([&](const std::string& p, const std::vector<std::string>& args) {
@@ -524,15 +524,15 @@ TEST_F(CommandsTest, FileDisplayChoosesViewerOrExternalProgramInOrder) {
     EXPECT_EQ(goMsg->GETFEHLER(), "Text 37");
     w.PRODATEIBEARBZIEL();
     EXPECT_EQ(goMsg->GETFEHLER(), "Text 39");
-    w._CDATEINAMEQ = dataDir + "none.txt";
+    fileSettingsOf(w)._CDATEINAMEQ = dataDir + "none.txt";
     w.PRODATEIBEARBQUELL();
     EXPECT_EQ(goMsg->GETFEHLER(), "Text 68");
-    w._CDATEINAMEQ = file;
+    fileSettingsOf(w)._CDATEINAMEQ = file;
     w.PRODATEIBEARBQUELL();
     EXPECT_EQ(goMsg->GETFEHLER(), "Text 36");
 
     // Text source, internal viewer off, no editor: desktop first, then editors.
-    w._LTEXTQUELL = true;
+    fileSettingsOf(w)._LTEXTQUELL = true;
     glTextIntern = false;
     w.PRODATEIBEARBQUELL();
     ASSERT_GE(calls.size(), 2u);
@@ -562,8 +562,8 @@ TEST_F(CommandsTest, FileDisplayChoosesViewerOrExternalProgramInOrder) {
 
     // GPX target: no last resort.
     calls.clear();
-    w._CDATEINAMEZ = file;
-    w._LGPXZIEL = true;
+    fileSettingsOf(w)._CDATEINAMEZ = file;
+    fileSettingsOf(w)._LGPXZIEL = true;
     w.PRODATEIBEARBZIEL();
     EXPECT_EQ(calls, (std::vector<std::string>{"open " + file}));
 
@@ -571,7 +571,7 @@ TEST_F(CommandsTest, FileDisplayChoosesViewerOrExternalProgramInOrder) {
     calls.clear();
     goMsg->STATUSFEHLER(false);
     glFileRunning = true;
-    w._CDATEINAMEQ.clear();
+    fileSettingsOf(w)._CDATEINAMEQ.clear();
     w.PRODATEIBEARBQUELL();
     w.PRODATEIBEARBZIEL();
     w.PRODATEIBEARBPROTO();

@@ -36,6 +36,7 @@ struct MainWindowPartsAccess {
     static CONSTANTSMULTIPLIERS& constants(DTAKOORDTRANS& w) { return w.constants_; }
     static NTV2SETTINGS& ntv2(DTAKOORDTRANS& w) { return w.ntv2_; }
     static RUNSTATE& runState(DTAKOORDTRANS& w) { return w.runState_; }
+    static FILESETTINGS& fileSettings(DTAKOORDTRANS& w) { return w.fileSettings_; }
 };
 inline BENUTZERSYSTEME& userSystemsOf(DTAKOORDTRANS& w) {
     return MainWindowPartsAccess::userSystems(w);
@@ -49,6 +50,9 @@ inline NTV2SETTINGS& ntv2Of(DTAKOORDTRANS& w) {
 inline RUNSTATE& runStateOf(DTAKOORDTRANS& w) {
     return MainWindowPartsAccess::runState(w);
 }
+inline FILESETTINGS& fileSettingsOf(DTAKOORDTRANS& w) {
+    return MainWindowPartsAccess::fileSettings(w);
+}
 inline const BENUTZERSYSTEME& userSystemsOf(const DTAKOORDTRANS& w) {
     return w.userSystems();
 }
@@ -57,6 +61,9 @@ inline const CONSTANTSMULTIPLIERS& constantsOf(const DTAKOORDTRANS& w) {
 }
 inline const NTV2SETTINGS& ntv2Of(const DTAKOORDTRANS& w) {
     return w.ntv2Settings();
+}
+inline const FILESETTINGS& fileSettingsOf(const DTAKOORDTRANS& w) {
+    return w.fileSettings();
 }
 
 namespace mainwintest {

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "geodesy/state.h"
+#include "mainwin/runsettings_build.h"
 #include "tests/mainwin/mainwin_fixture.h"
 
 namespace {
@@ -122,6 +123,48 @@ TEST_F(PartsTest, ConstantsAreTakenWholeAndNtv2LeavesThePolygonSwitch) {
     EXPECT_EQ(w.ntv2Settings()._CDATEINAMENTV2, "/grids/a.gsb");
     EXPECT_EQ(w.ntv2Settings()._CVERZNAMENTV2, "/grids/");
     w.PROSETPOLYVALID(false);
+}
+
+TEST_F(PartsTest, FileSettingsAreTakenWholeButKeepTheCheckedFileNames) {
+    DTAKOORDTRANS& w = makeMain();
+    w.STANDARDDATEIPARA();
+    fileSettingsOf(w)._CDATEINAMEQ = "/data/in.csv";
+    fileSettingsOf(w)._CDATEINAMEZ = "/data/out.kml";
+
+    // A copy whose names are stale, whose derived flags were not derived,
+    // and whose every other setting differs from the window's.
+    FILESETTINGS copy = w.fileSettings();
+    copy._CDATEINAMEQ = "/elsewhere/old.txt";
+    copy._CDATEINAMEZ.clear();
+    copy._LTEXTQUELL = copy._LTEXTZIEL = false;
+    copy._LCSVQUELL = copy._LKMLZIEL = true;
+    copy._NPUNKTBEZPOS = 3;
+    copy._NZEILENUEBERLESEN = 2;
+    copy._CSEPARATORQUELL = ",";
+    copy._CWORTFILTER1 = "REM";
+    copy._NWORTFILTERCOUNT = 1;
+    copy._CDKOM = "csv to kml";
+    ASSERT_FALSE(copy._LPUNKTNAMEN || copy._LFILTERN);
+
+    w.takeFileSettings(copy);
+    const FILESETTINGS& f = w.fileSettings();
+    EXPECT_EQ(f._CDATEINAMEQ, "/data/in.csv");
+    EXPECT_EQ(f._CDATEINAMEZ, "/data/out.kml");
+    EXPECT_TRUE(f._LCSVQUELL && f._LKMLZIEL);
+    EXPECT_FALSE(f._LTEXTQUELL || f._LTEXTZIEL);
+    EXPECT_EQ(f._NPUNKTBEZPOS, 3);
+    EXPECT_EQ(f._CSEPARATORQUELL, ",");
+    EXPECT_EQ(f._CWORTFILTER1, "REM");
+    EXPECT_EQ(f._CDKOM, "csv to kml");
+    // The copy-through flags follow the taken settings.
+    EXPECT_TRUE(f._LPUNKTNAMEN);
+    EXPECT_TRUE(f._LFILTERN);
+
+    // What a run takes along is the part as it stands.
+    const RUNSETTINGS run = buildRunSettings(w);
+    EXPECT_EQ(run._CDATEINAMEQ, "/data/in.csv");
+    EXPECT_TRUE(run._LPUNKTNAMEN && run._LFILTERN);
+    EXPECT_EQ(run._CWORTFILTER1, "REM");
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ public:
 class ProfileTest : public mainwintest::FileDialogTest {
 protected:
     using W = DTAKOORDTRANS;
+    using F = FILESETTINGS;
 
     // A state in which every persistent field differs from its default.
     void setDistinctState(DTAKOORDTRANS& w) {
@@ -48,16 +49,17 @@ protected:
         w.oDCNKSSOLLZ->TEXTVALUE("4");
         w._NNKSSOLLZ = 4;
         constantsOf(w)._LKONSTQUELL = constantsOf(w)._LMULTIZIEL = ntv2Of(w)._LZUORDAUTONTV2 = true;
-        for (bool W::*on :
-             {&W::_LDATEIMODUS,       &W::_LCSVQUELL,        &W::_LDBASEZIEL,        &W::_LZEILENUNAB,
-              &W::_LSEPARATORQUELL,   &W::_LDEZIKOMMAQ,      &W::_LKOORDVERTAUSCHTQ, &W::_LWORTFILTERAKTIV,
-              &W::_LWORTFILTERUND,    &W::_LWORTSELEKTAKTIV, &W::_LWORTSELEKTUND,    &W::_LLEERZEILEAKTIV,
-              &W::_LWERTBESCHRAENKEN, &W::_LFUEHRLEERZINKL,  &W::_LNACHKOMMAOPT,     &W::_LQUELLUNDZIEL,
-              &W::_LDATEIERWEITERN,   &W::_LNULLFUEHREND,    &W::_LTEXTUEBERNAHME,   &W::_LSEPARATORZIEL,
-              &W::_LSCHREIBEFEHLER,   &W::_LFELDUEBERNAHME,  &W::_LFILTERUEBERNAHME, &W::_LDEZIKOMMAZ,
-              &W::_LKOORDVERTAUSCHTZ, &W::_LLINIENOBJEKT})
-            w.*on = true;
-        for (bool W::*off : {&W::_LTEXTQUELL, &W::_LTEXTZIEL, &W::_LNACHKOMMAAUTO}) w.*off = false;
+        w._LDATEIMODUS = true;
+        for (bool F::*on :
+             {&F::_LCSVQUELL,        &F::_LDBASEZIEL,        &F::_LZEILENUNAB,
+              &F::_LSEPARATORQUELL,   &F::_LDEZIKOMMAQ,      &F::_LKOORDVERTAUSCHTQ, &F::_LWORTFILTERAKTIV,
+              &F::_LWORTFILTERUND,    &F::_LWORTSELEKTAKTIV, &F::_LWORTSELEKTUND,    &F::_LLEERZEILEAKTIV,
+              &F::_LWERTBESCHRAENKEN, &F::_LFUEHRLEERZINKL,  &F::_LNACHKOMMAOPT,     &F::_LQUELLUNDZIEL,
+              &F::_LDATEIERWEITERN,   &F::_LNULLFUEHREND,    &F::_LTEXTUEBERNAHME,   &F::_LSEPARATORZIEL,
+              &F::_LSCHREIBEFEHLER,   &F::_LFELDUEBERNAHME,  &F::_LFILTERUEBERNAHME, &F::_LDEZIKOMMAZ,
+              &F::_LKOORDVERTAUSCHTZ, &F::_LLINIENOBJEKT})
+            fileSettingsOf(w).*on = true;
+        for (bool F::*off : {&F::_LTEXTQUELL, &F::_LTEXTZIEL, &F::_LNACHKOMMAAUTO}) fileSettingsOf(w).*off = false;
         // The user datum shift, both user systems and both ellipsoids.
         using U = BENUTZERSYSTEME;
         const std::pair<double U::*, double> numbers[] = {
@@ -75,12 +77,12 @@ protected:
                                                                {&U::_NKOORD1, 2}, {&U::_NKOORD2, 2},
                                                                {&U::_NELLQ, 12},  {&U::_NELLZ, 3}};
         for (const auto& [member, value] : userCounts) userSystemsOf(w).*member = value;
-        const std::pair<W::WORD W::*, W::WORD> counts[] = {
-            {&W::_NLESEPOSITION, 3},       {&W::_NPUNKTBEZPOS, 12},    {&W::_NPUNKTBESPOS, 7},
-            {&W::_NZEICHENXANZAHL, 11},    {&W::_NZEICHENYANZAHL, 12}, {&W::_NZEICHENZANZAHL, 13},
-            {&W::_NZEILENUEBERLESEN, 250}, {&W::_NNACHKOMMAANZAHL, 5}, {&W::_NWORTFILTERCOUNT, 3},
-            {&W::_NWORTSELEKTCOUNT, 1}};
-        for (const auto& [member, value] : counts) w.*member = value;
+        const std::pair<F::WORD F::*, F::WORD> counts[] = {
+            {&F::_NLESEPOSITION, 3},       {&F::_NPUNKTBEZPOS, 12},    {&F::_NPUNKTBESPOS, 7},
+            {&F::_NZEICHENXANZAHL, 11},    {&F::_NZEICHENYANZAHL, 12}, {&F::_NZEICHENZANZAHL, 13},
+            {&F::_NZEILENUEBERLESEN, 250}, {&F::_NNACHKOMMAANZAHL, 5}, {&F::_NWORTFILTERCOUNT, 3},
+            {&F::_NWORTSELEKTCOUNT, 1}};
+        for (const auto& [member, value] : counts) fileSettingsOf(w).*member = value;
         // The first filter word empty: the others must keep their places.
         using K = CONSTANTSMULTIPLIERS;
         const std::pair<std::string K::*, std::string> constantTexts[] = {
@@ -92,23 +94,23 @@ protected:
         userSystemsOf(w)._CBKOM = "Datum";
         userSystemsOf(w)._CKKOM = "Systems";
         userSystemsOf(w)._CEKOM = "Ellipsoids";
-        const std::pair<std::string W::*, std::string> texts[] = {{&W::_CHKOM, "My settings"},
-                                                                  {&W::_CDATEINAMEQ, files.file("in.txt")},
-                                                                  {&W::_CDATEINAMEZ, files.file("out.csv")},
-                                                                  {&W::_CSEPARATORQUELL, "\t"},
-                                                                  {&W::_CSEPARATORZIEL, ","},
-                                                                  {&W::_CWORTFILTER1, ""},
-                                                                  {&W::_CWORTFILTER2, "REM"},
-                                                                  {&W::_CWORTFILTER3, "SKIP"},
-                                                                  {&W::_CWORTSELEKT1, "Point"},
-                                                                  {&W::_CWORTSELEKT2, ""},
-                                                                  {&W::_CWORTSELEKT3, ""},
-                                                                  {&W::_CXMIN, ""},
-                                                                  {&W::_CXMAX, "5500000"},
-                                                                  {&W::_CYMIN, "-10.5"},
-                                                                  {&W::_CYMAX, ""},
-                                                                  {&W::_CDKOM, " padded file comment "}};
-        for (const auto& [member, value] : texts) w.*member = value;
+        w._CHKOM = "My settings";
+        const std::pair<std::string F::*, std::string> texts[] = {{&F::_CDATEINAMEQ, files.file("in.txt")},
+                                                                  {&F::_CDATEINAMEZ, files.file("out.csv")},
+                                                                  {&F::_CSEPARATORQUELL, "\t"},
+                                                                  {&F::_CSEPARATORZIEL, ","},
+                                                                  {&F::_CWORTFILTER1, ""},
+                                                                  {&F::_CWORTFILTER2, "REM"},
+                                                                  {&F::_CWORTFILTER3, "SKIP"},
+                                                                  {&F::_CWORTSELEKT1, "Point"},
+                                                                  {&F::_CWORTSELEKT2, ""},
+                                                                  {&F::_CWORTSELEKT3, ""},
+                                                                  {&F::_CXMIN, ""},
+                                                                  {&F::_CXMAX, "5500000"},
+                                                                  {&F::_CYMIN, "-10.5"},
+                                                                  {&F::_CYMAX, ""},
+                                                                  {&F::_CDKOM, " padded file comment "}};
+        for (const auto& [member, value] : texts) fileSettingsOf(w).*member = value;
     }
 
     // Every persistent field as "name=value", for comparing states.
@@ -152,31 +154,31 @@ protected:
              {"ellQ", n(u._NHAGRQ) + "/" + n(u._NHAKLQ) + "/" + n(u._NELLQ)},
              {"ellZ", n(u._NHAGRZ) + "/" + n(u._NHAKLZ) + "/" + n(u._NELLZ)},
              {"_CEKOM", u._CEKOM},
-             {"_CDATEINAMEQ", w._CDATEINAMEQ},
-             {"_CDATEINAMEZ", w._CDATEINAMEZ},
+             {"_CDATEINAMEQ", fileSettingsOf(w)._CDATEINAMEQ},
+             {"_CDATEINAMEZ", fileSettingsOf(w)._CDATEINAMEZ},
              {"_LDATEIMODUS", b(w._LDATEIMODUS)},
-             {"types", b(w._LTEXTQUELL) + b(w._LCSVQUELL) + b(w._LDBASEQUELL) + b(w._LSHAPEQUELL) +
-                           b(w._LGENERQUELL) + "/" + b(w._LTEXTZIEL) + b(w._LCSVZIEL) + b(w._LDBASEZIEL) +
-                           b(w._LSHAPEZIEL) + b(w._LGENERZIEL) + b(w._LKMLZIEL) + b(w._LGPXZIEL)},
-             {"positions", n(w._NLESEPOSITION) + n(w._NPUNKTBEZPOS) + n(w._NPUNKTBESPOS) +
-                               n(w._NZEICHENXANZAHL) + n(w._NZEICHENYANZAHL) + n(w._NZEICHENZANZAHL) +
-                               n(w._NZEILENUEBERLESEN) + n(w._NNACHKOMMAANZAHL)},
-             {"separators", w._CSEPARATORQUELL + "|" + w._CSEPARATORZIEL},
-             {"sourceFlags", b(w._LZEILENUNAB) + b(w._LSEPARATORQUELL) + b(w._LDEZIKOMMAQ) +
-                                 b(w._LKOORDVERTAUSCHTQ) + b(w._LFUEHRLEERZINKL)},
-             {"filterFlags", b(w._LWORTFILTERAKTIV) + b(w._LWORTFILTERUND) + b(w._LWORTSELEKTAKTIV) +
-                                 b(w._LWORTSELEKTUND) + b(w._LLEERZEILEAKTIV) + b(w._LWERTBESCHRAENKEN)},
-             {"targetFlags", b(w._LNACHKOMMAAUTO) + b(w._LNACHKOMMAOPT) + b(w._LQUELLUNDZIEL) +
-                                 b(w._LDATEIERWEITERN) + b(w._LNULLFUEHREND) + b(w._LTEXTUEBERNAHME) +
-                                 b(w._LSEPARATORZIEL) + b(w._LSCHREIBEFEHLER) + b(w._LFELDUEBERNAHME) +
-                                 b(w._LFILTERUEBERNAHME) + b(w._LDEZIKOMMAZ) + b(w._LKOORDVERTAUSCHTZ) +
-                                 b(w._LLINIENOBJEKT)},
+             {"types", b(fileSettingsOf(w)._LTEXTQUELL) + b(fileSettingsOf(w)._LCSVQUELL) + b(fileSettingsOf(w)._LDBASEQUELL) + b(fileSettingsOf(w)._LSHAPEQUELL) +
+                           b(fileSettingsOf(w)._LGENERQUELL) + "/" + b(fileSettingsOf(w)._LTEXTZIEL) + b(fileSettingsOf(w)._LCSVZIEL) + b(fileSettingsOf(w)._LDBASEZIEL) +
+                           b(fileSettingsOf(w)._LSHAPEZIEL) + b(fileSettingsOf(w)._LGENERZIEL) + b(fileSettingsOf(w)._LKMLZIEL) + b(fileSettingsOf(w)._LGPXZIEL)},
+             {"positions", n(fileSettingsOf(w)._NLESEPOSITION) + n(fileSettingsOf(w)._NPUNKTBEZPOS) + n(fileSettingsOf(w)._NPUNKTBESPOS) +
+                               n(fileSettingsOf(w)._NZEICHENXANZAHL) + n(fileSettingsOf(w)._NZEICHENYANZAHL) + n(fileSettingsOf(w)._NZEICHENZANZAHL) +
+                               n(fileSettingsOf(w)._NZEILENUEBERLESEN) + n(fileSettingsOf(w)._NNACHKOMMAANZAHL)},
+             {"separators", fileSettingsOf(w)._CSEPARATORQUELL + "|" + fileSettingsOf(w)._CSEPARATORZIEL},
+             {"sourceFlags", b(fileSettingsOf(w)._LZEILENUNAB) + b(fileSettingsOf(w)._LSEPARATORQUELL) + b(fileSettingsOf(w)._LDEZIKOMMAQ) +
+                                 b(fileSettingsOf(w)._LKOORDVERTAUSCHTQ) + b(fileSettingsOf(w)._LFUEHRLEERZINKL)},
+             {"filterFlags", b(fileSettingsOf(w)._LWORTFILTERAKTIV) + b(fileSettingsOf(w)._LWORTFILTERUND) + b(fileSettingsOf(w)._LWORTSELEKTAKTIV) +
+                                 b(fileSettingsOf(w)._LWORTSELEKTUND) + b(fileSettingsOf(w)._LLEERZEILEAKTIV) + b(fileSettingsOf(w)._LWERTBESCHRAENKEN)},
+             {"targetFlags", b(fileSettingsOf(w)._LNACHKOMMAAUTO) + b(fileSettingsOf(w)._LNACHKOMMAOPT) + b(fileSettingsOf(w)._LQUELLUNDZIEL) +
+                                 b(fileSettingsOf(w)._LDATEIERWEITERN) + b(fileSettingsOf(w)._LNULLFUEHREND) + b(fileSettingsOf(w)._LTEXTUEBERNAHME) +
+                                 b(fileSettingsOf(w)._LSEPARATORZIEL) + b(fileSettingsOf(w)._LSCHREIBEFEHLER) + b(fileSettingsOf(w)._LFELDUEBERNAHME) +
+                                 b(fileSettingsOf(w)._LFILTERUEBERNAHME) + b(fileSettingsOf(w)._LDEZIKOMMAZ) + b(fileSettingsOf(w)._LKOORDVERTAUSCHTZ) +
+                                 b(fileSettingsOf(w)._LLINIENOBJEKT)},
              {"filter",
-              w._CWORTFILTER1 + "|" + w._CWORTFILTER2 + "|" + w._CWORTFILTER3 + "|" + n(w._NWORTFILTERCOUNT)},
+              fileSettingsOf(w)._CWORTFILTER1 + "|" + fileSettingsOf(w)._CWORTFILTER2 + "|" + fileSettingsOf(w)._CWORTFILTER3 + "|" + n(fileSettingsOf(w)._NWORTFILTERCOUNT)},
              {"select",
-              w._CWORTSELEKT1 + "|" + w._CWORTSELEKT2 + "|" + w._CWORTSELEKT3 + "|" + n(w._NWORTSELEKTCOUNT)},
-             {"limits", w._CXMIN + "|" + w._CXMAX + "|" + w._CYMIN + "|" + w._CYMAX},
-             {"_CDKOM", w._CDKOM},
+              fileSettingsOf(w)._CWORTSELEKT1 + "|" + fileSettingsOf(w)._CWORTSELEKT2 + "|" + fileSettingsOf(w)._CWORTSELEKT3 + "|" + n(fileSettingsOf(w)._NWORTSELEKTCOUNT)},
+             {"limits", fileSettingsOf(w)._CXMIN + "|" + fileSettingsOf(w)._CXMAX + "|" + fileSettingsOf(w)._CYMIN + "|" + fileSettingsOf(w)._CYMAX},
+             {"_CDKOM", fileSettingsOf(w)._CDKOM},
              {"ParaKoord", w.buildSystemSetting()}};
         return f;
     }
@@ -222,18 +224,18 @@ TEST_F(ProfileTest, IniAndKnaRoundTripsRestoreEveryPersistentField) {
 
 TEST_F(ProfileTest, IniKeepsBlanksThatPlaceWordsAndLimits) {
     DTAKOORDTRANS& w = makeMain();
-    w._CWORTFILTER1.clear();
-    w._CWORTFILTER2 = "REM";
-    w._CXMIN.clear();
-    w._CXMAX = "100";
+    fileSettingsOf(w)._CWORTFILTER1.clear();
+    fileSettingsOf(w)._CWORTFILTER2 = "REM";
+    fileSettingsOf(w)._CXMIN.clear();
+    fileSettingsOf(w)._CXMAX = "100";
     w._CHKOM = "  indented";
     w.PROFILARRAY2INI();
     w.PROFILINI2ARRAY();
-    EXPECT_EQ(w._CWORTFILTER1, "");
-    EXPECT_EQ(w._CWORTFILTER2, "REM");
-    EXPECT_EQ(w._NWORTFILTERCOUNT, 2);
-    EXPECT_EQ(w._CXMIN, "");
-    EXPECT_EQ(w._CXMAX, "100");
+    EXPECT_EQ(fileSettingsOf(w)._CWORTFILTER1, "");
+    EXPECT_EQ(fileSettingsOf(w)._CWORTFILTER2, "REM");
+    EXPECT_EQ(fileSettingsOf(w)._NWORTFILTERCOUNT, 2);
+    EXPECT_EQ(fileSettingsOf(w)._CXMIN, "");
+    EXPECT_EQ(fileSettingsOf(w)._CXMAX, "100");
     EXPECT_EQ(w._CHKOM, "  indented");
 }
 
@@ -284,22 +286,22 @@ TEST_F(ProfileTest, OnlyTheSelectionGivesDefaultsEverywhereElse) {
     EXPECT_EQ(userSystemsOf(w)._NVX1, 0.0);
     EXPECT_EQ(w._CHKOM, "Text 47");
     EXPECT_TRUE(userSystemsOf(w)._CKKOM.empty() && userSystemsOf(w)._CEKOM.empty() &&
-                userSystemsOf(w)._CBKOM.empty() && w._CDKOM.empty());
+                userSystemsOf(w)._CBKOM.empty() && fileSettingsOf(w)._CDKOM.empty());
     EXPECT_FALSE(gl3DMode);
     EXPECT_EQ(w._NNKSSOLLQ, 100);
     EXPECT_EQ(w.oDCNKSSOLLZ->TEXTVALUE(), "A");
     EXPECT_TRUE(ntv2Of(w)._CDATEINAMENTV2.empty() && ntv2Of(w)._CVERZNAMENTV2.empty());
-    EXPECT_TRUE(w._CDATEINAMEQ.empty() && w._CDATEINAMEZ.empty());
+    EXPECT_TRUE(fileSettingsOf(w)._CDATEINAMEQ.empty() && fileSettingsOf(w)._CDATEINAMEZ.empty());
     EXPECT_FALSE(w._LDATEIMODUS);
     EXPECT_FALSE(w.oDCKOORDQX->READONLY());
     EXPECT_FALSE(constantsOf(w)._LKONSTQUELL || constantsOf(w)._LMULTIZIEL);
     EXPECT_EQ(constantsOf(w)._CXKONSTQ, "0.0");
     EXPECT_EQ(constantsOf(w)._CYMULTIZ, "1.0");
-    EXPECT_TRUE(w._LTEXTQUELL && w._LTEXTZIEL && !w._LCSVQUELL);
-    EXPECT_EQ(w._CSEPARATORQUELL, ";");
-    EXPECT_EQ(w._NZEICHENYANZAHL, 99);
-    EXPECT_EQ(w._NWORTFILTERCOUNT, 0);
-    EXPECT_TRUE(w._CXMAX.empty());
+    EXPECT_TRUE(fileSettingsOf(w)._LTEXTQUELL && fileSettingsOf(w)._LTEXTZIEL && !fileSettingsOf(w)._LCSVQUELL);
+    EXPECT_EQ(fileSettingsOf(w)._CSEPARATORQUELL, ";");
+    EXPECT_EQ(fileSettingsOf(w)._NZEICHENYANZAHL, 99);
+    EXPECT_EQ(fileSettingsOf(w)._NWORTFILTERCOUNT, 0);
+    EXPECT_TRUE(fileSettingsOf(w)._CXMAX.empty());
     EXPECT_TRUE(ntv2Of(w)._LZUORDAUTONTV2);  // an absent key leaves it
 }
 
@@ -382,16 +384,16 @@ TEST_F(ProfileTest, DamagedValuesFallBack) {
         {"file settings of 58",
          {{"ParaDateiKonf", std::string(58, 'T')}},
          [](DTAKOORDTRANS& m) {
-             EXPECT_EQ(m._CSEPARATORQUELL, ";");
-             EXPECT_TRUE(m._LNACHKOMMAAUTO);
-             EXPECT_FALSE(m._LZEILENUNAB);
+             EXPECT_EQ(fileSettingsOf(m)._CSEPARATORQUELL, ";");
+             EXPECT_TRUE(fileSettingsOf(m)._LNACHKOMMAAUTO);
+             EXPECT_FALSE(fileSettingsOf(m)._LZEILENUNAB);
          }},
         {"unknown types",
          {{"ParaDateiKonf", "001000000999901000;XYZTFFFF0FF0FFFFFFF2;TFFFFABCFFFFFFFFFFFF"}},
          [](DTAKOORDTRANS& m) {
-             EXPECT_TRUE(m._LTEXTQUELL && !m._LCSVQUELL);
-             EXPECT_TRUE(m._LTEXTZIEL && !m._LKMLZIEL);
-             EXPECT_EQ(m._NZEICHENYANZAHL, 99);
+             EXPECT_TRUE(fileSettingsOf(m)._LTEXTQUELL && !fileSettingsOf(m)._LCSVQUELL);
+             EXPECT_TRUE(fileSettingsOf(m)._LTEXTZIEL && !fileSettingsOf(m)._LKMLZIEL);
+             EXPECT_EQ(fileSettingsOf(m)._NZEICHENYANZAHL, 99);
          }},
         {"missing NTv2 file",
          {{"ParaDateiNameNtv2", "/nowhere/grid.gsb"}, {"ParaVerzNameNtv2", "/nowhere/"}},
@@ -408,34 +410,34 @@ TEST_F(ProfileTest, DamagedValuesFallBack) {
 
 TEST_F(ProfileTest, OlderFileSettingsLeaveWhatTheyDoNotHold) {
     DTAKOORDTRANS& w = makeMain();
-    w._NZEICHENYANZAHL = 42;
-    w._LWORTSELEKTUND = true;
-    w._LLINIENOBJEKT = true;
+    fileSettingsOf(w)._NZEICHENYANZAHL = 42;
+    fileSettingsOf(w)._LWORTSELEKTUND = true;
+    fileSettingsOf(w)._LLINIENOBJEKT = true;
     // The 42-character form: a CSV source into a KML target, 4 decimals.
     const std::string v42 = "002005006"  "10"  "003"  ","  "CSV"  "TFTF"  "T"  "TF"  "4"  "|"  "TFTFF"  "KML"
                             "TFTFTFT";
     ASSERT_EQ(v42.size(), 42u);
     w.PROFILARRAY2PRG({{"ParaDateiKonf", v42}, {"ParaWortFilter", std::string(20, ' ') + "rem"}});
-    EXPECT_EQ(w._NLESEPOSITION, 2);
-    EXPECT_EQ(w._NPUNKTBESPOS, 6);
-    EXPECT_EQ(w._NZEICHENXANZAHL, 10);
-    EXPECT_EQ(w._NZEILENUEBERLESEN, 3);
-    EXPECT_EQ(w._CSEPARATORQUELL, ",");
-    EXPECT_TRUE(w._LCSVQUELL && !w._LTEXTQUELL);
-    EXPECT_TRUE(w._LZEILENUNAB && !w._LSEPARATORQUELL);
-    EXPECT_TRUE(w._LWORTFILTERAKTIV);
-    EXPECT_TRUE(w._LLEERZEILEAKTIV && !w._LWERTBESCHRAENKEN);
-    EXPECT_EQ(w._NNACHKOMMAANZAHL, 4);
-    EXPECT_EQ(w._CSEPARATORZIEL, "|");
-    EXPECT_TRUE(w._LKMLZIEL && !w._LTEXTZIEL);
-    EXPECT_TRUE(w._LTEXTUEBERNAHME && w._LKOORDVERTAUSCHTZ && !w._LDEZIKOMMAZ);
+    EXPECT_EQ(fileSettingsOf(w)._NLESEPOSITION, 2);
+    EXPECT_EQ(fileSettingsOf(w)._NPUNKTBESPOS, 6);
+    EXPECT_EQ(fileSettingsOf(w)._NZEICHENXANZAHL, 10);
+    EXPECT_EQ(fileSettingsOf(w)._NZEILENUEBERLESEN, 3);
+    EXPECT_EQ(fileSettingsOf(w)._CSEPARATORQUELL, ",");
+    EXPECT_TRUE(fileSettingsOf(w)._LCSVQUELL && !fileSettingsOf(w)._LTEXTQUELL);
+    EXPECT_TRUE(fileSettingsOf(w)._LZEILENUNAB && !fileSettingsOf(w)._LSEPARATORQUELL);
+    EXPECT_TRUE(fileSettingsOf(w)._LWORTFILTERAKTIV);
+    EXPECT_TRUE(fileSettingsOf(w)._LLEERZEILEAKTIV && !fileSettingsOf(w)._LWERTBESCHRAENKEN);
+    EXPECT_EQ(fileSettingsOf(w)._NNACHKOMMAANZAHL, 4);
+    EXPECT_EQ(fileSettingsOf(w)._CSEPARATORZIEL, "|");
+    EXPECT_TRUE(fileSettingsOf(w)._LKMLZIEL && !fileSettingsOf(w)._LTEXTZIEL);
+    EXPECT_TRUE(fileSettingsOf(w)._LTEXTUEBERNAHME && fileSettingsOf(w)._LKOORDVERTAUSCHTZ && !fileSettingsOf(w)._LDEZIKOMMAZ);
     // Not in the old form: kept.
-    EXPECT_EQ(w._NZEICHENYANZAHL, 42);
-    EXPECT_TRUE(w._LWORTSELEKTUND && w._LLINIENOBJEKT);
+    EXPECT_EQ(fileSettingsOf(w)._NZEICHENYANZAHL, 42);
+    EXPECT_TRUE(fileSettingsOf(w)._LWORTSELEKTUND && fileSettingsOf(w)._LLINIENOBJEKT);
     // Counts follow the words, in upper case.
-    EXPECT_EQ(w._CWORTFILTER2, "REM");
-    EXPECT_EQ(w._NWORTFILTERCOUNT, 2);
-    EXPECT_EQ(w._NWORTSELEKTCOUNT, 0);
+    EXPECT_EQ(fileSettingsOf(w)._CWORTFILTER2, "REM");
+    EXPECT_EQ(fileSettingsOf(w)._NWORTFILTERCOUNT, 2);
+    EXPECT_EQ(fileSettingsOf(w)._NWORTSELEKTCOUNT, 0);
 }
 
 // Each form of the file settings is read field by field and written back in
@@ -453,13 +455,13 @@ TEST_F(ProfileTest, FileSettingsOfEveryFormComeBackInTheNewestForm) {
     // Before the reading: what the older forms do not hold, each unlike
     // the value the newest form gives it.
     const auto before = [](DTAKOORDTRANS& m) {
-        m._NZEICHENYANZAHL = 42;
-        m._NZEICHENZANZAHL = 43;
-        m._LWORTFILTERUND = true;
-        m._LWORTSELEKTAKTIV = false;
-        m._LWORTSELEKTUND = true;
-        m._LFUEHRLEERZINKL = false;
-        m._LLINIENOBJEKT = false;
+        fileSettingsOf(m)._NZEICHENYANZAHL = 42;
+        fileSettingsOf(m)._NZEICHENZANZAHL = 43;
+        fileSettingsOf(m)._LWORTFILTERUND = true;
+        fileSettingsOf(m)._LWORTSELEKTAKTIV = false;
+        fileSettingsOf(m)._LWORTSELEKTUND = true;
+        fileSettingsOf(m)._LFUEHRLEERZINKL = false;
+        fileSettingsOf(m)._LLINIENOBJEKT = false;
     };
     struct Case {
         const char* what;
@@ -486,9 +488,9 @@ TEST_F(ProfileTest, FileSettingsOfEveryFormComeBackInTheNewestForm) {
         Profil list = words;
         list.emplace_back("ParaDateiKonf", c.value);
         w.PROFILARRAY2PRG(list);
-        EXPECT_TRUE(w._LCSVQUELL && w._LKMLZIEL);
-        EXPECT_EQ(w._CSEPARATORQUELL, ",");
-        EXPECT_EQ(w._CSEPARATORZIEL, "|");
+        EXPECT_TRUE(fileSettingsOf(w)._LCSVQUELL && fileSettingsOf(w)._LKMLZIEL);
+        EXPECT_EQ(fileSettingsOf(w)._CSEPARATORQUELL, ",");
+        EXPECT_EQ(fileSettingsOf(w)._CSEPARATORZIEL, "|");
         const std::string written = settingsOf(w);
         EXPECT_EQ(written, c.written);
         // The newest form reads back to itself.
@@ -502,13 +504,13 @@ TEST_F(ProfileTest, MissingIniKeysKeepConstantsAndDefaultTheRest) {
     DTAKOORDTRANS& w = makeMain();
     constantsOf(w)._CXKONSTQ = "12.5";
     constantsOf(w)._CYMULTIZ = "";
-    w._CDATEINAMEQ = "/old/file";
+    fileSettingsOf(w)._CDATEINAMEQ = "/old/file";
     w.PROFILINI2ARRAY();  // no [ProgrammFen] at all
     EXPECT_EQ(constantsOf(w)._CXKONSTQ, "12.5");
     EXPECT_EQ(constantsOf(w)._CYMULTIZ, "1.0");
-    EXPECT_TRUE(w._CDATEINAMEQ.empty());
+    EXPECT_TRUE(fileSettingsOf(w)._CDATEINAMEQ.empty());
     EXPECT_EQ(w._CHKOM, "Text 47");
-    EXPECT_TRUE(w._LTEXTQUELL);
+    EXPECT_TRUE(fileSettingsOf(w)._LTEXTQUELL);
 }
 
 // ---------------------------------------------------------------- file names
@@ -521,13 +523,13 @@ TEST_F(ProfileTest, MovedFilesAreLookedForInTheUserDataFolder) {
     writeFileBytes(gcUserDir + "UserData/moved.txt", "1 2\r\n");
     // Source gone but in UserData; target in a folder that still has files.
     w.PROFILARRAY2PRG({{"ParaDateiQ", "/gone/moved.txt"}, {"ParaDateiZ", files.file("Out.TXT")}});
-    EXPECT_EQ(w._CDATEINAMEQ, gcUserDir + "UserData/moved.txt");
-    EXPECT_EQ(w._CDATEINAMEZ, files.file("Out.TXT"));  // its case is kept
+    EXPECT_EQ(fileSettingsOf(w)._CDATEINAMEQ, gcUserDir + "UserData/moved.txt");
+    EXPECT_EQ(fileSettingsOf(w)._CDATEINAMEZ, files.file("Out.TXT"));  // its case is kept
     EXPECT_TRUE(w._LDATEIMODUS);
     // A target whose folder is gone moves to UserData; a lost source drops.
     w.PROFILARRAY2PRG({{"ParaDateiQ", "/gone/lost.txt"}, {"ParaDateiZ", "/gone/out.txt"}});
-    EXPECT_TRUE(w._CDATEINAMEQ.empty());
-    EXPECT_EQ(w._CDATEINAMEZ, gcUserDir + "UserData/out.txt");
+    EXPECT_TRUE(fileSettingsOf(w)._CDATEINAMEQ.empty());
+    EXPECT_EQ(fileSettingsOf(w)._CDATEINAMEZ, gcUserDir + "UserData/out.txt");
     EXPECT_FALSE(w._LDATEIMODUS);
     EXPECT_FALSE(glFileMode);
     // A file that the library refuses as NTv2 grid is dropped silently.
@@ -546,10 +548,10 @@ TEST_F(ProfileTest, KnaFileByteForByte) {
     constantsOf(w)._CXKONSTQ = "6378137";
     constantsOf(w)._CYKONSTQ = "-0.25";
     userSystemsOf(w)._NVX1 = 1e13;  // does not fit 12 characters
-    w._CDATEINAMEQ = "/data/in.txt";
-    w._CWORTFILTER1 = "A";
-    w._CWORTFILTER2 = "B";
-    w._CDKOM = "x\r\ny";
+    fileSettingsOf(w)._CDATEINAMEQ = "/data/in.txt";
+    fileSettingsOf(w)._CWORTFILTER1 = "A";
+    fileSettingsOf(w)._CWORTFILTER2 = "B";
+    fileSettingsOf(w)._CDKOM = "x\r\ny";
     const std::string koord = w.buildSystemSetting();
     answer = files.file("known.kna");
     w.PROKONFSICHERN("Ma\xDF" "e");  // code page 1252 byte kept as it is
@@ -627,7 +629,7 @@ TEST_F(ProfileTest, LoadingByNameAppliesAndTellsTheToolDialogs) {
     EXPECT_EQ(w.PROKONFLADEN(other.file("Batch.KNA")), "From batch  ");
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(gcConfigDir, other.path());
-    EXPECT_TRUE(w._CDKOM.empty());
+    EXPECT_TRUE(fileSettingsOf(w)._CDKOM.empty());
     EXPECT_EQ(w._NNKSSOLLQ, 100);  // its key was not found
     EXPECT_EQ(userSystemsOf(w)._NVX1, 0.0);  // truncated value: defaults
     EXPECT_EQ(userSystemsOf(w)._WDATYP, 1);
@@ -644,7 +646,7 @@ TEST_F(ProfileTest, RefusedFilesChangeNothing) {
     DTAKOORDTRANS& w = makeMain();
     ToolDialog tool(1);
     w._CHKOM = "current";
-    w._CDKOM = "kept";
+    fileSettingsOf(w)._CDKOM = "kept";
     struct Case {
         const char* what;
         std::string bytes;  // empty: no file
@@ -664,7 +666,7 @@ TEST_F(ProfileTest, RefusedFilesChangeNothing) {
             writeFileBytes(file, c.bytes);
         EXPECT_EQ(w.PROKONFLADEN(file), "current");
         EXPECT_EQ(goMsg->GETFEHLER(), file + ": " + c.text);
-        EXPECT_EQ(w._CDKOM, "kept");
+        EXPECT_EQ(fileSettingsOf(w)._CDKOM, "kept");
         EXPECT_EQ(tool.taken, 0);
     }
     // A cancelled dialog: nothing, and the folder stays.

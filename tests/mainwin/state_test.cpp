@@ -64,7 +64,7 @@ TEST_F(MainWindowTest, ConstructionSetsTheStartState) {
     EXPECT_FALSE(runStateOf(w)._LPROTOKOLLIEREN);
     // _LSTREIFENQUELL follows the source system that the profile restored.
     EXPECT_FALSE(ntv2Of(w)._LZUORDAUTONTV2);
-    EXPECT_TRUE(w._CDATEINAMEQ.empty() && w._CDATEINAMEZ.empty());
+    EXPECT_TRUE(fileSettingsOf(w)._CDATEINAMEQ.empty() && fileSettingsOf(w)._CDATEINAMEZ.empty());
     EXPECT_EQ(runStateOf(w)._NLAUFSTATUS, 0);
     EXPECT_EQ(runStateOf(w)._NHANDLEQ, 0);
     EXPECT_FALSE(gl3DMode);
@@ -448,25 +448,25 @@ TEST_F(MainWindowTest, LanguageSwitchKeepsContinentsAndTheEpsgLines) {
 
 TEST_F(MainWindowTest, FileSettingsDefaultsKeepTheFileNames) {
     DTAKOORDTRANS& w = makeMain(false);
-    w._CDATEINAMEQ = "/data/in.txt";
-    w._CDATEINAMEZ = "/data/out.txt";
-    w._LCSVQUELL = w._LKMLZIEL = w._LZEILENUNAB = w._LTEXTKOPIE = w._LFILTERN = true;
-    w._NZEILENUEBERLESEN = 4;
-    w._CWORTFILTER2 = "x";
-    w._CDKOM = "comment";
+    fileSettingsOf(w)._CDATEINAMEQ = "/data/in.txt";
+    fileSettingsOf(w)._CDATEINAMEZ = "/data/out.txt";
+    fileSettingsOf(w)._LCSVQUELL = fileSettingsOf(w)._LKMLZIEL = fileSettingsOf(w)._LZEILENUNAB = fileSettingsOf(w)._LTEXTKOPIE = fileSettingsOf(w)._LFILTERN = true;
+    fileSettingsOf(w)._NZEILENUEBERLESEN = 4;
+    fileSettingsOf(w)._CWORTFILTER2 = "x";
+    fileSettingsOf(w)._CDKOM = "comment";
     w.STANDARDDATEIPARA();
-    EXPECT_EQ(w._CDATEINAMEQ, "/data/in.txt");
-    EXPECT_EQ(w._CDATEINAMEZ, "/data/out.txt");
-    EXPECT_TRUE(w._LTEXTQUELL && w._LTEXTZIEL && w._LNACHKOMMAAUTO);
-    EXPECT_FALSE(w._LCSVQUELL || w._LKMLZIEL || w._LZEILENUNAB || w._LTEXTKOPIE || w._LFILTERN);
-    EXPECT_EQ(w._CSEPARATORQUELL, ";");
-    EXPECT_EQ(w._CSEPARATORZIEL, ";");
-    EXPECT_EQ(w._NLESEPOSITION, 1);
-    EXPECT_EQ(w._NZEICHENXANZAHL, 99);
-    EXPECT_EQ(w._NZEICHENZANZAHL, 99);
-    EXPECT_EQ(w._NNACHKOMMAANZAHL, 2);
-    EXPECT_EQ(w._NZEILENUEBERLESEN, 0);
-    EXPECT_TRUE(w._CWORTFILTER2.empty() && w._CDKOM.empty());
+    EXPECT_EQ(fileSettingsOf(w)._CDATEINAMEQ, "/data/in.txt");
+    EXPECT_EQ(fileSettingsOf(w)._CDATEINAMEZ, "/data/out.txt");
+    EXPECT_TRUE(fileSettingsOf(w)._LTEXTQUELL && fileSettingsOf(w)._LTEXTZIEL && fileSettingsOf(w)._LNACHKOMMAAUTO);
+    EXPECT_FALSE(fileSettingsOf(w)._LCSVQUELL || fileSettingsOf(w)._LKMLZIEL || fileSettingsOf(w)._LZEILENUNAB || fileSettingsOf(w)._LTEXTKOPIE || fileSettingsOf(w)._LFILTERN);
+    EXPECT_EQ(fileSettingsOf(w)._CSEPARATORQUELL, ";");
+    EXPECT_EQ(fileSettingsOf(w)._CSEPARATORZIEL, ";");
+    EXPECT_EQ(fileSettingsOf(w)._NLESEPOSITION, 1);
+    EXPECT_EQ(fileSettingsOf(w)._NZEICHENXANZAHL, 99);
+    EXPECT_EQ(fileSettingsOf(w)._NZEICHENZANZAHL, 99);
+    EXPECT_EQ(fileSettingsOf(w)._NNACHKOMMAANZAHL, 2);
+    EXPECT_EQ(fileSettingsOf(w)._NZEILENUEBERLESEN, 0);
+    EXPECT_TRUE(fileSettingsOf(w)._CWORTFILTER2.empty() && fileSettingsOf(w)._CDKOM.empty());
 }
 
 TEST_F(MainWindowTest, DerivedFlagsFollowTheTypePair) {
@@ -481,11 +481,11 @@ TEST_F(MainWindowTest, DerivedFlagsFollowTheTypePair) {
         bool textCopy, fieldCopy, filterCopy, rangeCopy, filter, names;
     };
     auto everything = [](DTAKOORDTRANS& m) {
-        m._LTEXTUEBERNAHME = m._LFILTERUEBERNAHME = m._LFELDUEBERNAHME = m._LWERTBESCHRAENKEN = true;
-        m._LWORTFILTERAKTIV = m._LWORTSELEKTAKTIV = m._LLEERZEILEAKTIV = true;
-        m._NWORTFILTERCOUNT = m._NWORTSELEKTCOUNT = 1;
-        m._NZEILENUEBERLESEN = 2;
-        m._NPUNKTBEZPOS = 3;
+        fileSettingsOf(m)._LTEXTUEBERNAHME = fileSettingsOf(m)._LFILTERUEBERNAHME = fileSettingsOf(m)._LFELDUEBERNAHME = fileSettingsOf(m)._LWERTBESCHRAENKEN = true;
+        fileSettingsOf(m)._LWORTFILTERAKTIV = fileSettingsOf(m)._LWORTSELEKTAKTIV = fileSettingsOf(m)._LLEERZEILEAKTIV = true;
+        fileSettingsOf(m)._NWORTFILTERCOUNT = fileSettingsOf(m)._NWORTSELEKTCOUNT = 1;
+        fileSettingsOf(m)._NZEILENUEBERLESEN = 2;
+        fileSettingsOf(m)._NPUNKTBEZPOS = 3;
     };
     const Case cases[] = {
         {"line text to text, everything on", TEXT, TTEXT, everything, true, false, true, true, true, false},
@@ -493,55 +493,55 @@ TEST_F(MainWindowTest, DerivedFlagsFollowTheTypePair) {
         {"block text to KML with a name", BLOCK, TKML, everything, false, false, false, false, false, true},
         {"dBase, word filters, no skip", DBASE, TDBASE,
          [](DTAKOORDTRANS& m) {
-             m._LWORTFILTERAKTIV = m._LLEERZEILEAKTIV = true;
-             m._NWORTFILTERCOUNT = 2;
+             fileSettingsOf(m)._LWORTFILTERAKTIV = fileSettingsOf(m)._LLEERZEILEAKTIV = true;
+             fileSettingsOf(m)._NWORTFILTERCOUNT = 2;
          },
          false, false, false, false, false, false},
-        {"dBase, one line skipped", DBASE, TDBASE, [](DTAKOORDTRANS& m) { m._NZEILENUEBERLESEN = 1; }, false,
+        {"dBase, one line skipped", DBASE, TDBASE, [](DTAKOORDTRANS& m) { fileSettingsOf(m)._NZEILENUEBERLESEN = 1; }, false,
          false, false, false, true, false},
-        {"shapefile to text, text take-over", SHAPE, TTEXT, [](DTAKOORDTRANS& m) { m._LTEXTUEBERNAHME = true; },
+        {"shapefile to text, text take-over", SHAPE, TTEXT, [](DTAKOORDTRANS& m) { fileSettingsOf(m)._LTEXTUEBERNAHME = true; },
          true, false, false, false, false, false},
-        {"generate to CSV, text take-over", GENER, TCSV, [](DTAKOORDTRANS& m) { m._LTEXTUEBERNAHME = true; },
+        {"generate to CSV, text take-over", GENER, TCSV, [](DTAKOORDTRANS& m) { fileSettingsOf(m)._LTEXTUEBERNAHME = true; },
          false, false, false, false, false, false},
-        {"CSV to dBase, fields", CSV, TDBASE, [](DTAKOORDTRANS& m) { m._LFELDUEBERNAHME = true; }, false, false,
+        {"CSV to dBase, fields", CSV, TDBASE, [](DTAKOORDTRANS& m) { fileSettingsOf(m)._LFELDUEBERNAHME = true; }, false, false,
          false, false, false, false},
-        {"CSV to CSV, fields", CSV, TCSV, [](DTAKOORDTRANS& m) { m._LFELDUEBERNAHME = true; }, false, true, false,
+        {"CSV to CSV, fields", CSV, TCSV, [](DTAKOORDTRANS& m) { fileSettingsOf(m)._LFELDUEBERNAHME = true; }, false, true, false,
          false, false, false},
-        {"dBase to dBase, fields", DBASE, TDBASE, [](DTAKOORDTRANS& m) { m._LFELDUEBERNAHME = true; }, false, true,
+        {"dBase to dBase, fields", DBASE, TDBASE, [](DTAKOORDTRANS& m) { fileSettingsOf(m)._LFELDUEBERNAHME = true; }, false, true,
          false, false, false, false},
-        {"limits alone", TEXT, TTEXT, [](DTAKOORDTRANS& m) { m._LWERTBESCHRAENKEN = true; }, false, false, false,
+        {"limits alone", TEXT, TTEXT, [](DTAKOORDTRANS& m) { fileSettingsOf(m)._LWERTBESCHRAENKEN = true; }, false, false, false,
          false, false, false},
         {"limits with filter take-over, CSV", CSV, TCSV,
-         [](DTAKOORDTRANS& m) { m._LWERTBESCHRAENKEN = m._LFILTERUEBERNAHME = true; }, false, false, true, true,
+         [](DTAKOORDTRANS& m) { fileSettingsOf(m)._LWERTBESCHRAENKEN = fileSettingsOf(m)._LFILTERUEBERNAHME = true; }, false, false, true, true,
          false, false},
-        {"word filter on with count 0", TEXT, TTEXT, [](DTAKOORDTRANS& m) { m._LWORTFILTERAKTIV = true; }, false,
+        {"word filter on with count 0", TEXT, TTEXT, [](DTAKOORDTRANS& m) { fileSettingsOf(m)._LWORTFILTERAKTIV = true; }, false,
          false, false, false, false, false},
-        {"GPX with a description position", TEXT, TGPX, [](DTAKOORDTRANS& m) { m._NPUNKTBESPOS = 1; }, false,
+        {"GPX with a description position", TEXT, TGPX, [](DTAKOORDTRANS& m) { fileSettingsOf(m)._NPUNKTBESPOS = 1; }, false,
          false, false, false, false, true},
-        {"text with a name position", TEXT, TTEXT, [](DTAKOORDTRANS& m) { m._NPUNKTBEZPOS = 1; }, false, false,
+        {"text with a name position", TEXT, TTEXT, [](DTAKOORDTRANS& m) { fileSettingsOf(m)._NPUNKTBEZPOS = 1; }, false, false,
          false, false, false, false},
     };
     for (const Case& c : cases) {
         w.STANDARDDATEIPARA();
-        w._LTEXTQUELL = c.src == TEXT || c.src == BLOCK;
-        w._LZEILENUNAB = c.src == BLOCK;
-        w._LCSVQUELL = c.src == CSV;
-        w._LDBASEQUELL = c.src == DBASE;
-        w._LSHAPEQUELL = c.src == SHAPE;
-        w._LGENERQUELL = c.src == GENER;
-        w._LTEXTZIEL = c.dst == TTEXT;
-        w._LCSVZIEL = c.dst == TCSV;
-        w._LDBASEZIEL = c.dst == TDBASE;
-        w._LKMLZIEL = c.dst == TKML;
-        w._LGPXZIEL = c.dst == TGPX;
+        fileSettingsOf(w)._LTEXTQUELL = c.src == TEXT || c.src == BLOCK;
+        fileSettingsOf(w)._LZEILENUNAB = c.src == BLOCK;
+        fileSettingsOf(w)._LCSVQUELL = c.src == CSV;
+        fileSettingsOf(w)._LDBASEQUELL = c.src == DBASE;
+        fileSettingsOf(w)._LSHAPEQUELL = c.src == SHAPE;
+        fileSettingsOf(w)._LGENERQUELL = c.src == GENER;
+        fileSettingsOf(w)._LTEXTZIEL = c.dst == TTEXT;
+        fileSettingsOf(w)._LCSVZIEL = c.dst == TCSV;
+        fileSettingsOf(w)._LDBASEZIEL = c.dst == TDBASE;
+        fileSettingsOf(w)._LKMLZIEL = c.dst == TKML;
+        fileSettingsOf(w)._LGPXZIEL = c.dst == TGPX;
         c.options(w);
         w.SETLOGIC();
-        EXPECT_EQ(w._LTEXTKOPIE, c.textCopy) << c.what;
-        EXPECT_EQ(w._LFELDKOPIE, c.fieldCopy) << c.what;
-        EXPECT_EQ(w._LFILTERKOPIE, c.filterCopy) << c.what;
-        EXPECT_EQ(w._LBEREICHKOPIE, c.rangeCopy) << c.what;
-        EXPECT_EQ(w._LFILTERN, c.filter) << c.what;
-        EXPECT_EQ(w._LPUNKTNAMEN, c.names) << c.what;
+        EXPECT_EQ(fileSettingsOf(w)._LTEXTKOPIE, c.textCopy) << c.what;
+        EXPECT_EQ(fileSettingsOf(w)._LFELDKOPIE, c.fieldCopy) << c.what;
+        EXPECT_EQ(fileSettingsOf(w)._LFILTERKOPIE, c.filterCopy) << c.what;
+        EXPECT_EQ(fileSettingsOf(w)._LBEREICHKOPIE, c.rangeCopy) << c.what;
+        EXPECT_EQ(fileSettingsOf(w)._LFILTERN, c.filter) << c.what;
+        EXPECT_EQ(fileSettingsOf(w)._LPUNKTNAMEN, c.names) << c.what;
     }
 }
 

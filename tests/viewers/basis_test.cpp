@@ -180,8 +180,8 @@ TEST_F(ViewerBasisTest, MakerCreatesThenReusesTheRegisteredViewer) {
     writeFileBytes(a, "first file\r\n");
     writeFileBytes(b, "second file\r\n");
     glTextIntern = true;
-    w._LTEXTQUELL = true;
-    w._CDATEINAMEQ = a;
+    fileSettingsOf(w)._LTEXTQUELL = true;
+    fileSettingsOf(w)._CDATEINAMEQ = a;
     w.PRODATEIBEARBQUELL();
     WINDOW* first = nullptr;
     ASSERT_TRUE(shell->WINGET("TEXTQUELL", &first));
@@ -191,7 +191,7 @@ TEST_F(ViewerBasisTest, MakerCreatesThenReusesTheRegisteredViewer) {
     EXPECT_EQ(viewer->shownTextUtf8(), "first file\n");
     const int kept = shell->keptWindowCount();
 
-    w._CDATEINAMEQ = b;
+    fileSettingsOf(w)._CDATEINAMEQ = b;
     w.PRODATEIBEARBQUELL();
     WINDOW* second = nullptr;
     ASSERT_TRUE(shell->WINGET("TEXTQUELL", &second));
@@ -220,9 +220,9 @@ TEST_F(ViewerBasisTest, MakerCreatesThenReusesTheRegisteredViewer) {
     const std::string table = files.file("target.dbf");
     ASSERT_TRUE(platform::dbf::createTable(table, {{"PUNKT", 'C', 8, 0}}));
     glDBaseIntern = true;
-    w._CDATEINAMEZ = table;
-    w._LTEXTZIEL = w._LCSVZIEL = w._LGENERZIEL = false;
-    w._LDBASEZIEL = true;
+    fileSettingsOf(w)._CDATEINAMEZ = table;
+    fileSettingsOf(w)._LTEXTZIEL = fileSettingsOf(w)._LCSVZIEL = fileSettingsOf(w)._LGENERZIEL = false;
+    fileSettingsOf(w)._LDBASEZIEL = true;
     w.PRODATEIBEARBZIEL();
     WINDOW* dbase = nullptr;
     ASSERT_TRUE(shell->WINGET("DBASEZIEL", &dbase));
