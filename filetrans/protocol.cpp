@@ -127,8 +127,9 @@ std::string PROTOKOLL::systemBlock(DTAKOORDTRANS& w) {
 }
 
 std::string PROTOKOLL::valueLine(DTAKOORDTRANS& w, const TRANSPOINT& source, const TRANSPOINT& target) {
-    return sidePart(w._NKOORDTYPQ == 0, listNumberOf(w.COMKOORDQ()), w._NNKSMAXQ, source, true) + " --> " +
-           sidePart(w._NKOORDTYPZ == 0, listNumberOf(w.COMKOORDZ()), w._NNKSMAXZ, target, true);
+    const SYSTEMSELECTION& sel = w.systemSelection();
+    return sidePart(sel._NKOORDTYPQ == 0, listNumberOf(w.COMKOORDQ()), sel._NNKSMAXQ, source, true) + " --> " +
+           sidePart(sel._NKOORDTYPZ == 0, listNumberOf(w.COMKOORDZ()), sel._NNKSMAXZ, target, true);
 }
 
 void PROTOKOLL::SCHREIBEPROTOKOLLKOPF(DTAKOORDTRANS& w) {

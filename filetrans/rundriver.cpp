@@ -214,8 +214,8 @@ void FILEENGINEIMPL::BERECHNENDATEI(DTAKOORDTRANS& w) {
 
     // 2. Notation check.
     bool ok = true;
-    if ((w._NKOORDTYPQ != 0 && (w._LSHAPEQUELL || w._LGENERQUELL)) ||
-        (w._NKOORDTYPZ != 0 && (w._LSHAPEZIEL || w._LGENERZIEL))) {
+    if ((w.systemSelection()._NKOORDTYPQ != 0 && (w._LSHAPEQUELL || w._LGENERQUELL)) ||
+        (w.systemSelection()._NKOORDTYPZ != 0 && (w._LSHAPEZIEL || w._LGENERZIEL))) {
         run.refuse(std::string(), run.text(46));
         ok = false;
     }

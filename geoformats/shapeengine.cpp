@@ -296,7 +296,7 @@ void BERECHNENSHAPE(DTAKOORDTRANS& w) {
             goMsg->MELDUNGFEHLER(notice, "SystemHand");
         ok = false;
     };
-    if (w._NKOORDTYPQ != 0 || w._NKOORDTYPZ != 0)
+    if (w.systemSelection()._NKOORDTYPQ != 0 || w.systemSelection()._NKOORDTYPZ != 0)
         refuse(std::string(), w._ASPRACHE(46));
     if (protocol)
         protocol->OPEN(w);

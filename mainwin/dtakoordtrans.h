@@ -1,11 +1,12 @@
 // DTAKOORDTRANS: the main transformation window and, in its fields and its
 // parts, the program's whole transformation state. Exactly one exists
-// (goMainWin). The user definitions, the constants and multipliers and the
-// NTv2 settings are parts that the window owns (mainwin/koordtrans_parts.h):
-// tool windows read them and hand edited copies back through the window's
-// offers. The other fields are still read and written directly by the
-// shell, its batch mode and the file engine, after testing that goMainWin
-// is set.
+// (goMainWin). The user definitions, the constants and multipliers, the
+// NTv2 settings and the selection of both sides are parts that the window
+// owns (mainwin/koordtrans_parts.h): tool windows read them and hand edited
+// copies back through the window's offers. The window's catalogue, its
+// control groups, the focus and the configuration comment are its own. The
+// other public fields are still read and written directly by the shell, its
+// batch mode and the file engine, after testing that goMainWin is set.
 //
 // The fields keep the names under which every subsystem knows them. Their
 // start values are the empty values of their types, except where the
@@ -14,6 +15,9 @@
 //
 // The catalogue fields (_AKONTINENTE ... _AEINHEITEN) are the arrays of the
 // window's own catalogue, reached through references of those names.
+//
+// The selection part is a private base, so that the selection code names
+// its fields as before while nothing outside the window can write them.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +49,14 @@
 // source display moves no focus.
 extern bool glGpsTransfer;
 
+class DTAKOORDTRANS;
+struct RUNSETTINGS;
+namespace selection {
+struct Side;
+Side sourceSide(DTAKOORDTRANS& w);
+Side targetSide(DTAKOORDTRANS& w);
+}  // namespace selection
+
 class DTAKOORDTRANS : public DTAKOORDTRANS_VO,
                       public SpracheOffer,
                       public TooltipNeuOffer,
@@ -62,7 +74,8 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_VO,
                       public UserSystemsOffer,
                       public ConstantsOffer,
                       public Ntv2Offer,
-                      public GpsHandOverOffer {
+                      public GpsHandOverOffer,
+                      private SYSTEMSELECTION {
 public:
     using WORD = uint16_t;
 
@@ -242,6 +255,13 @@ public:
     void takeConstants(const CONSTANTSMULTIPLIERS& oConstants) override;
     const NTV2SETTINGS& ntv2Settings() const override { return ntv2_; }
     void takeNtv2Settings(const NTV2SETTINGS& oSettings) override;
+    // The selection of both sides, as the selection lists last set it.
+    const SYSTEMSELECTION& systemSelection() const { return *this; }
+    // The description of the configuration in force (saved with a "*.kna"
+    // file and in the profile).
+    const std::string& configComment() const { return _CHKOM; }
+    // The window's catalogue: continents, countries, their systems, units.
+    const catalogue::Catalogue& systemCatalogue() const { return _OKATALOG; }
 
     // ---- file mode ----
     // Takes cFile (empty: keeps the current name) as the source / target
@@ -444,51 +464,6 @@ public:
 
     // ================================================================ fields
 
-    // ---- the window's own catalogue (declared before its references) ----
-    catalogue::Catalogue _OKATALOG;
-
-    // ---- controls and focus ----
-    // KOORDQX, KOORDQY, ELLHGTQ, NKSSOLLQ, NKSSOLLZ, SLEEPSGQ, SLEEPSGZ.
-    std::vector<CONTROL*> _AEINGABEFELDER;
-    // KOORDZX, KOORDZY, ELLHGTZ.
-    std::vector<CONTROL*> _AZIELFELDER;
-    // The twelve selection lists, source side first.
-    std::vector<CONTROL*> _AAUSWAHLFELDER;
-    // The fifteen small shaped buttons (the first three are pills).
-    std::vector<GFORMPUSHBUTTON*> _AFORMBUTTONS;
-    // The edit that last received the input focus.
-    CONTROL* _OFOCUS = nullptr;
-
-    // ---- catalogue and selection lists ----
-    ARRAY& _AKONTINENTE = _OKATALOG._AKONTINENTE;
-    ARRAY& _ALAENDERLISTE = _OKATALOG._ALAENDERLISTE;
-    ARRAY& _ALAENDERKENNUNG = _OKATALOG._ALAENDERKENNUNG;
-    ARRAY& _AKOORDSYSTEME = _OKATALOG._AKOORDSYSTEME;
-    ARRAY& _ABEZUGSSYSTEME = _OKATALOG._ABEZUGSSYSTEME;
-    ARRAY& _AEINHEITEN = _OKATALOG._AEINHEITEN;
-    ARRAY _AKOORDSYSTEMEQ;
-    ARRAY _ABEZUGSSYSTEMEQ;
-    ARRAY _AKOORDSYSTEMEZ;
-    ARRAY _ABEZUGSSYSTEMEZ;
-
-    // ---- selection state per side ----
-    bool _LSTREIFENQUELL = false;
-    bool _LSTREIFENZIEL = false;
-    WORD _NKOORDTYPQ = 0;  // 0 numeric, else alphanumeric
-    WORD _NKOORDTYPZ = 0;
-
-    // ---- display and decimals (0-9, 100 "A", 1000 "N") ----
-    WORD _NNKSSOLLQ = 0;
-    WORD _NNKSSOLLZ = 0;
-    WORD _NNKSMAXQX = 0;
-    WORD _NNKSMAXQY = 0;
-    WORD _NNKSMAXQH = 0;
-    WORD _NNKSMAXQ = 0;
-    WORD _NNKSMAXZX = 0;
-    WORD _NNKSMAXZY = 0;
-    WORD _NNKSMAXZH = 0;
-    WORD _NNKSMAXZ = 0;
-
     // ---- file transformation settings (DATEIPARAMETER) ----
     bool _LTEXTQUELL = false;
     bool _LCSVQUELL = false;
@@ -559,9 +534,6 @@ public:
     bool _LFILTERN = false;
     std::string _CDKOM;
 
-    // ---- configuration comment ----
-    std::string _CHKOM;
-
     // ---- file run state ----
     bool _LDATEIMODUS = false;
     WORD _NLAUFSTATUS = 0;  // 0 idle, 1 running, 2 cancellation asked
@@ -595,8 +567,37 @@ private:
     // Tests set up a part's state directly, without the hand-over that the
     // take operations do.
     friend struct MainWindowPartsAccess;
+    // A file run copies the notation kinds and decimals of both sides.
+    friend RUNSETTINGS buildRunSettings(const DTAKOORDTRANS& w);
+    // A side of the selection code works on that side's part of the selection.
+    friend selection::Side selection::sourceSide(DTAKOORDTRANS& w);
+    friend selection::Side selection::targetSide(DTAKOORDTRANS& w);
 
-    // The owned parts.
+    // ---- the window's own catalogue (declared before its references) ----
+    catalogue::Catalogue _OKATALOG;
+    ARRAY& _AKONTINENTE = _OKATALOG._AKONTINENTE;
+    ARRAY& _ALAENDERLISTE = _OKATALOG._ALAENDERLISTE;
+    ARRAY& _ALAENDERKENNUNG = _OKATALOG._ALAENDERKENNUNG;
+    ARRAY& _AKOORDSYSTEME = _OKATALOG._AKOORDSYSTEME;
+    ARRAY& _ABEZUGSSYSTEME = _OKATALOG._ABEZUGSSYSTEME;
+    ARRAY& _AEINHEITEN = _OKATALOG._AEINHEITEN;
+
+    // ---- controls and focus ----
+    // KOORDQX, KOORDQY, ELLHGTQ, NKSSOLLQ, NKSSOLLZ, SLEEPSGQ, SLEEPSGZ.
+    std::vector<CONTROL*> _AEINGABEFELDER;
+    // KOORDZX, KOORDZY, ELLHGTZ.
+    std::vector<CONTROL*> _AZIELFELDER;
+    // The twelve selection lists, source side first.
+    std::vector<CONTROL*> _AAUSWAHLFELDER;
+    // The fifteen small shaped buttons (the first three are pills).
+    std::vector<GFORMPUSHBUTTON*> _AFORMBUTTONS;
+    // The edit that last received the input focus.
+    CONTROL* _OFOCUS = nullptr;
+
+    // ---- configuration comment ----
+    std::string _CHKOM;
+
+    // The owned parts (the selection is the private base SYSTEMSELECTION).
     BENUTZERSYSTEME userSystems_;
     CONSTANTSMULTIPLIERS constants_;
     NTV2SETTINGS ntv2_;

@@ -44,9 +44,9 @@ protected:
         writeFileBytes(ntv2.file("grid.gsb"), "x");
         w.PROSET3DMODUS(true, true);
         w.oDCNKSSOLLQ->TEXTVALUE("N");
-        w._NNKSSOLLQ = 1000;
+        selectionOf(w)._NNKSSOLLQ = 1000;
         w.oDCNKSSOLLZ->TEXTVALUE("4");
-        w._NNKSSOLLZ = 4;
+        selectionOf(w)._NNKSSOLLZ = 4;
         constantsOf(w)._LKONSTQUELL = constantsOf(w)._LMULTIZIEL = ntv2Of(w)._LZUORDAUTONTV2 = true;
         for (bool W::*on :
              {&W::_LDATEIMODUS,       &W::_LCSVQUELL,        &W::_LDBASEZIEL,        &W::_LZEILENUNAB,
@@ -92,8 +92,8 @@ protected:
         userSystemsOf(w)._CBKOM = "Datum";
         userSystemsOf(w)._CKKOM = "Systems";
         userSystemsOf(w)._CEKOM = "Ellipsoids";
-        const std::pair<std::string W::*, std::string> texts[] = {{&W::_CHKOM, "My settings"},
-                                                                  {&W::_CDATEINAMEQ, files.file("in.txt")},
+        ownOf(w)._CHKOM = "My settings";
+        const std::pair<std::string W::*, std::string> texts[] = {{&W::_CDATEINAMEQ, files.file("in.txt")},
                                                                   {&W::_CDATEINAMEZ, files.file("out.csv")},
                                                                   {&W::_CSEPARATORQUELL, "\t"},
                                                                   {&W::_CSEPARATORZIEL, ","},
@@ -120,8 +120,8 @@ protected:
         const CONSTANTSMULTIPLIERS& k = w.constants();
         const NTV2SETTINGS& t = w.ntv2Settings();
         f = {{"gl3DMode", b(gl3DMode)},
-             {"_NNKSSOLLQ", n(w._NNKSSOLLQ)},
-             {"_NNKSSOLLZ", n(w._NNKSSOLLZ)},
+             {"_NNKSSOLLQ", n(selectionOf(w)._NNKSSOLLQ)},
+             {"_NNKSSOLLZ", n(selectionOf(w)._NNKSSOLLZ)},
              {"NKSSOLLQ", w.oDCNKSSOLLQ->TEXTVALUE()},
              {"NKSSOLLZ", w.oDCNKSSOLLZ->TEXTVALUE()},
              {"konst", b(k._LKONSTQUELL) + b(k._LMULTIQUELL) + b(k._LKONSTZIEL) + b(k._LMULTIZIEL)},
@@ -136,7 +136,7 @@ protected:
              {"_LZUORDAUTONTV2", b(t._LZUORDAUTONTV2)},
              {"_CDATEINAMENTV2", t._CDATEINAMENTV2},
              {"_CVERZNAMENTV2", t._CVERZNAMENTV2},
-             {"_CHKOM", w._CHKOM},
+             {"_CHKOM", w.configComment()},
              {"datum1",
               n(u._NVX1) + n(u._NVY1) + n(u._NVZ1) + n(u._NDRX1) + n(u._NDRY1) + n(u._NDRZ1) + n(u._NMAS1)},
              {"datum2",
@@ -226,7 +226,7 @@ TEST_F(ProfileTest, IniKeepsBlanksThatPlaceWordsAndLimits) {
     w._CWORTFILTER2 = "REM";
     w._CXMIN.clear();
     w._CXMAX = "100";
-    w._CHKOM = "  indented";
+    ownOf(w)._CHKOM = "  indented";
     w.PROFILARRAY2INI();
     w.PROFILINI2ARRAY();
     EXPECT_EQ(w._CWORTFILTER1, "");
@@ -234,7 +234,7 @@ TEST_F(ProfileTest, IniKeepsBlanksThatPlaceWordsAndLimits) {
     EXPECT_EQ(w._NWORTFILTERCOUNT, 2);
     EXPECT_EQ(w._CXMIN, "");
     EXPECT_EQ(w._CXMAX, "100");
-    EXPECT_EQ(w._CHKOM, "  indented");
+    EXPECT_EQ(ownOf(w)._CHKOM, "  indented");
 }
 
 // A planovex.ini that cannot be written keeps its whole old [ProgrammFen]
@@ -266,7 +266,7 @@ TEST_F(ProfileTest, AFailedIniWriteKeepsTheOldSectionAndIsReported) {
     EXPECT_NE(readFileBytes(ini), before);
     w.PROFILARRAY2PRG({});
     w.PROFILINI2ARRAY();
-    EXPECT_EQ(w._CHKOM, "My settings");
+    EXPECT_EQ(ownOf(w)._CHKOM, "My settings");
 }
 
 // ---------------------------------------------------------------- damaged values
@@ -282,11 +282,11 @@ TEST_F(ProfileTest, OnlyTheSelectionGivesDefaultsEverywhereElse) {
     EXPECT_EQ(userSystemsOf(w)._NELLQ, 10);
     EXPECT_EQ(userSystemsOf(w)._WDATYP, 1);
     EXPECT_EQ(userSystemsOf(w)._NVX1, 0.0);
-    EXPECT_EQ(w._CHKOM, "Text 47");
+    EXPECT_EQ(ownOf(w)._CHKOM, "Text 47");
     EXPECT_TRUE(userSystemsOf(w)._CKKOM.empty() && userSystemsOf(w)._CEKOM.empty() &&
                 userSystemsOf(w)._CBKOM.empty() && w._CDKOM.empty());
     EXPECT_FALSE(gl3DMode);
-    EXPECT_EQ(w._NNKSSOLLQ, 100);
+    EXPECT_EQ(selectionOf(w)._NNKSSOLLQ, 100);
     EXPECT_EQ(w.oDCNKSSOLLZ->TEXTVALUE(), "A");
     EXPECT_TRUE(ntv2Of(w)._CDATEINAMENTV2.empty() && ntv2Of(w)._CVERZNAMENTV2.empty());
     EXPECT_TRUE(w._CDATEINAMEQ.empty() && w._CDATEINAMEZ.empty());
@@ -349,27 +349,27 @@ TEST_F(ProfileTest, DamagedValuesFallBack) {
         {"decimals A3",
          {{"ParaDezimal", "A3"}},
          [](DTAKOORDTRANS& m) {
-             EXPECT_EQ(m._NNKSSOLLQ, 100);
-             EXPECT_EQ(m._NNKSSOLLZ, 3);
+             EXPECT_EQ(selectionOf(m)._NNKSSOLLQ, 100);
+             EXPECT_EQ(selectionOf(m)._NNKSSOLLZ, 3);
              EXPECT_EQ(m.oDCNKSSOLLZ->TEXTVALUE(), "3");
          }},
         {"decimals 7",
          {{"ParaDezimal", "7"}},
-         [](DTAKOORDTRANS& m) { EXPECT_TRUE(m._NNKSSOLLQ == 7 && m._NNKSSOLLZ == 7); }},
+         [](DTAKOORDTRANS& m) { EXPECT_TRUE(selectionOf(m)._NNKSSOLLQ == 7 && selectionOf(m)._NNKSSOLLZ == 7); }},
         {"decimals X5",
          {{"ParaDezimal", "X5"}},
          [](DTAKOORDTRANS& m) {
-             EXPECT_EQ(m._NNKSSOLLQ, 100);
+             EXPECT_EQ(selectionOf(m)._NNKSSOLLQ, 100);
              EXPECT_EQ(m.oDCNKSSOLLQ->TEXTVALUE(), "A");
-             EXPECT_EQ(m._NNKSSOLLZ, 5);
+             EXPECT_EQ(selectionOf(m)._NNKSSOLLZ, 5);
          }},
-        {"decimals N", {{"ParaDezimal", "NN"}}, [](DTAKOORDTRANS& m) { EXPECT_EQ(m._NNKSSOLLZ, 1000); }},
+        {"decimals N", {{"ParaDezimal", "NN"}}, [](DTAKOORDTRANS& m) { EXPECT_EQ(selectionOf(m)._NNKSSOLLZ, 1000); }},
         {"key case",
          {{"parakomkotr", "x"}, {"ParaKomKoTr ", "y"}},
-         [](DTAKOORDTRANS& m) { EXPECT_EQ(m._CHKOM, "Text 47"); }},
+         [](DTAKOORDTRANS& m) { EXPECT_EQ(ownOf(m)._CHKOM, "Text 47"); }},
         {"first pair counts",
          {{"ParaKomKoTr", "first"}, {"ParaKomKoTr", "second"}},
-         [](DTAKOORDTRANS& m) { EXPECT_EQ(m._CHKOM, "first"); }},
+         [](DTAKOORDTRANS& m) { EXPECT_EQ(ownOf(m)._CHKOM, "first"); }},
         {"garbage constant",
          {{"ParaAddKonstQuell", "abc"}},
          [](DTAKOORDTRANS& m) {
@@ -507,7 +507,7 @@ TEST_F(ProfileTest, MissingIniKeysKeepConstantsAndDefaultTheRest) {
     EXPECT_EQ(constantsOf(w)._CXKONSTQ, "12.5");
     EXPECT_EQ(constantsOf(w)._CYMULTIZ, "1.0");
     EXPECT_TRUE(w._CDATEINAMEQ.empty());
-    EXPECT_EQ(w._CHKOM, "Text 47");
+    EXPECT_EQ(ownOf(w)._CHKOM, "Text 47");
     EXPECT_TRUE(w._LTEXTQUELL);
 }
 
@@ -542,7 +542,7 @@ TEST_F(ProfileTest, MovedFilesAreLookedForInTheUserDataFolder) {
 TEST_F(ProfileTest, KnaFileByteForByte) {
     DTAKOORDTRANS& w = makeMain();
     w.PROFILARRAY2PRG({});
-    w._CHKOM = "old";
+    ownOf(w)._CHKOM = "old";
     constantsOf(w)._CXKONSTQ = "6378137";
     constantsOf(w)._CYKONSTQ = "-0.25";
     userSystemsOf(w)._NVX1 = 1e13;  // does not fit 12 characters
@@ -553,7 +553,7 @@ TEST_F(ProfileTest, KnaFileByteForByte) {
     const std::string koord = w.buildSystemSetting();
     answer = files.file("known.kna");
     w.PROKONFSICHERN("Ma\xDF" "e");  // code page 1252 byte kept as it is
-    EXPECT_EQ(w._CHKOM, "Ma\xDF" "e");
+    EXPECT_EQ(ownOf(w)._CHKOM, "Ma\xDF" "e");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_FALSE(asked[0].open);
     EXPECT_EQ(asked[0].caption, "PLANOVEXpro -- Text 53");
@@ -628,7 +628,7 @@ TEST_F(ProfileTest, LoadingByNameAppliesAndTellsTheToolDialogs) {
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(gcConfigDir, other.path());
     EXPECT_TRUE(w._CDKOM.empty());
-    EXPECT_EQ(w._NNKSSOLLQ, 100);  // its key was not found
+    EXPECT_EQ(selectionOf(w)._NNKSSOLLQ, 100);  // its key was not found
     EXPECT_EQ(userSystemsOf(w)._NVX1, 0.0);  // truncated value: defaults
     EXPECT_EQ(userSystemsOf(w)._WDATYP, 1);
     EXPECT_EQ(tool.taken, 1);
@@ -643,7 +643,7 @@ TEST_F(ProfileTest, LoadingByNameAppliesAndTellsTheToolDialogs) {
 TEST_F(ProfileTest, RefusedFilesChangeNothing) {
     DTAKOORDTRANS& w = makeMain();
     ToolDialog tool(1);
-    w._CHKOM = "current";
+    ownOf(w)._CHKOM = "current";
     w._CDKOM = "kept";
     struct Case {
         const char* what;
@@ -672,18 +672,18 @@ TEST_F(ProfileTest, RefusedFilesChangeNothing) {
     EXPECT_EQ(w.PROKONFLADEN(), "current");
     EXPECT_EQ(gcConfigDir, folder);
     w.PROKONFSICHERN("new");
-    EXPECT_EQ(w._CHKOM, "current");
+    EXPECT_EQ(ownOf(w)._CHKOM, "current");
 }
 
 TEST_F(ProfileTest, SaveThatCannotWriteKeepsTheOldFileAndDescription) {
     DTAKOORDTRANS& w = makeMain();
-    w._CHKOM = "current";
+    ownOf(w)._CHKOM = "current";
     const std::string file = files.file("ro.kna");
     writeFileBytes(file, "PLANOVEX KNA\r\nold\r\n");
     std::filesystem::permissions(file, std::filesystem::perms::owner_read);
     answer = file;
     w.PROKONFSICHERN("new");
-    EXPECT_EQ(w._CHKOM, "current");
+    EXPECT_EQ(ownOf(w)._CHKOM, "current");
     EXPECT_EQ(goMsg->GETFEHLER(), file + ": Text 27");
     EXPECT_EQ(readFileBytes(file), "PLANOVEX KNA\r\nold\r\n");
     std::filesystem::permissions(file, std::filesystem::perms::owner_all);
