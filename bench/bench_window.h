@@ -101,9 +101,8 @@ public:
                     r.source.zone == kSourceZone && r.source.noZoneNumber && r.target.system == kTargetSystem &&
                     r.target.reference == kTargetRef && r.target.zone == kTargetZone && !r.target.noZoneNumber;
         }
-        if (!found)
+        if (!found || w.systemSelection()._NKOORDTYPQ != 0 || w.systemSelection()._NKOORDTYPZ != 0)
             return false;
-        w._NKOORDTYPQ = w._NKOORDTYPZ = 0;
         FILESETTINGS f = w.fileSettings();
         f.STANDARDDATEIPARA();
         f._LTEXTQUELL = f._LTEXTZIEL = false;

@@ -1,11 +1,13 @@
 // DTAKOORDTRANS: the main transformation window and, in its fields and its
 // parts, the program's whole transformation state. Exactly one exists
 // (goMainWin). The user definitions, the constants and multipliers, the
-// NTv2 settings and the file settings are parts that the window owns
-// (mainwin/koordtrans_parts.h): tool windows read them and hand edited
-// copies back through the window's offers. The other fields are still read and written directly by the
-// shell, its batch mode and the file engine, after testing that goMainWin
-// is set.
+// NTv2 settings, the file settings and the selection of both sides are
+// parts that the window owns (mainwin/koordtrans_parts.h): tool windows read
+// them and hand edited copies back through the window's offers (the
+// selection they only read). The window's catalogue, its control groups, the
+// focus and the configuration comment are its own. The other public fields
+// are still read and written directly by the shell and its batch mode, after
+// testing that goMainWin is set.
 //
 // The fields keep the names under which every subsystem knows them. Their
 // start values are the empty values of their types, except where the
@@ -14,6 +16,9 @@
 //
 // The catalogue fields (_AKONTINENTE ... _AEINHEITEN) are the arrays of the
 // window's own catalogue, reached through references of those names.
+//
+// The selection part is a private base, so that the selection code names
+// its fields as before while nothing outside the window can write them.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +50,14 @@
 // source display moves no focus.
 extern bool glGpsTransfer;
 
+class DTAKOORDTRANS;
+struct RUNSETTINGS;
+namespace selection {
+struct Side;
+Side sourceSide(DTAKOORDTRANS& w);
+Side targetSide(DTAKOORDTRANS& w);
+}  // namespace selection
+
 class DTAKOORDTRANS : public DTAKOORDTRANS_VO,
                       public SpracheOffer,
                       public TooltipNeuOffer,
@@ -63,7 +76,8 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_VO,
                       public ConstantsOffer,
                       public Ntv2Offer,
                       public FileSettingsOffer,
-                      public GpsHandOverOffer {
+                      public GpsHandOverOffer,
+                      private SYSTEMSELECTION {
 public:
     using WORD = uint16_t;
 
@@ -245,6 +259,13 @@ public:
     void takeNtv2Settings(const NTV2SETTINGS& oSettings) override;
     const FILESETTINGS& fileSettings() const override { return fileSettings_; }
     void takeFileSettings(const FILESETTINGS& oSettings) override;
+    // The selection of both sides, as the selection lists last set it.
+    const SYSTEMSELECTION& systemSelection() const { return *this; }
+    // The description of the configuration in force (saved with a "*.kna"
+    // file and in the profile).
+    const std::string& configComment() const { return _CHKOM; }
+    // The window's catalogue: continents, countries, their systems, units.
+    const catalogue::Catalogue& systemCatalogue() const { return _OKATALOG; }
 
     // ---- file mode ----
     // Takes cFile (empty: keeps the current name) as the source / target
@@ -447,54 +468,6 @@ public:
 
     // ================================================================ fields
 
-    // ---- the window's own catalogue (declared before its references) ----
-    catalogue::Catalogue _OKATALOG;
-
-    // ---- controls and focus ----
-    // KOORDQX, KOORDQY, ELLHGTQ, NKSSOLLQ, NKSSOLLZ, SLEEPSGQ, SLEEPSGZ.
-    std::vector<CONTROL*> _AEINGABEFELDER;
-    // KOORDZX, KOORDZY, ELLHGTZ.
-    std::vector<CONTROL*> _AZIELFELDER;
-    // The twelve selection lists, source side first.
-    std::vector<CONTROL*> _AAUSWAHLFELDER;
-    // The fifteen small shaped buttons (the first three are pills).
-    std::vector<GFORMPUSHBUTTON*> _AFORMBUTTONS;
-    // The edit that last received the input focus.
-    CONTROL* _OFOCUS = nullptr;
-
-    // ---- catalogue and selection lists ----
-    ARRAY& _AKONTINENTE = _OKATALOG._AKONTINENTE;
-    ARRAY& _ALAENDERLISTE = _OKATALOG._ALAENDERLISTE;
-    ARRAY& _ALAENDERKENNUNG = _OKATALOG._ALAENDERKENNUNG;
-    ARRAY& _AKOORDSYSTEME = _OKATALOG._AKOORDSYSTEME;
-    ARRAY& _ABEZUGSSYSTEME = _OKATALOG._ABEZUGSSYSTEME;
-    ARRAY& _AEINHEITEN = _OKATALOG._AEINHEITEN;
-    ARRAY _AKOORDSYSTEMEQ;
-    ARRAY _ABEZUGSSYSTEMEQ;
-    ARRAY _AKOORDSYSTEMEZ;
-    ARRAY _ABEZUGSSYSTEMEZ;
-
-    // ---- selection state per side ----
-    bool _LSTREIFENQUELL = false;
-    bool _LSTREIFENZIEL = false;
-    WORD _NKOORDTYPQ = 0;  // 0 numeric, else alphanumeric
-    WORD _NKOORDTYPZ = 0;
-
-    // ---- display and decimals (0-9, 100 "A", 1000 "N") ----
-    WORD _NNKSSOLLQ = 0;
-    WORD _NNKSSOLLZ = 0;
-    WORD _NNKSMAXQX = 0;
-    WORD _NNKSMAXQY = 0;
-    WORD _NNKSMAXQH = 0;
-    WORD _NNKSMAXQ = 0;
-    WORD _NNKSMAXZX = 0;
-    WORD _NNKSMAXZY = 0;
-    WORD _NNKSMAXZH = 0;
-    WORD _NNKSMAXZ = 0;
-
-    // ---- configuration comment ----
-    std::string _CHKOM;
-
     // ---- file mode ----
     bool _LDATEIMODUS = false;
     // Read and written only by runTextsOf and keepRunTexts, which no run
@@ -516,8 +489,37 @@ private:
     friend struct MainWindowPartsAccess;
     // The window's side of a file run: it alone reaches the run state.
     friend class KOORDTRANSRUNHOST;
+    // A file run copies the notation kinds and decimals of both sides.
+    friend RUNSETTINGS buildRunSettings(const DTAKOORDTRANS& w);
+    // A side of the selection code works on that side's part of the selection.
+    friend selection::Side selection::sourceSide(DTAKOORDTRANS& w);
+    friend selection::Side selection::targetSide(DTAKOORDTRANS& w);
 
-    // The owned parts.
+    // ---- the window's own catalogue (declared before its references) ----
+    catalogue::Catalogue _OKATALOG;
+    ARRAY& _AKONTINENTE = _OKATALOG._AKONTINENTE;
+    ARRAY& _ALAENDERLISTE = _OKATALOG._ALAENDERLISTE;
+    ARRAY& _ALAENDERKENNUNG = _OKATALOG._ALAENDERKENNUNG;
+    ARRAY& _AKOORDSYSTEME = _OKATALOG._AKOORDSYSTEME;
+    ARRAY& _ABEZUGSSYSTEME = _OKATALOG._ABEZUGSSYSTEME;
+    ARRAY& _AEINHEITEN = _OKATALOG._AEINHEITEN;
+
+    // ---- controls and focus ----
+    // KOORDQX, KOORDQY, ELLHGTQ, NKSSOLLQ, NKSSOLLZ, SLEEPSGQ, SLEEPSGZ.
+    std::vector<CONTROL*> _AEINGABEFELDER;
+    // KOORDZX, KOORDZY, ELLHGTZ.
+    std::vector<CONTROL*> _AZIELFELDER;
+    // The twelve selection lists, source side first.
+    std::vector<CONTROL*> _AAUSWAHLFELDER;
+    // The fifteen small shaped buttons (the first three are pills).
+    std::vector<GFORMPUSHBUTTON*> _AFORMBUTTONS;
+    // The edit that last received the input focus.
+    CONTROL* _OFOCUS = nullptr;
+
+    // ---- configuration comment ----
+    std::string _CHKOM;
+
+    // The owned parts (the selection is the private base SYSTEMSELECTION).
     BENUTZERSYSTEME userSystems_;
     CONSTANTSMULTIPLIERS constants_;
     NTV2SETTINGS ntv2_;

@@ -85,11 +85,11 @@ std::string heightText(WORD wish, WORD decimals, double nH) {
 
 // Writes a coordinate into the fields of a side, the height only in 3D.
 void writeSide(DTAKOORDTRANS& w, bool source, double nX, double nY, const std::string& cText, double nH) {
-    const WORD wish = source ? w._NNKSSOLLQ : w._NNKSSOLLZ;
-    const WORD fit = source ? w._NNKSMAXQ : w._NNKSMAXZ;
-    const WORD heightFit = source ? w._NNKSMAXQH : w._NNKSMAXZH;
+    const WORD wish = source ? w.systemSelection()._NNKSSOLLQ : w.systemSelection()._NNKSSOLLZ;
+    const WORD fit = source ? w.systemSelection()._NNKSMAXQ : w.systemSelection()._NNKSMAXZ;
+    const WORD heightFit = source ? w.systemSelection()._NNKSMAXQH : w.systemSelection()._NNKSMAXZH;
     std::string xText, yText;
-    sideTexts(source ? w._NKOORDTYPQ : w._NKOORDTYPZ, wordOfValue(source ? w.COMKOORDQ() : w.COMKOORDZ()), wish,
+    sideTexts(source ? w.systemSelection()._NKOORDTYPQ : w.systemSelection()._NKOORDTYPZ, wordOfValue(source ? w.COMKOORDQ() : w.COMKOORDZ()), wish,
               decimalsFor(wish, fit), nX, nY, cText, xText, yText);
     if (source) {
         w.KOORDQX(USUAL(xText));

@@ -127,17 +127,17 @@ void epsgLookup(DTAKOORDTRANS& w, bool source) {
 
     // The first country row that offers the code's system and reference.
     std::size_t found = 0;
-    if (w._ALAENDERKENNUNG) {
-        const std::size_t rows = w._ALAENDERKENNUNG->size();
+    if (w.systemCatalogue()._ALAENDERKENNUNG) {
+        const std::size_t rows = w.systemCatalogue()._ALAENDERKENNUNG->size();
         for (std::size_t i = 1; i <= rows && found == 0; ++i) {
-            const USUAL& key = (*w._ALAENDERKENNUNG)[i - 1];
+            const USUAL& key = (*w.systemCatalogue()._ALAENDERKENNUNG)[i - 1];
             if (!key.isString() || key.asString() != country)
                 continue;
-            if (!w._AKOORDSYSTEME || !w._ABEZUGSSYSTEME || i > w._AKOORDSYSTEME->size() ||
-                i > w._ABEZUGSSYSTEME->size())
+            if (!w.systemCatalogue()._AKOORDSYSTEME || !w.systemCatalogue()._ABEZUGSSYSTEME || i > w.systemCatalogue()._AKOORDSYSTEME->size() ||
+                i > w.systemCatalogue()._ABEZUGSSYSTEME->size())
                 continue;
-            if (holdsNumber((*w._AKOORDSYSTEME)[i - 1], system, 0) &&
-                holdsNumber((*w._ABEZUGSSYSTEME)[i - 1], reference, -1))
+            if (holdsNumber((*w.systemCatalogue()._AKOORDSYSTEME)[i - 1], system, 0) &&
+                holdsNumber((*w.systemCatalogue()._ABEZUGSSYSTEME)[i - 1], reference, -1))
                 found = i;
         }
     }

@@ -1,7 +1,8 @@
-// Parts of the transformation state that the main window owns and the tool
-// windows edit: the user definitions (BENUTZERSYSTEME), the constants and
-// multipliers, the NTv2 settings and the file settings (FILESETTINGS, in
-// foundation/runsettings.h, since every file run takes them along).
+// Parts of the transformation state that the main window owns: the user
+// definitions (BENUTZERSYSTEME), the constants and multipliers, the NTv2
+// settings and the file settings (FILESETTINGS, in foundation/runsettings.h,
+// since every file run takes them along), which tool windows edit, and the
+// selection of both sides (SYSTEMSELECTION), which they only read.
 //
 // The main window is the one owner of each part: it alone writes it (its
 // profile, its reset and its hand-over to the geodetic library). A tool
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "foundation/runsettings.h"
+#include "platform/usual.h"
 
 // ---------------------------------------------------------------- the parts
 
@@ -81,6 +83,37 @@ struct NTV2SETTINGS {
     // The grid file in use, and the folder searched for automatic assignment.
     std::string _CDATEINAMENTV2;
     std::string _CVERZNAMENTV2;
+};
+
+// What the selection chain has made of each side's chosen systems (Q the
+// source, Z the target). Only the main window's selection code writes it, as
+// the lists change; everything else reads it.
+struct SYSTEMSELECTION {
+    using WORD = uint16_t;
+    // The side's copies of the chosen country's rows of coordinate-system
+    // pairs and of reference systems (the catalogue's rows, cloned).
+    ARRAY _AKOORDSYSTEMEQ;
+    ARRAY _ABEZUGSSYSTEMEQ;
+    ARRAY _AKOORDSYSTEMEZ;
+    ARRAY _ABEZUGSSYSTEMEZ;
+    // The side's coordinate system has zones.
+    bool _LSTREIFENQUELL = false;
+    bool _LSTREIFENZIEL = false;
+    // Notation of the side's coordinate system: 0 numeric, else alphanumeric.
+    WORD _NKOORDTYPQ = 0;
+    WORD _NKOORDTYPZ = 0;
+    // Decimals the user wants on each side (0-9, 100 "A", 1000 "N").
+    WORD _NNKSSOLLQ = 0;
+    WORD _NNKSSOLLZ = 0;
+    // Decimals that fit the side's system: X, Y, height, and the display's.
+    WORD _NNKSMAXQX = 0;
+    WORD _NNKSMAXQY = 0;
+    WORD _NNKSMAXQH = 0;
+    WORD _NNKSMAXQ = 0;
+    WORD _NNKSMAXZX = 0;
+    WORD _NNKSMAXZY = 0;
+    WORD _NNKSMAXZH = 0;
+    WORD _NNKSMAXZ = 0;
 };
 
 // ---------------------------------------------------------------- the offers

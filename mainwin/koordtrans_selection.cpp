@@ -236,7 +236,7 @@ int firstListValue(const LISTBOX* list) {
 void applyHalf(DTAKOORDTRANS& w, const Side& s, const std::string& half, WORD defContinent, WORD defIndex) {
     // Continent.
     int continent = fieldNumber(half, 0);
-    if (continent == 0 || !continentKnown(w._AKONTINENTE, continent))
+    if (continent == 0 || !continentKnown(w.systemCatalogue()._AKONTINENTE, continent))
         continent = defContinent;
     s.set(s.setKont, USUAL(continent));
     s.source ? w.LANDQUELL() : w.LANDZIEL();
@@ -245,9 +245,9 @@ void applyHalf(DTAKOORDTRANS& w, const Side& s, const std::string& half, WORD de
     // fewer rows) would leave the country list without a choice: the
     // group's first data index, its multinational row, stands in.
     int country = fieldNumber(half, 4);
-    if (country == 0 || !countryKnown(w._ALAENDERLISTE, country))
+    if (country == 0 || !countryKnown(w.systemCatalogue()._ALAENDERLISTE, country))
         country = defIndex;
-    if (!countryKnown(w._ALAENDERLISTE, country))
+    if (!countryKnown(w.systemCatalogue()._ALAENDERLISTE, country))
         country = 1;
     s.set(s.setLand, USUAL(country));
     s.source ? w.KOORDQUELL() : w.KOORDZIEL();
@@ -277,7 +277,7 @@ void applyHalf(DTAKOORDTRANS& w, const Side& s, const std::string& half, WORD de
 
     // Unit.
     int unit = fieldNumber(half, 16);
-    if (!unitKnown(w._AEINHEITEN, unit))
+    if (!unitKnown(w.systemCatalogue()._AEINHEITEN, unit))
         unit = 1;
     s.source ? w.EINHEITQUELL(static_cast<WORD>(unit)) : w.EINHEITZIEL(static_cast<WORD>(unit));
 

@@ -197,7 +197,7 @@ void zoneNumberBox(const Side& s) {
 void fillUnits(DTAKOORDTRANS& w, const Side& s, std::optional<WORD> nUnit) {
     WORD std = 0, fixed = 0, none = 0;
     const bool ok = getcoordstdunitpar(static_cast<WORD>(selectedNumber(s.koord)), &std, &fixed, &none) != 0;
-    const ARRAY& units = w._AEINHEITEN;
+    const ARRAY& units = w.systemCatalogue()._AEINHEITEN;
     const std::size_t count = units ? units->size() : 0;
     const bool stdInTable = std >= 1 && std <= count;
     const Items noUnit = {{w._ASPRACHE(koordtexts::kNoUnit), USUAL(1000)}};

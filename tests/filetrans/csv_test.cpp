@@ -210,7 +210,7 @@ TEST_F(CsvRunTest, LeadingLinesCountEachLineOnce) {
 
 TEST_F(CsvRunTest, AlphanumericSourceReachesTheLibrary) {
     DTAKOORDTRANS& w = csvWindow();
-    w._NKOORDTYPQ = 1;
+    selectionOf(w)._NKOORDTYPQ = 1;
     const std::string src = files + "in.csv", tgt = files + "out.csv";
     writeFileBytes(src, "AB\r\nXYZ 12\r\n");
     run(w, src, tgt);

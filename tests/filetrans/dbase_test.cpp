@@ -154,9 +154,9 @@ TEST_F(DbaseRunTest, NumericTargetFieldsWithAndWithoutLeadingZeros) {
         DTAKOORDTRANS& w = dbaseWindow();
         fileSettingsOf(w)._LQUELLUNDZIEL = true;
         fileSettingsOf(w)._LNULLFUEHREND = zeros;
-        w._NNKSMAXZX = 9;
-        w._NNKSMAXZY = 3;
-        w._NNKSMAXQX = w._NNKSMAXQY = 2;
+        selectionOf(w)._NNKSMAXZX = 9;
+        selectionOf(w)._NNKSMAXZY = 3;
+        selectionOf(w)._NNKSMAXQX = selectionOf(w)._NNKSMAXQY = 2;
         const std::string tgt = files + (zeros ? "zeros.dbf" : "blanks.dbf");
         run(w, src, tgt);
         EXPECT_EQ(structureText(tgt), "KOORDXQ C17.0; KOORDYQ C17.0; KOORDXZ C17.0; KOORDYZ C17.0; ");
@@ -181,8 +181,8 @@ TEST_F(DbaseRunTest, SwappedTargetUsesTheDecimalsOfItsFieldAndCommasOnlyInNumber
     DTAKOORDTRANS& w = dbaseWindow();
     fileSettingsOf(w)._LKOORDVERTAUSCHTZ = true;
     fileSettingsOf(w)._LDEZIKOMMAZ = true;
-    w._NNKSMAXZX = 1;
-    w._NNKSMAXZY = 4;
+    selectionOf(w)._NNKSMAXZX = 1;
+    selectionOf(w)._NNKSMAXZY = 4;
     run(w, src, files + "out.dbf");
     // X doubled to 2, Y tripled to 3: the 3 goes into KOORDXZ with one decimal.
     EXPECT_EQ(tableTexts(files + "out.dbf"),
@@ -198,7 +198,7 @@ TEST_F(DbaseRunTest, FieldCopyKeepsTheSourceColumnsAroundTheCoordinates) {
     fileSettingsOf(w)._LFELDUEBERNAHME = true;
     fileSettingsOf(w)._LDEZIKOMMAQ = true;
     fileSettingsOf(w)._NLESEPOSITION = 2;
-    w._NNKSMAXZX = w._NNKSMAXZY = 2;
+    selectionOf(w)._NNKSMAXZX = selectionOf(w)._NNKSMAXZY = 2;
     run(w, src, files + "out.dbf");
     EXPECT_EQ(structureText(files + "out.dbf"), "NR N5.0; KOORDXZ C17.0; KOORDYZ C17.0; TXT C10.0; D D8.0; ");
     EXPECT_EQ(tableTexts(files + "out.dbf"),
@@ -234,7 +234,7 @@ TEST_F(DbaseRunTest, LeadingRecordsLimitsAndAlphanumericNotations) {
     });
     makeTable(files + "alpha.dbf", {{"NOT", 'C', 12, 0}}, {{{T("AB 12")}}});
     DTAKOORDTRANS& v = dbaseWindow();
-    v._NKOORDTYPQ = v._NKOORDTYPZ = 1;
+    selectionOf(v)._NKOORDTYPQ = selectionOf(v)._NKOORDTYPZ = 1;
     fileSettingsOf(v)._LNULLFUEHREND = true;
     fileSettingsOf(v)._LDEZIKOMMAZ = true;
     run(v, files + "alpha.dbf", files + "alphaout.dbf");
@@ -289,7 +289,7 @@ TEST_F(DbaseRunTest, SourceOpeningChecks) {
         DTAKOORDTRANS& w = dbaseWindow();
         gl3DMode = c.threeD;
         fileSettingsOf(w)._NLESEPOSITION = c.position;
-        w._NKOORDTYPQ = c.alphanumeric ? 1 : 0;
+        selectionOf(w)._NKOORDTYPQ = c.alphanumeric ? 1 : 0;
         run(w, src, files + "out.dbf");
         EXPECT_EQ(lastNotice(), src + c.notice) << c.name;
         EXPECT_FALSE(std::filesystem::exists(files + "out.dbf")) << c.name;
@@ -325,7 +325,7 @@ TEST_F(DbaseRunTest, ExtendingChecksTheExistingTable) {
         const std::string before = readFileBytes(tgt);
         DTAKOORDTRANS& w = dbaseWindow();
         fileSettingsOf(w)._LDATEIERWEITERN = true;
-        w._NNKSMAXZX = w._NNKSMAXZY = 1;
+        selectionOf(w)._NNKSMAXZX = selectionOf(w)._NNKSMAXZY = 1;
         run(w, src, tgt);
         if (c.notice.empty()) {
             const auto rows = tableTexts(tgt);
@@ -408,8 +408,8 @@ TEST_F(DbaseRunTest, OgrinfoReadsTheTargetWithTheSameValues) {
     makeTable(src, {{"X", 'C', 17, 0}, {"Y", 'N', 16, 4}, {"H", 'N', 8, 2}},
               {{{T("-6.25"), N(1.5), N(100)}}, {{T("1000.125"), N(-2), N(-0.5)}}});
     fileSettingsOf(w)._LQUELLUNDZIEL = true;
-    w._NNKSMAXZX = w._NNKSMAXZY = w._NNKSMAXZH = 3;
-    w._NNKSMAXQX = w._NNKSMAXQY = w._NNKSMAXQH = 3;
+    selectionOf(w)._NNKSMAXZX = selectionOf(w)._NNKSMAXZY = selectionOf(w)._NNKSMAXZH = 3;
+    selectionOf(w)._NNKSMAXQX = selectionOf(w)._NNKSMAXQY = selectionOf(w)._NNKSMAXQH = 3;
     run(w, src, files + "out.dbf");
     gl3DMode = false;
     const std::string out = runTool("ogrinfo", {"-ro", "-al", "-q", QString::fromStdString(files + "out.dbf")});
@@ -460,7 +460,7 @@ TEST_F(DbaseRunTest, HundredThousandRecordsAgreeWithCs2cs) {
     choose(w.oDCCOMSTRZ, 32);
     w.OHNESTRZ(USUAL(true));
     fileSettingsOf(w)._NLESEPOSITION = 2;
-    w._NNKSMAXZX = w._NNKSMAXZY = 6;
+    selectionOf(w)._NNKSMAXZX = selectionOf(w)._NNKSMAXZY = 6;
     run(w, src, files + "utm.dbf");
     ASSERT_NE(protocol().find(std::to_string(count) + " Text 9\r\n"), std::string::npos) << protocol().substr(0, 2000);
 

@@ -136,14 +136,14 @@ protected:
             choose(l, 1000);
         for (auto* l : {w.oDCCOMSTRQ, w.oDCCOMSTRZ})
             choose(l, 0);
-        w._NKOORDTYPQ = w._NKOORDTYPZ = 0;
+        selectionOf(w)._NKOORDTYPQ = selectionOf(w)._NKOORDTYPZ = 0;
         w.STANDARDDATEIPARA();
         fileSettingsOf(w)._LSEPARATORQUELL = true;
         fileSettingsOf(w)._LSEPARATORZIEL = true;
         fileSettingsOf(w)._LNACHKOMMAAUTO = false;
         fileSettingsOf(w)._NNACHKOMMAANZAHL = 2;
-        w._NNKSMAXZX = w._NNKSMAXZY = w._NNKSMAXZH = 9;
-        w._NNKSMAXQX = w._NNKSMAXQY = w._NNKSMAXQH = 9;
+        selectionOf(w)._NNKSMAXZX = selectionOf(w)._NNKSMAXZY = selectionOf(w)._NNKSMAXZH = 9;
+        selectionOf(w)._NNKSMAXQX = selectionOf(w)._NNKSMAXQY = selectionOf(w)._NNKSMAXQH = 9;
         w.SETLOGIC();
         return w;
     }

@@ -288,8 +288,8 @@ std::vector<GoldenCase> cases(const std::string& files) {
          "out.txt",
          [](DTAKOORDTRANS& w) {
              fileSettingsOf(w)._LNACHKOMMAAUTO = true;
-             w._NNKSMAXZX = 4;
-             w._NNKSMAXZY = 1;
+             selectionOf(w)._NNKSMAXZX = 4;
+             selectionOf(w)._NNKSMAXZY = 1;
          }},
         {"text_columns_line_independent",
          {{"in.txt", "1,5;2,5\r\n3,5;4,5 x\r\nnoise 5;x\r\n-7;8\r\n"}},
@@ -329,7 +329,7 @@ std::vector<GoldenCase> cases(const std::string& files) {
          {{"in.txt", "P1 32UMU1234567890;rest\r\nnone here\r\n\"AB12\";x\r\n"}},
          "out.txt",
          [](DTAKOORDTRANS& w) {
-             w._NKOORDTYPQ = 1;
+             selectionOf(w)._NKOORDTYPQ = 1;
              fileSettingsOf(w)._LTEXTUEBERNAHME = true;
              fileSettingsOf(w)._LQUELLUNDZIEL = true;
          }},
@@ -337,7 +337,7 @@ std::vector<GoldenCase> cases(const std::string& files) {
          {{"in.txt", "AB34 CD56 12.0\r\nEF78 3.5\r\n"}},
          "out.txt",
          [](DTAKOORDTRANS& w) {
-             w._NKOORDTYPQ = 1;
+             selectionOf(w)._NKOORDTYPQ = 1;
              fileSettingsOf(w)._LZEILENUNAB = true;
              fileSettingsOf(w)._LSEPARATORQUELL = false;
              fileSettingsOf(w)._NZEICHENXANZAHL = 20;
@@ -346,7 +346,7 @@ std::vector<GoldenCase> cases(const std::string& files) {
          {{"in.txt", "1;2\r\n666;2\r\n3;4\r\n"}},
          "out.txt",
          [](DTAKOORDTRANS& w) {
-             w._NKOORDTYPZ = 1;
+             selectionOf(w)._NKOORDTYPZ = 1;
              fileSettingsOf(w)._LQUELLUNDZIEL = true;
          }},
         {"csv_to_csv_field_copy",
@@ -384,8 +384,8 @@ std::vector<GoldenCase> cases(const std::string& files) {
              fileSettingsOf(w)._LDEZIKOMMAQ = true;
              fileSettingsOf(w)._LFELDUEBERNAHME = true;
              fileSettingsOf(w)._LQUELLUNDZIEL = true;
-             w._NNKSMAXZX = 3;
-             w._NNKSMAXZY = 2;
+             selectionOf(w)._NNKSMAXZX = 3;
+             selectionOf(w)._NNKSMAXZY = 2;
          }},
         {"dbase_zeros_limits_swapped",
          {{"in.dbf", table}},
@@ -425,7 +425,7 @@ std::vector<GoldenCase> cases(const std::string& files) {
          "out.dbf",
          [](DTAKOORDTRANS& w) {
              targetType(w, OUT::dbase);
-             w._NKOORDTYPZ = 1;
+             selectionOf(w)._NKOORDTYPZ = 1;
          }},
         {"text_to_shape",
          {{"in.txt", "1;2\n666;1\n5;6\n"}},
@@ -548,7 +548,7 @@ std::vector<GoldenCase> cases(const std::string& files) {
          "out.txt",
          [](DTAKOORDTRANS& w) {
              sourceType(w, false, false, true, false);
-             w._NKOORDTYPQ = 1;
+             selectionOf(w)._NKOORDTYPQ = 1;
          }},
     };
     return out;

@@ -158,7 +158,7 @@ TEST_F(RunTest, RefusalsCloseWhatTheyOpened) {
     DTAKOORDTRANS& w = window();
     fileSettingsOf(w)._LTEXTQUELL = false;
     fileSettingsOf(w)._LSHAPEQUELL = true;
-    w._NKOORDTYPQ = 1;
+    selectionOf(w)._NKOORDTYPQ = 1;
     fileSettingsOf(w)._CDATEINAMEQ = files + "x.shp";
     fileSettingsOf(w)._CDATEINAMEZ = oldTarget;
     w.DATEIMODUSSETZEN();
@@ -388,7 +388,7 @@ TEST_F(RunTest, SameFileAndProtocolFileAreRefusedOnEveryPath) {
 
 TEST_F(RunTest, SingleCalculationsWriteOneBlockAndNewValuesOnly) {
     DTAKOORDTRANS& w = window();
-    w._NNKSMAXQ = w._NNKSMAXZ = 3;
+    selectionOf(w)._NNKSMAXQ = selectionOf(w)._NNKSMAXZ = 3;
     auto calculate = [&w](const char* x, const char* y) {
         w.KOORDQX(USUAL(std::string(x)));
         w.KOORDQY(USUAL(std::string(y)));

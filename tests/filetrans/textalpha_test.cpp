@@ -278,7 +278,7 @@ protected:
     }
     DTAKOORDTRANS& alphaWindow() {
         DTAKOORDTRANS& w = window();
-        w._NKOORDTYPQ = 1;
+        selectionOf(w)._NKOORDTYPQ = 1;
         return w;
     }
     std::vector<std::string> notations;

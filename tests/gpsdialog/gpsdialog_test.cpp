@@ -423,7 +423,7 @@ TEST_F(GpsDialogTest, HandBackRoundsSexagesimalTargetsLikeTheDisplay) {
     for (const Case& c : cases) {
         choose(w.oDCCOMKOORDZ, c.system);
         choose(w.oDCCOMBEZZ, 10);
-        w._NKOORDTYPZ = 0;
+        selectionOf(w)._NKOORDTYPZ = 0;
         const double x = c.x;
         setTransLibrary([x](const LIBRARYCALL&) {
             LIBRARYANSWER a;

@@ -109,9 +109,9 @@ protected:
     // A main window with fitting decimals as the notation settings give them.
     DTAKOORDTRANS& window() {
         DTAKOORDTRANS& w = makeMain();
-        w._NNKSMAXQ = w._NNKSMAXZ = 8;
-        w._NNKSMAXQH = w._NNKSMAXZH = 11;
-        w._NNKSSOLLQ = w._NNKSSOLLZ = 100;
+        selectionOf(w)._NNKSMAXQ = selectionOf(w)._NNKSMAXZ = 8;
+        selectionOf(w)._NNKSMAXQH = selectionOf(w)._NNKSMAXZH = 11;
+        selectionOf(w)._NNKSSOLLQ = selectionOf(w)._NNKSSOLLZ = 100;
         return w;
     }
 
@@ -120,7 +120,7 @@ protected:
 
 TEST_F(CalcTest, GeographicToUtmIn2D) {
     DTAKOORDTRANS& w = window();
-    w._NNKSSOLLZ = 3;
+    selectionOf(w)._NNKSSOLLZ = 3;
     source(w, 6, 10, 1000, 0);
     target(w, 3, 10, 1, 32, true);
     w.ELLHGTZ(USUAL("KEPT"));
@@ -145,7 +145,7 @@ TEST_F(CalcTest, GeographicToUtmIn2D) {
 TEST_F(CalcTest, GeographicToGaussKruegerWithDatumShiftIn3D) {
     DTAKOORDTRANS& w = window();
     w.PROSET3DMODUS(true, true);
-    w._NNKSSOLLZ = 4;
+    selectionOf(w)._NNKSSOLLZ = 4;
     source(w, 6, 10, 1000, 0);
     target(w, 2, 1, 1, 3, true);
     w.KOORDQX(USUAL("10.5"));
@@ -249,7 +249,7 @@ TEST_F(CalcTest, TypedInputThatIsNoNumberIsRefusedByName) {
 
 TEST_F(CalcTest, SourceMultiplierGoesBeforeTheConstantAndTargetOnesFollow) {
     DTAKOORDTRANS& w = window();
-    w._NNKSSOLLZ = 3;
+    selectionOf(w)._NNKSSOLLZ = 3;
     source(w, 6, 10, 1000, 0);
     target(w, 6, 10, 1000, 0);  // the identity: the target shows what the library got
     constantsOf(w)._LMULTIQUELL = true;
@@ -279,9 +279,9 @@ TEST_F(CalcTest, SourceMultiplierGoesBeforeTheConstantAndTargetOnesFollow) {
 
 TEST_F(CalcTest, AlphanumericSourceInOneFieldIgnoresMultipliers) {
     DTAKOORDTRANS& w = window();
-    w._NNKSSOLLZ = 5;
+    selectionOf(w)._NNKSSOLLZ = 5;
     source(w, 755, 10, 1000, 0);
-    w._NKOORDTYPQ = 1;
+    selectionOf(w)._NKOORDTYPQ = 1;
     target(w, 6, 10, 1000, 0);
     constantsOf(w)._LMULTIQUELL = constantsOf(w)._LKONSTQUELL = true;
     constantsOf(w)._CXMULTIQ = constantsOf(w)._CYMULTIQ = "2";
@@ -298,7 +298,7 @@ TEST_F(CalcTest, AlphanumericTargetShowsTheTrimmedText) {
     DTAKOORDTRANS& w = window();
     source(w, 6, 10, 1000, 0);
     target(w, 755, 10, 1000, 0);
-    w._NKOORDTYPZ = 1;
+    selectionOf(w)._NKOORDTYPZ = 1;
     constantsOf(w)._LMULTIZIEL = true;  // has no effect on a text
     constantsOf(w)._CXMULTIZ = "2";
     w.KOORDZY(USUAL("OLD"));
@@ -334,9 +334,9 @@ TEST_F(CalcTest, DecimalsFollowTheWishAndWhatFits) {
         {1000, 8, 8, 12.5, 2.25, nullptr, nullptr},  // "N": normalised
     };
     for (const DisplayCase& c : cases) {
-        w._NNKSSOLLZ = c.wish;
-        w._NNKSMAXZ = c.fit;
-        w._NNKSMAXZH = c.heightFit;
+        selectionOf(w)._NNKSSOLLZ = c.wish;
+        selectionOf(w)._NNKSMAXZ = c.fit;
+        selectionOf(w)._NNKSMAXZH = c.heightFit;
         w.SCHREIBEZIEL(c.value, c.value, "", c.height);
         const std::string x = c.x ? c.x : NORMNUM(c.value, 17, true);
         const std::string h = c.h ? c.h : NORMNUM(c.height, 17, true);
@@ -350,23 +350,23 @@ TEST_F(CalcTest, PackedSexagesimalTargetsAreRoundedBeforeTheyAreShown) {
     DTAKOORDTRANS& w = window();
     w.PROSET3DMODUS(true, true);
     target(w, 1, 10, 1000, 0);
-    w._NNKSSOLLZ = 3;
-    w._NNKSMAXZ = 4;
+    selectionOf(w)._NNKSSOLLZ = 3;
+    selectionOf(w)._NNKSMAXZ = 4;
     w.SCHREIBEZIEL(1234559.9996, -1235959.9996, "", 59.9996);
     EXPECT_EQ(text(w.KOORDZX()), "1234600.000");
     EXPECT_EQ(text(w.KOORDZY()), "-1240000.000");
     EXPECT_EQ(text(w.ELLHGTZ()), "60.000");  // heights are never carried
 
     // Normalised: rounded and carried with the decimals that fit, then cut.
-    w._NNKSSOLLZ = 1000;
-    w._NNKSMAXZ = 3;
+    selectionOf(w)._NNKSSOLLZ = 1000;
+    selectionOf(w)._NNKSMAXZ = 3;
     w.SCHREIBEZIEL(1234559.9996, 1234512.3456, "", 0);
     EXPECT_EQ(text(w.KOORDZX()), NORMNUM(1234600.0, 17, true));
     EXPECT_EQ(text(w.KOORDZY()), NORMNUM(1234512.346, 17, true));
 
     target(w, 32, 10, 1000, 0);
-    w._NNKSSOLLZ = 4;
-    w._NNKSMAXZ = 6;
+    selectionOf(w)._NNKSSOLLZ = 4;
+    selectionOf(w)._NNKSMAXZ = 6;
     w.SCHREIBEZIEL(5159.99996, 5123.456789, "", 0);
     EXPECT_EQ(text(w.KOORDZX()), "5200.0000");
     EXPECT_EQ(text(w.KOORDZY()), "5123.4568");
@@ -375,7 +375,7 @@ TEST_F(CalcTest, PackedSexagesimalTargetsAreRoundedBeforeTheyAreShown) {
 TEST_F(CalcTest, SourceDisplayAndClearing) {
     DTAKOORDTRANS& w = window();
     source(w, 6, 10, 1000, 0);
-    w._NNKSSOLLQ = 2;
+    selectionOf(w)._NNKSSOLLQ = 2;
     // KOORDQX empty outside a run: nothing is written.
     w.KOORDQY(USUAL("TYPED"));
     w.SCHREIBEQUELL(1, 2, "", 0);
@@ -477,7 +477,7 @@ TEST_F(CalcTest, GpsPositionComesBackAsTexts) {
 
     // An alphanumeric target: the window shows it, the GPS window gets nothing.
     target(w, 755, 10, 1000, 0);
-    w._NKOORDTYPZ = 1;
+    selectionOf(w)._NKOORDTYPZ = 1;
     w.BERECHNENWERTGPS(1030.0, 5112.0, 250.0, cX, cY, cH);
     EXPECT_EQ(text(w.KOORDZX()), "32UPB0479873135");
     EXPECT_EQ(cX, "");

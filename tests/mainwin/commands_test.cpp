@@ -49,7 +49,7 @@ protected:
         w.SYSTEMEINSTELLUNG("", 0, true);
         return w;
     }
-    void focus(DTAKOORDTRANS& w, SINGLELINEEDIT* edit) { w._OFOCUS = edit; }
+    void focus(DTAKOORDTRANS& w, SINGLELINEEDIT* edit) { ownOf(w)._OFOCUS = edit; }
     void select(SINGLELINEEDIT* edit, int start, int length) {
         qobject_cast<QLineEdit*>(edit->HANDLE())->setSelection(start, length);
     }
@@ -238,7 +238,7 @@ TEST_F(CommandsTest, PasteOfOneNumberGoesIntoTheFocusedSourceField) {
     EXPECT_EQ(text(w.KOORDQX()), "99");
 
     // Before any focus nothing fails.
-    w._OFOCUS = nullptr;
+    ownOf(w)._OFOCUS = nullptr;
     w.TASTEEINFUEGEN();
     w.TASTEKOPIEREN();
     w.TASTEAUSSCHNEIDEN();
@@ -332,7 +332,7 @@ TEST_F(CommandsTest, ResetAsksThenClearsSelectionsModeEpsgAndConstants) {
         constantsOf(w)._CYMULTIZ = "2";
         constantsOf(w)._LKONSTQUELL = true;
         constantsOf(w)._LMULTIZIEL = true;
-        w._CHKOM = "mine";
+        ownOf(w)._CHKOM = "mine";
         w.KOORDQX(USUAL(std::string("1")));
     };
     dirty();
@@ -353,7 +353,7 @@ TEST_F(CommandsTest, ResetAsksThenClearsSelectionsModeEpsgAndConstants) {
     EXPECT_EQ(constantsOf(w)._CXKONSTQ, "0.0");
     EXPECT_EQ(constantsOf(w)._CYMULTIZ, "1.0");
     EXPECT_FALSE(constantsOf(w)._LKONSTQUELL || constantsOf(w)._LMULTIZIEL);
-    EXPECT_EQ(w._CHKOM, "Text 47");
+    EXPECT_EQ(ownOf(w)._CHKOM, "Text 47");
     EXPECT_EQ(text(w.KOORDQX()), "");
 
     // GPS transfer: no question; selections and mode stay.
@@ -362,7 +362,7 @@ TEST_F(CommandsTest, ResetAsksThenClearsSelectionsModeEpsgAndConstants) {
     w.BUTSTANDARD();
     EXPECT_EQ(questions.size(), 2u);
     EXPECT_TRUE(gl3DMode);
-    EXPECT_EQ(w._CHKOM, "mine");
+    EXPECT_EQ(ownOf(w)._CHKOM, "mine");
     EXPECT_EQ(text(w.SLEEPSGQ()), "");
     EXPECT_FALSE(constantsOf(w)._LKONSTQUELL);
     glGpsTransfer = false;
@@ -379,7 +379,7 @@ TEST_F(CommandsTest, ResetAsksThenClearsSelectionsModeEpsgAndConstants) {
     w.BUTSTANDARD();
     EXPECT_EQ(questions.size(), 2u);
     EXPECT_FALSE(gl3DMode);
-    EXPECT_EQ(w._CHKOM, "Text 47");
+    EXPECT_EQ(ownOf(w)._CHKOM, "Text 47");
 }
 
 TEST_F(CommandsTest, SwapAndSynchroniseMoveSelectionsAndCoordinates) {
@@ -493,7 +493,7 @@ TEST_F(CommandsTest, IndicatorBlinksWhileConstantsOrMultipliersAreInForce) {
     for (const COLOR& c : both) EXPECT_NE(c, face);
     EXPECT_NE(both[0], both[1]);
     // An alphanumeric source never blinks for the source.
-    w._NKOORDTYPQ = 1;
+    selectionOf(w)._NKOORDTYPQ = 1;
     EXPECT_EQ(ticks(2), (std::vector<COLOR>{yellow, face}));
     constantsOf(w)._LKONSTZIEL = false;
     ticks(1);

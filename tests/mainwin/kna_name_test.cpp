@@ -24,7 +24,7 @@ TEST_F(KnaName, NameWithoutExtensionIsSavedAsKna) {
     EXPECT_FALSE(std::filesystem::exists(files.file("h4test")));
     // The load dialog's filter lists it, and loading it gives the settings.
     answer = files.file("h4test.kna");
-    w._CHKOM = "other";
+    ownOf(w)._CHKOM = "other";
     EXPECT_EQ(w.PROKONFLADEN(), "h4 settings");
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back().filters.at(0).patterns, "*.kna");

@@ -29,15 +29,46 @@
 #include "tests/support/filedialog_answer.h"
 #include "tests/support/testutil.h"
 
-// The main window's owned parts, for setting a test's starting state
-// directly: the take operations would hand them to the library as well.
+// The main window's owned parts and its own state, for setting a test's
+// starting state directly: the take operations would hand the parts to the
+// library as well, and the selection and the rest have no writer outside.
 struct MainWindowPartsAccess {
     static BENUTZERSYSTEME& userSystems(DTAKOORDTRANS& w) { return w.userSystems_; }
     static CONSTANTSMULTIPLIERS& constants(DTAKOORDTRANS& w) { return w.constants_; }
     static NTV2SETTINGS& ntv2(DTAKOORDTRANS& w) { return w.ntv2_; }
     static RUNSTATE& runState(DTAKOORDTRANS& w) { return w.runState_; }
     static FILESETTINGS& fileSettings(DTAKOORDTRANS& w) { return w.fileSettings_; }
+    static SYSTEMSELECTION& selection(DTAKOORDTRANS& w) { return w; }
+    // The window's catalogue, its references into it, its control groups,
+    // the focus and the configuration comment.
+    struct Own {
+        catalogue::Catalogue& _OKATALOG;
+        ARRAY& _AKONTINENTE;
+        ARRAY& _AKOORDSYSTEME;
+        ARRAY& _ABEZUGSSYSTEME;
+        ARRAY& _AEINHEITEN;
+        std::vector<CONTROL*>& _AEINGABEFELDER;
+        std::vector<CONTROL*>& _AZIELFELDER;
+        std::vector<CONTROL*>& _AAUSWAHLFELDER;
+        std::vector<GFORMPUSHBUTTON*>& _AFORMBUTTONS;
+        CONTROL*& _OFOCUS;
+        std::string& _CHKOM;
+    };
+    static Own own(DTAKOORDTRANS& w) {
+        return Own{w._OKATALOG,     w._AKONTINENTE,    w._AKOORDSYSTEME, w._ABEZUGSSYSTEME,
+                   w._AEINHEITEN,   w._AEINGABEFELDER, w._AZIELFELDER,   w._AAUSWAHLFELDER,
+                   w._AFORMBUTTONS, w._OFOCUS,         w._CHKOM};
+    }
 };
+inline SYSTEMSELECTION& selectionOf(DTAKOORDTRANS& w) {
+    return MainWindowPartsAccess::selection(w);
+}
+inline const SYSTEMSELECTION& selectionOf(const DTAKOORDTRANS& w) {
+    return w.systemSelection();
+}
+inline MainWindowPartsAccess::Own ownOf(DTAKOORDTRANS& w) {
+    return MainWindowPartsAccess::own(w);
+}
 inline BENUTZERSYSTEME& userSystemsOf(DTAKOORDTRANS& w) {
     return MainWindowPartsAccess::userSystems(w);
 }

@@ -45,9 +45,9 @@ protected:
         writeFileBytes(ntv2.file("grid.gsb"), "x");
         w.PROSET3DMODUS(true, true);
         w.oDCNKSSOLLQ->TEXTVALUE("N");
-        w._NNKSSOLLQ = 1000;
+        selectionOf(w)._NNKSSOLLQ = 1000;
         w.oDCNKSSOLLZ->TEXTVALUE("4");
-        w._NNKSSOLLZ = 4;
+        selectionOf(w)._NNKSSOLLZ = 4;
         constantsOf(w)._LKONSTQUELL = constantsOf(w)._LMULTIZIEL = ntv2Of(w)._LZUORDAUTONTV2 = true;
         w._LDATEIMODUS = true;
         for (bool F::*on :
@@ -122,8 +122,8 @@ protected:
         const CONSTANTSMULTIPLIERS& k = w.constants();
         const NTV2SETTINGS& t = w.ntv2Settings();
         f = {{"gl3DMode", b(gl3DMode)},
-             {"_NNKSSOLLQ", n(w._NNKSSOLLQ)},
-             {"_NNKSSOLLZ", n(w._NNKSSOLLZ)},
+             {"_NNKSSOLLQ", n(selectionOf(w)._NNKSSOLLQ)},
+             {"_NNKSSOLLZ", n(selectionOf(w)._NNKSSOLLZ)},
              {"NKSSOLLQ", w.oDCNKSSOLLQ->TEXTVALUE()},
              {"NKSSOLLZ", w.oDCNKSSOLLZ->TEXTVALUE()},
              {"konst", b(k._LKONSTQUELL) + b(k._LMULTIQUELL) + b(k._LKONSTZIEL) + b(k._LMULTIZIEL)},
@@ -138,7 +138,7 @@ protected:
              {"_LZUORDAUTONTV2", b(t._LZUORDAUTONTV2)},
              {"_CDATEINAMENTV2", t._CDATEINAMENTV2},
              {"_CVERZNAMENTV2", t._CVERZNAMENTV2},
-             {"_CHKOM", w._CHKOM},
+             {"_CHKOM", w.configComment()},
              {"datum1",
               n(u._NVX1) + n(u._NVY1) + n(u._NVZ1) + n(u._NDRX1) + n(u._NDRY1) + n(u._NDRZ1) + n(u._NMAS1)},
              {"datum2",
@@ -268,7 +268,7 @@ TEST_F(ProfileTest, AFailedIniWriteKeepsTheOldSectionAndIsReported) {
     EXPECT_NE(readFileBytes(ini), before);
     w.PROFILARRAY2PRG({});
     w.PROFILINI2ARRAY();
-    EXPECT_EQ(w._CHKOM, "My settings");
+    EXPECT_EQ(ownOf(w)._CHKOM, "My settings");
 }
 
 // ---------------------------------------------------------------- damaged values
@@ -284,11 +284,11 @@ TEST_F(ProfileTest, OnlyTheSelectionGivesDefaultsEverywhereElse) {
     EXPECT_EQ(userSystemsOf(w)._NELLQ, 10);
     EXPECT_EQ(userSystemsOf(w)._WDATYP, 1);
     EXPECT_EQ(userSystemsOf(w)._NVX1, 0.0);
-    EXPECT_EQ(w._CHKOM, "Text 47");
+    EXPECT_EQ(ownOf(w)._CHKOM, "Text 47");
     EXPECT_TRUE(userSystemsOf(w)._CKKOM.empty() && userSystemsOf(w)._CEKOM.empty() &&
                 userSystemsOf(w)._CBKOM.empty() && fileSettingsOf(w)._CDKOM.empty());
     EXPECT_FALSE(gl3DMode);
-    EXPECT_EQ(w._NNKSSOLLQ, 100);
+    EXPECT_EQ(selectionOf(w)._NNKSSOLLQ, 100);
     EXPECT_EQ(w.oDCNKSSOLLZ->TEXTVALUE(), "A");
     EXPECT_TRUE(ntv2Of(w)._CDATEINAMENTV2.empty() && ntv2Of(w)._CVERZNAMENTV2.empty());
     EXPECT_TRUE(fileSettingsOf(w)._CDATEINAMEQ.empty() && fileSettingsOf(w)._CDATEINAMEZ.empty());
@@ -351,27 +351,27 @@ TEST_F(ProfileTest, DamagedValuesFallBack) {
         {"decimals A3",
          {{"ParaDezimal", "A3"}},
          [](DTAKOORDTRANS& m) {
-             EXPECT_EQ(m._NNKSSOLLQ, 100);
-             EXPECT_EQ(m._NNKSSOLLZ, 3);
+             EXPECT_EQ(selectionOf(m)._NNKSSOLLQ, 100);
+             EXPECT_EQ(selectionOf(m)._NNKSSOLLZ, 3);
              EXPECT_EQ(m.oDCNKSSOLLZ->TEXTVALUE(), "3");
          }},
         {"decimals 7",
          {{"ParaDezimal", "7"}},
-         [](DTAKOORDTRANS& m) { EXPECT_TRUE(m._NNKSSOLLQ == 7 && m._NNKSSOLLZ == 7); }},
+         [](DTAKOORDTRANS& m) { EXPECT_TRUE(selectionOf(m)._NNKSSOLLQ == 7 && selectionOf(m)._NNKSSOLLZ == 7); }},
         {"decimals X5",
          {{"ParaDezimal", "X5"}},
          [](DTAKOORDTRANS& m) {
-             EXPECT_EQ(m._NNKSSOLLQ, 100);
+             EXPECT_EQ(selectionOf(m)._NNKSSOLLQ, 100);
              EXPECT_EQ(m.oDCNKSSOLLQ->TEXTVALUE(), "A");
-             EXPECT_EQ(m._NNKSSOLLZ, 5);
+             EXPECT_EQ(selectionOf(m)._NNKSSOLLZ, 5);
          }},
-        {"decimals N", {{"ParaDezimal", "NN"}}, [](DTAKOORDTRANS& m) { EXPECT_EQ(m._NNKSSOLLZ, 1000); }},
+        {"decimals N", {{"ParaDezimal", "NN"}}, [](DTAKOORDTRANS& m) { EXPECT_EQ(selectionOf(m)._NNKSSOLLZ, 1000); }},
         {"key case",
          {{"parakomkotr", "x"}, {"ParaKomKoTr ", "y"}},
-         [](DTAKOORDTRANS& m) { EXPECT_EQ(m._CHKOM, "Text 47"); }},
+         [](DTAKOORDTRANS& m) { EXPECT_EQ(ownOf(m)._CHKOM, "Text 47"); }},
         {"first pair counts",
          {{"ParaKomKoTr", "first"}, {"ParaKomKoTr", "second"}},
-         [](DTAKOORDTRANS& m) { EXPECT_EQ(m._CHKOM, "first"); }},
+         [](DTAKOORDTRANS& m) { EXPECT_EQ(ownOf(m)._CHKOM, "first"); }},
         {"garbage constant",
          {{"ParaAddKonstQuell", "abc"}},
          [](DTAKOORDTRANS& m) {
@@ -544,7 +544,7 @@ TEST_F(ProfileTest, MovedFilesAreLookedForInTheUserDataFolder) {
 TEST_F(ProfileTest, KnaFileByteForByte) {
     DTAKOORDTRANS& w = makeMain();
     w.PROFILARRAY2PRG({});
-    w._CHKOM = "old";
+    ownOf(w)._CHKOM = "old";
     constantsOf(w)._CXKONSTQ = "6378137";
     constantsOf(w)._CYKONSTQ = "-0.25";
     userSystemsOf(w)._NVX1 = 1e13;  // does not fit 12 characters
@@ -555,7 +555,7 @@ TEST_F(ProfileTest, KnaFileByteForByte) {
     const std::string koord = w.buildSystemSetting();
     answer = files.file("known.kna");
     w.PROKONFSICHERN("Ma\xDF" "e");  // code page 1252 byte kept as it is
-    EXPECT_EQ(w._CHKOM, "Ma\xDF" "e");
+    EXPECT_EQ(ownOf(w)._CHKOM, "Ma\xDF" "e");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_FALSE(asked[0].open);
     EXPECT_EQ(asked[0].caption, "PLANOVEXpro -- Text 53");
@@ -630,7 +630,7 @@ TEST_F(ProfileTest, LoadingByNameAppliesAndTellsTheToolDialogs) {
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(gcConfigDir, other.path());
     EXPECT_TRUE(fileSettingsOf(w)._CDKOM.empty());
-    EXPECT_EQ(w._NNKSSOLLQ, 100);  // its key was not found
+    EXPECT_EQ(selectionOf(w)._NNKSSOLLQ, 100);  // its key was not found
     EXPECT_EQ(userSystemsOf(w)._NVX1, 0.0);  // truncated value: defaults
     EXPECT_EQ(userSystemsOf(w)._WDATYP, 1);
     EXPECT_EQ(tool.taken, 1);
@@ -674,18 +674,18 @@ TEST_F(ProfileTest, RefusedFilesChangeNothing) {
     EXPECT_EQ(w.PROKONFLADEN(), "current");
     EXPECT_EQ(gcConfigDir, folder);
     w.PROKONFSICHERN("new");
-    EXPECT_EQ(w._CHKOM, "current");
+    EXPECT_EQ(ownOf(w)._CHKOM, "current");
 }
 
 TEST_F(ProfileTest, SaveThatCannotWriteKeepsTheOldFileAndDescription) {
     DTAKOORDTRANS& w = makeMain();
-    w._CHKOM = "current";
+    ownOf(w)._CHKOM = "current";
     const std::string file = files.file("ro.kna");
     writeFileBytes(file, "PLANOVEX KNA\r\nold\r\n");
     std::filesystem::permissions(file, std::filesystem::perms::owner_read);
     answer = file;
     w.PROKONFSICHERN("new");
-    EXPECT_EQ(w._CHKOM, "current");
+    EXPECT_EQ(ownOf(w)._CHKOM, "current");
     EXPECT_EQ(goMsg->GETFEHLER(), file + ": Text 27");
     EXPECT_EQ(readFileBytes(file), "PLANOVEX KNA\r\nold\r\n");
     std::filesystem::permissions(file, std::filesystem::perms::owner_all);

@@ -93,9 +93,9 @@ TEST_F(SelectionTest, LocaleGivesDefaultContinentAndCountry) {
 
 TEST_F(SelectionTest, EmptyStringGivesTheLocaleDefaults) {
     DTAKOORDTRANS& w = makeMain();
-    w._CHKOM = "mine";
+    ownOf(w)._CHKOM = "mine";
     w.SYSTEMEINSTELLUNG("", 0, true);
-    EXPECT_EQ(w._CHKOM, "Text 47");
+    EXPECT_EQ(ownOf(w)._CHKOM, "Text 47");
     for (bool source : {true, false}) {
         COMBOBOX* kont = source ? w.oDCCOMKONTQ : w.oDCCOMKONTZ;
         COMBOBOX* land = source ? w.oDCCOMLANDQ : w.oDCCOMLANDZ;
@@ -103,8 +103,8 @@ TEST_F(SelectionTest, EmptyStringGivesTheLocaleDefaults) {
         COMBOBOX* bez = source ? w.oDCCOMBEZQ : w.oDCCOMBEZZ;
         COMBOBOX* str = source ? w.oDCCOMSTRQ : w.oDCCOMSTRZ;
         CHECKBOX* ohne = source ? w.oDCOHNESTRQ : w.oDCOHNESTRZ;
-        const ARRAY& pairs = source ? w._AKOORDSYSTEMEQ : w._AKOORDSYSTEMEZ;
-        const ARRAY& refs = source ? w._ABEZUGSSYSTEMEQ : w._ABEZUGSSYSTEMEZ;
+        const ARRAY& pairs = source ? selectionOf(w)._AKOORDSYSTEMEQ : selectionOf(w)._AKOORDSYSTEMEZ;
+        const ARRAY& refs = source ? selectionOf(w)._ABEZUGSSYSTEMEQ : selectionOf(w)._ABEZUGSSYSTEMEZ;
         EXPECT_EQ(num(kont->VALUE()), 4);
         EXPECT_EQ(num(land->VALUE()), 4);
         EXPECT_EQ(num(koord->VALUE()), firstPairSystem(row(pairs, 4)));
@@ -129,10 +129,10 @@ TEST_F(SelectionTest, UnreadableStringsFallBackToTheDefault) {
     };
     for (const Case& c : cases) {
         w.SYSTEMEINSTELLUNG("000800010006001000000000F000800010006001000000000F", 0, true);
-        w._CHKOM = "mine";
+        ownOf(w)._CHKOM = "mine";
         w.SYSTEMEINSTELLUNG(c.setting, 0, true);
         EXPECT_EQ(w.buildSystemSetting(), expected) << "length " << c.setting.size();
-        EXPECT_EQ(w._CHKOM, c.marksComment ? "Text 47" : "mine") << "length " << c.setting.size();
+        EXPECT_EQ(ownOf(w)._CHKOM, c.marksComment ? "Text 47" : "mine") << "length " << c.setting.size();
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(SelectionTest, BuiltStringAppliesBackToTheSameSelection) {
     EXPECT_EQ(num(w.COMSTRQ()), 33);
     EXPECT_TRUE(w.oDCOHNESTRQ->CHECKED());
     EXPECT_TRUE(w.oDCOHNESTRQ->ISENABLED());
-    EXPECT_TRUE(w._LSTREIFENQUELL);
+    EXPECT_TRUE(selectionOf(w)._LSTREIFENQUELL);
     const std::string built = w.buildSystemSetting();
     EXPECT_EQ(built.size(), 50u);
     EXPECT_EQ(built.substr(0, 25), "000800010003001000010033T");
@@ -210,7 +210,7 @@ TEST_F(SelectionTest, CountryFallbacks) {
     // A system the country does not offer gives its first, the reference is
     // still taken from the country's list.
     w.SYSTEMEINSTELLUNG("0008000199990010" "00010000F" + std::string(25, '0'), 1, false);
-    EXPECT_EQ(num(w.COMKOORDQ()), firstPairSystem(row(w._AKOORDSYSTEMEQ, 1)));
+    EXPECT_EQ(num(w.COMKOORDQ()), firstPairSystem(row(selectionOf(w)._AKOORDSYSTEMEQ, 1)));
     EXPECT_EQ(num(w.COMBEZQ()), 10);
 }
 
@@ -229,7 +229,7 @@ TEST_F(SelectionTest, SourceOnlyStringLeavesTheTargetAlone) {
 TEST_F(SelectionTest, AllRowIsSortedExceptTheAppendedEntries) {
     DTAKOORDTRANS& w = makeMain();
     w.SYSTEMEINSTELLUNG("000400000000000000000000F" + std::string(25, '0'), 1, false);
-    const int all = static_cast<int>(w._AKOORDSYSTEMEQ->size());
+    const int all = static_cast<int>(selectionOf(w)._AKOORDSYSTEMEQ->size());
     w.COMLANDQ(USUAL(all));
     w.KOORDQUELL();
     const std::vector<int> systems = values(w.oDCCOMKOORDQ);
@@ -246,7 +246,7 @@ TEST_F(SelectionTest, AllRowIsSortedExceptTheAppendedEntries) {
     w.COMLANDQ(USUAL(4));
     w.KOORDQUELL();
     std::vector<int> catalogue;
-    for (const USUAL& p : *row(w._AKOORDSYSTEMEQ, 4))
+    for (const USUAL& p : *row(selectionOf(w)._AKOORDSYSTEMEQ, 4))
         catalogue.push_back(num((*p.asArray())[0]));
     EXPECT_EQ(values(w.oDCCOMKOORDQ), catalogue);
 }
@@ -254,7 +254,7 @@ TEST_F(SelectionTest, AllRowIsSortedExceptTheAppendedEntries) {
 TEST_F(SelectionTest, ZoneListKeepsOneNoZoneEntry) {
     DTAKOORDTRANS& w = makeMain();
     w.SYSTEMEINSTELLUNG(std::string(25, '0') + "000800010003001000010000F", 2, false);
-    ASSERT_TRUE(w._LSTREIFENZIEL);
+    ASSERT_TRUE(selectionOf(w)._LSTREIFENZIEL);
     EXPECT_EQ(w.oDCCOMSTRZ->ITEMCOUNT(), 61);
     EXPECT_EQ(w.oDCCOMSTRZ->CURRENTITEMNO(), 1);
     EXPECT_EQ(w.oDCCOMSTRZ->GETITEM(1), "Text 2");
@@ -265,7 +265,7 @@ TEST_F(SelectionTest, ZoneListKeepsOneNoZoneEntry) {
         w.COMKOORDZ(USUAL(pass == 0 ? 6 : 32));
         w.STREIFENZIEL();
         w.STRNUMZIEL();
-        EXPECT_FALSE(w._LSTREIFENZIEL);
+        EXPECT_FALSE(selectionOf(w)._LSTREIFENZIEL);
         EXPECT_EQ(w.oDCCOMSTRZ->ITEMCOUNT(), 62);
         EXPECT_EQ(num(w.oDCCOMSTRZ->GETITEMVALUE(62)), 1000);
         EXPECT_EQ(w.oDCCOMSTRZ->GETITEM(62), "Text 4");
@@ -279,7 +279,7 @@ TEST_F(SelectionTest, UnitListFollowsTheSystem) {
     DTAKOORDTRANS& w = makeMain();
     w.SYSTEMEINSTELLUNG("000800010003001000030000F" + std::string(25, '0'), 1, false);
     // Selectable unit: the whole table, the asked unit, enabled.
-    EXPECT_EQ(w.oDCCOMEINHQ->ITEMCOUNT(), static_cast<int>(w._AEINHEITEN->size()));
+    EXPECT_EQ(w.oDCCOMEINHQ->ITEMCOUNT(), static_cast<int>(ownOf(w)._AEINHEITEN->size()));
     EXPECT_EQ(num(w.COMEINHQ()), 3);
     EXPECT_TRUE(w.oDCCOMEINHQ->ISENABLED());
     w.EINHEITQUELL();
@@ -307,39 +307,39 @@ TEST_F(SelectionTest, NotationHintShowsTheWantedDecimals) {
     } cases[] = {{3, 3, 3}, {0, 0, 0}, {100, fit, 16 - hw}, {1000, fit, 16 - hw}};
     auto dec = [](const std::string& p, int k) { return k > 0 ? p + "." + std::string(k, p.back()) : p; };
     for (const Case& c : cases) {
-        w._NNKSSOLLQ = c.wanted;
+        selectionOf(w)._NNKSSOLLQ = c.wanted;
         w.TEXTQUELL();
         EXPECT_EQ(w.oDCTEXT5->CAPTION(), dec(x, c.k) + "\n" + dec(y, c.k) + "\n" + dec(h, c.kH)) << c.wanted;
     }
-    EXPECT_EQ(w._NNKSMAXQ, fit);
+    EXPECT_EQ(selectionOf(w)._NNKSMAXQ, fit);
     EXPECT_FALSE(w.oDCKOORDQY->READONLY());
 }
 
 TEST_F(SelectionTest, AlphanumericNotationHint) {
     DTAKOORDTRANS& w = makeMain();
     w.SYSTEMEINSTELLUNG("000800010003001000010000F" + std::string(25, '0'), 1, false);
-    const uint16_t keptX = w._NNKSMAXQX, keptY = w._NNKSMAXQY, kept = w._NNKSMAXQ;
+    const uint16_t keptX = selectionOf(w)._NNKSMAXQX, keptY = selectionOf(w)._NNKSMAXQY, kept = selectionOf(w)._NNKSMAXQ;
     const char *xp = nullptr, *yp = nullptr, *hp = nullptr;
     uint16_t xw = 0, yw = 0, hw = 0, type = 0;
     ASSERT_TRUE(getcoordform3d(755, 1000, 1000, &xp, &xw, &yp, &yw, &hp, &hw, &type));
     ASSERT_NE(type, 0);
-    w._NNKSSOLLQ = 2;
+    selectionOf(w)._NNKSSOLLQ = 2;
     w.COMKOORDQ(USUAL(755));
     w.TEXTQUELL();
     const std::string x = xp, h = hp;
     const std::string hLine = std::min(16 - hw, 2) > 0 ? h + "." + std::string(std::min(16 - hw, 2), h.back()) : h;
     EXPECT_EQ(w.oDCTEXT5->CAPTION(), x + "\n" + std::string(x.size(), '-') + "\n" + hLine);
-    EXPECT_EQ(w._NKOORDTYPQ, type);
+    EXPECT_EQ(selectionOf(w)._NKOORDTYPQ, type);
     EXPECT_TRUE(w.oDCKOORDQY->READONLY());
-    EXPECT_EQ(w._NNKSMAXQX, keptX);
-    EXPECT_EQ(w._NNKSMAXQY, keptY);
-    EXPECT_EQ(w._NNKSMAXQ, kept);
+    EXPECT_EQ(selectionOf(w)._NNKSMAXQX, keptX);
+    EXPECT_EQ(selectionOf(w)._NNKSMAXQY, keptY);
+    EXPECT_EQ(selectionOf(w)._NNKSMAXQ, kept);
 }
 
 TEST_F(SelectionTest, ZonePrefixedEastings) {
     DTAKOORDTRANS& w = makeMain();
     w.SYSTEMEINSTELLUNG("000800010003001000010000F" + std::string(25, '0'), 1, false);
-    ASSERT_TRUE(w._LSTREIFENQUELL);
+    ASSERT_TRUE(selectionOf(w)._LSTREIFENQUELL);
     struct Case {
         int zone;
         bool noZoneNumber;
@@ -358,7 +358,7 @@ TEST_F(SelectionTest, ZonePrefixedEastings) {
         EXPECT_NEAR(w.MULTISTRSYSQ(c.value, c.factor), c.expected, 1e-6) << c.value << " zone " << c.zone;
     }
     // Without zones the easting is multiplied plainly.
-    w._LSTREIFENQUELL = false;
+    selectionOf(w)._LSTREIFENQUELL = false;
     w.OHNESTRQ(USUAL(false));
     EXPECT_NEAR(w.MULTISTRSYSQ(3512345.6, 2.0), 7024691.2, 1e-6);
 }
@@ -387,7 +387,7 @@ TEST_F(SelectionTest, NtvReferencePullsTheOtherSide) {
     // Find an NTv2 reference with a partner in Germany's list.
     int ntv = 0;
     uint16_t partner = 0;
-    for (const USUAL& r : *row(w._ABEZUGSSYSTEMEQ, 4)) {
+    for (const USUAL& r : *row(selectionOf(w)._ABEZUGSSYSTEMEQ, 4)) {
         int32_t is = 0;
         getntvrefstatus(static_cast<uint16_t>(num(r)), &is);
         if (is && getntvrefbelong(static_cast<uint16_t>(num(r)), &partner)) {
@@ -401,7 +401,7 @@ TEST_F(SelectionTest, NtvReferencePullsTheOtherSide) {
     w.BEZSYSQUELLABGL(false);
     EXPECT_EQ(num(w.COMKONTZ()), 4);
     EXPECT_EQ(num(w.COMLANDZ()), 4);
-    EXPECT_EQ(num(w.COMKOORDZ()), firstPairSystem(row(w._AKOORDSYSTEMEZ, 4)));
+    EXPECT_EQ(num(w.COMKOORDZ()), firstPairSystem(row(selectionOf(w)._AKOORDSYSTEMEZ, 4)));
     EXPECT_EQ(num(w.COMBEZZ()), partner);
     // A standard reference on the source: the target's NTv2 one goes.
     w.COMBEZQ(USUAL(10));
@@ -439,7 +439,7 @@ TEST_F(SelectionTest, ContinentChoiceMovesTheOtherSide) {
     EXPECT_EQ(w.oDCTEXT12->CAPTION(), "Text 83");
     for (COMBOBOX* land : {w.oDCCOMLANDQ, w.oDCCOMLANDZ})
         EXPECT_EQ(land->CURRENTITEMNO(), 1);
-    const ARRAY first = (*row(w._AKOORDSYSTEMEQ, num(w.COMLANDQ())))[0].asArray();
+    const ARRAY first = (*row(selectionOf(w)._AKOORDSYSTEMEQ, num(w.COMLANDQ())))[0].asArray();
     EXPECT_EQ(num(w.COMKOORDQ()), num((*first)[0]));
     EXPECT_TRUE(w.KOORDQX().asString().empty());
 
@@ -479,8 +479,8 @@ TEST_F(SelectionTest, GeographicSwitchConvertsTheTypedCoordinate) {
     ASSERT_GT(row3, 0);
     w.oDCCOMKOORDQ->userSelect(row3);
     EXPECT_TRUE(w.KOORDQX().asString().empty());
-    EXPECT_TRUE(w._LSTREIFENQUELL);
-    EXPECT_EQ(w.oDCCOMEINHQ->ITEMCOUNT(), static_cast<int>(w._AEINHEITEN->size()));
+    EXPECT_TRUE(selectionOf(w)._LSTREIFENQUELL);
+    EXPECT_EQ(w.oDCCOMEINHQ->ITEMCOUNT(), static_cast<int>(ownOf(w)._AEINHEITEN->size()));
 }
 
 }  // namespace

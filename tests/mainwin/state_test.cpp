@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "controls/menuextra.h"
 #include "controls/statusbar2.h"
@@ -57,8 +59,8 @@ TEST_F(MainWindowTest, ConstructionSetsTheStartState) {
     gl3DMode = true;  // whatever it held before: the window starts in 2D
     DTAKOORDTRANS& w = makeMain(false);
     EXPECT_EQ(goMainWin, &w);
-    EXPECT_EQ(w._NNKSSOLLQ, 100);
-    EXPECT_EQ(w._NNKSSOLLZ, 100);
+    EXPECT_EQ(selectionOf(w)._NNKSSOLLQ, 100);
+    EXPECT_EQ(selectionOf(w)._NNKSSOLLZ, 100);
     EXPECT_FALSE(w._LDATEIMODUS);
     EXPECT_FALSE(runStateOf(w)._LPROTOKOLLOFFEN);
     EXPECT_FALSE(runStateOf(w)._LPROTOKOLLIEREN);
@@ -72,20 +74,20 @@ TEST_F(MainWindowTest, ConstructionSetsTheStartState) {
     EXPECT_FALSE(w.oCCRADIO3D->PRESSED());
 
     // The control groups in their order.
-    ASSERT_EQ(w._AEINGABEFELDER.size(), 7u);
-    EXPECT_EQ(w._AEINGABEFELDER[0], w.oDCKOORDQX);
-    EXPECT_EQ(w._AEINGABEFELDER[2], w.oDCELLHGTQ);
-    EXPECT_EQ(w._AEINGABEFELDER[4], w.oDCNKSSOLLZ);
-    EXPECT_EQ(w._AEINGABEFELDER[6], w.oDCSLEEPSGZ);
-    ASSERT_EQ(w._AZIELFELDER.size(), 3u);
-    EXPECT_EQ(w._AZIELFELDER[2], w.oDCELLHGTZ);
-    ASSERT_EQ(w._AAUSWAHLFELDER.size(), 12u);
-    EXPECT_EQ(w._AAUSWAHLFELDER[5], w.oDCCOMSTRQ);
-    EXPECT_EQ(w._AAUSWAHLFELDER[6], w.oDCCOMKONTZ);
-    ASSERT_EQ(w._AFORMBUTTONS.size(), 15u);
-    EXPECT_EQ(w._AFORMBUTTONS[4], w.oCCBUTRECHOPINFO);
-    EXPECT_EQ(w._AFORMBUTTONS[14], w.oCCBUTBERGRENZHIL);
-    EXPECT_EQ(w._OFOCUS, w.oDCKOORDQX);
+    ASSERT_EQ(ownOf(w)._AEINGABEFELDER.size(), 7u);
+    EXPECT_EQ(ownOf(w)._AEINGABEFELDER[0], w.oDCKOORDQX);
+    EXPECT_EQ(ownOf(w)._AEINGABEFELDER[2], w.oDCELLHGTQ);
+    EXPECT_EQ(ownOf(w)._AEINGABEFELDER[4], w.oDCNKSSOLLZ);
+    EXPECT_EQ(ownOf(w)._AEINGABEFELDER[6], w.oDCSLEEPSGZ);
+    ASSERT_EQ(ownOf(w)._AZIELFELDER.size(), 3u);
+    EXPECT_EQ(ownOf(w)._AZIELFELDER[2], w.oDCELLHGTZ);
+    ASSERT_EQ(ownOf(w)._AAUSWAHLFELDER.size(), 12u);
+    EXPECT_EQ(ownOf(w)._AAUSWAHLFELDER[5], w.oDCCOMSTRQ);
+    EXPECT_EQ(ownOf(w)._AAUSWAHLFELDER[6], w.oDCCOMKONTZ);
+    ASSERT_EQ(ownOf(w)._AFORMBUTTONS.size(), 15u);
+    EXPECT_EQ(ownOf(w)._AFORMBUTTONS[4], w.oCCBUTRECHOPINFO);
+    EXPECT_EQ(ownOf(w)._AFORMBUTTONS[14], w.oCCBUTBERGRENZHIL);
+    EXPECT_EQ(ownOf(w)._OFOCUS, w.oDCKOORDQX);
 
     // Pills for the first three buttons and the calculate button.
     for (GFORMPUSHBUTTON* b : {w.oCCBUTSYNCQUELL, w.oCCBUTEXCHANGE, w.oCCBUTSYNCZIEL, w.oCCBUTBERECHNEN}) {
@@ -96,12 +98,12 @@ TEST_F(MainWindowTest, ConstructionSetsTheStartState) {
     EXPECT_FALSE(w.oCCBUTBERECHNEN->_LSTRETCH || w.oCCBUTBERECHNEN->_LFITFORM || w.oCCBUTBERECHNEN->_LPICINSIDE);
 
     // Catalogue lists: the continents in both continent lists, units loaded.
-    ASSERT_TRUE(w._AKONTINENTE);
-    EXPECT_EQ(w._AKONTINENTE, w._OKATALOG._AKONTINENTE);
-    EXPECT_EQ(w.oDCCOMKONTQ->ITEMCOUNT(), static_cast<int>(w._AKONTINENTE->size()));
-    EXPECT_EQ(w.oDCCOMKONTZ->ITEMCOUNT(), static_cast<int>(w._AKONTINENTE->size()));
-    ASSERT_TRUE(w._AEINHEITEN);
-    EXPECT_FALSE(w._AEINHEITEN->empty());
+    ASSERT_TRUE(ownOf(w)._AKONTINENTE);
+    EXPECT_EQ(ownOf(w)._AKONTINENTE, ownOf(w)._OKATALOG._AKONTINENTE);
+    EXPECT_EQ(w.oDCCOMKONTQ->ITEMCOUNT(), static_cast<int>(ownOf(w)._AKONTINENTE->size()));
+    EXPECT_EQ(w.oDCCOMKONTZ->ITEMCOUNT(), static_cast<int>(ownOf(w)._AKONTINENTE->size()));
+    ASSERT_TRUE(ownOf(w)._AEINHEITEN);
+    EXPECT_FALSE(ownOf(w)._AEINHEITEN->empty());
 
     // Texts of the current language; the EPSG lines show text 83.
     EXPECT_EQ(w._ASPRACHE(83), "Text 83");
@@ -112,6 +114,44 @@ TEST_F(MainWindowTest, ConstructionSetsTheStartState) {
     // A control without a text in the file keeps its default caption.
     EXPECT_EQ(w.oCCBUTEPSGZ->GETHYPERLABEL().CAPTION, "EPSG-Code verwenden");
     EXPECT_TRUE(w.oDCKOORDQX->USEHLFORTOOLTIP());
+}
+
+// Whether code outside the window can name this field of a T.
+#define OUTSIDE_CAN_NAME(field)                                                                     \
+    template <class T, class = void>                                                              \
+    struct outsideCanName##field : std::false_type {};                                            \
+    template <class T>                                                                            \
+    struct outsideCanName##field<T, std::void_t<decltype(std::declval<T&>().field)>> : std::true_type {};
+OUTSIDE_CAN_NAME(_NNKSSOLLQ)
+OUTSIDE_CAN_NAME(_NNKSMAXZX)
+OUTSIDE_CAN_NAME(_NKOORDTYPQ)
+OUTSIDE_CAN_NAME(_LSTREIFENZIEL)
+OUTSIDE_CAN_NAME(_AKOORDSYSTEMEQ)
+OUTSIDE_CAN_NAME(_CHKOM)
+OUTSIDE_CAN_NAME(_OFOCUS)
+OUTSIDE_CAN_NAME(_OKATALOG)
+OUTSIDE_CAN_NAME(_AKONTINENTE)
+OUTSIDE_CAN_NAME(_AEINGABEFELDER)
+OUTSIDE_CAN_NAME(_AFORMBUTTONS)
+#undef OUTSIDE_CAN_NAME
+
+TEST(MainWindowOwnership, OnlyTheWindowWritesTheSelectionAndItsOwnState) {
+    // The selection is read as a whole, through the window.
+    EXPECT_TRUE(outsideCanName_NNKSSOLLQ<const SYSTEMSELECTION>::value);
+    EXPECT_TRUE((std::is_same_v<decltype(std::declval<const DTAKOORDTRANS&>().systemSelection()),
+                                const SYSTEMSELECTION&>));
+    EXPECT_FALSE(outsideCanName_NNKSSOLLQ<DTAKOORDTRANS>::value);
+    EXPECT_FALSE(outsideCanName_NNKSMAXZX<DTAKOORDTRANS>::value);
+    EXPECT_FALSE(outsideCanName_NKOORDTYPQ<DTAKOORDTRANS>::value);
+    EXPECT_FALSE(outsideCanName_LSTREIFENZIEL<DTAKOORDTRANS>::value);
+    EXPECT_FALSE(outsideCanName_AKOORDSYSTEMEQ<DTAKOORDTRANS>::value);
+    // The comment, the focus, the catalogue and the control groups are the window's own.
+    EXPECT_FALSE(outsideCanName_CHKOM<DTAKOORDTRANS>::value);
+    EXPECT_FALSE(outsideCanName_OFOCUS<DTAKOORDTRANS>::value);
+    EXPECT_FALSE(outsideCanName_OKATALOG<DTAKOORDTRANS>::value);
+    EXPECT_FALSE(outsideCanName_AKONTINENTE<DTAKOORDTRANS>::value);
+    EXPECT_FALSE(outsideCanName_AEINGABEFELDER<DTAKOORDTRANS>::value);
+    EXPECT_FALSE(outsideCanName_AFORMBUTTONS<DTAKOORDTRANS>::value);
 }
 
 TEST_F(MainWindowTest, TimersTickTheRunFlagAndTheShell) {
@@ -127,8 +167,8 @@ TEST_F(MainWindowTest, TimersTickTheRunFlagAndTheShell) {
 
 TEST_F(MainWindowTest, DestroyReleasesGroupsListsAndTexts) {
     DTAKOORDTRANS& w = makeMain();
-    w._AKOORDSYSTEMEQ = makeArray(3);
-    w._ABEZUGSSYSTEMEZ = makeArray(3);
+    selectionOf(w)._AKOORDSYSTEMEQ = makeArray(3);
+    selectionOf(w)._ABEZUGSSYSTEMEZ = makeArray(3);
     runStateOf(w).texts._ADBASEVOR = {"a", "b"};
     runStateOf(w).texts._ADBASENACH = {"c", "d"};
     const int before = timers->activeCount();
@@ -137,7 +177,7 @@ TEST_F(MainWindowTest, DestroyReleasesGroupsListsAndTexts) {
     EXPECT_TRUE(w._AEINGABEFELDER.empty() && w._AZIELFELDER.empty() && w._AAUSWAHLFELDER.empty());
     EXPECT_TRUE(w._AFORMBUTTONS.empty());
     EXPECT_EQ(w._OFOCUS, nullptr);
-    EXPECT_FALSE(w._AKOORDSYSTEMEQ || w._ABEZUGSSYSTEMEZ || w._AKOORDSYSTEME || w._ABEZUGSSYSTEME);
+    EXPECT_FALSE(selectionOf(w)._AKOORDSYSTEMEQ || selectionOf(w)._ABEZUGSSYSTEMEZ || w._AKOORDSYSTEME || w._ABEZUGSSYSTEME);
     EXPECT_TRUE(runStateOf(w).texts._ADBASEVOR.empty() && runStateOf(w).texts._ADBASENACH.empty());
     EXPECT_TRUE(w._ASPRACHE.empty());
     EXPECT_LT(timers->activeCount(), before);
@@ -246,7 +286,7 @@ TEST_F(MainWindowTest, DecimalsFieldsTakeDigitsAutomaticAndNormalised) {
         {"X", 100, 100, "A"}, {"X", 1000, 1000, "N"}, {"X", 4, 4, "4"},      {"", 7, 7, "7"},
     };
     for (const Case& c : cases) {
-        for (auto [edit, setting] : {std::pair{w.oDCNKSSOLLQ, &w._NNKSSOLLQ}, std::pair{w.oDCNKSSOLLZ, &w._NNKSSOLLZ}}) {
+        for (auto [edit, setting] : {std::pair{w.oDCNKSSOLLQ, &selectionOf(w)._NNKSSOLLQ}, std::pair{w.oDCNKSSOLLZ, &selectionOf(w)._NNKSSOLLZ}}) {
             *setting = c.before;
             edit->TEXTVALUE("Z");  // a start text that is replaced at once
             *setting = c.before;
@@ -261,14 +301,14 @@ TEST_F(MainWindowTest, FocusGainsAreTracked) {
     DTAKOORDTRANS& w = makeMain();
     CONTROLEVENT gained{w.oDCNKSSOLLZ, "NKSSOLLZ", true};
     w.EDITFOCUSCHANGE(gained);
-    EXPECT_EQ(w._OFOCUS, w.oDCNKSSOLLZ);
+    EXPECT_EQ(ownOf(w)._OFOCUS, w.oDCNKSSOLLZ);
     CONTROLEVENT lost{w.oDCSLEEPSGQ, "SLEEPSGQ", false};
     w.EDITFOCUSCHANGE(lost);
-    EXPECT_EQ(w._OFOCUS, w.oDCNKSSOLLZ);
+    EXPECT_EQ(ownOf(w)._OFOCUS, w.oDCNKSSOLLZ);
     w.HIDE();
     CONTROLEVENT hidden{w.oDCKOORDZX, "KOORDZX", true};
     w.EDITFOCUSCHANGE(hidden);
-    EXPECT_EQ(w._OFOCUS, w.oDCNKSSOLLZ);
+    EXPECT_EQ(ownOf(w)._OFOCUS, w.oDCNKSSOLLZ);
 }
 
 // ---------------------------------------------------------------- 2D and 3D
@@ -321,7 +361,7 @@ TEST_F(MainWindowTest, RadioButtonsSwitchTheModeAndTheMenuFollows) {
     EXPECT_TRUE(gl3DMode);
     EXPECT_TRUE(w.oCCRADIO3D->PRESSED());
     EXPECT_TRUE(shell->menu()->ISCHECKED(SYMBOL("MENUE1_2_10")));
-    EXPECT_EQ(w._OFOCUS, w.oDCKOORDQX);
+    EXPECT_EQ(ownOf(w)._OFOCUS, w.oDCKOORDQX);
     // The shell's menu command toggles through the window.
     shell->runCommand("PROSET3DMODUS");
     w.oCCRADIO2D->click();

@@ -72,9 +72,9 @@ protected:
 
     DTAKOORDTRANS& window() {
         DTAKOORDTRANS& w = makeMain();
-        w._NNKSMAXQ = w._NNKSMAXZ = 8;
-        w._NNKSMAXQH = w._NNKSMAXZH = 11;
-        w._NNKSSOLLQ = w._NNKSSOLLZ = 3;
+        selectionOf(w)._NNKSMAXQ = selectionOf(w)._NNKSMAXZ = 8;
+        selectionOf(w)._NNKSMAXQH = selectionOf(w)._NNKSMAXZH = 11;
+        selectionOf(w)._NNKSSOLLQ = selectionOf(w)._NNKSSOLLZ = 3;
         return w;
     }
 
