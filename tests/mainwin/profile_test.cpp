@@ -94,7 +94,7 @@ protected:
         userSystemsOf(w)._CBKOM = "Datum";
         userSystemsOf(w)._CKKOM = "Systems";
         userSystemsOf(w)._CEKOM = "Ellipsoids";
-        w._CHKOM = "My settings";
+        ownOf(w)._CHKOM = "My settings";
         const std::pair<std::string F::*, std::string> texts[] = {{&F::_CDATEINAMEQ, files.file("in.txt")},
                                                                   {&F::_CDATEINAMEZ, files.file("out.csv")},
                                                                   {&F::_CSEPARATORQUELL, "\t"},
@@ -228,7 +228,7 @@ TEST_F(ProfileTest, IniKeepsBlanksThatPlaceWordsAndLimits) {
     fileSettingsOf(w)._CWORTFILTER2 = "REM";
     fileSettingsOf(w)._CXMIN.clear();
     fileSettingsOf(w)._CXMAX = "100";
-    w._CHKOM = "  indented";
+    ownOf(w)._CHKOM = "  indented";
     w.PROFILARRAY2INI();
     w.PROFILINI2ARRAY();
     EXPECT_EQ(fileSettingsOf(w)._CWORTFILTER1, "");
@@ -236,7 +236,7 @@ TEST_F(ProfileTest, IniKeepsBlanksThatPlaceWordsAndLimits) {
     EXPECT_EQ(fileSettingsOf(w)._NWORTFILTERCOUNT, 2);
     EXPECT_EQ(fileSettingsOf(w)._CXMIN, "");
     EXPECT_EQ(fileSettingsOf(w)._CXMAX, "100");
-    EXPECT_EQ(w._CHKOM, "  indented");
+    EXPECT_EQ(ownOf(w)._CHKOM, "  indented");
 }
 
 // A planovex.ini that cannot be written keeps its whole old [ProgrammFen]
@@ -509,7 +509,7 @@ TEST_F(ProfileTest, MissingIniKeysKeepConstantsAndDefaultTheRest) {
     EXPECT_EQ(constantsOf(w)._CXKONSTQ, "12.5");
     EXPECT_EQ(constantsOf(w)._CYMULTIZ, "1.0");
     EXPECT_TRUE(fileSettingsOf(w)._CDATEINAMEQ.empty());
-    EXPECT_EQ(w._CHKOM, "Text 47");
+    EXPECT_EQ(ownOf(w)._CHKOM, "Text 47");
     EXPECT_TRUE(fileSettingsOf(w)._LTEXTQUELL);
 }
 
@@ -645,7 +645,7 @@ TEST_F(ProfileTest, LoadingByNameAppliesAndTellsTheToolDialogs) {
 TEST_F(ProfileTest, RefusedFilesChangeNothing) {
     DTAKOORDTRANS& w = makeMain();
     ToolDialog tool(1);
-    w._CHKOM = "current";
+    ownOf(w)._CHKOM = "current";
     fileSettingsOf(w)._CDKOM = "kept";
     struct Case {
         const char* what;

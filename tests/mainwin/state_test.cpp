@@ -174,10 +174,10 @@ TEST_F(MainWindowTest, DestroyReleasesGroupsListsAndTexts) {
     const int before = timers->activeCount();
     w.DESTROY();
     EXPECT_TRUE(w.isDestroyed());
-    EXPECT_TRUE(w._AEINGABEFELDER.empty() && w._AZIELFELDER.empty() && w._AAUSWAHLFELDER.empty());
-    EXPECT_TRUE(w._AFORMBUTTONS.empty());
-    EXPECT_EQ(w._OFOCUS, nullptr);
-    EXPECT_FALSE(selectionOf(w)._AKOORDSYSTEMEQ || selectionOf(w)._ABEZUGSSYSTEMEZ || w._AKOORDSYSTEME || w._ABEZUGSSYSTEME);
+    EXPECT_TRUE(ownOf(w)._AEINGABEFELDER.empty() && ownOf(w)._AZIELFELDER.empty() && ownOf(w)._AAUSWAHLFELDER.empty());
+    EXPECT_TRUE(ownOf(w)._AFORMBUTTONS.empty());
+    EXPECT_EQ(ownOf(w)._OFOCUS, nullptr);
+    EXPECT_FALSE(selectionOf(w)._AKOORDSYSTEMEQ || selectionOf(w)._ABEZUGSSYSTEMEZ || ownOf(w)._AKOORDSYSTEME || ownOf(w)._ABEZUGSSYSTEME);
     EXPECT_TRUE(runStateOf(w).texts._ADBASEVOR.empty() && runStateOf(w).texts._ADBASENACH.empty());
     EXPECT_TRUE(w._ASPRACHE.empty());
     EXPECT_LT(timers->activeCount(), before);
