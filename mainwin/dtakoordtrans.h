@@ -470,15 +470,6 @@ public:
 
     // ---- file mode ----
     bool _LDATEIMODUS = false;
-    // Read and written only by runTextsOf and keepRunTexts, which no run
-    // calls any more: the runs keep the last record's texts in the run
-    // state. They go together with those two.
-    std::string _CTEXTVOR;
-    std::string _CTEXTZWISCHENXY;
-    std::string _CTEXTZWISCHENYZ;
-    std::string _CTEXTNACH;
-    std::string _CPUNKTNAME;
-    std::string _CPUNKTBESCHR;
 
     // ---- language texts (text N is _ASPRACHE(N)) ----
     LanguageTexts _ASPRACHE;

@@ -29,23 +29,3 @@ void takeRunSystems(const DTAKOORDTRANS& w, RUNSETTINGS& s) {
     s.referenceSource = koordvalues::wordOfValue(w.COMBEZQ());
     s.referenceTarget = koordvalues::wordOfValue(w.COMBEZZ());
 }
-
-RUNTEXTS runTextsOf(const DTAKOORDTRANS& w) {
-    RUNTEXTS t;
-    t._CTEXTVOR = w._CTEXTVOR;
-    t._CTEXTZWISCHENXY = w._CTEXTZWISCHENXY;
-    t._CTEXTZWISCHENYZ = w._CTEXTZWISCHENYZ;
-    t._CTEXTNACH = w._CTEXTNACH;
-    t._CPUNKTNAME = w._CPUNKTNAME;
-    t._CPUNKTBESCHR = w._CPUNKTBESCHR;
-    return t;
-}
-
-void keepRunTexts(DTAKOORDTRANS& w, const RUNTEXTS& t) {
-    w._CTEXTVOR = t._CTEXTVOR;
-    w._CTEXTZWISCHENXY = t._CTEXTZWISCHENXY;
-    w._CTEXTZWISCHENYZ = t._CTEXTZWISCHENYZ;
-    w._CTEXTNACH = t._CTEXTNACH;
-    w._CPUNKTNAME = t._CPUNKTNAME;
-    w._CPUNKTBESCHR = t._CPUNKTBESCHR;
-}
