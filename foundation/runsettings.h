@@ -120,10 +120,15 @@ struct FILESETTINGS {
     void SETLOGIC();
 };
 
-struct RUNSETTINGS : FILESETTINGS {
-    // ---- both sides: notation kind (0 numeric), decimals of the values
+// What the selected systems of both sides (Q the source, Z the target) mean
+// for the values: the notation kind and the decimals that fit. The main
+// window's selection keeps it as the lists change; a run takes it whole.
+struct SIDENOTATION {
+    using WORD = uint16_t;
+    // Notation of the side's coordinate system: 0 numeric, else alphanumeric.
     WORD _NKOORDTYPQ = 0;
     WORD _NKOORDTYPZ = 0;
+    // Decimals that fit the side's system: X, Y, height, and the display's.
     WORD _NNKSMAXQX = 0;
     WORD _NNKSMAXQY = 0;
     WORD _NNKSMAXQH = 0;
@@ -132,6 +137,10 @@ struct RUNSETTINGS : FILESETTINGS {
     WORD _NNKSMAXZY = 0;
     WORD _NNKSMAXZH = 0;
     WORD _NNKSMAXZ = 0;
+};
+
+struct RUNSETTINGS : FILESETTINGS, SIDENOTATION {
+    using WORD = FILESETTINGS::WORD;
     // The numbers of the selected coordinate and reference systems (0 when
     // a list holds no number).
     WORD systemSource = 0;

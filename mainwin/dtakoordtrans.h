@@ -480,8 +480,6 @@ private:
     friend struct MainWindowPartsAccess;
     // The window's side of a file run: it alone reaches the run state.
     friend class KOORDTRANSRUNHOST;
-    // A file run copies the notation kinds and decimals of both sides.
-    friend RUNSETTINGS buildRunSettings(const DTAKOORDTRANS& w);
     // A side of the selection code works on that side's part of the selection.
     friend selection::Side selection::sourceSide(DTAKOORDTRANS& w);
     friend selection::Side selection::targetSide(DTAKOORDTRANS& w);

@@ -88,7 +88,7 @@ struct NTV2SETTINGS {
 // What the selection chain has made of each side's chosen systems (Q the
 // source, Z the target). Only the main window's selection code writes it, as
 // the lists change; everything else reads it.
-struct SYSTEMSELECTION {
+struct SYSTEMSELECTION : SIDENOTATION {
     using WORD = uint16_t;
     // The side's copies of the chosen country's rows of coordinate-system
     // pairs and of reference systems (the catalogue's rows, cloned).
@@ -99,21 +99,10 @@ struct SYSTEMSELECTION {
     // The side's coordinate system has zones.
     bool _LSTREIFENQUELL = false;
     bool _LSTREIFENZIEL = false;
-    // Notation of the side's coordinate system: 0 numeric, else alphanumeric.
-    WORD _NKOORDTYPQ = 0;
-    WORD _NKOORDTYPZ = 0;
     // Decimals the user wants on each side (0-9, 100 "A", 1000 "N").
     WORD _NNKSSOLLQ = 0;
     WORD _NNKSSOLLZ = 0;
-    // Decimals that fit the side's system: X, Y, height, and the display's.
-    WORD _NNKSMAXQX = 0;
-    WORD _NNKSMAXQY = 0;
-    WORD _NNKSMAXQH = 0;
-    WORD _NNKSMAXQ = 0;
-    WORD _NNKSMAXZX = 0;
-    WORD _NNKSMAXZY = 0;
-    WORD _NNKSMAXZH = 0;
-    WORD _NNKSMAXZ = 0;
+    // The notation kinds and the decimals that fit: the base SIDENOTATION.
 };
 
 // ---------------------------------------------------------------- the offers

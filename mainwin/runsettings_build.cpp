@@ -7,17 +7,7 @@
 RUNSETTINGS buildRunSettings(const DTAKOORDTRANS& w) {
     RUNSETTINGS s;
     static_cast<FILESETTINGS&>(s) = w.fileSettings();
-
-    s._NKOORDTYPQ = w._NKOORDTYPQ;
-    s._NKOORDTYPZ = w._NKOORDTYPZ;
-    s._NNKSMAXQX = w._NNKSMAXQX;
-    s._NNKSMAXQY = w._NNKSMAXQY;
-    s._NNKSMAXQH = w._NNKSMAXQH;
-    s._NNKSMAXQ = w._NNKSMAXQ;
-    s._NNKSMAXZX = w._NNKSMAXZX;
-    s._NNKSMAXZY = w._NNKSMAXZY;
-    s._NNKSMAXZH = w._NNKSMAXZH;
-    s._NNKSMAXZ = w._NNKSMAXZ;
+    static_cast<SIDENOTATION&>(s) = static_cast<const SIDENOTATION&>(w.systemSelection());
     takeRunSystems(w, s);
     s.threeD = gl3DMode;
     return s;
