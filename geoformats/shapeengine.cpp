@@ -62,11 +62,14 @@ void showNoticesOf(RunHooks& h) {
     };
 }
 
-}  // namespace
-
-RunHooks hooksOf(RUNCONTEXT& run) {
+// The hooks that a geometry step takes from the run around it: its texts,
+// protocol, the notices, the cancel request, the tick, the progress line and
+// the message pump. A file run and the one-pass shapefile run offer these
+// under the same names.
+template <class RUN>
+RunHooks hooksFrom(RUN& run, bool threeD) {
     RunHooks h;
-    RUNCONTEXT* r = &run;
+    RUN* r = &run;
     h.text = [r](int n) { return r->text(n); };
     h.protocol = [r](const std::string& line) { r->protocolLine(line); };
     showNoticesOf(h);
@@ -74,15 +77,19 @@ RunHooks hooksOf(RUNCONTEXT& run) {
     h.takeTick = [r] { return r->takeTick(); };
     h.progress = [r](const std::string& t) { r->showProgress(t); };
     h.showCoordinates = [r](const GeoPoint& s, const GeoPoint& t) {
-        RECORD source, target;
+        TRANSPOINT source, target;
         source.x = s.x, source.y = s.y, source.h = s.z;
         target.x = t.x, target.y = t.y, target.h = t.z;
         r->showCoordinates(source, target);
     };
     h.pump = [] { platform::pumpMessages(); };
-    h.mode3D = run.settings().threeD;
+    h.mode3D = threeD;
     return h;
 }
+
+}  // namespace
+
+RunHooks hooksOf(RUNCONTEXT& run) { return hooksFrom(run, run.settings().threeD); }
 
 std::shared_ptr<TempRecordFile> intermediateOf(RUNCONTEXT& run) {
     static std::map<RUNCONTEXT*, std::weak_ptr<TempRecordFile>> files;
@@ -250,29 +257,6 @@ void registerShapeFormats() {
 
 namespace {
 
-// The hooks of the one-pass run: the host's texts, the run's protocol, the
-// notices, the cancel request, the tick, the progress line and the message
-// pump.
-RunHooks hooksOf(RUNFRAME& frame, const RUNSETTINGS& settings) {
-    RunHooks h;
-    RUNFRAME* f = &frame;
-    h.text = [f](int n) { return f->text(n); };
-    h.protocol = [f](const std::string& line) { f->protocolLine(line); };
-    showNoticesOf(h);
-    h.cancelRequested = [f] { return f->cancelRequested(); };
-    h.takeTick = [f] { return f->takeTick(); };
-    h.progress = [f](const std::string& t) { f->showProgress(t); };
-    h.showCoordinates = [f](const GeoPoint& s, const GeoPoint& t) {
-        TRANSPOINT source, target;
-        source.x = s.x, source.y = s.y, source.h = s.z;
-        target.x = t.x, target.y = t.y, target.h = t.z;
-        f->showCoordinates(source, target);
-    };
-    h.pump = [] { platform::pumpMessages(); };
-    h.mode3D = settings.threeD;
-    return h;
-}
-
 // The checks before the run, each showing its refusal and leaving it in
 // notice: numeric notations on both sides; then the source (a shapefile
 // that opens and holds something) and the target (a shapefile name in a
@@ -345,7 +329,7 @@ void BERECHNENSHAPE(RUNHOST& host, const RUNSETTINGS& settings, const TRANSREQUE
 
     const bool extraTookPart = goExtraParWin != nullptr;
     frame.start(settings._CDATEINAMEQ, settings._CDATEINAMEZ);
-    RunHooks hooks = hooksOf(frame, settings);
+    RunHooks hooks = hooksFrom(frame, settings.threeD);
     hooks.workers = transLibraryReplaced() ? 1 : WorkPool::machineThreads();
     const DirectRunResult res = transformShapefile(settings._CDATEINAMEQ, settings._CDATEINAMEZ,
                                                    transformOf(request), hooks, targetPrjText(request.target));
