@@ -670,10 +670,7 @@ void DLGDATEI::BUTBERECHNEN() {
         if (!_LGESPEICHERT)
             SPEICHERN();
     }
-    if (m->oCCBUTBERECHNEN)
-        m->oCCBUTBERECHNEN->click();
-    else
-        m->BUTBERECHNEN();
+    m->clickCalculate();
 }
 
 void DLGDATEI::BUTEDITQUELLDATEI() {

@@ -5,9 +5,11 @@
 // parts that the window owns (mainwin/koordtrans_parts.h): tool windows read
 // them and hand edited copies back through the window's offers (the
 // selection they only read). The window's catalogue, its control groups, the
-// focus and the configuration comment are its own. The other public fields
-// are still read and written directly by the shell and its batch mode, after
-// testing that goMainWin is set.
+// focus, the configuration comment and its controls are its own: outside
+// code calculates, shows a status and reads values through the window's
+// operations. The two public fields left, the file mode and the language
+// texts, are read by the shell and its batch mode after testing that
+// goMainWin is set.
 //
 // The fields keep the names under which every subsystem knows them. Their
 // start values are the empty values of their types, except where the
@@ -367,6 +369,10 @@ public:
 
     // Buttons.
     void BUTBERECHNEN() override;
+    // The calculate button clicked, as a user clicks it: the main window
+    // becomes active first, so edits pending elsewhere are written before
+    // the calculation reads them.
+    void clickCalculate();
     void BUTAKTUELLEPARAMETER();
     void BUTDATEIPARAMETER();
     void BUTNTV2();

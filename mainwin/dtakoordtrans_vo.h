@@ -28,7 +28,100 @@
 #include "platform/guitypes.h"
 #include "platform/usual.h"
 
-class DTAKOORDTRANS_VO : public GDATAWINDOW {
+// The window's 87 controls, in id order (100 to 186). The layout makes them
+// and the window itself works them; outside code reaches what it needs
+// through the window's narrow offers, never through a control.
+struct MAINCONTROLS {
+    SINGLELINEEDIT* oDCKOORDQX = nullptr;             // 100
+    SINGLELINEEDIT* oDCKOORDQY = nullptr;             // 101
+    SINGLELINEEDIT* oDCELLHGTQ = nullptr;             // 102
+    SINGLELINEEDIT* oDCNKSSOLLQ = nullptr;            // 103
+    SINGLELINEEDIT* oDCSLEEPSGQ = nullptr;            // 104
+    PUSHBUTTON* oCCBUTEPSGQ = nullptr;                // 105
+    COMBOBOX* oDCCOMKONTQ = nullptr;                  // 106
+    COMBOBOX* oDCCOMLANDQ = nullptr;                  // 107
+    COMBOBOX* oDCCOMKOORDQ = nullptr;                 // 108
+    COMBOBOX* oDCCOMBEZQ = nullptr;                   // 109
+    COMBOBOX* oDCCOMEINHQ = nullptr;                  // 110
+    COMBOBOX* oDCCOMSTRQ = nullptr;                   // 111
+    CHECKBOX* oDCOHNESTRQ = nullptr;                  // 112
+    GFORMPUSHBUTTON* oCCBUTSYNCQUELL = nullptr;       // 113
+    GFORMPUSHBUTTON* oCCBUTEXCHANGE = nullptr;        // 114
+    GFORMPUSHBUTTON* oCCBUTSYNCZIEL = nullptr;        // 115
+    GFORMPUSHBUTTON* oCCBUTKOPEINFHIL = nullptr;      // 116
+    GFORMPUSHBUTTON* oCCBUTRECHOPINFO = nullptr;      // 117
+    GFORMPUSHBUTTON* oCCBUTNOTATHIL = nullptr;        // 118
+    GFORMPUSHBUTTON* oCCBUTEPSGHIL = nullptr;         // 119
+    GFORMPUSHBUTTON* oCCBUTEPSGLISTE = nullptr;       // 120
+    GFORMPUSHBUTTON* oCCBUTSYSTEMHIL = nullptr;       // 121
+    GFORMPUSHBUTTON* oCCBUTITRSHIL = nullptr;         // 122
+    GFORMPUSHBUTTON* oCCBUTEINHEITHIL = nullptr;      // 123
+    SINGLELINEEDIT* oDCKOORDZX = nullptr;             // 124
+    SINGLELINEEDIT* oDCKOORDZY = nullptr;             // 125
+    SINGLELINEEDIT* oDCELLHGTZ = nullptr;             // 126
+    SINGLELINEEDIT* oDCNKSSOLLZ = nullptr;            // 127
+    SINGLELINEEDIT* oDCSLEEPSGZ = nullptr;            // 128
+    PUSHBUTTON* oCCBUTEPSGZ = nullptr;                // 129
+    COMBOBOX* oDCCOMKONTZ = nullptr;                  // 130
+    COMBOBOX* oDCCOMLANDZ = nullptr;                  // 131
+    COMBOBOX* oDCCOMKOORDZ = nullptr;                 // 132
+    COMBOBOX* oDCCOMBEZZ = nullptr;                   // 133
+    COMBOBOX* oDCCOMEINHZ = nullptr;                  // 134
+    COMBOBOX* oDCCOMSTRZ = nullptr;                   // 135
+    CHECKBOX* oDCOHNESTRZ = nullptr;                  // 136
+    RADIOBUTTON* oCCRADIO2D = nullptr;                // 137
+    RADIOBUTTON* oCCRADIO3D = nullptr;                // 138
+    CHECKBOX* oDCAUTOBEZSYSTEM = nullptr;             // 139
+    CHECKBOX* oDCBEREICHSGRENZEN = nullptr;           // 140
+    GFORMPUSHBUTTON* oCCBUT2D3DHIL = nullptr;         // 141
+    GFORMPUSHBUTTON* oCCBUTAUTOBEZHIL = nullptr;      // 142
+    GFORMPUSHBUTTON* oCCBUTBERGRENZHIL = nullptr;     // 143
+    GFORMPUSHBUTTON* oCCBUTBERECHNEN = nullptr;       // 144
+    PUSHBUTTON* oCCBUTDATEIPARAMETER = nullptr;       // 145
+    PUSHBUTTON* oCCBUTNTV2 = nullptr;                 // 146
+    PUSHBUTTON* oCCBUTSUMMULT = nullptr;              // 147
+    PUSHBUTTON* oCCBUTAKTUELLEPARAMETER = nullptr;    // 148
+    PUSHBUTTON* oCCBUTUSERKOORDSYSTEM = nullptr;      // 149
+    PUSHBUTTON* oCCBUTUSERBEZUGSSYSTEM = nullptr;     // 150
+    PUSHBUTTON* oCCBUTUSERELLIPSOID = nullptr;        // 151
+    PUSHBUTTON* oCCBUTEDITPROTODATEI = nullptr;       // 152
+    PUSHBUTTON* oCCBUTGPS = nullptr;                  // 153
+    PUSHBUTTON* oCCBUTEXTRAPARAMETER = nullptr;       // 154
+    PUSHBUTTON* oCCBUTMAPSERVICEOSM = nullptr;        // 155
+    PUSHBUTTON* oCCBUTMAPSERVICEGM = nullptr;         // 156
+    PUSHBUTTON* oCCBUTMAPSERVICEGE = nullptr;         // 157
+    GFORMPUSHBUTTON* oCCBUTMAPSERVICEINFO = nullptr;  // 158
+    PUSHBUTTON* oCCBUTSTANDARD = nullptr;             // 159
+    PUSHBUTTON* oCCBUTKONFIGURATION = nullptr;        // 160
+    GFORMPUSHBUTTON* oCCBUTINFO = nullptr;            // 161
+    GFORMPUSHBUTTON* oCCBUTFRAKTAL = nullptr;         // 162
+    PUSHBUTTON* oCCBUTTRANSHILFE = nullptr;           // 163
+    PUSHBUTTON* oCCBUTBEENDEN = nullptr;              // 164
+    FIXEDTEXT* oDCTEXT1 = nullptr;                    // 165
+    FIXEDTEXT* oDCTEXT2 = nullptr;                    // 166
+    FIXEDTEXT* oDCTEXT3 = nullptr;                    // 167
+    FIXEDTEXT* oDCTEXT4 = nullptr;                    // 168
+    FIXEDTEXT* oDCTEXT5 = nullptr;                    // 169
+    FIXEDTEXT* oDCTEXT6 = nullptr;                    // 170
+    FIXEDTEXT* oDCTEXT7 = nullptr;                    // 171
+    FIXEDTEXT* oDCTEXT8 = nullptr;                    // 172
+    FIXEDTEXT* oDCTEXT9 = nullptr;                    // 173
+    FIXEDTEXT* oDCTEXT10 = nullptr;                   // 174
+    FIXEDTEXT* oDCTEXT13 = nullptr;                   // 175
+    FIXEDTEXT* oDCTEXT12 = nullptr;                   // 176
+    FIXEDTEXT* oDCTEXT11 = nullptr;                   // 177
+    FIXEDTEXT* oDCTEXT20 = nullptr;                   // 178
+    FIXEDTEXT* oDCTEXT21 = nullptr;                   // 179
+    FIXEDTEXT* oDCTEXTGRUPPE1 = nullptr;              // 180
+    FIXEDTEXT* oDCTEXTGRUPPE2 = nullptr;              // 181
+    GROUPBOX* oDCGRUPPE1 = nullptr;                   // 182
+    GROUPBOX* oDCGRUPPE2 = nullptr;                   // 183
+    GROUPBOX* oDCGRUPPE3 = nullptr;                   // 184
+    GROUPBOX* oDCGRUPPE4 = nullptr;                   // 185
+    GFORMPUSHBUTTON* oCCBUTBEZWECHSHIL = nullptr;     // 186
+};
+
+class DTAKOORDTRANS_VO : public GDATAWINDOW, protected MAINCONTROLS {
 public:
     explicit DTAKOORDTRANS_VO(WINDOW* oOwner = nullptr);
     ~DTAKOORDTRANS_VO() override;
@@ -123,95 +216,9 @@ public:
     USUAL BEREICHSGRENZEN() const;
     USUAL BEREICHSGRENZEN(const USUAL& uValue);
 
-    // The 87 controls, in id order (100 to 186).
-    SINGLELINEEDIT* oDCKOORDQX = nullptr;             // 100
-    SINGLELINEEDIT* oDCKOORDQY = nullptr;             // 101
-    SINGLELINEEDIT* oDCELLHGTQ = nullptr;             // 102
-    SINGLELINEEDIT* oDCNKSSOLLQ = nullptr;            // 103
-    SINGLELINEEDIT* oDCSLEEPSGQ = nullptr;            // 104
-    PUSHBUTTON* oCCBUTEPSGQ = nullptr;                // 105
-    COMBOBOX* oDCCOMKONTQ = nullptr;                  // 106
-    COMBOBOX* oDCCOMLANDQ = nullptr;                  // 107
-    COMBOBOX* oDCCOMKOORDQ = nullptr;                 // 108
-    COMBOBOX* oDCCOMBEZQ = nullptr;                   // 109
-    COMBOBOX* oDCCOMEINHQ = nullptr;                  // 110
-    COMBOBOX* oDCCOMSTRQ = nullptr;                   // 111
-    CHECKBOX* oDCOHNESTRQ = nullptr;                  // 112
-    GFORMPUSHBUTTON* oCCBUTSYNCQUELL = nullptr;       // 113
-    GFORMPUSHBUTTON* oCCBUTEXCHANGE = nullptr;        // 114
-    GFORMPUSHBUTTON* oCCBUTSYNCZIEL = nullptr;        // 115
-    GFORMPUSHBUTTON* oCCBUTKOPEINFHIL = nullptr;      // 116
-    GFORMPUSHBUTTON* oCCBUTRECHOPINFO = nullptr;      // 117
-    GFORMPUSHBUTTON* oCCBUTNOTATHIL = nullptr;        // 118
-    GFORMPUSHBUTTON* oCCBUTEPSGHIL = nullptr;         // 119
-    GFORMPUSHBUTTON* oCCBUTEPSGLISTE = nullptr;       // 120
-    GFORMPUSHBUTTON* oCCBUTSYSTEMHIL = nullptr;       // 121
-    GFORMPUSHBUTTON* oCCBUTITRSHIL = nullptr;         // 122
-    GFORMPUSHBUTTON* oCCBUTEINHEITHIL = nullptr;      // 123
-    SINGLELINEEDIT* oDCKOORDZX = nullptr;             // 124
-    SINGLELINEEDIT* oDCKOORDZY = nullptr;             // 125
-    SINGLELINEEDIT* oDCELLHGTZ = nullptr;             // 126
-    SINGLELINEEDIT* oDCNKSSOLLZ = nullptr;            // 127
-    SINGLELINEEDIT* oDCSLEEPSGZ = nullptr;            // 128
-    PUSHBUTTON* oCCBUTEPSGZ = nullptr;                // 129
-    COMBOBOX* oDCCOMKONTZ = nullptr;                  // 130
-    COMBOBOX* oDCCOMLANDZ = nullptr;                  // 131
-    COMBOBOX* oDCCOMKOORDZ = nullptr;                 // 132
-    COMBOBOX* oDCCOMBEZZ = nullptr;                   // 133
-    COMBOBOX* oDCCOMEINHZ = nullptr;                  // 134
-    COMBOBOX* oDCCOMSTRZ = nullptr;                   // 135
-    CHECKBOX* oDCOHNESTRZ = nullptr;                  // 136
-    RADIOBUTTON* oCCRADIO2D = nullptr;                // 137
-    RADIOBUTTON* oCCRADIO3D = nullptr;                // 138
-    CHECKBOX* oDCAUTOBEZSYSTEM = nullptr;             // 139
-    CHECKBOX* oDCBEREICHSGRENZEN = nullptr;           // 140
-    GFORMPUSHBUTTON* oCCBUT2D3DHIL = nullptr;         // 141
-    GFORMPUSHBUTTON* oCCBUTAUTOBEZHIL = nullptr;      // 142
-    GFORMPUSHBUTTON* oCCBUTBERGRENZHIL = nullptr;     // 143
-    GFORMPUSHBUTTON* oCCBUTBERECHNEN = nullptr;       // 144
-    PUSHBUTTON* oCCBUTDATEIPARAMETER = nullptr;       // 145
-    PUSHBUTTON* oCCBUTNTV2 = nullptr;                 // 146
-    PUSHBUTTON* oCCBUTSUMMULT = nullptr;              // 147
-    PUSHBUTTON* oCCBUTAKTUELLEPARAMETER = nullptr;    // 148
-    PUSHBUTTON* oCCBUTUSERKOORDSYSTEM = nullptr;      // 149
-    PUSHBUTTON* oCCBUTUSERBEZUGSSYSTEM = nullptr;     // 150
-    PUSHBUTTON* oCCBUTUSERELLIPSOID = nullptr;        // 151
-    PUSHBUTTON* oCCBUTEDITPROTODATEI = nullptr;       // 152
-    PUSHBUTTON* oCCBUTGPS = nullptr;                  // 153
-    PUSHBUTTON* oCCBUTEXTRAPARAMETER = nullptr;       // 154
-    PUSHBUTTON* oCCBUTMAPSERVICEOSM = nullptr;        // 155
-    PUSHBUTTON* oCCBUTMAPSERVICEGM = nullptr;         // 156
-    PUSHBUTTON* oCCBUTMAPSERVICEGE = nullptr;         // 157
-    GFORMPUSHBUTTON* oCCBUTMAPSERVICEINFO = nullptr;  // 158
-    PUSHBUTTON* oCCBUTSTANDARD = nullptr;             // 159
-    PUSHBUTTON* oCCBUTKONFIGURATION = nullptr;        // 160
-    GFORMPUSHBUTTON* oCCBUTINFO = nullptr;            // 161
-    GFORMPUSHBUTTON* oCCBUTFRAKTAL = nullptr;         // 162
-    PUSHBUTTON* oCCBUTTRANSHILFE = nullptr;           // 163
-    PUSHBUTTON* oCCBUTBEENDEN = nullptr;              // 164
-    FIXEDTEXT* oDCTEXT1 = nullptr;                    // 165
-    FIXEDTEXT* oDCTEXT2 = nullptr;                    // 166
-    FIXEDTEXT* oDCTEXT3 = nullptr;                    // 167
-    FIXEDTEXT* oDCTEXT4 = nullptr;                    // 168
-    FIXEDTEXT* oDCTEXT5 = nullptr;                    // 169
-    FIXEDTEXT* oDCTEXT6 = nullptr;                    // 170
-    FIXEDTEXT* oDCTEXT7 = nullptr;                    // 171
-    FIXEDTEXT* oDCTEXT8 = nullptr;                    // 172
-    FIXEDTEXT* oDCTEXT9 = nullptr;                    // 173
-    FIXEDTEXT* oDCTEXT10 = nullptr;                   // 174
-    FIXEDTEXT* oDCTEXT13 = nullptr;                   // 175
-    FIXEDTEXT* oDCTEXT12 = nullptr;                   // 176
-    FIXEDTEXT* oDCTEXT11 = nullptr;                   // 177
-    FIXEDTEXT* oDCTEXT20 = nullptr;                   // 178
-    FIXEDTEXT* oDCTEXT21 = nullptr;                   // 179
-    FIXEDTEXT* oDCTEXTGRUPPE1 = nullptr;              // 180
-    FIXEDTEXT* oDCTEXTGRUPPE2 = nullptr;              // 181
-    GROUPBOX* oDCGRUPPE1 = nullptr;                   // 182
-    GROUPBOX* oDCGRUPPE2 = nullptr;                   // 183
-    GROUPBOX* oDCGRUPPE3 = nullptr;                   // 184
-    GROUPBOX* oDCGRUPPE4 = nullptr;                   // 185
-    GFORMPUSHBUTTON* oCCBUTBEZWECHSHIL = nullptr;     // 186
-
 protected:
     DataControlValues _VALUES;
+
+private:
+    friend struct MainControlsAccess;  // the tests' reach to the controls
 };

@@ -348,6 +348,13 @@ void DTAKOORDTRANS::BUTEXCHANGE() {
 
 // ---------------------------------------------------------------- buttons
 
+void DTAKOORDTRANS::clickCalculate() {
+    if (oCCBUTBERECHNEN)
+        oCCBUTBERECHNEN->click();
+    else
+        BUTBERECHNEN();
+}
+
 void DTAKOORDTRANS::BUTBERECHNEN() {
     if (goMsg && goMsg->STATUSFEHLER())
         goMsg->HIDEFEHLER();

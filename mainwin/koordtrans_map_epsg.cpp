@@ -10,6 +10,7 @@
 #include "foundation/numbers.h"
 #include "geodesy/trevanto.h"
 #include "mainwin/dtakoordtrans.h"
+#include "mainwin/koordtrans_selection_side.h"
 #include "mainwin/koordtrans_texts.h"
 
 namespace {
@@ -68,6 +69,10 @@ struct EpsgSide {
     CHECKBOX* noZoneNumber;
 };
 
+EpsgSide epsgSideOf(const selection::Side& s) {
+    return EpsgSide{s.epsg, s.epsgText, s.kont, s.land, s.koord, s.bez, s.einh, s.str, s.ohneStr};
+}
+
 // The selection of a side as 4-digit numbers and "T"/"F".
 std::string snapshot(const EpsgSide& s) {
     return digits4(s.continent->VALUE()) + digits4(s.country->VALUE()) + digits4(s.system->VALUE()) +
@@ -80,14 +85,9 @@ std::string snapshot(const EpsgSide& s) {
 namespace {
 
 void epsgLookup(DTAKOORDTRANS& w, bool source) {
-    const EpsgSide own = source ? EpsgSide{w.oDCSLEEPSGQ, w.oDCTEXT11, w.oDCCOMKONTQ, w.oDCCOMLANDQ, w.oDCCOMKOORDQ,
-                                           w.oDCCOMBEZQ, w.oDCCOMEINHQ, w.oDCCOMSTRQ, w.oDCOHNESTRQ}
-                                : EpsgSide{w.oDCSLEEPSGZ, w.oDCTEXT12, w.oDCCOMKONTZ, w.oDCCOMLANDZ, w.oDCCOMKOORDZ,
-                                           w.oDCCOMBEZZ, w.oDCCOMEINHZ, w.oDCCOMSTRZ, w.oDCOHNESTRZ};
-    const EpsgSide other = source ? EpsgSide{w.oDCSLEEPSGZ, w.oDCTEXT12, w.oDCCOMKONTZ, w.oDCCOMLANDZ, w.oDCCOMKOORDZ,
-                                             w.oDCCOMBEZZ, w.oDCCOMEINHZ, w.oDCCOMSTRZ, w.oDCOHNESTRZ}
-                                  : EpsgSide{w.oDCSLEEPSGQ, w.oDCTEXT11, w.oDCCOMKONTQ, w.oDCCOMLANDQ, w.oDCCOMKOORDQ,
-                                             w.oDCCOMBEZQ, w.oDCCOMEINHQ, w.oDCCOMSTRQ, w.oDCOHNESTRQ};
+    const selection::Side sourceSide = selection::sourceSide(w), targetSide = selection::targetSide(w);
+    const EpsgSide own = epsgSideOf(source ? sourceSide : targetSide);
+    const EpsgSide other = epsgSideOf(source ? targetSide : sourceSide);
     if (glFileRunning)
         return;
     const double value = readNumber(own.code->TEXTVALUE());

@@ -172,7 +172,7 @@ int followSystem(const Side& s) {
     else
         w.TEXTZIEL();
     const int system = selectedNumber(s.koord);
-    if ((w.oDCAUTOBEZSYSTEM && w.oDCAUTOBEZSYSTEM->CHECKED()) || w.ISREFFIXED(static_cast<WORD>(system)))
+    if (w.AUTOBEZSYSTEM().asLogic() || w.ISREFFIXED(static_cast<WORD>(system)))
         s.set(s.setBez, USUAL(preselectedOf(s)));
     const bool adopt = system != 1000 && system != 1100;
     if (s.source) {

@@ -94,9 +94,12 @@ struct NotationFields {
     FIXEDTEXT* labelY;
     FIXEDTEXT* labelH;
     FIXEDTEXT* hint;
+    // The source's y edit, read-only where the notation has no y value of
+    // its own; none on the target side.
+    SINGLELINEEDIT* sourceY;
 };
 
-void updateNotation(DTAKOORDTRANS& w, COMBOBOX* koord, NotationFields f, bool source) {
+void updateNotation(COMBOBOX* koord, NotationFields f) {
     const auto s = static_cast<WORD>(selectedNumber(koord));
     const char *xl = nullptr, *yl = nullptr, *hl = nullptr;
     if (getcoordaxis3d(s, &xl, &yl, &hl)) {
@@ -115,11 +118,11 @@ void updateNotation(DTAKOORDTRANS& w, COMBOBOX* koord, NotationFields f, bool so
     const std::string xPattern = xp ? xp : "", yPattern = yp ? yp : "", hPattern = hp ? hp : "";
     f.type = type;
 
-    if (source && w.oDCKOORDQY) {
+    if (f.sourceY) {
         const std::size_t brush = type == 0 ? 0 : 1;
         if (gaBrushes.size() > brush)
-            w.oDCKOORDQY->BACKGROUND(gaBrushes[brush]);
-        w.oDCKOORDQY->READONLY(type != 0);
+            f.sourceY->BACKGROUND(gaBrushes[brush]);
+        f.sourceY->READONLY(type != 0);
     }
 
     if (type == 0) {
@@ -267,17 +270,13 @@ void DTAKOORDTRANS::KOORDZIEL() {
 }
 
 void DTAKOORDTRANS::TEXTQUELL() {
-    updateNotation(*this, oDCCOMKOORDQ,
-                   {_NKOORDTYPQ, _NNKSMAXQX, _NNKSMAXQY, _NNKSMAXQ, _NNKSMAXQH, _NNKSSOLLQ, oDCTEXT1, oDCTEXT2,
-                    oDCTEXT7, oDCTEXT5},
-                   true);
+    updateNotation(oDCCOMKOORDQ, {_NKOORDTYPQ, _NNKSMAXQX, _NNKSMAXQY, _NNKSMAXQ, _NNKSMAXQH, _NNKSSOLLQ,
+                                  oDCTEXT1, oDCTEXT2, oDCTEXT7, oDCTEXT5, oDCKOORDQY});
 }
 
 void DTAKOORDTRANS::TEXTZIEL() {
-    updateNotation(*this, oDCCOMKOORDZ,
-                   {_NKOORDTYPZ, _NNKSMAXZX, _NNKSMAXZY, _NNKSMAXZ, _NNKSMAXZH, _NNKSSOLLZ, oDCTEXT3, oDCTEXT4,
-                    oDCTEXT13, oDCTEXT6},
-                   false);
+    updateNotation(oDCCOMKOORDZ, {_NKOORDTYPZ, _NNKSMAXZX, _NNKSMAXZY, _NNKSMAXZ, _NNKSMAXZH, _NNKSSOLLZ,
+                                  oDCTEXT3, oDCTEXT4, oDCTEXT13, oDCTEXT6, nullptr});
 }
 
 void DTAKOORDTRANS::STREIFENQUELL() {

@@ -29,8 +29,8 @@
 #include <QWidget>
 #include <cmath>
 #include <filesystem>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -54,6 +54,7 @@
 #include "shell/menucommands.h"
 #include "shell/startup.h"
 #include "shell/winshell.h"
+#include "tests/mainwin/controls_access.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/testutil.h"
 #include "tests/viewers/shape_bytes.h"
@@ -434,20 +435,21 @@ TEST_P(WindowTables, EveryControlTakesItsClickAndShowsItsWholeCaption) {
     auto* main = dynamic_cast<DTAKOORDTRANS*>(goMainWin);
     ASSERT_NE(main, nullptr);
     int geographic = 0;
-    for (int row = 1; row <= main->oDCCOMKOORDQ->ITEMCOUNT(); ++row) {
-        const std::string name = main->oDCCOMKOORDQ->GETITEM(row);
+    for (int row = 1; row <= controlsOf(*main).oDCCOMKOORDQ->ITEMCOUNT(); ++row) {
+        const std::string name = controlsOf(*main).oDCCOMKOORDQ->GETITEM(row);
         if (name.find("eogra") == std::string::npos)
             continue;
         ++geographic;
-        main->oDCCOMKOORDQ->userSelect(row);
-        for (int z = 1; z <= main->oDCCOMKOORDZ->ITEMCOUNT(); ++z)
-            if (main->oDCCOMKOORDZ->GETITEM(z) == name) {
-                main->oDCCOMKOORDZ->userSelect(z);
+        controlsOf(*main).oDCCOMKOORDQ->userSelect(row);
+        for (int z = 1; z <= controlsOf(*main).oDCCOMKOORDZ->ITEMCOUNT(); ++z)
+            if (controlsOf(*main).oDCCOMKOORDZ->GETITEM(z) == name) {
+                controlsOf(*main).oDCCOMKOORDZ->userSelect(z);
                 break;
             }
         QApplication::processEvents();
-        EXPECT_NE(main->oDCTEXT5->CAPTION(), "") << "no notation hint for " << name;
-        std::cout << name << ": " << main->oDCTEXT5->CAPTION() << " | " << main->oDCTEXT6->CAPTION() << "\n";
+        EXPECT_NE(controlsOf(*main).oDCTEXT5->CAPTION(), "") << "no notation hint for " << name;
+        std::cout << name << ": " << controlsOf(*main).oDCTEXT5->CAPTION() << " | "
+                  << controlsOf(*main).oDCTEXT6->CAPTION() << "\n";
         captionTable(*goMainWin, captionFaults, goMainWin->HANDLE()->window()->grab().toImage());
     }
     EXPECT_GT(geographic, 1);

@@ -35,13 +35,13 @@ protected:
     // 3-degree Gauss-Krueger zone 3 (DHDN) to UTM 32 (ETRS89) without the
     // zone number.
     static void gkToUtm(DTAKOORDTRANS& w) {
-        choose(w.oDCCOMKOORDQ, 2);
-        choose(w.oDCCOMBEZQ, 1);
-        choose(w.oDCCOMSTRQ, 3);
+        choose(controlsOf(w).oDCCOMKOORDQ, 2);
+        choose(controlsOf(w).oDCCOMBEZQ, 1);
+        choose(controlsOf(w).oDCCOMSTRQ, 3);
         w.OHNESTRQ(USUAL(false));
-        choose(w.oDCCOMKOORDZ, 535);
-        choose(w.oDCCOMBEZZ, 4);
-        choose(w.oDCCOMSTRZ, 32);
+        choose(controlsOf(w).oDCCOMKOORDZ, 535);
+        choose(controlsOf(w).oDCCOMBEZZ, 4);
+        choose(controlsOf(w).oDCCOMSTRZ, 32);
         w.OHNESTRZ(USUAL(true));
     }
 };

@@ -455,9 +455,9 @@ TEST_F(DbaseRunTest, HundredThousandRecordsAgreeWithCs2cs) {
         ASSERT_TRUE(dbf::closeArea("MAKE"));
     }
     DTAKOORDTRANS& w = dbaseWindow();
-    choose(w.oDCCOMKOORDZ, 3);
-    choose(w.oDCCOMEINHZ, 1);
-    choose(w.oDCCOMSTRZ, 32);
+    choose(controlsOf(w).oDCCOMKOORDZ, 3);
+    choose(controlsOf(w).oDCCOMEINHZ, 1);
+    choose(controlsOf(w).oDCCOMSTRZ, 32);
     w.OHNESTRZ(USUAL(true));
     fileSettingsOf(w)._NLESEPOSITION = 2;
     selectionOf(w)._NNKSMAXZX = selectionOf(w)._NNKSMAXZY = 6;

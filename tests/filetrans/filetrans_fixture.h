@@ -128,14 +128,10 @@ protected:
     // fixed decimals, systems 6/10 on both sides.
     DTAKOORDTRANS& window() {
         DTAKOORDTRANS& w = makeMain();
-        for (auto* l : {w.oDCCOMKOORDQ, w.oDCCOMKOORDZ})
-            choose(l, 6);
-        for (auto* l : {w.oDCCOMBEZQ, w.oDCCOMBEZZ})
-            choose(l, 10);
-        for (auto* l : {w.oDCCOMEINHQ, w.oDCCOMEINHZ})
-            choose(l, 1000);
-        for (auto* l : {w.oDCCOMSTRQ, w.oDCCOMSTRZ})
-            choose(l, 0);
+        for (auto* l : {controlsOf(w).oDCCOMKOORDQ, controlsOf(w).oDCCOMKOORDZ}) choose(l, 6);
+        for (auto* l : {controlsOf(w).oDCCOMBEZQ, controlsOf(w).oDCCOMBEZZ}) choose(l, 10);
+        for (auto* l : {controlsOf(w).oDCCOMEINHQ, controlsOf(w).oDCCOMEINHZ}) choose(l, 1000);
+        for (auto* l : {controlsOf(w).oDCCOMSTRQ, controlsOf(w).oDCCOMSTRZ}) choose(l, 0);
         selectionOf(w)._NKOORDTYPQ = selectionOf(w)._NKOORDTYPZ = 0;
         w.STANDARDDATEIPARA();
         fileSettingsOf(w)._LSEPARATORQUELL = true;

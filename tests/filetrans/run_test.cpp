@@ -226,7 +226,7 @@ TEST_F(RunTest, CancelAtTheKmlQuestionLeavesTheTargetAsItWas) {
     key.type = FILETYPE::kml;
     addWriter(key, [&writes] { return std::make_unique<RecordingKmlWriter>(&writes); });
     DTAKOORDTRANS& w = window();
-    choose(w.oDCCOMKOORDZ, 3);  // not geographic: the question comes
+    choose(controlsOf(w).oDCCOMKOORDZ, 3);  // not geographic: the question comes
     fileSettingsOf(w)._LTEXTZIEL = false;
     fileSettingsOf(w)._LKMLZIEL = true;
     const std::string src = files + "in.txt", tgt = files + "map.kml";
@@ -465,9 +465,9 @@ TEST_F(RunTest, ACancelWhileTheTargetIsWrittenIsACancelNotASuccess) {
 
 TEST_F(RunTest, TheStatusTextComesBackAfterACancelledRun) {
     DTAKOORDTRANS& w = window();
-    ASSERT_NE(w.oDCTEXT6, nullptr);
+    ASSERT_NE(controlsOf(w).oDCTEXT6, nullptr);
     const std::string pattern = "0.000 (decimals)";
-    w.oDCTEXT6->CAPTION(pattern);
+    controlsOf(w).oDCTEXT6->CAPTION(pattern);
     const std::string src = files + "in.txt", tgt = files + "out.txt";
     std::string lines;
     for (int n = 0; n < 5000; ++n)
@@ -476,20 +476,20 @@ TEST_F(RunTest, TheStatusTextComesBackAfterACancelledRun) {
     std::string progress;
     platform::setMessagePump([&] {
         // The first progress text is in place: the user cancels.
-        if (progress.empty() && w.oDCTEXT6->CAPTION() != pattern) {
-            progress = w.oDCTEXT6->CAPTION();
+        if (progress.empty() && controlsOf(w).oDCTEXT6->CAPTION() != pattern) {
+            progress = controlsOf(w).oDCTEXT6->CAPTION();
             w.BERECHNEN();
         }
     });
     run(w, src, tgt);
     EXPECT_EQ(progress.substr(0, 8), "Text 5: ");
     EXPECT_NE(lastNotice().find("Text 7"), std::string::npos);
-    EXPECT_EQ(w.oDCTEXT6->CAPTION(), pattern);
+    EXPECT_EQ(controlsOf(w).oDCTEXT6->CAPTION(), pattern);
     // The next run saves and restores the pattern, not a stale progress text.
     platform::setMessagePump({});
     writeFileBytes(src, "1;2\r\n");
     w.BERECHNEN();
-    EXPECT_EQ(w.oDCTEXT6->CAPTION(), pattern);
+    EXPECT_EQ(controlsOf(w).oDCTEXT6->CAPTION(), pattern);
 }
 
 class NoRecordsReader : public COORDREADER {
@@ -563,7 +563,7 @@ TEST_F(RunTest, ABatchAnswersTheKmlQuestionItselfAndLogsIt) {
     key.type = FILETYPE::kml;
     addWriter(key, [&writes] { return std::make_unique<RecordingKmlWriter>(&writes); });
     DTAKOORDTRANS& w = window();
-    choose(w.oDCCOMKOORDZ, 3);
+    choose(controlsOf(w).oDCCOMKOORDZ, 3);
     fileSettingsOf(w)._LTEXTZIEL = false;
     fileSettingsOf(w)._LKMLZIEL = true;
     const std::string src = files + "in.txt", tgt = files + "map.kml";

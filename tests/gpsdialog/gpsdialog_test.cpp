@@ -238,8 +238,8 @@ TEST_F(GpsDialogTest, MenuCommandOpensAndClosesTheDialogWithItsCheckMark) {
 TEST_F(GpsDialogTest, SimulatedReceiverFeedsTheMeasurementThePlotAndTheLiveHandBack) {
     DTAKOORDTRANS& w = window();
     setTransLibrary(&nmeaToDegrees);
-    choose(w.oDCCOMKOORDQ, 32);
-    choose(w.oDCCOMBEZQ, 10);
+    choose(controlsOf(w).oDCCOMKOORDQ, 32);
+    choose(controlsOf(w).oDCCOMBEZQ, 10);
     DLGGPS* d = openDialog();
     ASSERT_TRUE(d);
     d->BUTDIAGRAMM();
@@ -360,8 +360,8 @@ TEST_F(GpsDialogTest, ReceiverOnAPseudoTerminalIsMeasuredInRealTimeAndMonitored)
 TEST_F(GpsDialogTest, RecordFileHandedOverToAKmlRunBesideIt) {
     DTAKOORDTRANS& w = window();
     setTransLibrary(&nmeaToDegrees);
-    choose(w.oDCCOMKOORDQ, 32);
-    choose(w.oDCCOMBEZQ, 10);
+    choose(controlsOf(w).oDCCOMKOORDQ, 32);
+    choose(controlsOf(w).oDCCOMBEZQ, 10);
     const std::string folder = files + "gps.files/";
     std::filesystem::create_directories(folder);
     const std::string record = folder + "track";
@@ -411,8 +411,8 @@ TEST_F(GpsDialogTest, HandOverIsRefusedWhileAFileRunGoes) {
 
 TEST_F(GpsDialogTest, HandBackRoundsSexagesimalTargetsLikeTheDisplay) {
     DTAKOORDTRANS& w = window();
-    choose(w.oDCCOMKOORDQ, 32);
-    choose(w.oDCCOMBEZQ, 10);
+    choose(controlsOf(w).oDCCOMKOORDQ, 32);
+    choose(controlsOf(w).oDCCOMBEZQ, 10);
     struct Case {
         double system;
         double x;
@@ -421,8 +421,8 @@ TEST_F(GpsDialogTest, HandBackRoundsSexagesimalTargetsLikeTheDisplay) {
     // 59.999996 seconds (system 1, dddmmss.s) and minutes (system 32).
     const Case cases[] = {{1, 105959.999996, "110000.00000"}, {32, 1059.999996, "1100.00000"}, {6, 10.999999996, "11.00000"}};
     for (const Case& c : cases) {
-        choose(w.oDCCOMKOORDZ, c.system);
-        choose(w.oDCCOMBEZZ, 10);
+        choose(controlsOf(w).oDCCOMKOORDZ, c.system);
+        choose(controlsOf(w).oDCCOMBEZZ, 10);
         selectionOf(w)._NKOORDTYPZ = 0;
         const double x = c.x;
         setTransLibrary([x](const LIBRARYCALL&) {

@@ -90,10 +90,10 @@ protected:
         select(w, false, sys, ref, unit, zone, noZone);
     }
     static void select(DTAKOORDTRANS& w, bool src, double sys, double ref, double unit, double zone, bool noZone) {
-        choose(src ? w.oDCCOMKOORDQ : w.oDCCOMKOORDZ, sys);
-        choose(src ? w.oDCCOMBEZQ : w.oDCCOMBEZZ, ref);
-        choose(src ? w.oDCCOMEINHQ : w.oDCCOMEINHZ, unit);
-        choose(src ? w.oDCCOMSTRQ : w.oDCCOMSTRZ, zone);
+        choose(src ? controlsOf(w).oDCCOMKOORDQ : controlsOf(w).oDCCOMKOORDZ, sys);
+        choose(src ? controlsOf(w).oDCCOMBEZQ : controlsOf(w).oDCCOMBEZZ, ref);
+        choose(src ? controlsOf(w).oDCCOMEINHQ : controlsOf(w).oDCCOMEINHZ, unit);
+        choose(src ? controlsOf(w).oDCCOMSTRQ : controlsOf(w).oDCCOMSTRZ, zone);
         if (src)
             w.OHNESTRQ(USUAL(noZone));
         else
@@ -201,9 +201,9 @@ TEST_F(CalcTest, TypedInputThatIsNoNumberIsRefusedByName) {
     DTAKOORDTRANS& w = window();
     source(w, 3, 10, 1, 32);
     target(w, 6, 10, 1000, 0);
-    w.oDCTEXT1->CAPTION("Easting:");
-    w.oDCTEXT2->CAPTION("Northing:");
-    w.oDCTEXT7->CAPTION("Height:");
+    controlsOf(w).oDCTEXT1->CAPTION("Easting:");
+    controlsOf(w).oDCTEXT2->CAPTION("Northing:");
+    controlsOf(w).oDCTEXT7->CAPTION("Height:");
     int calls = 0;
     setTransLibrary([&calls](const LIBRARYCALL&) {
         ++calls;
@@ -437,13 +437,13 @@ TEST_F(CalcTest, FileModeQuestionDeclinedStartsNoRun) {
     // During a batch run nothing is asked; the run starts and ends.
     boxes.clear();
     glBatchRunning = true;
-    const HYPERLABEL before = w.oCCBUTBERECHNEN->GETHYPERLABEL();
+    const HYPERLABEL before = controlsOf(w).oCCBUTBERECHNEN->GETHYPERLABEL();
     w.BERECHNEN();
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(runStateOf(w)._NLAUFSTATUS, 0);
     EXPECT_EQ(text(w.KOORDQX()), "");
-    EXPECT_EQ(w.oCCBUTBERECHNEN->GETHYPERLABEL().CAPTION, before.CAPTION);
-    EXPECT_EQ(w.oCCBUTBERECHNEN->GETHYPERLABEL().DESCRIPTION, before.DESCRIPTION);
+    EXPECT_EQ(controlsOf(w).oCCBUTBERECHNEN->GETHYPERLABEL().CAPTION, before.CAPTION);
+    EXPECT_EQ(controlsOf(w).oCCBUTBERECHNEN->GETHYPERLABEL().DESCRIPTION, before.DESCRIPTION);
 }
 
 TEST_F(CalcTest, PressDuringARunOnlyAsksItToStop) {

@@ -93,7 +93,9 @@ TEST_F(CommandsTest, InFileModeASourceKeyOffersToLeaveIt) {
         fileSettingsOf(w)._CDATEINAMEZ = "/tmp/out.txt";
         w._LDATEIMODUS = true;
         glFileMode = true;
-        for (SINGLELINEEDIT* e : {w.oDCKOORDQX, w.oDCKOORDQY, w.oDCELLHGTQ}) e->READONLY(true);
+        for (SINGLELINEEDIT* e :
+             {controlsOf(w).oDCKOORDQX, controlsOf(w).oDCKOORDQY, controlsOf(w).oDCELLHGTQ})
+            e->READONLY(true);
     };
     enterFileMode();
     w.KOORDZX(USUAL(std::string("-777")));
@@ -118,9 +120,9 @@ TEST_F(CommandsTest, InFileModeASourceKeyOffersToLeaveIt) {
     EXPECT_FALSE(w._LDATEIMODUS);
     EXPECT_FALSE(glFileMode);
     EXPECT_TRUE(fileSettingsOf(w)._CDATEINAMEQ.empty() && fileSettingsOf(w)._CDATEINAMEZ.empty());
-    EXPECT_FALSE(w.oDCKOORDQX->READONLY());
-    EXPECT_FALSE(w.oDCKOORDQY->READONLY());
-    EXPECT_FALSE(w.oDCELLHGTQ->READONLY());
+    EXPECT_FALSE(controlsOf(w).oDCKOORDQX->READONLY());
+    EXPECT_FALSE(controlsOf(w).oDCKOORDQY->READONLY());
+    EXPECT_FALSE(controlsOf(w).oDCELLHGTQ->READONLY());
     EXPECT_EQ(text(w.KOORDZX()), "-777");
 
     // A click asks only on a source field, the height only in 3D.
@@ -128,10 +130,10 @@ TEST_F(CommandsTest, InFileModeASourceKeyOffersToLeaveIt) {
     answer = platform::IDNO;
     enterFileMode();
     w.PROSET3DMODUS(false, true);
-    w.TASTEGEDRMOUSE(w.oDCELLHGTQ);
-    w.TASTEGEDRMOUSE(w.oDCKOORDZX);
+    w.TASTEGEDRMOUSE(controlsOf(w).oDCELLHGTQ);
+    w.TASTEGEDRMOUSE(controlsOf(w).oDCKOORDZX);
     EXPECT_TRUE(questions.empty());
-    w.TASTEGEDRMOUSE(w.oDCKOORDQX);
+    w.TASTEGEDRMOUSE(controlsOf(w).oDCKOORDQX);
     EXPECT_EQ(questions.size(), 1u);
 }
 
@@ -143,12 +145,12 @@ TEST_F(CommandsTest, CopyTakesTheSelectionOrTheWholeCoordinate) {
     w.KOORDZX(USUAL(std::string(" 4510000.12 ")));
     w.KOORDZY(USUAL(std::string("5420000.34")));
     w.ELLHGTZ(USUAL(std::string("312.5  ")));
-    focus(w, w.oDCKOORDZY);
+    focus(w, controlsOf(w).oDCKOORDZY);
     w.TASTEKOPIEREN();
     EXPECT_EQ(clip().RETRIEVESTRING(), "4510000.12 5420000.34 312.5");
 
     // A selection is taken as it stands; a blank one counts as none.
-    select(w.oDCKOORDZY, 2, 3);
+    select(controlsOf(w).oDCKOORDZY, 2, 3);
     w.TASTEKEYBOARD("KOORDZY", true, 67, 0);
     EXPECT_EQ(clip().RETRIEVESTRING(), "200");
 
@@ -156,7 +158,7 @@ TEST_F(CommandsTest, CopyTakesTheSelectionOrTheWholeCoordinate) {
     w.KOORDQX(USUAL(std::string("  ")));
     w.KOORDQY(USUAL(std::string()));
     w.ELLHGTQ(USUAL(std::string()));
-    focus(w, w.oDCKOORDQX);
+    focus(w, controlsOf(w).oDCKOORDQX);
     w.TASTEKOPIEREN();
     EXPECT_EQ(clip().RETRIEVESTRING(), "200");
 }
@@ -165,7 +167,7 @@ TEST_F(CommandsTest, CutTakesTheSelectionOrEmptiesTheSide) {
     DTAKOORDTRANS& w = ready();
     w.KOORDQX(USUAL(std::string("4510000.12")));
     w.KOORDQY(USUAL(std::string("5420000.34")));
-    focus(w, w.oDCKOORDQY);
+    focus(w, controlsOf(w).oDCKOORDQY);
     w.TASTEAUSSCHNEIDEN();
     EXPECT_EQ(clip().RETRIEVESTRING(), "4510000.12 5420000.34");
     EXPECT_EQ(text(w.KOORDQX()), "");
@@ -173,8 +175,8 @@ TEST_F(CommandsTest, CutTakesTheSelectionOrEmptiesTheSide) {
 
     // The read-only target field loses the selected characters.
     w.KOORDZX(USUAL(std::string("123456")));
-    focus(w, w.oDCKOORDZX);
-    select(w.oDCKOORDZX, 1, 2);
+    focus(w, controlsOf(w).oDCKOORDZX);
+    select(controlsOf(w).oDCKOORDZX, 1, 2);
     w.TASTEAUSSCHNEIDEN();
     EXPECT_EQ(clip().RETRIEVESTRING(), "23");
     EXPECT_EQ(text(w.KOORDZX()), "1456");
@@ -209,14 +211,16 @@ TEST_F(CommandsTest, PasteSplitsTheClipboardIntoTheSourceCoordinate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clipboard);
         w.PROSET3DMODUS(c.mode3D, true);
-        for (SINGLELINEEDIT* e : {w.oDCKOORDQX, w.oDCKOORDQY, w.oDCELLHGTQ}) e->TEXTVALUE("0");
+        for (SINGLELINEEDIT* e :
+             {controlsOf(w).oDCKOORDQX, controlsOf(w).oDCKOORDQY, controlsOf(w).oDCELLHGTQ})
+            e->TEXTVALUE("0");
         clip().INSERT(c.clipboard);
         // The target side's focus pastes into the source side too.
-        focus(w, w.oDCKOORDZY);
+        focus(w, controlsOf(w).oDCKOORDZY);
         w.TASTEEINFUEGEN();
         EXPECT_EQ(text(w.KOORDQX()), c.x);
         EXPECT_EQ(text(w.KOORDQY()), c.y);
-        EXPECT_EQ(w.oDCELLHGTQ->TEXTVALUE(), c.h);
+        EXPECT_EQ(controlsOf(w).oDCELLHGTQ->TEXTVALUE(), c.h);
         EXPECT_EQ(text(w.KOORDZX()), "");
     }
 }
@@ -225,15 +229,15 @@ TEST_F(CommandsTest, PasteOfOneNumberGoesIntoTheFocusedSourceField) {
     DTAKOORDTRANS& w = ready();
     w.KOORDQY(USUAL(std::string("5420")));
     w.KOORDQX(USUAL(std::string("55")));
-    focus(w, w.oDCKOORDQY);
-    select(w.oDCKOORDQY, 1, 2);
+    focus(w, controlsOf(w).oDCKOORDQY);
+    select(controlsOf(w).oDCKOORDQY, 1, 2);
     clip().INSERT(" 99 ");
     w.TASTEKEYBOARD("KOORDQY", true, 86, 0);
     EXPECT_EQ(text(w.KOORDQY()), "5990");
     EXPECT_EQ(text(w.KOORDQX()), "55");
 
     // With the focus on the target side, source X takes it.
-    focus(w, w.oDCKOORDZX);
+    focus(w, controlsOf(w).oDCKOORDZX);
     w.TASTEEINFUEGEN();
     EXPECT_EQ(text(w.KOORDQX()), "99");
 
@@ -253,18 +257,18 @@ TEST_F(CommandsTest, AreaLimitsAndAutomaticReferenceKeepBoxMenuAndLibraryTogethe
     for (bool on : {true, false, true}) {
         w.SETBEREICHSGRENZEN(on);
         EXPECT_EQ(geodesy::lib().areaCheck.load(), on);
-        EXPECT_EQ(w.oDCBEREICHSGRENZEN->CHECKED(), on);
+        EXPECT_EQ(controlsOf(w).oDCBEREICHSGRENZEN->CHECKED(), on);
         EXPECT_EQ(menu->ISCHECKED(SYMBOL("MENUE1_2_6")), on);
     }
     // The box clicked: its new state goes everywhere.
-    w.oDCBEREICHSGRENZEN->CHECKED(false);
+    controlsOf(w).oDCBEREICHSGRENZEN->CHECKED(false);
     w.PROBEREICHSGRENZEN();
     EXPECT_FALSE(geodesy::lib().areaCheck.load());
     EXPECT_FALSE(menu->ISCHECKED(SYMBOL("MENUE1_2_6")));
 
     for (bool on : {true, false}) {
         w.SETAUTOBEZSYSTEM(on);
-        EXPECT_EQ(w.oDCAUTOBEZSYSTEM->CHECKED(), on);
+        EXPECT_EQ(controlsOf(w).oDCAUTOBEZSYSTEM->CHECKED(), on);
         EXPECT_EQ(menu->ISCHECKED(SYMBOL("MENUE1_2_5")), on);
     }
 }
@@ -327,7 +331,7 @@ TEST_F(CommandsTest, ResetAsksThenClearsSelectionsModeEpsgAndConstants) {
     auto dirty = [&] {
         w.PROSET3DMODUS(true, true);
         w.SLEEPSGQ(USUAL(std::string("4326")));
-        w.oDCTEXT11->CAPTION("WGS 84");
+        controlsOf(w).oDCTEXT11->CAPTION("WGS 84");
         constantsOf(w)._CXKONSTQ = "5";
         constantsOf(w)._CYMULTIZ = "2";
         constantsOf(w)._LKONSTQUELL = true;
@@ -348,8 +352,8 @@ TEST_F(CommandsTest, ResetAsksThenClearsSelectionsModeEpsgAndConstants) {
     EXPECT_EQ(questions.size(), 2u);
     EXPECT_FALSE(gl3DMode);
     EXPECT_EQ(text(w.SLEEPSGQ()), "");
-    EXPECT_EQ(w.oDCTEXT11->CAPTION(), "Text 83");
-    EXPECT_EQ(w.oDCTEXT12->CAPTION(), "Text 83");
+    EXPECT_EQ(controlsOf(w).oDCTEXT11->CAPTION(), "Text 83");
+    EXPECT_EQ(controlsOf(w).oDCTEXT12->CAPTION(), "Text 83");
     EXPECT_EQ(constantsOf(w)._CXKONSTQ, "0.0");
     EXPECT_EQ(constantsOf(w)._CYMULTIZ, "1.0");
     EXPECT_FALSE(constantsOf(w)._LKONSTQUELL || constantsOf(w)._LMULTIZIEL);
@@ -406,9 +410,11 @@ TEST_F(CommandsTest, SwapAndSynchroniseMoveSelectionsAndCoordinates) {
     // A different target system.
     const std::string sourceHalf = w.sideSettingsHalf(true);
     int row = 1;
-    while (row <= w.oDCCOMKOORDZ->ITEMCOUNT() && w.oDCCOMKOORDZ->GETITEMVALUE(row) == w.COMKOORDQ()) ++row;
-    ASSERT_LE(row, w.oDCCOMKOORDZ->ITEMCOUNT());
-    w.oDCCOMKOORDZ->userSelect(row);
+    while (row <= controlsOf(w).oDCCOMKOORDZ->ITEMCOUNT() &&
+           controlsOf(w).oDCCOMKOORDZ->GETITEMVALUE(row) == w.COMKOORDQ())
+        ++row;
+    ASSERT_LE(row, controlsOf(w).oDCCOMKOORDZ->ITEMCOUNT());
+    controlsOf(w).oDCCOMKOORDZ->userSelect(row);
     const std::string targetHalf = w.sideSettingsHalf(false);
     ASSERT_NE(sourceHalf, targetHalf);
 
@@ -437,7 +443,7 @@ TEST_F(CommandsTest, SwapAndSynchroniseMoveSelectionsAndCoordinates) {
 TEST_F(CommandsTest, SynchroniseActsOnADifferenceInTheWithoutZoneBoxAlone) {
     DTAKOORDTRANS& w = ready();
     std::string half = w.sideSettingsHalf(true);
-    w.oDCOHNESTRZ->CHECKED(half.back() != 'T');
+    controlsOf(w).oDCOHNESTRZ->CHECKED(half.back() != 'T');
     w.OHNESTRZ(USUAL(half.back() != 'T'));
     ASSERT_NE(w.sideSettingsHalf(false), half);
     w.KOORDZX(USUAL(std::string("7")));
@@ -455,7 +461,7 @@ TEST_F(CommandsTest, CalculateButtonHidesTheErrorAndProtocolsOnlyItsOwnCalculati
     w.KOORDQX(USUAL(std::string("1")));
     w.KOORDQY(USUAL(std::string("2")));
     w.KOORDZX(USUAL(std::string("-777")));
-    w.oCCBUTBERECHNEN->click();
+    controlsOf(w).oCCBUTBERECHNEN->click();
     EXPECT_FALSE(runStateOf(w)._LPROTOKOLLIEREN);
     EXPECT_NE(text(w.KOORDZX()), "-777");
     EXPECT_FALSE(goMsg->errorBox()->ISVISIBLE() && goMsg->GETFEHLER() == "old error");
@@ -474,7 +480,7 @@ TEST_F(CommandsTest, IndicatorBlinksWhileConstantsOrMultipliersAreInForce) {
     DTAKOORDTRANS& w = makeMain();
     const COLOR face = GETSYSCOLOR(COLOR_BTNFACE);
     const COLOR red(255, 0, 0), yellow(255, 255, 0);
-    auto shown = [&] { return w.oCCBUTRECHOPINFO->BACKGROUND().color(); };
+    auto shown = [&] { return controlsOf(w).oCCBUTRECHOPINFO->BACKGROUND().color(); };
     auto ticks = [&](int n) {
         std::vector<COLOR> seen;
         for (int i = 0; i < n; ++i) {

@@ -14,15 +14,15 @@ namespace {
 class EpsgLabels : public mainwintest::MainWinTest {
 protected:
     void apply(DTAKOORDTRANS& w, bool source, const std::string& code) {
-        (source ? w.oDCSLEEPSGQ : w.oDCSLEEPSGZ)->TEXTVALUE(code);
+        (source ? controlsOf(w).oDCSLEEPSGQ : controlsOf(w).oDCSLEEPSGZ)->TEXTVALUE(code);
         source ? w.BUTEPSGQ() : w.BUTEPSGZ();
         ASSERT_EQ(label(w, source).rfind("EPSG " + code + ": ", 0), 0u) << label(w, source);
     }
     static std::string code(DTAKOORDTRANS& w, bool source) {
-        return (source ? w.oDCSLEEPSGQ : w.oDCSLEEPSGZ)->TEXTVALUE();
+        return (source ? controlsOf(w).oDCSLEEPSGQ : controlsOf(w).oDCSLEEPSGZ)->TEXTVALUE();
     }
     static std::string label(DTAKOORDTRANS& w, bool source) {
-        return (source ? w.oDCTEXT11 : w.oDCTEXT12)->CAPTION();
+        return (source ? controlsOf(w).oDCTEXT11 : controlsOf(w).oDCTEXT12)->CAPTION();
     }
     // The code a label names ("EPSG 31467: ..." gives "31467"), "" for text 83.
     static std::string named(DTAKOORDTRANS& w, bool source) {
@@ -58,8 +58,8 @@ TEST_F(EpsgLabels, SwapAndCopyTakeCodesAlong) {
         // Distinct selections first, then the codes (a side without a code
         // gets a system by hand).
         w.SYSTEMEINSTELLUNG("000400040003001000000000F000800010006001000000000F", 0, false);
-        w.oDCSLEEPSGQ->TEXTVALUE("");
-        w.oDCSLEEPSGZ->TEXTVALUE("");
+        controlsOf(w).oDCSLEEPSGQ->TEXTVALUE("");
+        controlsOf(w).oDCSLEEPSGZ->TEXTVALUE("");
         w.epsgFollowSelection(true, {});
         w.epsgFollowSelection(false, {});
         if (*c.sourceCode)
@@ -97,7 +97,7 @@ TEST_F(EpsgLabels, SwappedCodeStillDescribesItsSide) {
 TEST_F(EpsgLabels, LanguageSwitchKeepsCodeAndLabel) {
     DTAKOORDTRANS& w = makeMain();
     apply(w, true, "32632");
-    w.oDCSLEEPSGZ->TEXTVALUE("");
+    controlsOf(w).oDCSLEEPSGZ->TEXTVALUE("");
     w.epsgFollowSelection(false, {});
     gcLanguage = "ger";
     w.SPRACHE();
@@ -108,7 +108,7 @@ TEST_F(EpsgLabels, LanguageSwitchKeepsCodeAndLabel) {
     EXPECT_EQ(code(w, false), "");
     EXPECT_EQ(label(w, false), noCode);
     // A code that was typed but never applied shows that no code is in force.
-    w.oDCSLEEPSGZ->TEXTVALUE("99999");
+    controlsOf(w).oDCSLEEPSGZ->TEXTVALUE("99999");
     gcLanguage = "eng";
     w.SPRACHE();
     EXPECT_EQ(label(w, false), "Text 83");

@@ -15,6 +15,7 @@
 
 #include "mainwin/dtakoordtrans_vo.h"
 #include "platform/dialogtemplate.h"
+#include "tests/mainwin/controls_access.h"
 
 namespace {
 
@@ -173,11 +174,11 @@ TEST_F(Layout, HasTheEightySevenControlsWithTheirNamesKindsAndTabOrder) {
         EXPECT_EQ(win.controlByName(r.name), c) << r.name;
     }
     // The members point at the controls of their names.
-    EXPECT_EQ(win.oDCKOORDQX, win.controlByName("KOORDQX"));
-    EXPECT_EQ(win.oCCBUTEPSGQ, win.controlByName("BUTEPSGQ"));
-    EXPECT_EQ(win.oCCBUTBERECHNEN, win.controlByName("BUTBERECHNEN"));
-    EXPECT_EQ(win.oDCGRUPPE4, win.controlByName("GRUPPE4"));
-    EXPECT_EQ(win.oCCBUTBEZWECHSHIL, win.controlByName("BUTBEZWECHSHIL"));
+    EXPECT_EQ(controlsOf(win).oDCKOORDQX, win.controlByName("KOORDQX"));
+    EXPECT_EQ(controlsOf(win).oCCBUTEPSGQ, win.controlByName("BUTEPSGQ"));
+    EXPECT_EQ(controlsOf(win).oCCBUTBERECHNEN, win.controlByName("BUTBERECHNEN"));
+    EXPECT_EQ(controlsOf(win).oDCGRUPPE4, win.controlByName("GRUPPE4"));
+    EXPECT_EQ(controlsOf(win).oCCBUTBEZWECHSHIL, win.controlByName("BUTBEZWECHSHIL"));
 
     // Tab goes through the tab stops in id order, shaped buttons in their
     // template places too; radio buttons, texts and frames are no stops.
@@ -217,13 +218,13 @@ TEST_F(Layout, PlacesControlsInDialogUnitsOfTheTemplateFont) {
     }
     // A drop-down list's template height is its opened list; closed it is
     // one line high.
-    const BOUNDINGBOX list = win.oDCCOMKONTQ->boundsFromTop();
+    const BOUNDINGBOX list = controlsOf(win).oDCCOMKONTQ->boundsFromTop();
     const BOUNDINGBOX want = px(5, 130, 219, 160);
     EXPECT_EQ(list.X, want.X);
     EXPECT_EQ(list.Y, want.Y);
     EXPECT_EQ(list.WIDTH, want.WIDTH);
     EXPECT_LT(list.HEIGHT, want.HEIGHT / 4);
-    EXPECT_GT(qobject_cast<QComboBox*>(win.oDCCOMKONTQ->HANDLE())->maxVisibleItems(), 10);
+    EXPECT_GT(qobject_cast<QComboBox*>(controlsOf(win).oDCCOMKONTQ->HANDLE())->maxVisibleItems(), 10);
     // The window's canvas is the template's size.
     const BOUNDINGBOX area = win.CANVASAREA();
     const BOUNDINGBOX size = px(0, 0, 469, 352);
@@ -251,18 +252,18 @@ TEST_F(Layout, GivesControlsTheirFontsTextsPicturesAndColours) {
 
     // German default texts as captions and hyperlabel captions; none for
     // the edits, lists and the picture-only fractal button; no description.
-    EXPECT_EQ(win.oDCTEXT1->CAPTION(), "L\xE4nge");
-    EXPECT_EQ(win.oDCBEREICHSGRENZEN->CAPTION(),
+    EXPECT_EQ(controlsOf(win).oDCTEXT1->CAPTION(), "L\xE4nge");
+    EXPECT_EQ(controlsOf(win).oDCBEREICHSGRENZEN->CAPTION(),
               "Bereichsgrenzen ber\xFC"
               "cksichtigen");
-    EXPECT_EQ(win.oCCBUTBERECHNEN->CAPTION(), "Zielkoordinaten berechnen");
-    EXPECT_EQ(win.oCCBUTBERECHNEN->GETHYPERLABEL().CAPTION, "Zielkoordinaten berechnen");
-    EXPECT_EQ(win.oCCBUTEXCHANGE->CAPTION(), "<=>");
-    EXPECT_EQ(win.oCCRADIO3D->CAPTION(), "3D - Koordinatentransformation");
-    EXPECT_EQ(win.oDCTEXTGRUPPE2->CAPTION(), "Zielkoordinaten (E/N/H)");
-    EXPECT_EQ(win.oCCBUTFRAKTAL->CAPTION(), "");
-    EXPECT_EQ(win.oDCKOORDQX->TEXTVALUE(), "");
-    EXPECT_EQ(win.oDCCOMKONTQ->CURRENTTEXT(), "");
+    EXPECT_EQ(controlsOf(win).oCCBUTBERECHNEN->CAPTION(), "Zielkoordinaten berechnen");
+    EXPECT_EQ(controlsOf(win).oCCBUTBERECHNEN->GETHYPERLABEL().CAPTION, "Zielkoordinaten berechnen");
+    EXPECT_EQ(controlsOf(win).oCCBUTEXCHANGE->CAPTION(), "<=>");
+    EXPECT_EQ(controlsOf(win).oCCRADIO3D->CAPTION(), "3D - Koordinatentransformation");
+    EXPECT_EQ(controlsOf(win).oDCTEXTGRUPPE2->CAPTION(), "Zielkoordinaten (E/N/H)");
+    EXPECT_EQ(controlsOf(win).oCCBUTFRAKTAL->CAPTION(), "");
+    EXPECT_EQ(controlsOf(win).oDCKOORDQX->TEXTVALUE(), "");
+    EXPECT_EQ(controlsOf(win).oDCCOMKONTQ->CURRENTTEXT(), "");
     for (CONTROL* c : win.GETALLCHILDREN()) {
         EXPECT_TRUE(c->HASHYPERLABEL()) << c->CONTROLID();
         EXPECT_EQ(c->GETHYPERLABEL().DESCRIPTION, "") << c->NAME();
@@ -271,72 +272,75 @@ TEST_F(Layout, GivesControlsTheirFontsTextsPicturesAndColours) {
     EXPECT_EQ(win.GETHYPERLABEL().NAME, "DTAKOORDTRANS_VO");
 
     // The pictures of the calculate and fractal buttons.
-    ASSERT_NE(win.oCCBUTBERECHNEN->IMAGEBITMAP(), nullptr);
-    EXPECT_TRUE(win.oCCBUTBERECHNEN->IMAGEBITMAP()->isValid());
-    ASSERT_NE(win.oCCBUTFRAKTAL->IMAGEBITMAP(), nullptr);
-    EXPECT_TRUE(win.oCCBUTFRAKTAL->IMAGEBITMAP()->isValid());
-    EXPECT_EQ(win.oCCBUTINFO->IMAGEBITMAP(), nullptr);
+    ASSERT_NE(controlsOf(win).oCCBUTBERECHNEN->IMAGEBITMAP(), nullptr);
+    EXPECT_TRUE(controlsOf(win).oCCBUTBERECHNEN->IMAGEBITMAP()->isValid());
+    ASSERT_NE(controlsOf(win).oCCBUTFRAKTAL->IMAGEBITMAP(), nullptr);
+    EXPECT_TRUE(controlsOf(win).oCCBUTFRAKTAL->IMAGEBITMAP()->isValid());
+    EXPECT_EQ(controlsOf(win).oCCBUTINFO->IMAGEBITMAP(), nullptr);
 
     // Group titles and frames are blue; other texts keep their colour.
     const QColor blue(0, 0, 255);
-    for (CONTROL* c : std::initializer_list<CONTROL*>{win.oDCTEXTGRUPPE1, win.oDCTEXTGRUPPE2, win.oDCGRUPPE1,
-                                                      win.oDCGRUPPE4})
+    for (CONTROL* c :
+         std::initializer_list<CONTROL*>{controlsOf(win).oDCTEXTGRUPPE1, controlsOf(win).oDCTEXTGRUPPE2,
+                                         controlsOf(win).oDCGRUPPE1, controlsOf(win).oDCGRUPPE4})
         EXPECT_EQ(c->HANDLE()->palette().color(QPalette::WindowText), blue) << c->NAME();
-    EXPECT_NE(win.oDCTEXT1->HANDLE()->palette().color(QPalette::WindowText), blue);
+    EXPECT_NE(controlsOf(win).oDCTEXT1->HANDLE()->palette().color(QPalette::WindowText), blue);
 
     // Axis labels right-aligned, the EPSG status lines vertically centred.
-    EXPECT_TRUE(qobject_cast<QLabel*>(win.oDCTEXT1->HANDLE())->alignment() & Qt::AlignRight);
-    EXPECT_TRUE(qobject_cast<QLabel*>(win.oDCTEXT11->HANDLE())->alignment() & Qt::AlignVCenter);
-    EXPECT_TRUE(qobject_cast<QLabel*>(win.oDCTEXT5->HANDLE())->alignment() & Qt::AlignLeft);
+    EXPECT_TRUE(qobject_cast<QLabel*>(controlsOf(win).oDCTEXT1->HANDLE())->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(qobject_cast<QLabel*>(controlsOf(win).oDCTEXT11->HANDLE())->alignment() & Qt::AlignVCenter);
+    EXPECT_TRUE(qobject_cast<QLabel*>(controlsOf(win).oDCTEXT5->HANDLE())->alignment() & Qt::AlignLeft);
 }
 
 TEST_F(Layout, EditsFollowTheirStyleClasses) {
     // Source coordinates: typed letters in upper case, right-aligned.
-    typeText(win.oDCKOORDQX, "32umd");
-    EXPECT_EQ(win.oDCKOORDQX->TEXTVALUE(), "32UMD");
-    EXPECT_TRUE(qobject_cast<QLineEdit*>(win.oDCKOORDQX->HANDLE())->alignment() & Qt::AlignRight);
+    typeText(controlsOf(win).oDCKOORDQX, "32umd");
+    EXPECT_EQ(controlsOf(win).oDCKOORDQX->TEXTVALUE(), "32UMD");
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(controlsOf(win).oDCKOORDQX->HANDLE())->alignment() & Qt::AlignRight);
 
     // Target coordinates: no typing, but the program's value shows.
-    for (SINGLELINEEDIT* e : {win.oDCKOORDZX, win.oDCKOORDZY, win.oDCELLHGTZ}) {
+    for (SINGLELINEEDIT* e :
+         {controlsOf(win).oDCKOORDZX, controlsOf(win).oDCKOORDZY, controlsOf(win).oDCELLHGTZ}) {
         typeText(e, "12");
         EXPECT_EQ(e->TEXTVALUE(), "") << e->NAME();
     }
     win.KOORDZX("4468519.125");
-    EXPECT_EQ(win.oDCKOORDZX->TEXTVALUE(), "4468519.125");
-    EXPECT_TRUE(win.oDCKOORDQX->HANDLE()->focusPolicy() & Qt::TabFocus);
-    EXPECT_FALSE(win.oDCKOORDQX->READONLY());
-    EXPECT_TRUE(win.oDCKOORDZY->READONLY());
+    EXPECT_EQ(controlsOf(win).oDCKOORDZX->TEXTVALUE(), "4468519.125");
+    EXPECT_TRUE(controlsOf(win).oDCKOORDQX->HANDLE()->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(controlsOf(win).oDCKOORDQX->READONLY());
+    EXPECT_TRUE(controlsOf(win).oDCKOORDZY->READONLY());
 
     // Decimals: one character; a typed one replaces it wherever the caret is.
-    typeText(win.oDCNKSSOLLQ, "3");
-    EXPECT_EQ(win.oDCNKSSOLLQ->TEXTVALUE(), "3");
-    type(win.oDCNKSSOLLQ, '5');
-    EXPECT_EQ(win.oDCNKSSOLLQ->TEXTVALUE(), "5");
-    qobject_cast<QLineEdit*>(win.oDCNKSSOLLQ->HANDLE())->setCursorPosition(0);
-    type(win.oDCNKSSOLLQ, '7');
-    EXPECT_EQ(win.oDCNKSSOLLQ->TEXTVALUE(), "7");
-    type(win.oDCNKSSOLLZ, 'a');
-    EXPECT_EQ(win.oDCNKSSOLLZ->TEXTVALUE(), "A");
+    typeText(controlsOf(win).oDCNKSSOLLQ, "3");
+    EXPECT_EQ(controlsOf(win).oDCNKSSOLLQ->TEXTVALUE(), "3");
+    type(controlsOf(win).oDCNKSSOLLQ, '5');
+    EXPECT_EQ(controlsOf(win).oDCNKSSOLLQ->TEXTVALUE(), "5");
+    qobject_cast<QLineEdit*>(controlsOf(win).oDCNKSSOLLQ->HANDLE())->setCursorPosition(0);
+    type(controlsOf(win).oDCNKSSOLLQ, '7');
+    EXPECT_EQ(controlsOf(win).oDCNKSSOLLQ->TEXTVALUE(), "7");
+    type(controlsOf(win).oDCNKSSOLLZ, 'a');
+    EXPECT_EQ(controlsOf(win).oDCNKSSOLLZ->TEXTVALUE(), "A");
 
     // EPSG codes: digits only, at most five; right-aligned.
-    typeText(win.oDCSLEEPSGQ, "2a5-8.3x2");
-    EXPECT_EQ(win.oDCSLEEPSGQ->TEXTVALUE(), "25832");
-    type(win.oDCSLEEPSGQ, '9');
-    EXPECT_EQ(win.oDCSLEEPSGQ->TEXTVALUE(), "25832");
-    typeText(win.oDCSLEEPSGZ, "4326");
-    EXPECT_EQ(win.oDCSLEEPSGZ->TEXTVALUE(), "4326");
-    EXPECT_TRUE(qobject_cast<QLineEdit*>(win.oDCSLEEPSGZ->HANDLE())->alignment() & Qt::AlignRight);
+    typeText(controlsOf(win).oDCSLEEPSGQ, "2a5-8.3x2");
+    EXPECT_EQ(controlsOf(win).oDCSLEEPSGQ->TEXTVALUE(), "25832");
+    type(controlsOf(win).oDCSLEEPSGQ, '9');
+    EXPECT_EQ(controlsOf(win).oDCSLEEPSGQ->TEXTVALUE(), "25832");
+    typeText(controlsOf(win).oDCSLEEPSGZ, "4326");
+    EXPECT_EQ(controlsOf(win).oDCSLEEPSGZ->TEXTVALUE(), "4326");
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(controlsOf(win).oDCSLEEPSGZ->HANDLE())->alignment() &
+                Qt::AlignRight);
 
     // A coordinate edit that gets the focus by the keyboard or the program
     // has its whole text selected, so that typing replaces it.
-    auto* edit = qobject_cast<QLineEdit*>(win.oDCKOORDQY->HANDLE());
+    auto* edit = qobject_cast<QLineEdit*>(controlsOf(win).oDCKOORDQY->HANDLE());
     win.KOORDQY("5432109");
     edit->deselect();
     QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(edit, &focus);
     EXPECT_EQ(edit->selectedText(), QString("5432109"));
-    typeText(win.oDCKOORDQY, "1");
-    EXPECT_EQ(win.oDCKOORDQY->TEXTVALUE(), "1");
+    typeText(controlsOf(win).oDCKOORDQY, "1");
+    EXPECT_EQ(controlsOf(win).oDCKOORDQY->TEXTVALUE(), "1");
 }
 
 TEST_F(Layout, DataControlPropertiesWriteTheControlsAndKeepTheLastValue) {
@@ -345,35 +349,35 @@ TEST_F(Layout, DataControlPropertiesWriteTheControlsAndKeepTheLastValue) {
     EXPECT_EQ(win.KOORDQX(), USUAL("7.5"));
     EXPECT_EQ(win.storedValues().KOORDQX, USUAL("7.5"));
     win.NKSSOLLZ(3);
-    EXPECT_EQ(win.oDCNKSSOLLZ->TEXTVALUE(), "3");
+    EXPECT_EQ(controlsOf(win).oDCNKSSOLLZ->TEXTVALUE(), "3");
     EXPECT_EQ(win.storedValues().NKSSOLLZ, USUAL(3));
     // The coordinate edits show letters in upper case; the value stays.
     win.KOORDQX("32umd");
-    EXPECT_EQ(win.oDCKOORDQX->TEXTVALUE(), "32UMD");
+    EXPECT_EQ(controlsOf(win).oDCKOORDQX->TEXTVALUE(), "32UMD");
     EXPECT_EQ(win.storedValues().KOORDQX, USUAL("32umd"));
     win.KOORDQX("");
-    EXPECT_EQ(win.oDCKOORDQX->TEXTVALUE(), "");
+    EXPECT_EQ(controlsOf(win).oDCKOORDQX->TEXTVALUE(), "");
     // A value the program writes is not cut to the typing limit.
     win.SLEEPSGZ("123456");
     EXPECT_EQ(win.SLEEPSGZ(), USUAL("123456"));
 
     // What the user typed is what the property reads; the stored value
     // stays the last assigned one.
-    typeText(win.oDCELLHGTQ, "12");
+    typeText(controlsOf(win).oDCELLHGTQ, "12");
     EXPECT_EQ(win.ELLHGTQ(), USUAL("12"));
     EXPECT_TRUE(win.storedValues().ELLHGTQ.isNil());
 
     // Lists: the row with the value is selected; an unknown value selects none.
-    win.oDCCOMKONTQ->FILLUSING({{"Europa", USUAL(1)}, {"Afrika", USUAL(2)}, {"Welt", USUAL(9)}});
+    controlsOf(win).oDCCOMKONTQ->FILLUSING({{"Europa", USUAL(1)}, {"Afrika", USUAL(2)}, {"Welt", USUAL(9)}});
     EXPECT_EQ(win.COMKONTQ(2), USUAL(2));
-    EXPECT_EQ(win.oDCCOMKONTQ->CURRENTITEMNO(), 2);
-    EXPECT_EQ(win.oDCCOMKONTQ->CURRENTTEXT(), "Afrika");
+    EXPECT_EQ(controlsOf(win).oDCCOMKONTQ->CURRENTITEMNO(), 2);
+    EXPECT_EQ(controlsOf(win).oDCCOMKONTQ->CURRENTTEXT(), "Afrika");
     EXPECT_EQ(win.COMKONTQ(), USUAL(2));
-    win.oDCCOMKONTQ->userSelect(3);
+    controlsOf(win).oDCCOMKONTQ->userSelect(3);
     EXPECT_EQ(win.COMKONTQ(), USUAL(9));
     EXPECT_EQ(win.storedValues().COMKONTQ, USUAL(2));
     win.COMKONTQ(5);
-    EXPECT_EQ(win.oDCCOMKONTQ->CURRENTITEMNO(), 0);
+    EXPECT_EQ(controlsOf(win).oDCCOMKONTQ->CURRENTITEMNO(), 0);
     EXPECT_TRUE(win.COMKONTQ().isNil());
     EXPECT_EQ(win.storedValues().COMKONTQ, USUAL(5));
     EXPECT_TRUE(win.COMSTRZ().isNil());
@@ -381,28 +385,28 @@ TEST_F(Layout, DataControlPropertiesWriteTheControlsAndKeepTheLastValue) {
     // Check boxes: the state.
     EXPECT_EQ(win.AUTOBEZSYSTEM(), USUAL(false));
     win.AUTOBEZSYSTEM(true);
-    EXPECT_TRUE(win.oDCAUTOBEZSYSTEM->CHECKED());
+    EXPECT_TRUE(controlsOf(win).oDCAUTOBEZSYSTEM->CHECKED());
     EXPECT_EQ(win.AUTOBEZSYSTEM(), USUAL(true));
-    win.oDCOHNESTRZ->click();
+    controlsOf(win).oDCOHNESTRZ->click();
     EXPECT_EQ(win.OHNESTRZ(), USUAL(true));
     win.OHNESTRZ(false);
-    EXPECT_FALSE(win.oDCOHNESTRZ->CHECKED());
+    EXPECT_FALSE(controlsOf(win).oDCOHNESTRZ->CHECKED());
     EXPECT_EQ(win.storedValues().OHNESTRZ, USUAL(false));
     EXPECT_EQ(win.storedValues().AUTOBEZSYSTEM, USUAL(true));
 }
 
 TEST_F(Layout, TwoDAndThreeDFormOneRadioGroup) {
-    win.oCCRADIO2D->PRESSED(true);
-    EXPECT_TRUE(win.oCCRADIO2D->PRESSED());
-    win.oCCRADIO3D->click();
-    EXPECT_TRUE(win.oCCRADIO3D->PRESSED());
-    EXPECT_FALSE(win.oCCRADIO2D->PRESSED());
-    win.oCCRADIO2D->click();
-    EXPECT_TRUE(win.oCCRADIO2D->PRESSED());
-    EXPECT_FALSE(win.oCCRADIO3D->PRESSED());
+    controlsOf(win).oCCRADIO2D->PRESSED(true);
+    EXPECT_TRUE(controlsOf(win).oCCRADIO2D->PRESSED());
+    controlsOf(win).oCCRADIO3D->click();
+    EXPECT_TRUE(controlsOf(win).oCCRADIO3D->PRESSED());
+    EXPECT_FALSE(controlsOf(win).oCCRADIO2D->PRESSED());
+    controlsOf(win).oCCRADIO2D->click();
+    EXPECT_TRUE(controlsOf(win).oCCRADIO2D->PRESSED());
+    EXPECT_FALSE(controlsOf(win).oCCRADIO3D->PRESSED());
     // Ticking a check box of the same frame leaves the pair alone.
-    win.oDCBEREICHSGRENZEN->click();
-    EXPECT_TRUE(win.oCCRADIO2D->PRESSED());
+    controlsOf(win).oDCBEREICHSGRENZEN->click();
+    EXPECT_TRUE(controlsOf(win).oCCRADIO2D->PRESSED());
 }
 
 }  // namespace

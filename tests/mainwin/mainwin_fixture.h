@@ -25,6 +25,7 @@
 #include "platform/filedialog.h"
 #include "platform/guitimer.h"
 #include "shell/winshell.h"
+#include "tests/mainwin/controls_access.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/filedialog_answer.h"
 #include "tests/support/testutil.h"

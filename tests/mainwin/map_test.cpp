@@ -86,11 +86,11 @@ protected:
 
     // Selects the source side by an EPSG code and types a coordinate.
     void sourcePoint(DTAKOORDTRANS& w, const char* code, const char* x, const char* y) {
-        w.oDCSLEEPSGQ->TEXTVALUE(code);
+        controlsOf(w).oDCSLEEPSGQ->TEXTVALUE(code);
         w.BUTEPSGQ();
-        ASSERT_EQ(w.oDCSLEEPSGQ->TEXTVALUE(), code);
-        w.oDCKOORDQX->TEXTVALUE(x);
-        w.oDCKOORDQY->TEXTVALUE(y);
+        ASSERT_EQ(controlsOf(w).oDCSLEEPSGQ->TEXTVALUE(), code);
+        controlsOf(w).oDCKOORDQX->TEXTVALUE(x);
+        controlsOf(w).oDCKOORDQY->TEXTVALUE(y);
     }
 
     std::string lastError() const { return goMsg ? goMsg->GETFEHLER() : ""; }
@@ -116,11 +116,11 @@ TEST_F(MapTest, PositionOfAProjectedSourcePoint) {
     EXPECT_NEAR(lon, 9.0, 1e-7);
     EXPECT_NEAR(lat, 50.0, 1e-7);
     // The target side is neither read nor changed.
-    EXPECT_EQ(w.oDCKOORDZX->TEXTVALUE(), "");
+    EXPECT_EQ(controlsOf(w).oDCKOORDZX->TEXTVALUE(), "");
 
     // Multipliers first, then summands, from the typed texts.
-    w.oDCKOORDQX->TEXTVALUE("250000");
-    w.oDCKOORDQY->TEXTVALUE("5538530.702744");
+    controlsOf(w).oDCKOORDQX->TEXTVALUE("250000");
+    controlsOf(w).oDCKOORDQY->TEXTVALUE("5538530.702744");
     constantsOf(w)._LMULTIQUELL = true;
     constantsOf(w)._CXMULTIQ = "2.0";
     constantsOf(w)._CYMULTIQ = "1.0";
@@ -409,20 +409,21 @@ TEST_F(MapTest, EpsgCodesSelectOneSide) {
         double system, reference;
     } cases[] = {{"25832", 535, 4}, {"31467", 2, 1}, {"4326", 6, 10}};
     for (const Case& c : cases) {
-        w.oDCSLEEPSGZ->TEXTVALUE(c.code);
+        controlsOf(w).oDCSLEEPSGZ->TEXTVALUE(c.code);
         w.BUTEPSGZ();
         EXPECT_EQ(w.COMKOORDZ().asNumber(), c.system) << c.code;
         EXPECT_EQ(w.COMBEZZ().asNumber(), c.reference) << c.code;
-        EXPECT_EQ(w.oDCSLEEPSGZ->TEXTVALUE(), c.code);
-        EXPECT_EQ(w.oDCTEXT12->CAPTION().rfind(std::string("EPSG ") + c.code + ": ", 0), 0u) << w.oDCTEXT12->CAPTION();
+        EXPECT_EQ(controlsOf(w).oDCSLEEPSGZ->TEXTVALUE(), c.code);
+        EXPECT_EQ(controlsOf(w).oDCTEXT12->CAPTION().rfind(std::string("EPSG ") + c.code + ": ", 0), 0u)
+            << controlsOf(w).oDCTEXT12->CAPTION();
         EXPECT_FALSE(gl3DMode);
     }
     // A 3D code switches 3D on; a 2D code afterwards leaves it on.
-    w.oDCSLEEPSGQ->TEXTVALUE("4979");
+    controlsOf(w).oDCSLEEPSGQ->TEXTVALUE("4979");
     w.BUTEPSGQ();
     EXPECT_TRUE(gl3DMode);
-    EXPECT_TRUE(w.oCCRADIO3D->PRESSED());
-    w.oDCSLEEPSGQ->TEXTVALUE("31467");
+    EXPECT_TRUE(controlsOf(w).oCCRADIO3D->PRESSED());
+    controlsOf(w).oDCSLEEPSGQ->TEXTVALUE("31467");
     w.BUTEPSGQ();
     EXPECT_TRUE(gl3DMode);
     EXPECT_EQ(w.COMKOORDQ().asNumber(), 2);
@@ -431,36 +432,36 @@ TEST_F(MapTest, EpsgCodesSelectOneSide) {
 
 TEST_F(MapTest, EpsgFailures) {
     DTAKOORDTRANS& w = makeMain();
-    w.oDCSLEEPSGQ->TEXTVALUE("25832");
+    controlsOf(w).oDCSLEEPSGQ->TEXTVALUE("25832");
     w.BUTEPSGQ();
     const std::string selection = w.buildSystemSetting();
-    const std::string status = w.oDCTEXT11->CAPTION();
+    const std::string status = controlsOf(w).oDCTEXT11->CAPTION();
 
     ASSERT_EQ(status.rfind("EPSG 25832: ", 0), 0u);
 
     // Unknown to the library: its own text; above the 16-bit range: text 79
     // with the code, without asking the library.
-    w.oDCSLEEPSGQ->TEXTVALUE("3");
+    controlsOf(w).oDCSLEEPSGQ->TEXTVALUE("3");
     w.BUTEPSGQ();
-    EXPECT_EQ(w.oDCTEXT11->CAPTION(), "Text 83");
+    EXPECT_EQ(controlsOf(w).oDCTEXT11->CAPTION(), "Text 83");
     EXPECT_EQ(w.buildSystemSetting(), selection);
     EXPECT_FALSE(lastError().empty());
     EXPECT_EQ(lastError().find("No reference for EPSG"), std::string::npos);
-    w.oDCSLEEPSGQ->TEXTVALUE("70000");
+    controlsOf(w).oDCSLEEPSGQ->TEXTVALUE("70000");
     w.BUTEPSGQ();
-    EXPECT_EQ(w.oDCTEXT11->CAPTION(), "Text 83");
+    EXPECT_EQ(controlsOf(w).oDCTEXT11->CAPTION(), "Text 83");
     EXPECT_EQ(w.buildSystemSetting(), selection);
     EXPECT_EQ(lastError(), "No reference for EPSG 70000 (70000).");
 
     // An empty field and a running file do nothing.
-    w.oDCTEXT11->CAPTION("kept");
-    w.oDCSLEEPSGQ->TEXTVALUE("");
+    controlsOf(w).oDCTEXT11->CAPTION("kept");
+    controlsOf(w).oDCSLEEPSGQ->TEXTVALUE("");
     w.BUTEPSGQ();
-    w.oDCSLEEPSGQ->TEXTVALUE("3");
+    controlsOf(w).oDCSLEEPSGQ->TEXTVALUE("3");
     glFileRunning = true;
     w.BUTEPSGQ();
     glFileRunning = false;
-    EXPECT_EQ(w.oDCTEXT11->CAPTION(), "kept");
+    EXPECT_EQ(controlsOf(w).oDCTEXT11->CAPTION(), "kept");
 }
 
 }  // namespace

@@ -44,9 +44,9 @@ protected:
         writeFileBytes(files.file("in.txt"), "1 2\r\n");
         writeFileBytes(ntv2.file("grid.gsb"), "x");
         w.PROSET3DMODUS(true, true);
-        w.oDCNKSSOLLQ->TEXTVALUE("N");
+        controlsOf(w).oDCNKSSOLLQ->TEXTVALUE("N");
         selectionOf(w)._NNKSSOLLQ = 1000;
-        w.oDCNKSSOLLZ->TEXTVALUE("4");
+        controlsOf(w).oDCNKSSOLLZ->TEXTVALUE("4");
         selectionOf(w)._NNKSSOLLZ = 4;
         constantsOf(w)._LKONSTQUELL = constantsOf(w)._LMULTIZIEL = ntv2Of(w)._LZUORDAUTONTV2 = true;
         w._LDATEIMODUS = true;
@@ -124,8 +124,8 @@ protected:
         f = {{"gl3DMode", b(gl3DMode)},
              {"_NNKSSOLLQ", n(selectionOf(w)._NNKSSOLLQ)},
              {"_NNKSSOLLZ", n(selectionOf(w)._NNKSSOLLZ)},
-             {"NKSSOLLQ", w.oDCNKSSOLLQ->TEXTVALUE()},
-             {"NKSSOLLZ", w.oDCNKSSOLLZ->TEXTVALUE()},
+             {"NKSSOLLQ", controlsOf(w).oDCNKSSOLLQ->TEXTVALUE()},
+             {"NKSSOLLZ", controlsOf(w).oDCNKSSOLLZ->TEXTVALUE()},
              {"konst", b(k._LKONSTQUELL) + b(k._LMULTIQUELL) + b(k._LKONSTZIEL) + b(k._LMULTIZIEL)},
              {"_CXKONSTQ", k._CXKONSTQ},
              {"_CYKONSTQ", k._CYKONSTQ},
@@ -157,27 +157,39 @@ protected:
              {"_CDATEINAMEQ", fileSettingsOf(w)._CDATEINAMEQ},
              {"_CDATEINAMEZ", fileSettingsOf(w)._CDATEINAMEZ},
              {"_LDATEIMODUS", b(w._LDATEIMODUS)},
-             {"types", b(fileSettingsOf(w)._LTEXTQUELL) + b(fileSettingsOf(w)._LCSVQUELL) + b(fileSettingsOf(w)._LDBASEQUELL) + b(fileSettingsOf(w)._LSHAPEQUELL) +
-                           b(fileSettingsOf(w)._LGENERQUELL) + "/" + b(fileSettingsOf(w)._LTEXTZIEL) + b(fileSettingsOf(w)._LCSVZIEL) + b(fileSettingsOf(w)._LDBASEZIEL) +
-                           b(fileSettingsOf(w)._LSHAPEZIEL) + b(fileSettingsOf(w)._LGENERZIEL) + b(fileSettingsOf(w)._LKMLZIEL) + b(fileSettingsOf(w)._LGPXZIEL)},
-             {"positions", n(fileSettingsOf(w)._NLESEPOSITION) + n(fileSettingsOf(w)._NPUNKTBEZPOS) + n(fileSettingsOf(w)._NPUNKTBESPOS) +
-                               n(fileSettingsOf(w)._NZEICHENXANZAHL) + n(fileSettingsOf(w)._NZEICHENYANZAHL) + n(fileSettingsOf(w)._NZEICHENZANZAHL) +
-                               n(fileSettingsOf(w)._NZEILENUEBERLESEN) + n(fileSettingsOf(w)._NNACHKOMMAANZAHL)},
+             {"types", b(fileSettingsOf(w)._LTEXTQUELL) + b(fileSettingsOf(w)._LCSVQUELL) +
+                           b(fileSettingsOf(w)._LDBASEQUELL) + b(fileSettingsOf(w)._LSHAPEQUELL) +
+                           b(fileSettingsOf(w)._LGENERQUELL) + "/" + b(fileSettingsOf(w)._LTEXTZIEL) +
+                           b(fileSettingsOf(w)._LCSVZIEL) + b(fileSettingsOf(w)._LDBASEZIEL) +
+                           b(fileSettingsOf(w)._LSHAPEZIEL) + b(fileSettingsOf(w)._LGENERZIEL) +
+                           b(fileSettingsOf(w)._LKMLZIEL) + b(fileSettingsOf(w)._LGPXZIEL)},
+             {"positions", n(fileSettingsOf(w)._NLESEPOSITION) + n(fileSettingsOf(w)._NPUNKTBEZPOS) +
+                               n(fileSettingsOf(w)._NPUNKTBESPOS) + n(fileSettingsOf(w)._NZEICHENXANZAHL) +
+                               n(fileSettingsOf(w)._NZEICHENYANZAHL) + n(fileSettingsOf(w)._NZEICHENZANZAHL) +
+                               n(fileSettingsOf(w)._NZEILENUEBERLESEN) +
+                               n(fileSettingsOf(w)._NNACHKOMMAANZAHL)},
              {"separators", fileSettingsOf(w)._CSEPARATORQUELL + "|" + fileSettingsOf(w)._CSEPARATORZIEL},
-             {"sourceFlags", b(fileSettingsOf(w)._LZEILENUNAB) + b(fileSettingsOf(w)._LSEPARATORQUELL) + b(fileSettingsOf(w)._LDEZIKOMMAQ) +
-                                 b(fileSettingsOf(w)._LKOORDVERTAUSCHTQ) + b(fileSettingsOf(w)._LFUEHRLEERZINKL)},
-             {"filterFlags", b(fileSettingsOf(w)._LWORTFILTERAKTIV) + b(fileSettingsOf(w)._LWORTFILTERUND) + b(fileSettingsOf(w)._LWORTSELEKTAKTIV) +
-                                 b(fileSettingsOf(w)._LWORTSELEKTUND) + b(fileSettingsOf(w)._LLEERZEILEAKTIV) + b(fileSettingsOf(w)._LWERTBESCHRAENKEN)},
-             {"targetFlags", b(fileSettingsOf(w)._LNACHKOMMAAUTO) + b(fileSettingsOf(w)._LNACHKOMMAOPT) + b(fileSettingsOf(w)._LQUELLUNDZIEL) +
-                                 b(fileSettingsOf(w)._LDATEIERWEITERN) + b(fileSettingsOf(w)._LNULLFUEHREND) + b(fileSettingsOf(w)._LTEXTUEBERNAHME) +
-                                 b(fileSettingsOf(w)._LSEPARATORZIEL) + b(fileSettingsOf(w)._LSCHREIBEFEHLER) + b(fileSettingsOf(w)._LFELDUEBERNAHME) +
-                                 b(fileSettingsOf(w)._LFILTERUEBERNAHME) + b(fileSettingsOf(w)._LDEZIKOMMAZ) + b(fileSettingsOf(w)._LKOORDVERTAUSCHTZ) +
-                                 b(fileSettingsOf(w)._LLINIENOBJEKT)},
-             {"filter",
-              fileSettingsOf(w)._CWORTFILTER1 + "|" + fileSettingsOf(w)._CWORTFILTER2 + "|" + fileSettingsOf(w)._CWORTFILTER3 + "|" + n(fileSettingsOf(w)._NWORTFILTERCOUNT)},
-             {"select",
-              fileSettingsOf(w)._CWORTSELEKT1 + "|" + fileSettingsOf(w)._CWORTSELEKT2 + "|" + fileSettingsOf(w)._CWORTSELEKT3 + "|" + n(fileSettingsOf(w)._NWORTSELEKTCOUNT)},
-             {"limits", fileSettingsOf(w)._CXMIN + "|" + fileSettingsOf(w)._CXMAX + "|" + fileSettingsOf(w)._CYMIN + "|" + fileSettingsOf(w)._CYMAX},
+             {"sourceFlags", b(fileSettingsOf(w)._LZEILENUNAB) + b(fileSettingsOf(w)._LSEPARATORQUELL) +
+                                 b(fileSettingsOf(w)._LDEZIKOMMAQ) + b(fileSettingsOf(w)._LKOORDVERTAUSCHTQ) +
+                                 b(fileSettingsOf(w)._LFUEHRLEERZINKL)},
+             {"filterFlags",
+              b(fileSettingsOf(w)._LWORTFILTERAKTIV) + b(fileSettingsOf(w)._LWORTFILTERUND) +
+                  b(fileSettingsOf(w)._LWORTSELEKTAKTIV) + b(fileSettingsOf(w)._LWORTSELEKTUND) +
+                  b(fileSettingsOf(w)._LLEERZEILEAKTIV) + b(fileSettingsOf(w)._LWERTBESCHRAENKEN)},
+             {"targetFlags",
+              b(fileSettingsOf(w)._LNACHKOMMAAUTO) + b(fileSettingsOf(w)._LNACHKOMMAOPT) +
+                  b(fileSettingsOf(w)._LQUELLUNDZIEL) + b(fileSettingsOf(w)._LDATEIERWEITERN) +
+                  b(fileSettingsOf(w)._LNULLFUEHREND) + b(fileSettingsOf(w)._LTEXTUEBERNAHME) +
+                  b(fileSettingsOf(w)._LSEPARATORZIEL) + b(fileSettingsOf(w)._LSCHREIBEFEHLER) +
+                  b(fileSettingsOf(w)._LFELDUEBERNAHME) + b(fileSettingsOf(w)._LFILTERUEBERNAHME) +
+                  b(fileSettingsOf(w)._LDEZIKOMMAZ) + b(fileSettingsOf(w)._LKOORDVERTAUSCHTZ) +
+                  b(fileSettingsOf(w)._LLINIENOBJEKT)},
+             {"filter", fileSettingsOf(w)._CWORTFILTER1 + "|" + fileSettingsOf(w)._CWORTFILTER2 + "|" +
+                            fileSettingsOf(w)._CWORTFILTER3 + "|" + n(fileSettingsOf(w)._NWORTFILTERCOUNT)},
+             {"select", fileSettingsOf(w)._CWORTSELEKT1 + "|" + fileSettingsOf(w)._CWORTSELEKT2 + "|" +
+                            fileSettingsOf(w)._CWORTSELEKT3 + "|" + n(fileSettingsOf(w)._NWORTSELEKTCOUNT)},
+             {"limits", fileSettingsOf(w)._CXMIN + "|" + fileSettingsOf(w)._CXMAX + "|" +
+                            fileSettingsOf(w)._CYMIN + "|" + fileSettingsOf(w)._CYMAX},
              {"_CDKOM", fileSettingsOf(w)._CDKOM},
              {"ParaKoord", w.buildSystemSetting()}};
         return f;
@@ -210,8 +222,8 @@ TEST_F(ProfileTest, IniAndKnaRoundTripsRestoreEveryPersistentField) {
     expectSameFields(want, persistentFields(w));
     EXPECT_EQ(w.PROFILPRG2ARRAY(), written);
     EXPECT_TRUE(glFileMode);
-    EXPECT_TRUE(w.oDCKOORDQX->READONLY());
-    EXPECT_TRUE(w.oDCELLHGTQ->READONLY());
+    EXPECT_TRUE(controlsOf(w).oDCKOORDQX->READONLY());
+    EXPECT_TRUE(controlsOf(w).oDCELLHGTQ->READONLY());
 
     // A "*.kna" file: save, forget, load by the dialog.
     answer = files.file("set.kna");
@@ -289,11 +301,11 @@ TEST_F(ProfileTest, OnlyTheSelectionGivesDefaultsEverywhereElse) {
                 userSystemsOf(w)._CBKOM.empty() && fileSettingsOf(w)._CDKOM.empty());
     EXPECT_FALSE(gl3DMode);
     EXPECT_EQ(selectionOf(w)._NNKSSOLLQ, 100);
-    EXPECT_EQ(w.oDCNKSSOLLZ->TEXTVALUE(), "A");
+    EXPECT_EQ(controlsOf(w).oDCNKSSOLLZ->TEXTVALUE(), "A");
     EXPECT_TRUE(ntv2Of(w)._CDATEINAMENTV2.empty() && ntv2Of(w)._CVERZNAMENTV2.empty());
     EXPECT_TRUE(fileSettingsOf(w)._CDATEINAMEQ.empty() && fileSettingsOf(w)._CDATEINAMEZ.empty());
     EXPECT_FALSE(w._LDATEIMODUS);
-    EXPECT_FALSE(w.oDCKOORDQX->READONLY());
+    EXPECT_FALSE(controlsOf(w).oDCKOORDQX->READONLY());
     EXPECT_FALSE(constantsOf(w)._LKONSTQUELL || constantsOf(w)._LMULTIZIEL);
     EXPECT_EQ(constantsOf(w)._CXKONSTQ, "0.0");
     EXPECT_EQ(constantsOf(w)._CYMULTIZ, "1.0");
@@ -353,19 +365,23 @@ TEST_F(ProfileTest, DamagedValuesFallBack) {
          [](DTAKOORDTRANS& m) {
              EXPECT_EQ(selectionOf(m)._NNKSSOLLQ, 100);
              EXPECT_EQ(selectionOf(m)._NNKSSOLLZ, 3);
-             EXPECT_EQ(m.oDCNKSSOLLZ->TEXTVALUE(), "3");
+             EXPECT_EQ(controlsOf(m).oDCNKSSOLLZ->TEXTVALUE(), "3");
          }},
         {"decimals 7",
          {{"ParaDezimal", "7"}},
-         [](DTAKOORDTRANS& m) { EXPECT_TRUE(selectionOf(m)._NNKSSOLLQ == 7 && selectionOf(m)._NNKSSOLLZ == 7); }},
+         [](DTAKOORDTRANS& m) {
+             EXPECT_TRUE(selectionOf(m)._NNKSSOLLQ == 7 && selectionOf(m)._NNKSSOLLZ == 7);
+         }},
         {"decimals X5",
          {{"ParaDezimal", "X5"}},
          [](DTAKOORDTRANS& m) {
              EXPECT_EQ(selectionOf(m)._NNKSSOLLQ, 100);
-             EXPECT_EQ(m.oDCNKSSOLLQ->TEXTVALUE(), "A");
+             EXPECT_EQ(controlsOf(m).oDCNKSSOLLQ->TEXTVALUE(), "A");
              EXPECT_EQ(selectionOf(m)._NNKSSOLLZ, 5);
          }},
-        {"decimals N", {{"ParaDezimal", "NN"}}, [](DTAKOORDTRANS& m) { EXPECT_EQ(selectionOf(m)._NNKSSOLLZ, 1000); }},
+        {"decimals N",
+         {{"ParaDezimal", "NN"}},
+         [](DTAKOORDTRANS& m) { EXPECT_EQ(selectionOf(m)._NNKSSOLLZ, 1000); }},
         {"key case",
          {{"parakomkotr", "x"}, {"ParaKomKoTr ", "y"}},
          [](DTAKOORDTRANS& m) { EXPECT_EQ(ownOf(m)._CHKOM, "Text 47"); }},

@@ -48,12 +48,12 @@ TEST_F(ReferenceChoice, GaussKruegerDhdnUnderGermanyGeneral) {
         w.SYSTEMEINSTELLUNG("000400040003000400000000F000400040003000400000000F", 0, false);
         ASSERT_EQ(num(w.COMBEZQ()), 4);
         w.SETAUTOBEZSYSTEM(c.automatic);
-        const int row = rowWith(w.oDCCOMKOORDQ, c.system);
+        const int row = rowWith(controlsOf(w).oDCCOMKOORDQ, c.system);
         ASSERT_GT(row, 0);
-        w.oDCCOMKOORDQ->userSelect(row);
+        controlsOf(w).oDCCOMKOORDQ->userSelect(row);
         EXPECT_EQ(num(w.COMKOORDQ()), c.system);
         EXPECT_EQ(num(w.COMBEZQ()), c.reference);
-        EXPECT_TRUE(w.oDCCOMBEZQ->ISENABLED());  // not a fixed reference: the user may change it
+        EXPECT_TRUE(controlsOf(w).oDCCOMBEZQ->ISENABLED());  // not a fixed reference: the user may change it
     }
     w.SETAUTOBEZSYSTEM(false);
 }
@@ -62,5 +62,5 @@ TEST_F(ReferenceChoice, GaussKruegerDhdnUnderGermanyGeneral) {
 // profile's "ParaBezAuto" is only "T" when the user ticked it).
 TEST_F(ReferenceChoice, AutomaticReferenceIsOffByDefault) {
     DTAKOORDTRANS& w = makeMain();
-    EXPECT_FALSE(w.oDCAUTOBEZSYSTEM->CHECKED());
+    EXPECT_FALSE(controlsOf(w).oDCAUTOBEZSYSTEM->CHECKED());
 }

@@ -97,12 +97,12 @@ TEST_F(SelectionTest, EmptyStringGivesTheLocaleDefaults) {
     w.SYSTEMEINSTELLUNG("", 0, true);
     EXPECT_EQ(ownOf(w)._CHKOM, "Text 47");
     for (bool source : {true, false}) {
-        COMBOBOX* kont = source ? w.oDCCOMKONTQ : w.oDCCOMKONTZ;
-        COMBOBOX* land = source ? w.oDCCOMLANDQ : w.oDCCOMLANDZ;
-        COMBOBOX* koord = source ? w.oDCCOMKOORDQ : w.oDCCOMKOORDZ;
-        COMBOBOX* bez = source ? w.oDCCOMBEZQ : w.oDCCOMBEZZ;
-        COMBOBOX* str = source ? w.oDCCOMSTRQ : w.oDCCOMSTRZ;
-        CHECKBOX* ohne = source ? w.oDCOHNESTRQ : w.oDCOHNESTRZ;
+        COMBOBOX* kont = source ? controlsOf(w).oDCCOMKONTQ : controlsOf(w).oDCCOMKONTZ;
+        COMBOBOX* land = source ? controlsOf(w).oDCCOMLANDQ : controlsOf(w).oDCCOMLANDZ;
+        COMBOBOX* koord = source ? controlsOf(w).oDCCOMKOORDQ : controlsOf(w).oDCCOMKOORDZ;
+        COMBOBOX* bez = source ? controlsOf(w).oDCCOMBEZQ : controlsOf(w).oDCCOMBEZZ;
+        COMBOBOX* str = source ? controlsOf(w).oDCCOMSTRQ : controlsOf(w).oDCCOMSTRZ;
+        CHECKBOX* ohne = source ? controlsOf(w).oDCOHNESTRQ : controlsOf(w).oDCOHNESTRZ;
         const ARRAY& pairs = source ? selectionOf(w)._AKOORDSYSTEMEQ : selectionOf(w)._AKOORDSYSTEMEZ;
         const ARRAY& refs = source ? selectionOf(w)._ABEZUGSSYSTEMEQ : selectionOf(w)._ABEZUGSSYSTEMEZ;
         EXPECT_EQ(num(kont->VALUE()), 4);
@@ -143,8 +143,8 @@ TEST_F(SelectionTest, BuiltStringAppliesBackToTheSameSelection) {
     w.SYSTEMEINSTELLUNG("000800010003001000010033T000400040006001000000000F", 0, true);
     ASSERT_EQ(num(w.COMKOORDQ()), 3);
     EXPECT_EQ(num(w.COMSTRQ()), 33);
-    EXPECT_TRUE(w.oDCOHNESTRQ->CHECKED());
-    EXPECT_TRUE(w.oDCOHNESTRQ->ISENABLED());
+    EXPECT_TRUE(controlsOf(w).oDCOHNESTRQ->CHECKED());
+    EXPECT_TRUE(controlsOf(w).oDCOHNESTRQ->ISENABLED());
     EXPECT_TRUE(selectionOf(w)._LSTREIFENQUELL);
     const std::string built = w.buildSystemSetting();
     EXPECT_EQ(built.size(), 50u);
@@ -175,7 +175,7 @@ TEST_F(SelectionTest, ZoneAndFlagFallbacks) {
     for (const Case& c : cases) {
         w.SYSTEMEINSTELLUNG(std::string(c.half) + std::string(25, '0'), 1, false);
         EXPECT_EQ(num(w.COMSTRQ()), c.zone) << c.half;
-        EXPECT_EQ(w.oDCOHNESTRQ->CHECKED(), c.ticked) << c.half;
+        EXPECT_EQ(controlsOf(w).oDCOHNESTRQ->CHECKED(), c.ticked) << c.half;
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(SelectionTest, CountryFallbacks) {
     w.SYSTEMEINSTELLUNG("000800000000000000000000F" + std::string(25, '0'), 1, false);
     EXPECT_EQ(num(w.COMKONTQ()), 8);
     EXPECT_EQ(num(w.COMLANDQ()), 1);
-    EXPECT_GT(w.oDCCOMLANDQ->CURRENTITEMNO(), 0);
+    EXPECT_GT(controlsOf(w).oDCCOMLANDQ->CURRENTITEMNO(), 0);
     // A system the country does not offer gives its first, the reference is
     // still taken from the country's list.
     w.SYSTEMEINSTELLUNG("0008000199990010" "00010000F" + std::string(25, '0'), 1, false);
@@ -232,13 +232,13 @@ TEST_F(SelectionTest, AllRowIsSortedExceptTheAppendedEntries) {
     const int all = static_cast<int>(selectionOf(w)._AKOORDSYSTEMEQ->size());
     w.COMLANDQ(USUAL(all));
     w.KOORDQUELL();
-    const std::vector<int> systems = values(w.oDCCOMKOORDQ);
+    const std::vector<int> systems = values(controlsOf(w).oDCCOMKOORDQ);
     ASSERT_GE(systems.size(), 3u);
     EXPECT_EQ(systems[systems.size() - 2], 1000);
     EXPECT_EQ(systems.back(), 1100);
-    for (int i = 2; i < w.oDCCOMKOORDQ->ITEMCOUNT() - 2; ++i)
-        EXPECT_LE(w.oDCCOMKOORDQ->GETITEM(i - 1), w.oDCCOMKOORDQ->GETITEM(i));
-    const std::vector<int> refs = values(w.oDCCOMBEZQ);
+    for (int i = 2; i < controlsOf(w).oDCCOMKOORDQ->ITEMCOUNT() - 2; ++i)
+        EXPECT_LE(controlsOf(w).oDCCOMKOORDQ->GETITEM(i - 1), controlsOf(w).oDCCOMKOORDQ->GETITEM(i));
+    const std::vector<int> refs = values(controlsOf(w).oDCCOMBEZQ);
     ASSERT_GE(refs.size(), 6u);
     EXPECT_EQ(std::vector<int>(refs.end() - 6, refs.end()), (std::vector<int>{208, 209, 1100, 1200, 1150, 1000}));
 
@@ -248,30 +248,30 @@ TEST_F(SelectionTest, AllRowIsSortedExceptTheAppendedEntries) {
     std::vector<int> catalogue;
     for (const USUAL& p : *row(selectionOf(w)._AKOORDSYSTEMEQ, 4))
         catalogue.push_back(num((*p.asArray())[0]));
-    EXPECT_EQ(values(w.oDCCOMKOORDQ), catalogue);
+    EXPECT_EQ(values(controlsOf(w).oDCCOMKOORDQ), catalogue);
 }
 
 TEST_F(SelectionTest, ZoneListKeepsOneNoZoneEntry) {
     DTAKOORDTRANS& w = makeMain();
     w.SYSTEMEINSTELLUNG(std::string(25, '0') + "000800010003001000010000F", 2, false);
     ASSERT_TRUE(selectionOf(w)._LSTREIFENZIEL);
-    EXPECT_EQ(w.oDCCOMSTRZ->ITEMCOUNT(), 61);
-    EXPECT_EQ(w.oDCCOMSTRZ->CURRENTITEMNO(), 1);
-    EXPECT_EQ(w.oDCCOMSTRZ->GETITEM(1), "Text 2");
-    EXPECT_TRUE(w.oDCCOMSTRZ->ISENABLED());
-    EXPECT_FALSE(w.oDCOHNESTRZ->ISENABLED());  // automatic zone
+    EXPECT_EQ(controlsOf(w).oDCCOMSTRZ->ITEMCOUNT(), 61);
+    EXPECT_EQ(controlsOf(w).oDCCOMSTRZ->CURRENTITEMNO(), 1);
+    EXPECT_EQ(controlsOf(w).oDCCOMSTRZ->GETITEM(1), "Text 2");
+    EXPECT_TRUE(controlsOf(w).oDCCOMSTRZ->ISENABLED());
+    EXPECT_FALSE(controlsOf(w).oDCOHNESTRZ->ISENABLED());  // automatic zone
 
     for (int pass = 0; pass < 2; ++pass) {
         w.COMKOORDZ(USUAL(pass == 0 ? 6 : 32));
         w.STREIFENZIEL();
         w.STRNUMZIEL();
         EXPECT_FALSE(selectionOf(w)._LSTREIFENZIEL);
-        EXPECT_EQ(w.oDCCOMSTRZ->ITEMCOUNT(), 62);
-        EXPECT_EQ(num(w.oDCCOMSTRZ->GETITEMVALUE(62)), 1000);
-        EXPECT_EQ(w.oDCCOMSTRZ->GETITEM(62), "Text 4");
-        EXPECT_EQ(w.oDCCOMSTRZ->CURRENTITEMNO(), 62);
-        EXPECT_FALSE(w.oDCCOMSTRZ->ISENABLED());
-        EXPECT_FALSE(w.oDCOHNESTRZ->ISENABLED());
+        EXPECT_EQ(controlsOf(w).oDCCOMSTRZ->ITEMCOUNT(), 62);
+        EXPECT_EQ(num(controlsOf(w).oDCCOMSTRZ->GETITEMVALUE(62)), 1000);
+        EXPECT_EQ(controlsOf(w).oDCCOMSTRZ->GETITEM(62), "Text 4");
+        EXPECT_EQ(controlsOf(w).oDCCOMSTRZ->CURRENTITEMNO(), 62);
+        EXPECT_FALSE(controlsOf(w).oDCCOMSTRZ->ISENABLED());
+        EXPECT_FALSE(controlsOf(w).oDCOHNESTRZ->ISENABLED());
     }
 }
 
@@ -279,17 +279,17 @@ TEST_F(SelectionTest, UnitListFollowsTheSystem) {
     DTAKOORDTRANS& w = makeMain();
     w.SYSTEMEINSTELLUNG("000800010003001000030000F" + std::string(25, '0'), 1, false);
     // Selectable unit: the whole table, the asked unit, enabled.
-    EXPECT_EQ(w.oDCCOMEINHQ->ITEMCOUNT(), static_cast<int>(ownOf(w)._AEINHEITEN->size()));
+    EXPECT_EQ(controlsOf(w).oDCCOMEINHQ->ITEMCOUNT(), static_cast<int>(ownOf(w)._AEINHEITEN->size()));
     EXPECT_EQ(num(w.COMEINHQ()), 3);
-    EXPECT_TRUE(w.oDCCOMEINHQ->ISENABLED());
+    EXPECT_TRUE(controlsOf(w).oDCCOMEINHQ->ISENABLED());
     w.EINHEITQUELL();
     EXPECT_EQ(num(w.COMEINHQ()), 1);  // the standard unit
     // No unit: the single no-unit entry, disabled.
     w.COMKOORDQ(USUAL(6));
     w.EINHEITQUELL(3);
-    EXPECT_EQ(values(w.oDCCOMEINHQ), std::vector<int>{1000});
-    EXPECT_EQ(w.oDCCOMEINHQ->GETITEM(1), "Text 82");
-    EXPECT_FALSE(w.oDCCOMEINHQ->ISENABLED());
+    EXPECT_EQ(values(controlsOf(w).oDCCOMEINHQ), std::vector<int>{1000});
+    EXPECT_EQ(controlsOf(w).oDCCOMEINHQ->GETITEM(1), "Text 82");
+    EXPECT_FALSE(controlsOf(w).oDCCOMEINHQ->ISENABLED());
 }
 
 TEST_F(SelectionTest, NotationHintShowsTheWantedDecimals) {
@@ -309,10 +309,11 @@ TEST_F(SelectionTest, NotationHintShowsTheWantedDecimals) {
     for (const Case& c : cases) {
         selectionOf(w)._NNKSSOLLQ = c.wanted;
         w.TEXTQUELL();
-        EXPECT_EQ(w.oDCTEXT5->CAPTION(), dec(x, c.k) + "\n" + dec(y, c.k) + "\n" + dec(h, c.kH)) << c.wanted;
+        EXPECT_EQ(controlsOf(w).oDCTEXT5->CAPTION(), dec(x, c.k) + "\n" + dec(y, c.k) + "\n" + dec(h, c.kH))
+            << c.wanted;
     }
     EXPECT_EQ(selectionOf(w)._NNKSMAXQ, fit);
-    EXPECT_FALSE(w.oDCKOORDQY->READONLY());
+    EXPECT_FALSE(controlsOf(w).oDCKOORDQY->READONLY());
 }
 
 TEST_F(SelectionTest, AlphanumericNotationHint) {
@@ -328,9 +329,9 @@ TEST_F(SelectionTest, AlphanumericNotationHint) {
     w.TEXTQUELL();
     const std::string x = xp, h = hp;
     const std::string hLine = std::min(16 - hw, 2) > 0 ? h + "." + std::string(std::min(16 - hw, 2), h.back()) : h;
-    EXPECT_EQ(w.oDCTEXT5->CAPTION(), x + "\n" + std::string(x.size(), '-') + "\n" + hLine);
+    EXPECT_EQ(controlsOf(w).oDCTEXT5->CAPTION(), x + "\n" + std::string(x.size(), '-') + "\n" + hLine);
     EXPECT_EQ(selectionOf(w)._NKOORDTYPQ, type);
-    EXPECT_TRUE(w.oDCKOORDQY->READONLY());
+    EXPECT_TRUE(controlsOf(w).oDCKOORDQY->READONLY());
     EXPECT_EQ(selectionOf(w)._NNKSMAXQX, keptX);
     EXPECT_EQ(selectionOf(w)._NNKSMAXQY, keptY);
     EXPECT_EQ(selectionOf(w)._NNKSMAXQ, kept);
@@ -415,10 +416,12 @@ TEST_F(SelectionTest, EllipsoidTransitionLine) {
     DTAKOORDTRANS& w = makeMain();
     w.SYSTEMEINSTELLUNG("000800010006001000000000F000800010006001000000000F", 0, false);
     // Same ellipsoid on both sides; none of the test texts 58 or 69 occurs.
-    EXPECT_EQ(w.oDCTEXT10->CAPTION().rfind("Text 60 (", 0), 0u) << w.oDCTEXT10->CAPTION();
+    EXPECT_EQ(controlsOf(w).oDCTEXT10->CAPTION().rfind("Text 60 (", 0), 0u)
+        << controlsOf(w).oDCTEXT10->CAPTION();
     w.SYSTEMEINSTELLUNG("000400040006000100000000F000800010006001000000000F", 0, false);
     if (num(w.COMBEZQ()) != 10) {
-        EXPECT_EQ(w.oDCTEXT10->CAPTION().rfind("Text 61: ", 0), 0u) << w.oDCTEXT10->CAPTION();
+        EXPECT_EQ(controlsOf(w).oDCTEXT10->CAPTION().rfind("Text 61: ", 0), 0u)
+            << controlsOf(w).oDCTEXT10->CAPTION();
     }
 }
 
@@ -430,22 +433,22 @@ TEST_F(SelectionTest, ContinentChoiceMovesTheOtherSide) {
     w.SLEEPSGQ(USUAL("4326"));
     w.SLEEPSGZ(USUAL("4326"));
     w.KOORDQX(USUAL("10.5"));
-    const int europe = rowWith(w.oDCCOMKONTQ, 4);
-    w.oDCCOMKONTQ->userSelect(europe);
+    const int europe = rowWith(controlsOf(w).oDCCOMKONTQ, 4);
+    controlsOf(w).oDCCOMKONTQ->userSelect(europe);
     EXPECT_EQ(num(w.COMKONTZ()), 4);
     EXPECT_TRUE(w.SLEEPSGQ().asString().empty());
     EXPECT_TRUE(w.SLEEPSGZ().asString().empty());
-    EXPECT_EQ(w.oDCTEXT11->CAPTION(), "Text 83");
-    EXPECT_EQ(w.oDCTEXT12->CAPTION(), "Text 83");
-    for (COMBOBOX* land : {w.oDCCOMLANDQ, w.oDCCOMLANDZ})
+    EXPECT_EQ(controlsOf(w).oDCTEXT11->CAPTION(), "Text 83");
+    EXPECT_EQ(controlsOf(w).oDCTEXT12->CAPTION(), "Text 83");
+    for (COMBOBOX* land : {controlsOf(w).oDCCOMLANDQ, controlsOf(w).oDCCOMLANDZ})
         EXPECT_EQ(land->CURRENTITEMNO(), 1);
     const ARRAY first = (*row(selectionOf(w)._AKOORDSYSTEMEQ, num(w.COMLANDQ())))[0].asArray();
     EXPECT_EQ(num(w.COMKOORDQ()), num((*first)[0]));
     EXPECT_TRUE(w.KOORDQX().asString().empty());
 
     // The worldwide group moves only its own side.
-    const int worldwide = rowWith(w.oDCCOMKONTZ, 8);
-    w.oDCCOMKONTZ->userSelect(worldwide);
+    const int worldwide = rowWith(controlsOf(w).oDCCOMKONTZ, 8);
+    controlsOf(w).oDCCOMKONTZ->userSelect(worldwide);
     EXPECT_EQ(num(w.COMKONTZ()), 8);
     EXPECT_EQ(num(w.COMKONTQ()), 4);
 }
@@ -460,7 +463,7 @@ TEST_F(SelectionTest, ProgramEventReloadsOnlyTheFollowingSide) {
     EXPECT_EQ(w.buildSystemSetting().substr(0, 25), sourceBefore);
     EXPECT_EQ(w.SLEEPSGQ().asString(), "31467");
     EXPECT_EQ(num(w.COMKONTZ()), 4);
-    EXPECT_EQ(w.oDCCOMLANDZ->CURRENTITEMNO(), 1);
+    EXPECT_EQ(controlsOf(w).oDCCOMLANDZ->CURRENTITEMNO(), 1);
 }
 
 TEST_F(SelectionTest, GeographicSwitchConvertsTheTypedCoordinate) {
@@ -468,19 +471,19 @@ TEST_F(SelectionTest, GeographicSwitchConvertsTheTypedCoordinate) {
     w.SYSTEMEINSTELLUNG("000800010006001000000000F000800010006001000000000F", 0, false);
     w.KOORDQX(USUAL("10.5"));
     w.KOORDQY(USUAL("50.25"));
-    const int row32 = rowWith(w.oDCCOMKOORDQ, 32);
+    const int row32 = rowWith(controlsOf(w).oDCCOMKOORDQ, 32);
     ASSERT_GT(row32, 0);
-    w.oDCCOMKOORDQ->userSelect(row32);
+    controlsOf(w).oDCCOMKOORDQ->userSelect(row32);
     EXPECT_NE(w.KOORDQX().asString(), "");
     EXPECT_EQ(w.KOORDQX().asString().rfind("1030", 0), 0u) << w.KOORDQX().asString();
 
     // To a projected system: both sides are cleared.
-    const int row3 = rowWith(w.oDCCOMKOORDQ, 3);
+    const int row3 = rowWith(controlsOf(w).oDCCOMKOORDQ, 3);
     ASSERT_GT(row3, 0);
-    w.oDCCOMKOORDQ->userSelect(row3);
+    controlsOf(w).oDCCOMKOORDQ->userSelect(row3);
     EXPECT_TRUE(w.KOORDQX().asString().empty());
     EXPECT_TRUE(selectionOf(w)._LSTREIFENQUELL);
-    EXPECT_EQ(w.oDCCOMEINHQ->ITEMCOUNT(), static_cast<int>(ownOf(w)._AEINHEITEN->size()));
+    EXPECT_EQ(controlsOf(w).oDCCOMEINHQ->ITEMCOUNT(), static_cast<int>(ownOf(w)._AEINHEITEN->size()));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "shell/libstart.h"
 #include "shell/startup.h"
 #include "shell/winshell.h"
+#include "tests/mainwin/controls_access.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/testutil.h"
 
@@ -80,7 +81,7 @@ TEST_F(ProgramStart, MainWindowLivesInTheShellRunsItsTimersAndSavesItsProfile) {
     EXPECT_TRUE(main->ISVISIBLE());
     expectFills(*shell, *main);
     // The source easting keeps the focus it was given at the start.
-    EXPECT_EQ(main->HANDLE()->focusWidget(), main->oDCKOORDQX->HANDLE());
+    EXPECT_EQ(main->HANDLE()->focusWidget(), controlsOf(*main).oDCKOORDQX->HANDLE());
 
     // It follows the shell as it grows, shrinks and is dragged.
     const QRect before = shell->canvas()->rect();
@@ -106,13 +107,13 @@ TEST_F(ProgramStart, MainWindowLivesInTheShellRunsItsTimersAndSavesItsProfile) {
     constants._LKONSTQUELL = true;
     main->takeConstants(constants);
     timers->advance(500);
-    EXPECT_EQ(main->oCCBUTRECHOPINFO->BACKGROUND().color(), COLOR(255, 0, 0));
+    EXPECT_EQ(controlsOf(*main).oCCBUTRECHOPINFO->BACKGROUND().color(), COLOR(255, 0, 0));
     timers->advance(500);
-    EXPECT_NE(main->oCCBUTRECHOPINFO->BACKGROUND().color(), COLOR(255, 0, 0));
+    EXPECT_NE(controlsOf(*main).oCCBUTRECHOPINFO->BACKGROUND().color(), COLOR(255, 0, 0));
     constants._LKONSTQUELL = false;
     main->takeConstants(constants);
     timers->advance(3000);  // the batch file has kept its size: it runs now
-    EXPECT_TRUE(main->oDCBEREICHSGRENZEN->CHECKED());
+    EXPECT_TRUE(controlsOf(*main).oDCBEREICHSGRENZEN->CHECKED());
 
     // The shutdown: the profile in [ProgrammFen], every global cleared.
     EXPECT_EQ(profile("ParaBerGrenz"), "");
@@ -150,7 +151,7 @@ TEST_F(ProgramStart, ARestartRestoresTheSavedProfile) {
     main = dynamic_cast<DTAKOORDTRANS*>(goMainWin);
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isEmbedded());
-    EXPECT_TRUE(main->oDCBEREICHSGRENZEN->CHECKED());
+    EXPECT_TRUE(controlsOf(*main).oDCBEREICHSGRENZEN->CHECKED());
     EXPECT_TRUE(gl3DMode);
     expectFills(*startedShell(), *main);
     // The end of the session closes without the question and saves again.

@@ -70,50 +70,52 @@ TEST_F(MainWindowTest, ConstructionSetsTheStartState) {
     EXPECT_EQ(runStateOf(w)._NLAUFSTATUS, 0);
     EXPECT_EQ(runStateOf(w)._NHANDLEQ, 0);
     EXPECT_FALSE(gl3DMode);
-    EXPECT_TRUE(w.oCCRADIO2D->PRESSED());
-    EXPECT_FALSE(w.oCCRADIO3D->PRESSED());
+    EXPECT_TRUE(controlsOf(w).oCCRADIO2D->PRESSED());
+    EXPECT_FALSE(controlsOf(w).oCCRADIO3D->PRESSED());
 
     // The control groups in their order.
     ASSERT_EQ(ownOf(w)._AEINGABEFELDER.size(), 7u);
-    EXPECT_EQ(ownOf(w)._AEINGABEFELDER[0], w.oDCKOORDQX);
-    EXPECT_EQ(ownOf(w)._AEINGABEFELDER[2], w.oDCELLHGTQ);
-    EXPECT_EQ(ownOf(w)._AEINGABEFELDER[4], w.oDCNKSSOLLZ);
-    EXPECT_EQ(ownOf(w)._AEINGABEFELDER[6], w.oDCSLEEPSGZ);
+    EXPECT_EQ(ownOf(w)._AEINGABEFELDER[0], controlsOf(w).oDCKOORDQX);
+    EXPECT_EQ(ownOf(w)._AEINGABEFELDER[2], controlsOf(w).oDCELLHGTQ);
+    EXPECT_EQ(ownOf(w)._AEINGABEFELDER[4], controlsOf(w).oDCNKSSOLLZ);
+    EXPECT_EQ(ownOf(w)._AEINGABEFELDER[6], controlsOf(w).oDCSLEEPSGZ);
     ASSERT_EQ(ownOf(w)._AZIELFELDER.size(), 3u);
-    EXPECT_EQ(ownOf(w)._AZIELFELDER[2], w.oDCELLHGTZ);
+    EXPECT_EQ(ownOf(w)._AZIELFELDER[2], controlsOf(w).oDCELLHGTZ);
     ASSERT_EQ(ownOf(w)._AAUSWAHLFELDER.size(), 12u);
-    EXPECT_EQ(ownOf(w)._AAUSWAHLFELDER[5], w.oDCCOMSTRQ);
-    EXPECT_EQ(ownOf(w)._AAUSWAHLFELDER[6], w.oDCCOMKONTZ);
+    EXPECT_EQ(ownOf(w)._AAUSWAHLFELDER[5], controlsOf(w).oDCCOMSTRQ);
+    EXPECT_EQ(ownOf(w)._AAUSWAHLFELDER[6], controlsOf(w).oDCCOMKONTZ);
     ASSERT_EQ(ownOf(w)._AFORMBUTTONS.size(), 15u);
-    EXPECT_EQ(ownOf(w)._AFORMBUTTONS[4], w.oCCBUTRECHOPINFO);
-    EXPECT_EQ(ownOf(w)._AFORMBUTTONS[14], w.oCCBUTBERGRENZHIL);
-    EXPECT_EQ(ownOf(w)._OFOCUS, w.oDCKOORDQX);
+    EXPECT_EQ(ownOf(w)._AFORMBUTTONS[4], controlsOf(w).oCCBUTRECHOPINFO);
+    EXPECT_EQ(ownOf(w)._AFORMBUTTONS[14], controlsOf(w).oCCBUTBERGRENZHIL);
+    EXPECT_EQ(ownOf(w)._OFOCUS, controlsOf(w).oDCKOORDQX);
 
     // Pills for the first three buttons and the calculate button.
-    for (GFORMPUSHBUTTON* b : {w.oCCBUTSYNCQUELL, w.oCCBUTEXCHANGE, w.oCCBUTSYNCZIEL, w.oCCBUTBERECHNEN}) {
+    for (GFORMPUSHBUTTON* b : {controlsOf(w).oCCBUTSYNCQUELL, controlsOf(w).oCCBUTEXCHANGE,
+                               controlsOf(w).oCCBUTSYNCZIEL, controlsOf(w).oCCBUTBERECHNEN}) {
         const DIMENSION s = b->SIZE();
         EXPECT_EQ(b->_WFORM, 0);
         EXPECT_EQ(b->_NCORNER, std::min(s.WIDTH, s.HEIGHT));
     }
-    EXPECT_FALSE(w.oCCBUTBERECHNEN->_LSTRETCH || w.oCCBUTBERECHNEN->_LFITFORM || w.oCCBUTBERECHNEN->_LPICINSIDE);
+    EXPECT_FALSE(controlsOf(w).oCCBUTBERECHNEN->_LSTRETCH || controlsOf(w).oCCBUTBERECHNEN->_LFITFORM ||
+                 controlsOf(w).oCCBUTBERECHNEN->_LPICINSIDE);
 
     // Catalogue lists: the continents in both continent lists, units loaded.
     ASSERT_TRUE(ownOf(w)._AKONTINENTE);
     EXPECT_EQ(ownOf(w)._AKONTINENTE, ownOf(w)._OKATALOG._AKONTINENTE);
-    EXPECT_EQ(w.oDCCOMKONTQ->ITEMCOUNT(), static_cast<int>(ownOf(w)._AKONTINENTE->size()));
-    EXPECT_EQ(w.oDCCOMKONTZ->ITEMCOUNT(), static_cast<int>(ownOf(w)._AKONTINENTE->size()));
+    EXPECT_EQ(controlsOf(w).oDCCOMKONTQ->ITEMCOUNT(), static_cast<int>(ownOf(w)._AKONTINENTE->size()));
+    EXPECT_EQ(controlsOf(w).oDCCOMKONTZ->ITEMCOUNT(), static_cast<int>(ownOf(w)._AKONTINENTE->size()));
     ASSERT_TRUE(ownOf(w)._AEINHEITEN);
     EXPECT_FALSE(ownOf(w)._AEINHEITEN->empty());
 
     // Texts of the current language; the EPSG lines show text 83.
     EXPECT_EQ(w._ASPRACHE(83), "Text 83");
-    EXPECT_EQ(w.oCCBUTEPSGQ->GETHYPERLABEL().CAPTION, "Use EPSG code");
-    EXPECT_EQ(w.oDCKOORDQX->GETHYPERLABEL().DESCRIPTION, "Source easting");
-    EXPECT_EQ(w.oDCTEXT11->CAPTION(), "Text 83");
-    EXPECT_EQ(w.oDCTEXT12->CAPTION(), "Text 83");
+    EXPECT_EQ(controlsOf(w).oCCBUTEPSGQ->GETHYPERLABEL().CAPTION, "Use EPSG code");
+    EXPECT_EQ(controlsOf(w).oDCKOORDQX->GETHYPERLABEL().DESCRIPTION, "Source easting");
+    EXPECT_EQ(controlsOf(w).oDCTEXT11->CAPTION(), "Text 83");
+    EXPECT_EQ(controlsOf(w).oDCTEXT12->CAPTION(), "Text 83");
     // A control without a text in the file keeps its default caption.
-    EXPECT_EQ(w.oCCBUTEPSGZ->GETHYPERLABEL().CAPTION, "EPSG-Code verwenden");
-    EXPECT_TRUE(w.oDCKOORDQX->USEHLFORTOOLTIP());
+    EXPECT_EQ(controlsOf(w).oCCBUTEPSGZ->GETHYPERLABEL().CAPTION, "EPSG-Code verwenden");
+    EXPECT_TRUE(controlsOf(w).oDCKOORDQX->USEHLFORTOOLTIP());
 }
 
 // Whether code outside the window can name this field of a T.
@@ -133,6 +135,9 @@ OUTSIDE_CAN_NAME(_OKATALOG)
 OUTSIDE_CAN_NAME(_AKONTINENTE)
 OUTSIDE_CAN_NAME(_AEINGABEFELDER)
 OUTSIDE_CAN_NAME(_AFORMBUTTONS)
+OUTSIDE_CAN_NAME(oCCBUTBERECHNEN)
+OUTSIDE_CAN_NAME(oDCKOORDQX)
+OUTSIDE_CAN_NAME(oDCTEXT6)
 #undef OUTSIDE_CAN_NAME
 
 TEST(MainWindowOwnership, OnlyTheWindowWritesTheSelectionAndItsOwnState) {
@@ -152,6 +157,12 @@ TEST(MainWindowOwnership, OnlyTheWindowWritesTheSelectionAndItsOwnState) {
     EXPECT_FALSE(outsideCanName_AKONTINENTE<DTAKOORDTRANS>::value);
     EXPECT_FALSE(outsideCanName_AEINGABEFELDER<DTAKOORDTRANS>::value);
     EXPECT_FALSE(outsideCanName_AFORMBUTTONS<DTAKOORDTRANS>::value);
+    // So are the controls: outside code calculates, shows a status and reads
+    // values through the window, and its layout alone hands them out.
+    EXPECT_FALSE(outsideCanNameoCCBUTBERECHNEN<DTAKOORDTRANS>::value);
+    EXPECT_FALSE(outsideCanNameoDCKOORDQX<DTAKOORDTRANS>::value);
+    EXPECT_FALSE(outsideCanNameoDCTEXT6<DTAKOORDTRANS_VO>::value);
+    EXPECT_TRUE(outsideCanNameoDCTEXT6<const MAINCONTROLS>::value);
 }
 
 TEST_F(MainWindowTest, TimersTickTheRunFlagAndTheShell) {
@@ -200,32 +211,32 @@ TEST_F(MainWindowTest, FillsTheShellCanvas) {
 
 TEST_F(MainWindowTest, ColoursGoToTheGroupsAndFollowReplacedBrushes) {
     DTAKOORDTRANS& w = makeMain();
-    EXPECT_EQ(shownColour(w.oDCKOORDQX), QColor(255, 255, 200));
-    EXPECT_EQ(shownColour(w.oDCKOORDZY), QColor(200, 255, 200));
-    EXPECT_EQ(shownColour(w.oDCCOMSTRZ), QColor(200, 200, 255));
-    EXPECT_EQ(w.oCCBUTSYNCQUELL->BACKGROUND().color(), COLOR(255, 200, 200));
-    EXPECT_EQ(w.oCCBUTBERECHNEN->BACKGROUND().color(), COLOR(255, 200, 200));
+    EXPECT_EQ(shownColour(controlsOf(w).oDCKOORDQX), QColor(255, 255, 200));
+    EXPECT_EQ(shownColour(controlsOf(w).oDCKOORDZY), QColor(200, 255, 200));
+    EXPECT_EQ(shownColour(controlsOf(w).oDCCOMSTRZ), QColor(200, 200, 255));
+    EXPECT_EQ(controlsOf(w).oCCBUTSYNCQUELL->BACKGROUND().color(), COLOR(255, 200, 200));
+    EXPECT_EQ(controlsOf(w).oCCBUTBERECHNEN->BACKGROUND().color(), COLOR(255, 200, 200));
     // In 2D the source height looks like a result field.
-    EXPECT_EQ(shownColour(w.oDCELLHGTQ), QColor(200, 255, 200));
+    EXPECT_EQ(shownColour(controlsOf(w).oDCELLHGTQ), QColor(200, 255, 200));
 
     // A group whose brush is unchanged is left alone: a control coloured
     // otherwise in between keeps its colour.
-    w.oDCKOORDQY->BACKGROUND(BRUSH(COLOR(1, 2, 3)));
-    w.oCCBUTRECHOPINFO->BACKGROUND(BRUSH(COLOR(4, 5, 6)));
+    controlsOf(w).oDCKOORDQY->BACKGROUND(BRUSH(COLOR(1, 2, 3)));
+    controlsOf(w).oCCBUTRECHOPINFO->BACKGROUND(BRUSH(COLOR(4, 5, 6)));
     w.FARBENNEU();
-    EXPECT_EQ(shownColour(w.oDCKOORDQY), QColor(1, 2, 3));
-    EXPECT_EQ(w.oCCBUTRECHOPINFO->BACKGROUND().color(), COLOR(4, 5, 6));
+    EXPECT_EQ(shownColour(controlsOf(w).oDCKOORDQY), QColor(1, 2, 3));
+    EXPECT_EQ(controlsOf(w).oCCBUTRECHOPINFO->BACKGROUND().color(), COLOR(4, 5, 6));
 
     // A replaced brush recolours its whole group.
     gaBrushes[0] = BRUSH(COLOR(10, 20, 30));
     gaBrushes[3] = BRUSH(COLOR(40, 50, 60));
     w.FARBENNEU();
-    EXPECT_EQ(shownColour(w.oDCKOORDQY), QColor(10, 20, 30));
-    EXPECT_EQ(shownColour(w.oDCSLEEPSGZ), QColor(10, 20, 30));
-    EXPECT_EQ(w.oCCBUTRECHOPINFO->BACKGROUND().color(), COLOR(40, 50, 60));
-    EXPECT_EQ(w.oCCBUTBERECHNEN->BACKGROUND().color(), COLOR(40, 50, 60));
-    EXPECT_EQ(shownColour(w.oDCELLHGTQ), QColor(200, 255, 200));
-    EXPECT_TRUE(w.oDCELLHGTQ->READONLY());
+    EXPECT_EQ(shownColour(controlsOf(w).oDCKOORDQY), QColor(10, 20, 30));
+    EXPECT_EQ(shownColour(controlsOf(w).oDCSLEEPSGZ), QColor(10, 20, 30));
+    EXPECT_EQ(controlsOf(w).oCCBUTRECHOPINFO->BACKGROUND().color(), COLOR(40, 50, 60));
+    EXPECT_EQ(controlsOf(w).oCCBUTBERECHNEN->BACKGROUND().color(), COLOR(40, 50, 60));
+    EXPECT_EQ(shownColour(controlsOf(w).oDCELLHGTQ), QColor(200, 255, 200));
+    EXPECT_TRUE(controlsOf(w).oDCELLHGTQ->READONLY());
 
     // Without user brushes nothing breaks.
     gaBrushes.clear();
@@ -239,38 +250,38 @@ TEST_F(MainWindowTest, ToolTipsFollowTheSwitch) {
     for (CONTROL* c : w.GETALLCHILDREN()) EXPECT_FALSE(c->USEHLFORTOOLTIP()) << c->NAME();
     glTooltips = true;
     w.TOOLTIPNEU();
-    EXPECT_TRUE(w.oCCBUTBERECHNEN->USEHLFORTOOLTIP());
+    EXPECT_TRUE(controlsOf(w).oCCBUTBERECHNEN->USEHLFORTOOLTIP());
 }
 
 // ---------------------------------------------------------------- input filter
 
 TEST_F(MainWindowTest, CommasInSourceFieldsBecomePointsWithTheCaretKept) {
     DTAKOORDTRANS& w = makeMain();
-    auto* edit = qobject_cast<QLineEdit*>(w.oDCKOORDQX->HANDLE());
+    auto* edit = qobject_cast<QLineEdit*>(controlsOf(w).oDCKOORDQX->HANDLE());
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
     edit->clear();
     edit->insert("12,5");
-    EXPECT_EQ(w.oDCKOORDQX->TEXTVALUE(), "12.5");
+    EXPECT_EQ(controlsOf(w).oDCKOORDQX->TEXTVALUE(), "12.5");
     EXPECT_EQ(edit->cursorPosition(), 4);
 
     // The caret in the middle stays where it was.
     edit->setText("7");
     edit->setCursorPosition(0);
     edit->insert("1,2,3");
-    EXPECT_EQ(w.oDCKOORDQX->TEXTVALUE(), "1.2.37");
+    EXPECT_EQ(controlsOf(w).oDCKOORDQX->TEXTVALUE(), "1.2.37");
     EXPECT_EQ(edit->cursorPosition(), 5);
 
-    w.oDCELLHGTQ->TEXTVALUE("3,25");
-    EXPECT_EQ(w.oDCELLHGTQ->TEXTVALUE(), "3.25");
+    controlsOf(w).oDCELLHGTQ->TEXTVALUE("3,25");
+    EXPECT_EQ(controlsOf(w).oDCELLHGTQ->TEXTVALUE(), "3.25");
     // Target fields and EPSG fields are not filtered.
-    w.oDCKOORDZX->TEXTVALUE("1,5");
-    EXPECT_EQ(w.oDCKOORDZX->TEXTVALUE(), "1,5");
+    controlsOf(w).oDCKOORDZX->TEXTVALUE("1,5");
+    EXPECT_EQ(controlsOf(w).oDCKOORDZX->TEXTVALUE(), "1,5");
 
     // During a file run the filter stands still.
     glFileRunning = true;
-    w.oDCKOORDQY->TEXTVALUE("4,5");
-    EXPECT_EQ(w.oDCKOORDQY->TEXTVALUE(), "4,5");
+    controlsOf(w).oDCKOORDQY->TEXTVALUE("4,5");
+    EXPECT_EQ(controlsOf(w).oDCKOORDQY->TEXTVALUE(), "4,5");
 }
 
 TEST_F(MainWindowTest, DecimalsFieldsTakeDigitsAutomaticAndNormalised) {
@@ -286,7 +297,8 @@ TEST_F(MainWindowTest, DecimalsFieldsTakeDigitsAutomaticAndNormalised) {
         {"X", 100, 100, "A"}, {"X", 1000, 1000, "N"}, {"X", 4, 4, "4"},      {"", 7, 7, "7"},
     };
     for (const Case& c : cases) {
-        for (auto [edit, setting] : {std::pair{w.oDCNKSSOLLQ, &selectionOf(w)._NNKSSOLLQ}, std::pair{w.oDCNKSSOLLZ, &selectionOf(w)._NNKSSOLLZ}}) {
+        for (auto [edit, setting] : {std::pair{controlsOf(w).oDCNKSSOLLQ, &selectionOf(w)._NNKSSOLLQ},
+                                     std::pair{controlsOf(w).oDCNKSSOLLZ, &selectionOf(w)._NNKSSOLLZ}}) {
             *setting = c.before;
             edit->TEXTVALUE("Z");  // a start text that is replaced at once
             *setting = c.before;
@@ -299,16 +311,16 @@ TEST_F(MainWindowTest, DecimalsFieldsTakeDigitsAutomaticAndNormalised) {
 
 TEST_F(MainWindowTest, FocusGainsAreTracked) {
     DTAKOORDTRANS& w = makeMain();
-    CONTROLEVENT gained{w.oDCNKSSOLLZ, "NKSSOLLZ", true};
+    CONTROLEVENT gained{controlsOf(w).oDCNKSSOLLZ, "NKSSOLLZ", true};
     w.EDITFOCUSCHANGE(gained);
-    EXPECT_EQ(ownOf(w)._OFOCUS, w.oDCNKSSOLLZ);
-    CONTROLEVENT lost{w.oDCSLEEPSGQ, "SLEEPSGQ", false};
+    EXPECT_EQ(ownOf(w)._OFOCUS, controlsOf(w).oDCNKSSOLLZ);
+    CONTROLEVENT lost{controlsOf(w).oDCSLEEPSGQ, "SLEEPSGQ", false};
     w.EDITFOCUSCHANGE(lost);
-    EXPECT_EQ(ownOf(w)._OFOCUS, w.oDCNKSSOLLZ);
+    EXPECT_EQ(ownOf(w)._OFOCUS, controlsOf(w).oDCNKSSOLLZ);
     w.HIDE();
-    CONTROLEVENT hidden{w.oDCKOORDZX, "KOORDZX", true};
+    CONTROLEVENT hidden{controlsOf(w).oDCKOORDZX, "KOORDZX", true};
     w.EDITFOCUSCHANGE(hidden);
-    EXPECT_EQ(ownOf(w)._OFOCUS, w.oDCNKSSOLLZ);
+    EXPECT_EQ(ownOf(w)._OFOCUS, controlsOf(w).oDCNKSSOLLZ);
 }
 
 // ---------------------------------------------------------------- 2D and 3D
@@ -324,47 +336,48 @@ TEST_F(MainWindowTest, SwitchingTo3DAndBack) {
     fill();
     w.PROSET3DMODUS(true, true);
     EXPECT_TRUE(gl3DMode);
-    EXPECT_TRUE(w.oCCRADIO3D->PRESSED());
-    EXPECT_FALSE(w.oCCRADIO2D->PRESSED());
+    EXPECT_TRUE(controlsOf(w).oCCRADIO3D->PRESSED());
+    EXPECT_FALSE(controlsOf(w).oCCRADIO2D->PRESSED());
     EXPECT_TRUE(shell->menu()->ISCHECKED(SYMBOL("MENUE1_2_10")));
-    EXPECT_EQ(w.oDCELLHGTQ->TEXTVALUE(), "");
-    EXPECT_EQ(w.oDCELLHGTZ->TEXTVALUE(), "");
-    EXPECT_EQ(w.oDCKOORDZX->TEXTVALUE(), "12");  // 3D keeps the target X and Y
-    EXPECT_FALSE(w.oDCELLHGTQ->READONLY());
-    EXPECT_EQ(shownColour(w.oDCELLHGTQ), QColor(255, 255, 200));
-    EXPECT_TRUE(w.oDCTEXT7->ISENABLED() && w.oDCTEXT13->ISENABLED());
+    EXPECT_EQ(controlsOf(w).oDCELLHGTQ->TEXTVALUE(), "");
+    EXPECT_EQ(controlsOf(w).oDCELLHGTZ->TEXTVALUE(), "");
+    EXPECT_EQ(controlsOf(w).oDCKOORDZX->TEXTVALUE(), "12");  // 3D keeps the target X and Y
+    EXPECT_FALSE(controlsOf(w).oDCELLHGTQ->READONLY());
+    EXPECT_EQ(shownColour(controlsOf(w).oDCELLHGTQ), QColor(255, 255, 200));
+    EXPECT_TRUE(controlsOf(w).oDCTEXT7->ISENABLED() && controlsOf(w).oDCTEXT13->ISENABLED());
 
     // The same mode again changes nothing.
     fill();
     w.PROSET3DMODUS(true, true);
-    EXPECT_EQ(w.oDCELLHGTQ->TEXTVALUE(), "10");
+    EXPECT_EQ(controlsOf(w).oDCELLHGTQ->TEXTVALUE(), "10");
 
     w.PROSET3DMODUS(false, true);
     EXPECT_FALSE(gl3DMode);
-    EXPECT_TRUE(w.oCCRADIO2D->PRESSED());
+    EXPECT_TRUE(controlsOf(w).oCCRADIO2D->PRESSED());
     EXPECT_FALSE(shell->menu()->ISCHECKED(SYMBOL("MENUE1_2_10")));
-    for (SINGLELINEEDIT* e : {w.oDCELLHGTQ, w.oDCELLHGTZ, w.oDCKOORDZX, w.oDCKOORDZY})
+    for (SINGLELINEEDIT* e : {controlsOf(w).oDCELLHGTQ, controlsOf(w).oDCELLHGTZ, controlsOf(w).oDCKOORDZX,
+                              controlsOf(w).oDCKOORDZY})
         EXPECT_EQ(e->TEXTVALUE(), "") << e->NAME();
-    EXPECT_TRUE(w.oDCELLHGTQ->READONLY());
-    EXPECT_EQ(shownColour(w.oDCELLHGTQ), QColor(200, 255, 200));
-    EXPECT_FALSE(w.oDCTEXT7->ISENABLED() || w.oDCTEXT13->ISENABLED());
+    EXPECT_TRUE(controlsOf(w).oDCELLHGTQ->READONLY());
+    EXPECT_EQ(shownColour(controlsOf(w).oDCELLHGTQ), QColor(200, 255, 200));
+    EXPECT_FALSE(controlsOf(w).oDCTEXT7->ISENABLED() || controlsOf(w).oDCTEXT13->ISENABLED());
 
     // Forced: applied although the mode stays.
     fill();
     w.PROSET3DMODUS(false, false, true);
-    EXPECT_EQ(w.oDCELLHGTQ->TEXTVALUE(), "");
+    EXPECT_EQ(controlsOf(w).oDCELLHGTQ->TEXTVALUE(), "");
 }
 
 TEST_F(MainWindowTest, RadioButtonsSwitchTheModeAndTheMenuFollows) {
     DTAKOORDTRANS& w = makeMain();
-    w.oCCRADIO3D->click();
+    controlsOf(w).oCCRADIO3D->click();
     EXPECT_TRUE(gl3DMode);
-    EXPECT_TRUE(w.oCCRADIO3D->PRESSED());
+    EXPECT_TRUE(controlsOf(w).oCCRADIO3D->PRESSED());
     EXPECT_TRUE(shell->menu()->ISCHECKED(SYMBOL("MENUE1_2_10")));
-    EXPECT_EQ(ownOf(w)._OFOCUS, w.oDCKOORDQX);
+    EXPECT_EQ(ownOf(w)._OFOCUS, controlsOf(w).oDCKOORDQX);
     // The shell's menu command toggles through the window.
     shell->runCommand("PROSET3DMODUS");
-    w.oCCRADIO2D->click();
+    controlsOf(w).oCCRADIO2D->click();
     EXPECT_FALSE(gl3DMode);
     EXPECT_FALSE(shell->menu()->ISCHECKED(SYMBOL("MENUE1_2_10")));
 }
@@ -388,16 +401,21 @@ TEST_F(MainWindowTest, LockLeavesTheRunControlsAndTheExcludedWindowUsable) {
     EXPECT_TRUE(tools[3]->ISENABLED());  // fractal windows are left alone
     EXPECT_TRUE(tools[4]->ISENABLED());  // so are hidden windows
     EXPECT_FALSE(shell->GETSTYLE() & platform::WS_SYSMENU);
-    for (CONTROL* c : {static_cast<CONTROL*>(w.oCCBUTBERECHNEN), static_cast<CONTROL*>(w.oDCKOORDZX),
-                       static_cast<CONTROL*>(w.oDCELLHGTZ), static_cast<CONTROL*>(w.oCCBUTMAPSERVICEGE),
-                       static_cast<CONTROL*>(w.oCCBUTMAPSERVICEINFO), static_cast<CONTROL*>(w.oCCBUTTRANSHILFE),
-                       static_cast<CONTROL*>(w.oCCBUTFRAKTAL)})
+    for (CONTROL* c :
+         {static_cast<CONTROL*>(controlsOf(w).oCCBUTBERECHNEN),
+          static_cast<CONTROL*>(controlsOf(w).oDCKOORDZX), static_cast<CONTROL*>(controlsOf(w).oDCELLHGTZ),
+          static_cast<CONTROL*>(controlsOf(w).oCCBUTMAPSERVICEGE),
+          static_cast<CONTROL*>(controlsOf(w).oCCBUTMAPSERVICEINFO),
+          static_cast<CONTROL*>(controlsOf(w).oCCBUTTRANSHILFE),
+          static_cast<CONTROL*>(controlsOf(w).oCCBUTFRAKTAL)})
         EXPECT_TRUE(c->ISENABLED()) << c->NAME();
-    for (CONTROL* c : {static_cast<CONTROL*>(w.oDCKOORDQX), static_cast<CONTROL*>(w.oDCCOMKONTQ),
-                       static_cast<CONTROL*>(w.oCCRADIO3D), static_cast<CONTROL*>(w.oCCBUTBEENDEN),
-                       static_cast<CONTROL*>(w.oCCBUTSYNCQUELL), static_cast<CONTROL*>(w.oDCAUTOBEZSYSTEM)})
+    for (CONTROL* c :
+         {static_cast<CONTROL*>(controlsOf(w).oDCKOORDQX), static_cast<CONTROL*>(controlsOf(w).oDCCOMKONTQ),
+          static_cast<CONTROL*>(controlsOf(w).oCCRADIO3D), static_cast<CONTROL*>(controlsOf(w).oCCBUTBEENDEN),
+          static_cast<CONTROL*>(controlsOf(w).oCCBUTSYNCQUELL),
+          static_cast<CONTROL*>(controlsOf(w).oDCAUTOBEZSYSTEM)})
         EXPECT_FALSE(c->ISENABLED()) << c->NAME();
-    EXPECT_TRUE(w.oDCTEXT1->ISENABLED());
+    EXPECT_TRUE(controlsOf(w).oDCTEXT1->ISENABLED());
     EXPECT_TRUE(menuDisabled("MENUE1_1_10"));
     EXPECT_TRUE(menuDisabled("MENUE1_3_14"));
     EXPECT_FALSE(menuDisabled("MENUE1_3_13"));
@@ -405,7 +423,8 @@ TEST_F(MainWindowTest, LockLeavesTheRunControlsAndTheExcludedWindowUsable) {
     w.CONTROLZUGRIFF(true);
     for (const auto& t : tools) EXPECT_TRUE(t->ISENABLED());
     EXPECT_TRUE(shell->GETSTYLE() & platform::WS_SYSMENU);
-    EXPECT_TRUE(w.oDCKOORDQX->ISENABLED() && w.oCCBUTBEENDEN->ISENABLED() && w.oCCRADIO3D->ISENABLED());
+    EXPECT_TRUE(controlsOf(w).oDCKOORDQX->ISENABLED() && controlsOf(w).oCCBUTBEENDEN->ISENABLED() &&
+                controlsOf(w).oCCRADIO3D->ISENABLED());
     EXPECT_FALSE(menuDisabled("MENUE1_1_10"));
     EXPECT_FALSE(menuDisabled("MENUE1_2_10"));
 }
@@ -414,24 +433,24 @@ TEST_F(MainWindowTest, UnlockKeepsListsDisabledThatTheSystemsFix) {
     DTAKOORDTRANS& w = makeMain();
     // Source: decimal degrees (no zones, no unit choice, free reference);
     // target: ETRS89 / UTM (zones, free unit, fixed reference).
-    w.oDCCOMKOORDQ->FILLUSING({{"geo", USUAL(6)}});
-    w.oDCCOMKOORDZ->FILLUSING({{"etrs", USUAL(535)}});
+    controlsOf(w).oDCCOMKOORDQ->FILLUSING({{"geo", USUAL(6)}});
+    controlsOf(w).oDCCOMKOORDZ->FILLUSING({{"etrs", USUAL(535)}});
     w.COMKOORDQ(USUAL(6));
     w.COMKOORDZ(USUAL(535));
     w.CONTROLZUGRIFF(false);
     w.CONTROLZUGRIFF(true);
-    EXPECT_FALSE(w.oDCCOMSTRQ->ISENABLED());
-    EXPECT_FALSE(w.oDCCOMEINHQ->ISENABLED());
-    EXPECT_TRUE(w.oDCCOMBEZQ->ISENABLED());
-    EXPECT_TRUE(w.oDCCOMSTRZ->ISENABLED());
-    EXPECT_TRUE(w.oDCCOMEINHZ->ISENABLED());
-    EXPECT_FALSE(w.oDCCOMBEZZ->ISENABLED());
+    EXPECT_FALSE(controlsOf(w).oDCCOMSTRQ->ISENABLED());
+    EXPECT_FALSE(controlsOf(w).oDCCOMEINHQ->ISENABLED());
+    EXPECT_TRUE(controlsOf(w).oDCCOMBEZQ->ISENABLED());
+    EXPECT_TRUE(controlsOf(w).oDCCOMSTRZ->ISENABLED());
+    EXPECT_TRUE(controlsOf(w).oDCCOMEINHZ->ISENABLED());
+    EXPECT_FALSE(controlsOf(w).oDCCOMBEZZ->ISENABLED());
 
     // No system chosen: the library refuses, the lists stay disabled.
-    w.oDCCOMKOORDQ->SELECTITEM(0);
+    controlsOf(w).oDCCOMKOORDQ->SELECTITEM(0);
     w.CONTROLZUGRIFF(true);
-    EXPECT_FALSE(w.oDCCOMSTRQ->ISENABLED());
-    EXPECT_FALSE(w.oDCCOMEINHQ->ISENABLED());
+    EXPECT_FALSE(controlsOf(w).oDCCOMSTRQ->ISENABLED());
+    EXPECT_FALSE(controlsOf(w).oDCCOMEINHQ->ISENABLED());
 }
 
 TEST_F(MainWindowTest, BatchKeepsTheInterfaceLockedAcrossItsRuns) {
@@ -440,11 +459,11 @@ TEST_F(MainWindowTest, BatchKeepsTheInterfaceLockedAcrossItsRuns) {
     glBatchRunning = true;
     w.CONTROLZUGRIFF(false);  // a file run of the batch ...
     w.CONTROLZUGRIFF(true);   // ... and its end change nothing
-    EXPECT_FALSE(w.oDCKOORDQX->ISENABLED());
+    EXPECT_FALSE(controlsOf(w).oDCKOORDQX->ISENABLED());
     EXPECT_TRUE(menuDisabled("MENUE1_3_3"));
     glBatchRunning = false;
     w.CONTROLZUGRIFF(true);
-    EXPECT_TRUE(w.oDCKOORDQX->ISENABLED());
+    EXPECT_TRUE(controlsOf(w).oDCKOORDQX->ISENABLED());
 }
 
 // ---------------------------------------------------------------- status bar descriptions
@@ -473,15 +492,15 @@ TEST_F(MainWindowTest, LanguageSwitchKeepsContinentsAndTheEpsgLines) {
     w.COMKONTQ(USUAL(3));
     w.COMKONTZ(USUAL(5));
     w.SLEEPSGZ(USUAL("4326"));
-    w.oDCTEXT12->CAPTION("WGS 84");
+    controlsOf(w).oDCTEXT12->CAPTION("WGS 84");
     std::string file = languageFile();
     file.replace(file.find("=Text 83"), 8, "=No EPSG code active");
     writeFileBytes(dataDir + "pvx_eng.lng", file);
     w.SPRACHE();
     EXPECT_EQ(w.COMKONTQ(), USUAL(3));
     EXPECT_EQ(w.COMKONTZ(), USUAL(5));
-    EXPECT_EQ(w.oDCTEXT11->CAPTION(), "No EPSG code active");
-    EXPECT_EQ(w.oDCTEXT12->CAPTION(), "WGS 84");
+    EXPECT_EQ(controlsOf(w).oDCTEXT11->CAPTION(), "No EPSG code active");
+    EXPECT_EQ(controlsOf(w).oDCTEXT12->CAPTION(), "WGS 84");
 }
 
 // ---------------------------------------------------------------- file settings

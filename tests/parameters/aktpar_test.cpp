@@ -76,17 +76,17 @@ TEST_F(AktParTest, RecomposesOnlyWhenSomethingItShowsMayHaveChanged) {
     d->AKTUALISIEREN();
     EXPECT_EQ(d->compositions(), n + 2);
     // Target reference system 1000 alone: no recomposition.
-    choose(w.oDCCOMBEZZ, 1000);
+    choose(controlsOf(w).oDCCOMBEZZ, 1000);
     d->AKTUALISIEREN();  // the number changed: once
     d->AKTUALISIEREN();
     EXPECT_EQ(d->compositions(), n + 3);
     // A user coordinate system or the source user datum: every time.
-    choose(w.oDCCOMKOORDZ, 1100);
+    choose(controlsOf(w).oDCCOMKOORDZ, 1100);
     d->AKTUALISIEREN();
     d->AKTUALISIEREN();
     EXPECT_EQ(d->compositions(), n + 5);
-    choose(w.oDCCOMKOORDZ, 3);
-    choose(w.oDCCOMBEZQ, 1000);
+    choose(controlsOf(w).oDCCOMKOORDZ, 3);
+    choose(controlsOf(w).oDCCOMBEZQ, 1000);
     d->AKTUALISIEREN();
     d->AKTUALISIEREN();
     EXPECT_EQ(d->compositions(), n + 7);

@@ -57,14 +57,14 @@ protected:
         list->SELECTITEM(1);
     }
     static void select(DTAKOORDTRANS& w, double qk, double qb, double zk, double zb, double zoneZ = 0) {
-        choose(w.oDCCOMKOORDQ, qk);
-        choose(w.oDCCOMBEZQ, qb);
-        choose(w.oDCCOMEINHQ, qk == 6 ? 1000 : 1);
-        choose(w.oDCCOMSTRQ, 0);
-        choose(w.oDCCOMKOORDZ, zk);
-        choose(w.oDCCOMBEZZ, zb);
-        choose(w.oDCCOMEINHZ, zk == 6 ? 1000 : 1);
-        choose(w.oDCCOMSTRZ, zoneZ);
+        choose(controlsOf(w).oDCCOMKOORDQ, qk);
+        choose(controlsOf(w).oDCCOMBEZQ, qb);
+        choose(controlsOf(w).oDCCOMEINHQ, qk == 6 ? 1000 : 1);
+        choose(controlsOf(w).oDCCOMSTRQ, 0);
+        choose(controlsOf(w).oDCCOMKOORDZ, zk);
+        choose(controlsOf(w).oDCCOMBEZZ, zb);
+        choose(controlsOf(w).oDCCOMEINHZ, zk == 6 ? 1000 : 1);
+        choose(controlsOf(w).oDCCOMSTRZ, zoneZ);
         w.OHNESTRQ(USUAL(true));
         w.OHNESTRZ(USUAL(true));
     }
