@@ -206,14 +206,32 @@ tool_open() {
 # the window's state captured). A user clicks again: so does the walk, once,
 # and says so; a window that takes neither click fails.
 lost_clicks=0
+# What a lost click met: where the map and the X server have the window and
+# its button, what lies under the pointer, and whether the program is busy.
+describe_lost_click() {
+  local where
+  echo "  map: $(xd_line WINDOW "^$1\$" | tr '\t' ' ')"
+  echo "  map: $(xd_line CONTROL "^$1\.BUTBEENDEN\$" | tr '\t' ' ')"
+  echo "  X frame: $(xd_x_frame "$1" || echo '?')"
+  where=$(xdotool getmouselocation --shell 2>/dev/null | tr '\n' ' ')
+  echo "  pointer: $where"
+  local id
+  id=$(sed -n 's/.*WINDOW=\([0-9]*\).*/\1/p' <<<"$where")
+  [ -n "$id" ] && echo "  under the pointer: $(xwininfo -id "$id" 2>/dev/null | sed -n 's/^xwininfo: //p')"
+  echo "  program: $(ps -o stat=,pcpu=,etime= -p "$XD_PID" 2>/dev/null)"
+  [ -n "${XD_SHOT:-}" ] && import -window root "${XD_SHOT%.png}-lost$lost_clicks.png" 2>/dev/null
+  return 0
+}
 tool_close() {
   step="close $1"
   click_in "$1" BUTBEENDEN
   if ! xd_poll 30 xd_lacks WINDOW "^$1\$"; then
     lost_clicks=$((lost_clicks + 1))
     echo "$lang: the close click on $1 was not taken in 30 s; clicking again"
+    describe_lost_click "$1"
     [ "$lost_clicks" -le 2 ] || fail "a third click was not taken"
-    click_in "$1" BUTBEENDEN
+    # A click taken late has closed the window by now.
+    xd_has CONTROL "^$1\.BUTBEENDEN\$" && click_in "$1" BUTBEENDEN
   fi
   xd_wait "the window $1 to close" xd_lacks WINDOW "^$1\$"
 }
