@@ -218,6 +218,10 @@ describe_lost_click() {
   local id
   id=$(sed -n 's/.*WINDOW=\([0-9]*\).*/\1/p' <<<"$where")
   [ -n "$id" ] && echo "  under the pointer: $(xwininfo -id "$id" 2>/dev/null | sed -n 's/^xwininfo: //p')"
+  local top
+  for top in $(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# //' | tr ',' '\n' | tail -n 3 | tac); do
+    echo "  stacked: $(xprop -id "$top" _NET_WM_NAME 2>/dev/null | sed -n 's/.*= //p')"
+  done
   echo "  program: $(ps -o stat=,pcpu=,etime= -p "$XD_PID" 2>/dev/null)"
   [ -n "${XD_SHOT:-}" ] && import -window root "${XD_SHOT%.png}-lost$lost_clicks.png" 2>/dev/null
   return 0
