@@ -56,28 +56,11 @@ std::string replaceHash(std::string text, const std::string& by) {
     return text;
 }
 
-// The controls of one side that the lookup reads and writes.
-struct EpsgSide {
-    SINGLELINEEDIT* code;
-    FIXEDTEXT* status;
-    COMBOBOX* continent;
-    COMBOBOX* country;
-    COMBOBOX* system;
-    COMBOBOX* reference;
-    COMBOBOX* unit;
-    COMBOBOX* zone;
-    CHECKBOX* noZoneNumber;
-};
-
-EpsgSide epsgSideOf(const selection::Side& s) {
-    return EpsgSide{s.epsg, s.epsgText, s.kont, s.land, s.koord, s.bez, s.einh, s.str, s.ohneStr};
-}
-
 // The selection of a side as 4-digit numbers and "T"/"F".
-std::string snapshot(const EpsgSide& s) {
-    return digits4(s.continent->VALUE()) + digits4(s.country->VALUE()) + digits4(s.system->VALUE()) +
-           digits4(s.reference->VALUE()) + digits4(s.unit->VALUE()) + digits4(s.zone->VALUE()) +
-           (s.noZoneNumber->CHECKED() ? "T" : "F");
+std::string snapshot(const selection::Side& s) {
+    return digits4(s.kont->VALUE()) + digits4(s.land->VALUE()) + digits4(s.koord->VALUE()) +
+           digits4(s.bez->VALUE()) + digits4(s.einh->VALUE()) + digits4(s.str->VALUE()) +
+           (s.ohneStr->CHECKED() ? "T" : "F");
 }
 
 }  // namespace
@@ -85,19 +68,18 @@ std::string snapshot(const EpsgSide& s) {
 namespace {
 
 void epsgLookup(DTAKOORDTRANS& w, bool source) {
-    const selection::Side sourceSide = selection::sourceSide(w), targetSide = selection::targetSide(w);
-    const EpsgSide own = epsgSideOf(source ? sourceSide : targetSide);
-    const EpsgSide other = epsgSideOf(source ? targetSide : sourceSide);
+    const selection::Side own = selection::sideOf(w, source);
+    const selection::Side other = selection::sideOf(w, !source);
     if (glFileRunning)
         return;
-    const double value = readNumber(own.code->TEXTVALUE());
+    const double value = readNumber(own.epsg->TEXTVALUE());
     const long long n = std::isfinite(value) && std::fabs(value) < 1e15 ? static_cast<long long>(value) : 70000;
     if (n == 0)
         return;
 
     std::string libraryText;
     auto fail = [&] {
-        own.status->CAPTION(w._ASPRACHE(koordtexts::kNoEpsgActive));
+        own.epsgText->CAPTION(w._ASPRACHE(koordtexts::kNoEpsgActive));
         if (goMsg)
             goMsg->MELDUNGFEHLER(!libraryText.empty()
                                      ? libraryText
@@ -122,7 +104,7 @@ void epsgLookup(DTAKOORDTRANS& w, bool source) {
     const std::string continent = continentKey ? continentKey : "";
     const std::string country = countryKey ? countryKey : "";
 
-    const USUAL continentBefore = own.continent->VALUE();
+    const USUAL continentBefore = own.kont->VALUE();
     const int k = w.SETDATENKONT(USUAL(continent));
 
     // The first country row that offers the code's system and reference.
@@ -155,7 +137,7 @@ void epsgLookup(DTAKOORDTRANS& w, bool source) {
         w.PROSET3DMODUS(true, true);
     const char* name = nullptr;
     if (getepsgcrsname(code, &name) && name)
-        own.status->CAPTION("EPSG " + wholeText(n) + ": " + name);
+        own.epsgText->CAPTION("EPSG " + wholeText(n) + ": " + name);
     if (!continentBefore.isNumber() || continentBefore.asNumber() != k) {
         // A continent notification without a control (control id 0): the
         // continent handling brings the other side into step and leaves
@@ -166,8 +148,8 @@ void epsgLookup(DTAKOORDTRANS& w, bool source) {
         w.LISTBOXSELECT(event);
     }
     if (snapshot(other) != before) {
-        other.code->TEXTVALUE("");
-        other.status->CAPTION(w._ASPRACHE(koordtexts::kNoEpsgActive));
+        other.epsg->TEXTVALUE("");
+        other.epsgText->CAPTION(w._ASPRACHE(koordtexts::kNoEpsgActive));
     }
 }
 

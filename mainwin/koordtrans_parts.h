@@ -87,7 +87,8 @@ struct NTV2SETTINGS {
 
 // What the selection chain has made of each side's chosen systems (Q the
 // source, Z the target). Only the main window's selection code writes it, as
-// the lists change; everything else reads it.
+// the lists change; everything else reads it. Its base holds the notation
+// kinds and the decimals that fit, which a run takes whole.
 struct SYSTEMSELECTION : SIDENOTATION {
     using WORD = uint16_t;
     // The side's copies of the chosen country's rows of coordinate-system
@@ -102,7 +103,6 @@ struct SYSTEMSELECTION : SIDENOTATION {
     // Decimals the user wants on each side (0-9, 100 "A", 1000 "N").
     WORD _NNKSSOLLQ = 0;
     WORD _NNKSSOLLZ = 0;
-    // The notation kinds and the decimals that fit: the base SIDENOTATION.
 };
 
 // ---------------------------------------------------------------- the offers
