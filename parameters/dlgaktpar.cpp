@@ -103,7 +103,7 @@ DLGAKTPAR::DLGAKTPAR(WINDOW* oOwner) : DLGAKTPAR_VO(oOwner) {
     AKTUALISIEREN();
     if (CONTROL* b = templateControls().find("BUTHILFE"))
         b->SETFOCUS();
-    ready_ = true;
+    finishOpening();
 }
 
 std::string DLGAKTPAR::leftText() const {
@@ -223,7 +223,7 @@ void DLGAKTPAR::EDITFOCUSCHANGE(CONTROLEVENT& oEvent) {
 
 void DLGAKTPAR::RESIZE(DIMENSION canvasSize) {
     DLGAKTPAR_VO::RESIZE(canvasSize);
-    if (!ready_ || ended() || ISICONIC())
+    if (!opened() || ended() || ISICONIC())
         return;
     const platform::TemplateControls& t = templateControls();
     RESULTBUTTONS buttons{};
@@ -233,8 +233,7 @@ void DLGAKTPAR::RESIZE(DIMENSION canvasSize) {
     CONTROL* p2 = t.find("AKTPAR2");
     if (!findResultButtons(*this, buttons) || !tre || !vor || !p1 || !p2)
         return;
-    if (enforceMinimumSize(400, resultButtonsMinWidth(*this, buttons)))
-        return;
+    enforceMinimumSize(400, resultButtonsMinWidth(*this, buttons));
     const int W = canvasSize.WIDTH;
     const int H = canvasSize.HEIGHT;
     // Bottom-up placement: the bottom edge counted from the canvas's lower edge.

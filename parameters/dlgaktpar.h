@@ -58,7 +58,6 @@ protected:
 
 private:
     void compose(uint16_t qk, uint16_t zk, uint16_t qb, uint16_t zb, const std::string& ntv2);
-    bool ready_ = false;
     int compositions_ = 0;
 };
 

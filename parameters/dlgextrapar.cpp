@@ -183,7 +183,7 @@ DLGEXTRAPAR::DLGEXTRAPAR(WINDOW* oOwner) : DLGEXTRAPAR_VO(oOwner) {
     AKTUALISIEREN(true);
     if (CONTROL* b = templateControls().find("BUTHILFE"))
         b->SETFOCUS();
-    ready_ = true;
+    finishOpening();
 }
 
 DLGEXTRAPAR::~DLGEXTRAPAR() {
@@ -262,14 +262,13 @@ void DLGEXTRAPAR::EDITFOCUSCHANGE(CONTROLEVENT& oEvent) {
 
 void DLGEXTRAPAR::RESIZE(DIMENSION canvasSize) {
     DLGEXTRAPAR_VO::RESIZE(canvasSize);
-    if (!ready_ || ended() || ISICONIC())
+    if (!opened() || ended() || ISICONIC())
         return;
     RESULTBUTTONS buttons{};
     CONTROL* area = templateControls().find("EXTRAPAR");
     if (!findResultButtons(*this, buttons) || !area)
         return;
-    if (enforceMinimumSize(250, resultButtonsMinWidth(*this, buttons)))
-        return;
+    enforceMinimumSize(250, resultButtonsMinWidth(*this, buttons));
     placeResultButtons(canvasSize, buttons);
     // The text area reaches down to the buttons' top.
     const int bh = buttons.close->SIZE().HEIGHT;

@@ -62,5 +62,4 @@ protected:
     const std::vector<CONTROL*>& colourGroup() const override { return _AZIELFELDER; }
 
 private:
-    bool ready_ = false;
 };

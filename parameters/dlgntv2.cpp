@@ -177,7 +177,7 @@ DLGNTV2::DLGNTV2(WINDOW* oOwner) : DLGNTV2_VO(oOwner) {
     SPRACHE();
     PROFILLADEN();
     UEBERNEHMEN();
-    ready_ = true;
+    finishOpening();
 }
 
 Ntv2Offer* DLGNTV2::mainWindow() const {
@@ -507,7 +507,7 @@ void DLGNTV2::TIMERTICK(int id) {
 
 void DLGNTV2::RESIZE(DIMENSION canvasSize) {
     DLGNTV2_VO::RESIZE(canvasSize);
-    if (!ready_ || ended() || ISICONIC())
+    if (!opened() || ended() || ISICONIC())
         return;
     const platform::TemplateControls& t = templateControls();
     const char* names[] = {"RADIODATEIWAEHL", "BUTDATEIWAEHL",     "SLEDATEINAME",   "RADIOVERZWAEHL",
@@ -525,8 +525,7 @@ void DLGNTV2::RESIZE(DIMENSION canvasSize) {
     auto h = [](CONTROL* x) { return x->SIZE().HEIGHT; };
     const int minWidth =
         frameWidth() + 6 + (w(icon) + 5) + (w(deakt) + 5) + (w(download) + 5) + (w(help) + 5) + w(close);
-    if (enforceMinimumSize(400, minWidth))
-        return;
+    enforceMinimumSize(400, minWidth);
     const int CW = canvasSize.WIDTH;
     const int CH = canvasSize.HEIGHT;
     // From the top: y is the upper edge.

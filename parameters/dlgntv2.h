@@ -71,7 +71,6 @@ private:
     void enable(const char* name, bool on);
     // The automatic-assignment request for the source reference system.
     void assignAutomatically();
-    bool ready_ = false;
     // The shaped "?" button, which took the template's button over.
     CONTROL* polyHelp_ = nullptr;
 };

@@ -146,6 +146,12 @@ void TOOLDIALOG::openFrame() {
     SPRACHE();
 }
 
+void TOOLDIALOG::finishOpening() {
+    opened_ = true;
+    const BOUNDINGBOX canvas = CANVASAREA();
+    RESIZE(DIMENSION{canvas.WIDTH, canvas.HEIGHT});
+}
+
 void TOOLDIALOG::SPRACHE() {
     _ASPRACHE = applyLanguageTexts(*this);
     if (!row_.resizable)

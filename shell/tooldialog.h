@@ -129,7 +129,10 @@ public:
     // The resizable windows' size rules: a window lower than nMinHeight
     // gets that height (and is moved up when its lower edge then lies below
     // the screen); otherwise one narrower than nMinWidth gets that width.
-    // TRUE when it changed the size (the new size brings a new resize).
+    // TRUE when it changed the size. The caller lays its controls out for
+    // the canvas it has now all the same: the change may bring no further
+    // resize (a window system that keeps the size, or a frame not yet
+    // known), and when it does bring one, that lays them out again.
     bool enforceMinimumSize(int nMinHeight, int nMinWidth);
     // Outer width minus client width.
     int frameWidth() const;
@@ -141,6 +144,14 @@ public:
 protected:
     // Steps 5 to 7 of the opening: colours, tool tips, place and texts.
     void openFrame();
+    // The end of the opening, for a dialog that lays its controls out in
+    // RESIZE and ignores the size changes of its opening (opened() is false
+    // until here): it lays them out for the size it has now. The window
+    // system may have sent its last size change while the dialog was still
+    // opening, and without this the controls would keep the template's
+    // places, beyond the edges of a smaller saved size.
+    void finishOpening();
+    bool opened() const { return opened_; }
     // The controls that FARBENNEU gives the row's brush.
     virtual const std::vector<CONTROL*>& colourGroup() const { return _AEINGABEFELDER; }
     // The file steps of the editing dialogs over their definition file: the
@@ -168,6 +179,7 @@ private:
     ToolDialogRow row_;
     bool registered_ = false;
     bool ended_ = false;
+    bool opened_ = false;
     std::optional<BRUSH> groupBrush_;
     SINGLELINEEDIT* focusedEdit_ = nullptr;
 };
