@@ -126,7 +126,7 @@ public:
 
     // ---- 2D and 3D ----
     // The only place that changes gl3DMode (see dtakoordtrans_mode.cpp).
-    void PROSET3DMODUS(bool l3D, bool lRadio, bool lForce = false);
+    void PROSET3DMODUS(bool l3D, bool lRadio, bool lForce = false) override;
 
     // ---- file transformation settings (the part FILESETTINGS) ----
     // Every file setting except the two file names to its default.
@@ -315,7 +315,7 @@ public:
     bool PROFILARRAY2INI();
     // Asks for a "*.kna" file in the save dialog and writes the profile
     // there with cDescription as its description; nothing on cancel.
-    void PROKONFSICHERN(const std::string& cDescription);
+    void PROKONFSICHERN(const std::string& cDescription) override;
     // Loads a "*.kna" file (without a name: asks for one in the open
     // dialog), applies it and lets the open tool dialogs take it over;
     // returns the description then in force.
@@ -332,28 +332,28 @@ public:
 
     // File display: the source file, the target file, protocol.log, in the
     // program's viewer or an external program; silent during a file run.
-    void PRODATEIBEARBQUELL();
-    void PRODATEIBEARBZIEL();
-    void PRODATEIBEARBPROTO();
+    void PRODATEIBEARBQUELL() override;
+    void PRODATEIBEARBZIEL() override;
+    void PRODATEIBEARBPROTO() override;
     // Starts an external program with its arguments (no shell in between);
     // true when it started. Tests put their own starter in (empty: the real one).
     using ProgramStarter = std::function<bool(const std::string& program, const std::vector<std::string>& args)>;
     static void setProgramStarter(ProgramStarter starter);
 
     // Keyboard and clipboard of the coordinate fields.
-    void TASTEKEYBOARD(const std::string& symControl, bool lCtrl, int nKeyCode, int nChar);
-    void TASTEGEDRMOUSE(CONTROL* oControl);
-    void TASTEAUSSCHNEIDEN();
-    void TASTEKOPIEREN();
-    void TASTEEINFUEGEN();
-    void TASTELOESCHEN();
+    void TASTEKEYBOARD(const std::string& symControl, bool lCtrl, int nKeyCode, int nChar) override;
+    void TASTEGEDRMOUSE(CONTROL* oControl) override;
+    void TASTEAUSSCHNEIDEN() override;
+    void TASTEKOPIEREN() override;
+    void TASTEEINFUEGEN() override;
+    void TASTELOESCHEN() override;
     // Asks whether to leave file mode (source field typed in or clicked).
     void askLeaveFileMode();
 
     // Calculation options.
-    void SETBEREICHSGRENZEN(bool lOn);
+    void SETBEREICHSGRENZEN(bool lOn) override;
     void PROBEREICHSGRENZEN();
-    void SETAUTOBEZSYSTEM(bool lOn);
+    void SETAUTOBEZSYSTEM(bool lOn) override;
     void NTVDATEIAUTOZUW(WORD nRef, bool lForce = false) override;
     void PROSETPOLYVALID(bool lOn) override;
     bool ISREFFIXED(WORD nSystem) const;
@@ -424,10 +424,10 @@ public:
     static WORD NEUTRALBEZSYS(const ARRAY& aRefs, WORD nDefault);
     static WORD NEUTRALBEZSYS(const std::vector<WORD>& aRefs, WORD nDefault);
     // The map links and their terms of use.
-    void PROMAPSERVICEOSM();
-    void PROMAPSERVICEGM();
-    void PROMAPSERVICEGE();
-    void BUTMAPSERVICEINFO();
+    void PROMAPSERVICEOSM() override;
+    void PROMAPSERVICEGM() override;
+    void PROMAPSERVICEGE() override;
+    void BUTMAPSERVICEINFO() override;
     void BUTMAPSERVICEOSM() { PROMAPSERVICEOSM(); }
     void BUTMAPSERVICEGM() { PROMAPSERVICEGM(); }
     void BUTMAPSERVICEGE() { PROMAPSERVICEGE(); }
