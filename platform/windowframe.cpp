@@ -28,7 +28,7 @@ xcb_atom_t frameExtentsAtom(xcb_connection_t* c) {
         std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
             xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
             &std::free);
-        atom = reply ? reply->atom : XCB_ATOM_NONE;
+        atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
         known = c;
     }
     return atom;

@@ -9,7 +9,7 @@ PVX_PACKAGES=(
   libproj-dev proj-data proj-bin libshp-dev
   libgtest-dev libgmock-dev
   gdal-bin libxml2-utils fonts-liberation2 xvfb xauth locales procps
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   qt6-translations-l10n emf2svg
   openbox xdotool imagemagick x11-utils libxcb1-dev
 )
@@ -48,5 +48,18 @@ pvx_build() {
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PVX_ROOT}
   export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
   cmake -S "$PVX_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "$(nproc)" 2>&1 | tee "$dir/build.log"
+}
+
+# pvx_quiet_build LOG: fails, naming them, when the compiler or linker gave
+# warnings in the build log. The builds of CI are held warning-free this
+# way rather than with -Werror, so that their commands, and the compiler
+# cache, stay those of everyone's builds.
+pvx_quiet_build() {
+  local log=$1
+  if grep -q 'warning:' "$log"; then
+    echo "The build gave warnings (all of them in $log):"
+    grep 'warning:' "$log" | sort -u | head -n 40
+    return 1
+  fi
 }

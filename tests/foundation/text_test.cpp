@@ -108,8 +108,9 @@ TEST(TextHelpers, AnsiLowerCaseReversesUpperCase) {
         EXPECT_EQ(text::lowerAnsi(std::string(1, c)), std::string(1, text::lowerAnsi(c)));
         EXPECT_EQ(text::upperAscii(std::string(1, c)), std::string(1, text::upperAscii(c)));
         EXPECT_EQ(text::lowerAscii(std::string(1, c)), std::string(1, text::lowerAscii(c)));
-        if (text::upperAnsi(c) != c)
+        if (text::upperAnsi(c) != c) {
             EXPECT_EQ(text::lowerAnsi(text::upperAnsi(c)), c);
+        }
     }
 }
 

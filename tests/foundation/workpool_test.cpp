@@ -74,8 +74,9 @@ TEST(WorkPool, StartLeavesTheCallingThreadFree) {
             pool.wait();
             for (std::size_t i = 0; i < n; ++i)
                 ASSERT_EQ(hits[i].load(), 1) << "threads " << threads << ", n " << n << ", index " << i;
-            if (threads > 1)
+            if (threads > 1) {
                 EXPECT_FALSE(ids.count(std::this_thread::get_id()));
+            }
             // The pool serves run() as before afterwards.
             std::atomic<std::size_t> sum{0};
             pool.run(n, [&](std::size_t begin, std::size_t end) { sum += end - begin; });

@@ -156,7 +156,9 @@ TEST_F(GeodesyTest, CasesFromTheCheckFiles) {
                 ASSERT_GE(expected.v.size(), 2u);
                 EXPECT_NEAR(out.v[0], expected.v[0], tol[0]);
                 EXPECT_NEAR(out.v[1], expected.v[1], tol[0]);
-                if (threeD && expected.v.size() > 2) EXPECT_NEAR(out.v[2], expected.v[2], tol.size() > 1 ? tol[1] : tol[0]);
+                if (threeD && expected.v.size() > 2) {
+                    EXPECT_NEAR(out.v[2], expected.v[2], tol.size() > 1 ? tol[1] : tol[0]);
+                }
             }
             if (!f[6].empty()) {
                 Value tb, back;
@@ -167,7 +169,9 @@ TEST_F(GeodesyTest, CasesFromTheCheckFiles) {
                 } else {
                     EXPECT_NEAR(back.v[0], input.v[0], tb.v[0]) << "way back";
                     EXPECT_NEAR(back.v[1], input.v[1], tb.v[0]) << "way back";
-                    if (threeD) EXPECT_NEAR(back.v[2], input.v[2], tb.v.size() > 1 ? tb.v[1] : 2e-3) << "way back";
+                    if (threeD) {
+                        EXPECT_NEAR(back.v[2], input.v[2], tb.v.size() > 1 ? tb.v[1] : 2e-3) << "way back";
+                    }
                 }
             }
         }

@@ -50,8 +50,9 @@ TEST(NtvFiles, CountsOutsideTheirRangeAreRefusedBeforeConversion) {
         geodesy::NtvFile f;
         std::string de, en;
         EXPECT_EQ(geodesy::readNtvAscii(path, f, de, en), c.ok) << c.numOrec << " " << c.numFile << " " << c.gsCount;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_FALSE(en.empty());
+        }
     }
 }
 

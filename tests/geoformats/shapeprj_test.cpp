@@ -81,8 +81,9 @@ TEST(ShapePrj, TheTargetSystemsEsriTextWhereAnEpsgCodeStandsForIt) {
         EXPECT_EQ(prj.find('\n'), std::string::npos);
         writeFileBytes(dir.file("t.prj"), prj);
         const std::string seen = gdalEpsg(dir.file("t.prj"));
-        if (!seen.empty())
+        if (!seen.empty()) {
             EXPECT_EQ(seen, c.epsg) << prj;
+        }
     }
 }
 

@@ -29,10 +29,11 @@ TEST(SerialPortNames, NamesMapToPortNumbersOrAreRefused) {
     };
     for (const Row& r : rows) {
         std::optional<int> n = portNumber(r.name);
-        if (r.number)
+        if (r.number) {
             EXPECT_EQ(n.value_or(-1), r.number) << r.name;
-        else
+        } else {
             EXPECT_FALSE(n) << r.name;
+        }
     }
 }
 

@@ -282,10 +282,11 @@ TEST_F(GuiWindow, ControlsThatMeetInDialogUnitsMeetInPixels) {
         TemplateControls made = buildDialogTemplate(d, tpl);
         const BOUNDINGBOX first = made.find("FIRST")->boundsFromTop();
         const BOUNDINGBOX second = made.find("SECOND")->boundsFromTop();
-        if (p.below)
+        if (p.below) {
             EXPECT_EQ(first.Y + first.HEIGHT, second.Y) << p.y1 << "+" << p.h1;
-        else
+        } else {
             EXPECT_EQ(first.X + first.WIDTH, second.X) << p.x1 << "+" << p.w1;
+        }
         // The sizes stay those of the units, within the rounding.
         EXPECT_LE(std::abs(first.WIDTH - p.w1 * 3 / 2), 1);
         EXPECT_LE(std::abs(first.HEIGHT - p.h1 * 13 / 8), 1);

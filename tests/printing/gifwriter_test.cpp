@@ -325,8 +325,9 @@ TEST(GifWriter, AFailedWriteLeavesTheOldFile) {
         TempDir dir;
         const std::string target = c.prepare(dir);
         EXPECT_FALSE(SAVEIMAGEGIF(target, bitmap)) << c.what;
-        if (c.keepsOld)
+        if (c.keepsOld) {
             EXPECT_EQ(readFileBytes(target), "old") << c.what;
+        }
         EXPECT_FALSE(gifWriterBusy());
         ::chmod(dir.path().c_str(), 0755);
         // Nothing half-written stays behind.

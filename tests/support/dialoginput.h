@@ -23,9 +23,10 @@ struct DialogInput {
     static std::string numberedSection(const std::string& name, const std::string& prefix, int count) {
         std::string s = "[" + name + "_STRING]\r\n";
         for (int n = 1; n <= count; ++n) {
-            char key[16];
-            std::snprintf(key, sizeof key, "STRING_%03d", n);
-            s += std::string(key) + "=" + prefix + " " + std::to_string(n) + "\r\n";
+            std::string digits = std::to_string(n);
+            if (digits.size() < 3)
+                digits.insert(0, 3 - digits.size(), '0');
+            s += "STRING_" + digits + "=" + prefix + " " + std::to_string(n) + "\r\n";
         }
         return s;
     }
