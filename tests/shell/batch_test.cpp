@@ -11,6 +11,7 @@
 #include "foundation/inifiles.h"
 #include "platform/guitimer.h"
 #include "tests/shell/winshell_fixture.h"
+#include "tests/support/testutil.h"
 
 using namespace shelltest;
 
@@ -310,8 +311,8 @@ TEST_F(BatchTest, AFileOlderThanTheQuietTimeRunsWithoutAPause) {
 }
 
 TEST_F(BatchTest, AFileThatCannotBeReadIsReportedOnEveryPoll) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the super-user reads every file";
+    const OrdinaryFileRights rights;
+    ASSERT_TRUE(rights.ok()) << "the super-user's right to read every file could not be laid down";
     makeMain();
     writeBatch("$RUN\r\n");
     ::chmod(batchFile().c_str(), 0);
