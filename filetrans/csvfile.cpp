@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "filetrans/linesource.h"
-#include "filetrans/textnumsep.h"
 #include "filetrans/texttarget.h"
 #include "filetrans/scanvalues.h"
 #include "foundation/csv.h"

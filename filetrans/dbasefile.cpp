@@ -13,7 +13,6 @@
 
 #include "filetrans/linesource.h"
 #include "filetrans/scanvalues.h"
-#include "filetrans/textnumsep.h"
 #include "foundation/numbers.h"
 #include "foundation/text.h"
 #include "platform/runtime.h"

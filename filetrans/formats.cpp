@@ -62,12 +62,6 @@ RECORDTEXTS textsOf(RUNTEXTS& t) {
     return {&t._CTEXTVOR, &t._CTEXTZWISCHENXY, &t._CTEXTZWISCHENYZ, &t._CTEXTNACH, &t._CPUNKTNAME, &t._CPUNKTBESCHR};
 }
 
-uint16_t listNumberOf(const USUAL& value) {
-    return value.isNumber() && value.asNumber() >= 0 && value.asNumber() <= 65535
-               ? static_cast<uint16_t>(value.asNumber())
-               : 0;
-}
-
 void LINEWRITER::takeSystems(RUNCONTEXT& run) {
     if (settings_)
         return;

@@ -135,10 +135,6 @@ public:
                         std::string& out) const = 0;
 };
 
-// The number a selection list holds (a system, reference, zone); 0 for
-// anything that is no number from 0 to 65535.
-uint16_t listNumberOf(const USUAL& value);
-
 // ---------------------------------------------------------------- reader
 
 class COORDREADER {

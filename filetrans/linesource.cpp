@@ -63,15 +63,6 @@ void readerError(RUNCONTEXT& run, std::string& error, int label, int64_t counter
     run.SCHREIBEFEHLER(error);
 }
 
-void takePointNames(const RUNSETTINGS& w, RUNTEXTS& texts, const std::string& name, const std::string& description) {
-    if (!w._LPUNKTNAMEN)
-        return;
-    if (!name.empty())
-        texts._CPUNKTNAME = name;
-    if (!description.empty())
-        texts._CPUNKTBESCHR = description;
-}
-
 LESESTATUS takeSourceLine(RUNCONTEXT& run, std::string& line, std::string& error, int64_t counter,
                           bool copyEmpty, bool& readFailed) {
     const RUNSETTINGS& w = run.settings();

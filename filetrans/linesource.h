@@ -44,11 +44,6 @@ std::string readerErrorText(const std::string& label, int64_t counter, const std
 // returned in error.
 void readerError(RUNCONTEXT& run, std::string& error, int label, int64_t counter, int message);
 
-// A line's point name and description become the run's current ones when
-// point names are read; an empty one keeps the last.
-void takePointNames(const RUNSETTINGS& settings, RUNTEXTS& texts, const std::string& name,
-                    const std::string& description);
-
 // A value text that is a whole number and nothing else, once blanks around
 // it are removed: an optional sign, digits with at most one point, at
 // least one digit. Empty texts, a lone sign or point and "12abc" are none.

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "filetrans/linesource.h"
-#include "filetrans/textnumsep.h"
 #include "filetrans/scanvalues.h"
 #include "foundation/numbers.h"
 #include "foundation/strings.h"

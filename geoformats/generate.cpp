@@ -8,7 +8,6 @@
 
 #include "filetrans/scanvalues.h"
 #include "filetrans/linesource.h"
-#include "filetrans/textnumsep.h"
 #include "foundation/language.h"
 #include "foundation/numbers.h"
 #include "foundation/text.h"

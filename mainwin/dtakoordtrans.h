@@ -191,7 +191,8 @@ public:
     // Refill, select and enable or disable the side's unit list.
     void EINHEITQUELL(std::optional<WORD> nUnit = std::nullopt);
     void EINHEITZIEL(std::optional<WORD> nUnit = std::nullopt);
-    // The easting times the factor, a zone prefix (zone x 1,000,000) kept.
+    // The easting times the factor as the side of the request multiplies it:
+    // a zone prefix (zone x 1,000,000) is kept out of the multiplication.
     double MULTISTRSYSQ(double nValue, double nFactor) const;
     double MULTISTRSYSZ(double nValue, double nFactor) const;
     // The zone rows of a coordinate system (empty without zones).

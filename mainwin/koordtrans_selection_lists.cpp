@@ -240,25 +240,6 @@ void fillUnits(DTAKOORDTRANS& w, const Side& s, std::optional<WORD> nUnit) {
         enable ? s.einh->ENABLE() : s.einh->DISABLE();
 }
 
-double multiplyEasting(const DTAKOORDTRANS& w, bool zoned, const CHECKBOX* noZone, const COMBOBOX* zoneList,
-                       double nValue, double nFactor) {
-    if (!zoned || (noZone && noZone->CHECKED()))
-        return nValue * nFactor;
-    const int zone = selectedNumber(zoneList);
-    double prefix, rest;
-    if (zone == 0) {
-        rest = std::fmod(nValue, 1000000.0);
-        if (rest < 0)
-            rest += 1000000.0;
-        prefix = nValue - rest;
-    } else {
-        prefix = zone * 1000000.0;
-        rest = nValue - prefix;
-    }
-    (void)w;
-    return prefix + rest * nFactor;
-}
-
 }  // namespace
 
 void DTAKOORDTRANS::KOORDQUELL() {
@@ -304,11 +285,11 @@ void DTAKOORDTRANS::EINHEITZIEL(std::optional<WORD> nUnit) {
 }
 
 double DTAKOORDTRANS::MULTISTRSYSQ(double nValue, double nFactor) const {
-    return multiplyEasting(*this, _LSTREIFENQUELL, oDCOHNESTRQ, oDCCOMSTRQ, nValue, nFactor);
+    return TRANSAUFTRAG().source.multiplyEasting(nValue, nFactor);
 }
 
 double DTAKOORDTRANS::MULTISTRSYSZ(double nValue, double nFactor) const {
-    return multiplyEasting(*this, _LSTREIFENZIEL, oDCOHNESTRZ, oDCCOMSTRZ, nValue, nFactor);
+    return TRANSAUFTRAG().target.multiplyEasting(nValue, nFactor);
 }
 
 ARRAY DTAKOORDTRANS::DATENSTREIFEN(WORD nSystem) {
