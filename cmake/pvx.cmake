@@ -45,9 +45,11 @@ endfunction()
 # pvx_test(NAME [TIMEOUT seconds] DEPS dep...): one GoogleTest executable per
 # test folder, from every *_test.cpp in it; each test case becomes its own
 # ctest test. TIMEOUT gives the folder's cases more time than ctest's default.
+# Each case takes one of the "cpus" that scripts/test offers ctest (see
+# PVX_CPU_TEST there).
 function(pvx_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})
-  set(_props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set(_props ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RESOURCE_GROUPS "cpus:1")
   if(ARG_TIMEOUT)
     list(APPEND _props TIMEOUT ${ARG_TIMEOUT})
   endif()

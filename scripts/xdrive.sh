@@ -316,7 +316,10 @@ xd_display() {
   if [ -z "${PVX_IN_XVFB:-}" ]; then
     command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
     export PVX_IN_XVFB=1
-    exec xvfb-run -a -s "-screen 0 $screen" "$@"
+    # Display tests run side by side, each on its own server: the search for
+    # a free server number starts at a place of this process's own, so two
+    # that start at once do not both take the first free number.
+    exec xvfb-run -n $((100 + $$ % 800)) -a -s "-screen 0 $screen" "$@"
   fi
   local tool
   for tool in openbox xdotool xprop xwininfo import compare; do

@@ -19,7 +19,7 @@ case $mode in
     QT_QPA_PLATFORM=offscreen "$prog" & pid=$! ;;
   xvfb)
     command -v xvfb-run >/dev/null || { echo "xvfb-run missing"; exit 1; }
-    env -u QT_QPA_PLATFORM xvfb-run -a "$prog" & pid=$! ;;
+    env -u QT_QPA_PLATFORM xvfb-run -n $((100 + $$ % 800)) -a "$prog" & pid=$! ;;
 esac
 # A loaded machine may take a while to start the virtual X server: the
 # delay counts from the moment the program itself runs.
