@@ -80,7 +80,7 @@ Bitmap::Bitmap(int32_t width, int32_t height)
 // clip region, and the raster operation where the call uses it.
 class DC::Scope {
 public:
-    Scope(const DC& dc, bool useRop) : dc_(dc) {
+    Scope(const DC& dc, bool useRop) {
         if (dc.external_) {
             p_ = dc.external_;
             p_->save();
@@ -124,7 +124,6 @@ public:
     QPainter& painter() { return *p_; }
 
 private:
-    const DC& dc_;
     QPainter* p_ = nullptr;
     std::optional<QPainter> own_;
     bool saved_ = false;
