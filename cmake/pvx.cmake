@@ -29,17 +29,6 @@ function(pvx_library name)
   add_library(pvx_${name} STATIC ${_src} ${_hdr})
   target_include_directories(pvx_${name} PUBLIC ${_pvx_include})
   target_link_libraries(pvx_${name} PUBLIC ${ARG_DEPS})
-  pvx_precompile(pvx_${name})
-endfunction()
-
-# pvx_precompile(TARGET): with PVX_PCH on, the target's files read
-# cmake/pch.h precompiled. Qt's keywords stay undefined there, so that a
-# name like "emit" in a file that never meant Qt keeps its meaning.
-function(pvx_precompile target)
-  if(PVX_PCH)
-    target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/pch.h>")
-    target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
-  endif()
 endfunction()
 
 # pvx_test(NAME [TIMEOUT seconds] DEPS dep...): one GoogleTest executable per
