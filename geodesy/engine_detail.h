@@ -78,7 +78,10 @@ std::string fillTemplate(const std::string& t, int zone, double cm, const Ell* e
 bool sideSteps(uint16_t sys, int zone, const Ell& ell, Steps& out);
 bool unitFactor(const CoordSystem& cs, uint16_t unit, double& f);
 bool prefixFits(const CoordSystem& cs, uint16_t unit, double toMetre);
-bool projectsBack(PJ* toGeo, const PJ_COORD& in);
+// Whether source values stand for a point of the earth on the near side of
+// the projection: they map to a point and back, and for a transverse
+// projection the point lies within 90 degrees of its central meridian.
+bool projectsBack(PJ* toGeo, const DomainBox& d, const PJ_COORD& in);
 // The source projection of a side (null with the error set when it cannot
 // be built) and its box of values that surely lie on the earth.
 DomainBox domainBox(const CoordSystem& cs, uint16_t ref, int zone, PJ*& toGeo);

@@ -99,7 +99,7 @@ inline bool sameSide(const SideSpec& a, uint16_t sys, uint16_t ref, uint16_t uni
         }
         x *= f.us, y *= f.us;
         if (!f.box.holds(x, y) &&
-            (!std::isfinite(x) || !std::isfinite(y) || !projectsBack(f.domain, coordOf(x, y, h))))
+            (!std::isfinite(x) || !std::isfinite(y) || !projectsBack(f.domain, f.box, coordOf(x, y, h))))
             return false;
         break;
     }
