@@ -52,6 +52,13 @@ Ell fromRegistry(const Ellipsoid& e);
 bool userEll(bool source, Ell& out);
 bool resolveDatum(uint16_t sys, uint16_t ref, bool source, SideDatum& d);
 bool isZero(const double p[7]);
+// Ellipsoidal heights that a side takes: from lowestHeight of its ellipsoid
+// up to kHighestHeight. Beyond 10,000 km above the ellipsoid lies no use of
+// the library; below lowestHeight a point has passed the earth's centre.
+constexpr double kHighestHeight = 1e7;
+double lowestHeight(const Ell& e);
+// Whether h lies in that range; false sets the error naming h.
+bool plausibleHeight(double h, double lowest);
 // Steps from geographic radians on the source datum to geographic radians
 // on the target datum.
 bool datumSteps(const SideDatum& s, const SideDatum& t, Steps& out);

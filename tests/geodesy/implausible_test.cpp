@@ -1,6 +1,7 @@
 // Values that stand for no sensible point are refused with a text that says
 // why: projected values whose inverse passes over a pole onto the far half
-// of the earth. Each case runs along both paths of
+// of the earth, and ellipsoidal heights below the earth's centre or more
+// than 10,000 km above the ellipsoid. Each case runs along both paths of
 // the engine: along the plan that a valid point of the same pair leaves
 // behind (a file run), and along the general path (the extra values on make
 // no plan); both must give the same answer, to the bit.
@@ -124,6 +125,72 @@ TEST_F(Implausible, UserTransverseMercatorAndThreeDValuesPastAPoleAreRefused) {
     const Answer a = bothPaths(utm32, 500000, 5e6, 500000, 19000000, 100, true, kGeoWgs84);
     EXPECT_FALSE(a.ok);
     EXPECT_NE(a.error.find("does not stand for any point of the earth"), std::string::npos) << a.error;
+}
+
+// The lowest plausible height on WGS 84: -b^2/a.
+constexpr double kLowestWgs84 = -6335439.327;
+
+struct HeightCase {
+    const char* name;
+    Side source;
+    double primeX, primeY;
+    double x, y, h;
+    Side target;
+    bool refused;
+};
+
+const Side kUtm32{3, 10, 1000, 32, 0};
+const Side kGeoDhdn{6, 1, 1000, 1000, 0};
+const Side kGpsNmea{32, 10, 1000, 1000, 0};
+const Side kGeocentric{500, 10, 1000, 1000, 0};
+
+const HeightCase kHeightCases[] = {
+    {"an ordinary height", kGeoWgs84, 9, 50, 9, 50, 350, kUtm32, false},
+    {"10,000 km above the ellipsoid", kGeoWgs84, 9, 50, 9, 50, 1e7, kUtm32, false},
+    {"just above 10,000 km", kGeoWgs84, 9, 50, 9, 50, 1e7 + 0.01, kUtm32, true},
+    {"a million kilometres", kGeoWgs84, 9, 50, 9, 50, 1e9, kUtm32, true},
+    {"1e300 m", kGeoWgs84, 9, 50, 9, 50, 1e300, kUtm32, true},
+    {"deep, short of the centre", kGeoWgs84, 9, 50, 9, 50, -6.3e6, kUtm32, false},
+    {"just short of the lowest height", kGeoWgs84, 9, 50, 9, 50, kLowestWgs84 + 1, kUtm32, false},
+    {"below the earth's centre", kGeoWgs84, 9, 50, 9, 50, -6.4e6, kUtm32, true},
+    {"-1e12 m", kGeoWgs84, 9, 50, 9, 50, -1e12, kUtm32, true},
+    // With a seven-parameter shift a point below the centre would come out
+    // on the far side of the earth.
+    {"DHDN below the earth's centre", kGeoDhdn, 9, 50, 9, 50, -6.4e6, kGeoWgs84, true},
+    {"DHDN, an ordinary height", kGeoDhdn, 9, 50, 9, 50, 120, kGeoWgs84, false},
+    {"a GPS position far above the ellipsoid", kGpsNmea, 930, 5000, 930, 5000, 2e7, kUtm32, true},
+    {"a UTM value far above the ellipsoid", kUtm32, 32500000, 5e6, 32500000, 5e6, 1.5e7, kGeoWgs84, true},
+    // A geocentric point has no ellipsoidal height of its own; the target's
+    // height is the one checked.
+    {"a geocentric point 1 km above the ellipsoid", kGeocentric, 6378137, 0, 6379137, 0, 0, kGeoWgs84, false},
+    {"a geocentric point 1e12 m from the centre", kGeocentric, 6378137, 0, 1e12, 0, 0, kGeoWgs84, true},
+};
+
+TEST_F(Implausible, HeightsBelowTheCentreOrFarAboveTheEllipsoidAreRefused) {
+    for (const HeightCase& c : kHeightCases) {
+        SCOPED_TRACE(c.name);
+        const Answer a = bothPaths(c.source, c.primeX, c.primeY, c.x, c.y, c.h, true, c.target);
+        if (c.refused) {
+            EXPECT_FALSE(a.ok) << "came out at height " << a.h;
+            EXPECT_NE(a.error.find("The ellipsoidal height "), std::string::npos) << a.error;
+            EXPECT_NE(a.error.find("is not plausible"), std::string::npos) << a.error;
+        } else {
+            EXPECT_TRUE(a.ok) << a.error;
+        }
+    }
+}
+
+TEST_F(Implausible, TheHeightTextNamesTheHeightAndTheLowestOneInBothLanguages) {
+    const Answer en = transform(kGeoWgs84, 9, 50, -6.4e6, true, kUtm32);
+    EXPECT_EQ(en.error,
+              "The ellipsoidal height -6400000.000 m is not plausible: it must lie above the earth's centre "
+              "(-6335439 m) and at most 10,000 km above the ellipsoid.");
+    setlanguage(1);
+    const Answer de = transform(kGeoWgs84, 9, 50, 1e300, true, kUtm32);
+    EXPECT_EQ(de.error,
+              "Die ellipsoidische H\xF6he 1e+300 m ist nicht plausibel: sie muss \xFC" "ber dem Erdmittelpunkt "
+              "(-6335439 m) und h\xF6" "chstens 10 000 km \xFC" "ber dem Ellipsoid liegen.");
+    setlanguage(2);
 }
 
 }  // namespace
