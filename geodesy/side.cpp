@@ -339,6 +339,11 @@ double centralMeridian(const CoordSystem& cs, const ZoneFamily& fam, int zone) {
         return -9999;
     }
     if (cs.kind == CsKind::Projected && !cs.steps.empty()) {
+        // PROJ's utm form names the zone, not the meridian.
+        double utmZone;
+        if (cs.steps.front().find("+proj=utm ") != std::string::npos &&
+            stepParameter(cs.steps.front(), "+zone=", utmZone))
+            return 6 * utmZone - 183;
         for (const char* key : {"+lon_0=", "+lonc="}) {
             size_t p = cs.steps.front().find(key);
             if (p == std::string::npos) continue;
