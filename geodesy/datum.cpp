@@ -5,6 +5,8 @@
 #include "geodesy/ntv2.h"
 #include "geodesy/util.h"
 
+#include <cmath>
+
 namespace geodesy::detail {
 
 int32_t unknownRef(uint16_t n) {
@@ -76,6 +78,22 @@ bool resolveDatum(uint16_t sys, uint16_t ref, bool source, SideDatum& d) {
     case RefKind::Standard: break;
     }
     return unknownRef(ref);
+}
+
+// Going down the normal of a point at latitude phi, the point reaches the
+// equatorial plane at the depth N(1 - e^2), which is smallest at the equator:
+// b^2 / a. No point at most that deep has passed the earth's centre onto the
+// other side, whatever its latitude.
+double lowestHeight(const Ell& e) {
+    const double b = e.rf > 0 ? e.a * (1 - 1 / e.rf) : e.b;
+    return -(b * b / e.a);
+}
+
+bool plausibleHeight(double h, double lowest) {
+    if (h >= lowest && h <= kHighestHeight) return true;
+    // A height beyond what fixed decimals can write reads as a number still.
+    const std::string shown = std::fabs(h) < 1e15 ? fixText(h, 3) : numText(h);
+    return fail(ErrorCode::HeightImplausible, {shown, fixText(lowest, 0)});
 }
 
 bool isZero(const double p[7]) {

@@ -44,6 +44,18 @@ bool transformOnce(const SideSpec& src, const CoordSystem& cs, const SideSpec& t
         if (!tgt.noZone && !prefixFits(ct, tgt.unit, rt.unit)) return false;
     }
 
+    // Ellipsoidal heights: the source's before anything is computed with it,
+    // the target's (from a geocentric source) with the result below.
+    double lowestS = 0, lowestT = 0;
+    if (threeD) {
+        SideDatum ds, dt;
+        if (!resolveDatum(cs.number, src.ref, true, ds) || !resolveDatum(ct.number, tgt.ref, false, dt))
+            return false;
+        lowestS = lowestHeight(ds.ell);
+        lowestT = lowestHeight(dt.ell);
+        if (cs.kind != CsKind::Geocentric && !plausibleHeight(h, lowestS)) return false;
+    }
+
     PJ_COORD out = in, geo{};
     bool haveGeo = false;
     PJ* full = nullptr;
@@ -112,6 +124,7 @@ bool transformOnce(const SideSpec& src, const CoordSystem& cs, const SideSpec& t
     }
     if (!std::isfinite(xo) || !std::isfinite(yo) || !std::isfinite(ho))
         return fail(ErrorCode::ResultNotFinite);
+    if (threeD && ct.kind != CsKind::Geocentric && !plausibleHeight(ho, lowestT)) return false;
 
     if (L.calcExtra.load(std::memory_order_relaxed)) {
         sideExtras(rs, src.ref, true, in, t.extras);
@@ -147,6 +160,8 @@ bool transformOnce(const SideSpec& src, const CoordSystem& cs, const SideSpec& t
         f.tPrefixed = rt.fam.has() && !tgt.noZone;
         f.tPrefix = f.tPrefixed ? rt.zone * 1e6 : 0;
         f.P = full;
+        f.lowestS = lowestS;
+        f.lowestT = lowestT;
         if (cs.kind != CsKind::Geographic) {
             f.box = domainBox(cs, src.ref, rs.zone, f.domain);
             if (!f.domain) f.opened = 0;

@@ -52,6 +52,13 @@ Ell fromRegistry(const Ellipsoid& e);
 bool userEll(bool source, Ell& out);
 bool resolveDatum(uint16_t sys, uint16_t ref, bool source, SideDatum& d);
 bool isZero(const double p[7]);
+// Ellipsoidal heights that a side takes: from lowestHeight of its ellipsoid
+// up to kHighestHeight. Beyond 10,000 km above the ellipsoid lies no use of
+// the library; below lowestHeight a point has passed the earth's centre.
+constexpr double kHighestHeight = 1e7;
+double lowestHeight(const Ell& e);
+// Whether h lies in that range; false sets the error naming h.
+bool plausibleHeight(double h, double lowest);
 // Steps from geographic radians on the source datum to geographic radians
 // on the target datum.
 bool datumSteps(const SideDatum& s, const SideDatum& t, Steps& out);
@@ -78,7 +85,10 @@ std::string fillTemplate(const std::string& t, int zone, double cm, const Ell* e
 bool sideSteps(uint16_t sys, int zone, const Ell& ell, Steps& out);
 bool unitFactor(const CoordSystem& cs, uint16_t unit, double& f);
 bool prefixFits(const CoordSystem& cs, uint16_t unit, double toMetre);
-bool projectsBack(PJ* toGeo, const PJ_COORD& in);
+// Whether source values stand for a point of the earth on the near side of
+// the projection: they map to a point and back, and for a transverse
+// projection the point lies within 90 degrees of its central meridian.
+bool projectsBack(PJ* toGeo, const DomainBox& d, const PJ_COORD& in);
 // The source projection of a side (null with the error set when it cannot
 // be built) and its box of values that surely lie on the earth.
 DomainBox domainBox(const CoordSystem& cs, uint16_t ref, int zone, PJ*& toGeo);

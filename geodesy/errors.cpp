@@ -98,6 +98,11 @@ constexpr ErrorText kTable[] = {
     {E::NoSuchZone, "Die Zone %1 gibt es im Koordinatensystem %2 nicht (Zonen %3 bis %4).",
      "Zone %1 does not exist in coordinate system %2 (zones %3 to %4)."},
     {E::ResultNotFinite, "Das Ergebnis ist keine endliche Zahl.", "The result is not a finite number."},
+    {E::HeightImplausible,
+     "Die ellipsoidische H\xF6he %1 m ist nicht plausibel: sie muss \xFC" "ber dem Erdmittelpunkt (%2 m) und "
+     "h\xF6" "chstens 10 000 km \xFC" "ber dem Ellipsoid liegen.",
+     "The ellipsoidal height %1 m is not plausible: it must lie above the earth's centre (%2 m) and at most "
+     "10,000 km above the ellipsoid."},
 
     {E::NoUserType, "Den Typ %1 f\xFCr benutzerdefinierte Koordinatensysteme gibt es nicht (1 bis 16).",
      "There is no user coordinate system type %1 (1 to 16)."},

@@ -56,6 +56,7 @@ enum class ErrorCode : uint16_t {
     EastingWrongZone,
     NoSuchZone,
     ResultNotFinite,
+    HeightImplausible,
     // User coordinate system types
     NoUserType,
     ParameterNotNumber,

@@ -33,6 +33,7 @@ struct FastPlan {
     PJ* P = nullptr;
     PJ* domain = nullptr;  // the source projection, for the domain check
     DomainBox box;         // values that need no round trip through `domain`
+    double lowestS = 0, lowestT = 0;  // the lowest plausible heights of the sides
 };
 
 // This thread's plan (built by the general path).
@@ -76,8 +77,10 @@ inline bool sameSide(const SideSpec& a, uint16_t sys, uint16_t ref, uint16_t uni
 // height in 3D, else ignored.
 [[gnu::always_inline]] inline bool transformAlong(const FastPlan& f, double x, double y, double h, bool threeD, double& xo, double& yo,
                            double& ho) {
+    // A height out of the plausible range (or not finite) takes the general
+    // path, which names it.
     if (!threeD) h = 0;
-    else if (!std::isfinite(h)) return false;
+    else if (!(h >= f.lowestS && h <= kHighestHeight)) return false;
     // Each branch refuses values that are not finite: a NaN fails every
     // comparison, and an infinite value every range.
     switch (f.source) {
@@ -99,7 +102,7 @@ inline bool sameSide(const SideSpec& a, uint16_t sys, uint16_t ref, uint16_t uni
         }
         x *= f.us, y *= f.us;
         if (!f.box.holds(x, y) &&
-            (!std::isfinite(x) || !std::isfinite(y) || !projectsBack(f.domain, coordOf(x, y, h))))
+            (!std::isfinite(x) || !std::isfinite(y) || !projectsBack(f.domain, f.box, coordOf(x, y, h))))
             return false;
         break;
     }
@@ -122,7 +125,7 @@ inline bool sameSide(const SideSpec& a, uint16_t sys, uint16_t ref, uint16_t uni
         if (!std::isfinite(X) || !std::isfinite(Y)) return false;
     }
     const double H = threeD ? r.v[2] : 0;
-    if (!std::isfinite(H)) return false;
+    if (threeD && !(H >= f.lowestT && H <= kHighestHeight)) return false;
     // No extra values stand from an earlier point: a plan is made only
     // while they are off, after the point that reset them.
     xo = X, yo = Y, ho = H;

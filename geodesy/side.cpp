@@ -131,15 +131,38 @@ bool prefixFits(const CoordSystem& cs, uint16_t unit, double toMetre) {
     return fail(ErrorCode::ZonePrefixUnit, {u ? ErrorArg(u->name) : ErrorArg(unit)});
 }
 
+namespace {
+
+// Whether a point lies on the far half of a transverse projection, more than
+// 90 degrees from its central meridian. Its values lie beyond the pole: in a
+// northern UTM zone a northing of 19,000,000 m is a point at 9 degrees north
+// on the opposite meridian, reached over the North Pole. The poles
+// themselves, where every meridian meets, are on the near side.
+bool farSide(const DomainBox& d, double lon, double lat) {
+    if (!d.transverse || !(std::fabs(lat) < 90 - 1e-9)) return false;
+    double dl = std::fmod(lon - d.meridian, 360.0);
+    if (dl > 180) dl -= 360;
+    if (dl < -180) dl += 360;
+    return std::fabs(dl) > 90;
+}
+
+}  // namespace
+
 // Whether projected values map to a point of the earth: an inverse
 // projection gives some longitude and latitude for values far outside the
 // projection's domain (a northing of 1e12 m comes out near 32 degrees in a
 // UTM zone), which then do not project back to the values. 1 cm covers the
-// round-off of every inverse projection inside its domain.
-bool projectsBack(PJ* toGeo, const PJ_COORD& in) {
+// round-off of every inverse projection inside its domain. A transverse
+// projection maps the far half of the earth as well, and exactly; there
+// the side of its point decides.
+bool projectsBack(PJ* toGeo, const DomainBox& d, const PJ_COORD& in) {
     PJ_COORD g = proj_trans(toGeo, PJ_FWD, in);
     bool ok = true;
     if (g.v[0] != HUGE_VAL && std::isfinite(g.v[0]) && std::isfinite(g.v[1])) {
+        if (farSide(d, g.v[0], g.v[1])) {
+            proj_errno_reset(toGeo);
+            return false;
+        }
         PJ_COORD b = proj_trans(toGeo, PJ_INV, g);
         ok = std::isfinite(b.v[0]) && std::isfinite(b.v[1]) && std::fabs(b.v[0] - in.v[0]) <= 0.01 &&
              std::fabs(b.v[1] - in.v[1]) <= 0.01;
@@ -152,9 +175,10 @@ bool projectsBack(PJ* toGeo, const PJ_COORD& in) {
 
 namespace {
 
-bool comesBack(PJ* toGeo, double x, double y, double tolerance) {
+bool comesBack(PJ* toGeo, const DomainBox& d, double x, double y, double tolerance) {
     PJ_COORD g = proj_trans(toGeo, PJ_FWD, proj_coord(x, y, 0, 0));
     if (g.v[0] == HUGE_VAL || !std::isfinite(g.v[0]) || !std::isfinite(g.v[1])) return false;
+    if (farSide(d, g.v[0], g.v[1])) return false;
     PJ_COORD b = proj_trans(toGeo, PJ_INV, g);
     return std::isfinite(b.v[0]) && std::isfinite(b.v[1]) && std::fabs(b.v[0] - x) <= tolerance &&
            std::fabs(b.v[1] - y) <= tolerance;
@@ -165,9 +189,9 @@ bool comesBack(PJ* toGeo, double x, double y, double tolerance) {
 // kept only when a dense grid of round trips across it comes back a hundred
 // times tighter than the check asks; where some do not, the box shrinks
 // toward its middle. A point outside the box still gets the round trip, so
-// the box only has to be safe, not large.
-DomainBox findDomainBox(const CoordSystem& cs, int zone, PJ* toGeo) {
-    DomainBox box;
+// the box only has to be safe, not large. It holds no value of the far
+// half of a transverse projection (`box` comes with its meridian set).
+DomainBox findDomainBox(const CoordSystem& cs, int zone, PJ* toGeo, DomainBox box) {
     double w = 0, s = 0, e = 0, n = 0;
     bool have = false;
     if (cs.hasArea && cs.area[0] < cs.area[2] && cs.area[1] < cs.area[3]) {
@@ -202,16 +226,63 @@ DomainBox findDomainBox(const CoordSystem& cs, int zone, PJ* toGeo) {
         bool ok = true;
         for (int i = 0; ok && i <= kCheck; ++i)
             for (int j = 0; ok && j <= kCheck; ++j)
-                ok = comesBack(toGeo, x0 + (x1 - x0) * i / kCheck, y0 + (y1 - y0) * j / kCheck, 1e-4);
+                ok = comesBack(toGeo, box, x0 + (x1 - x0) * i / kCheck, y0 + (y1 - y0) * j / kCheck, 1e-4);
         proj_errno_reset(toGeo);
         if (ok) {
-            box = {true, x0, y0, x1, y1};
+            box.valid = true;
+            box.x0 = x0, box.y0 = y0, box.x1 = x1, box.y1 = y1;
             break;
         }
         const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) * 0.375, hy = (y1 - y0) * 0.375;
         x0 = cx - hx, x1 = cx + hx, y0 = cy - hy, y1 = cy + hy;
     }
     return box;
+}
+
+// The value of one parameter ("+lon_0=") of a PROJ step; false when the
+// step does not give it.
+bool stepParameter(const std::string& step, const char* key, double& v) {
+    const std::string k = std::string(" ") + key;
+    const std::string padded = " " + step;
+    size_t p = padded.find(k);
+    if (p == std::string::npos) return false;
+    p += k.size();
+    size_t e = padded.find(' ', p);
+    return parseDouble(padded.substr(p, e == std::string::npos ? std::string::npos : e - p), v);
+}
+
+// Whether the projection of a system (zone filled in) is transverse, and its
+// central meridian, read from the step that PROJ is given: transverse
+// Mercator in each of PROJ's forms, and Cassini-Soldner.
+DomainBox transverseSide(const CoordSystem& cs, int zone) {
+    DomainBox d;
+    if (!zonedKind(cs)) return d;
+    Ell any;
+    any.a = 6378137;
+    any.rf = 298.257223563;
+    Steps st;
+    if (!sideSteps(cs.number, zone, any, st) || st.empty()) return d;
+    const std::string& step = st.front().def;
+    static const char* const kTransverse[] = {"tmerc", "etmerc", "utm", "gstmerc", "cass"};
+    std::string name;
+    for (const std::string& w : words(step))
+        if (w.compare(0, 6, "+proj=") == 0) {
+            name = w.substr(6);
+            break;
+        }
+    bool transverse = false;
+    for (const char* t : kTransverse) transverse = transverse || name == t;
+    if (!transverse) return d;
+    double lon0 = 0, utmZone = 0;
+    if (name == "utm") {
+        if (!stepParameter(step, "+zone=", utmZone)) return d;
+        lon0 = 6 * utmZone - 183;
+    } else if (!stepParameter(step, "+lon_0=", lon0)) {
+        lon0 = 0;  // PROJ's default
+    }
+    d.transverse = true;
+    d.meridian = lon0;
+    return d;
 }
 
 }  // namespace
@@ -222,7 +293,8 @@ DomainBox domainBox(const CoordSystem& cs, uint16_t ref, int zone, PJ*& toGeo) {
     if (!toGeo) return {};
     auto& boxes = ts().boxes;
     auto it = boxes.find(k);
-    if (it == boxes.end()) it = boxes.emplace(k, findDomainBox(cs, zone, toGeo)).first;
+    if (it == boxes.end())
+        it = boxes.emplace(k, findDomainBox(cs, zone, toGeo, transverseSide(cs, zone))).first;
     return it->second;
 }
 
@@ -230,7 +302,7 @@ bool insideDomain(const CoordSystem& cs, uint16_t ref, int zone, const PJ_COORD&
     PJ* P = nullptr;
     const DomainBox box = domainBox(cs, ref, zone, P);
     if (!P) return false;
-    if (box.holds(in.v[0], in.v[1]) || projectsBack(P, in)) return true;
+    if (box.holds(in.v[0], in.v[1]) || projectsBack(P, box, in)) return true;
     return fail(ErrorCode::OutsideDomain, {fixText(x, 3), fixText(y, 3), cs.number});
 }
 
@@ -267,6 +339,11 @@ double centralMeridian(const CoordSystem& cs, const ZoneFamily& fam, int zone) {
         return -9999;
     }
     if (cs.kind == CsKind::Projected && !cs.steps.empty()) {
+        // PROJ's utm form names the zone, not the meridian.
+        double utmZone;
+        if (cs.steps.front().find("+proj=utm ") != std::string::npos &&
+            stepParameter(cs.steps.front(), "+zone=", utmZone))
+            return 6 * utmZone - 183;
         for (const char* key : {"+lon_0=", "+lonc="}) {
             size_t p = cs.steps.front().find(key);
             if (p == std::string::npos) continue;

@@ -98,9 +98,16 @@ struct OpKeyHash {
 // Projected values (metres, zone prefix removed) inside which a source
 // projection is known to map to the earth and back, so that the round trip
 // of the domain check can be skipped; empty when no such box was found.
+// A transverse projection (transverse Mercator, Cassini) goes on past the
+// poles onto the far half of the earth, where its values come back from the
+// round trip as well: for one, `transverse` is set and `meridian` is its
+// central meridian (degrees), so that the check can refuse a value whose
+// point lies more than 90 degrees from it.
 struct DomainBox {
     bool valid = false;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool transverse = false;
+    double meridian = 0;
     bool holds(double x, double y) const { return valid && x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 

@@ -258,11 +258,11 @@ class Db:
             "order by coordinate_system_order", (cs[0], str(cs[1])))]
 
     def geodetic(self, auth, code):
-        r = self.one("select name, datum_auth_name, datum_code, deprecated from geodetic_crs "
+        r = self.one("select name, datum_auth_name, datum_code, deprecated, type from geodetic_crs "
                      "where auth_name=? and code=?", (auth, str(code)))
         if not r:
             raise GenError("geodetic CRS %s:%s not in proj.db" % (auth, code))
-        return {"name": r[0], "datum": (r[1], r[2]), "deprecated": r[3]}
+        return {"name": r[0], "datum": (r[1], r[2]), "deprecated": r[3], "type": r[4]}
 
     def datum_ellipsoid(self, datum):
         r = self.one("select ellipsoid_auth_name, ellipsoid_code from geodetic_datum where auth_name=? and code=?",
@@ -861,6 +861,12 @@ def build_ref(builder, num, entry):
     if m:
         geo_code = int(m.group(2))
         g = db.geodetic("EPSG", geo_code)
+        # The code also becomes the EPSG code of our geographic system on this
+        # datum (catalogue_epsg.txt), so it must name the geographic 2D CRS,
+        # not the geocentric or 3D one of the same datum.
+        if g["type"] != "geographic 2D":
+            raise GenError("%s: EPSG:%d is a %s CRS; give the geographic 2D CRS of the datum"
+                           % (where, geo_code, g["type"]))
         ell_auth, ell_code = db.datum_ellipsoid(g["datum"])
         ext = db.extent("geodetic_crs", "EPSG", geo_code)
         if ext:

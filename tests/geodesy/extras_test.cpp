@@ -44,6 +44,11 @@ TEST_F(GeodesyTest, ExtraValuesOfTheLastTransformation) {
     EXPECT_EQ(e.v[6], 9);
     EXPECT_NE(e.v[4], 9.5);  // on DHDN the longitude differs
     EXPECT_NEAR(e.v[4], 9.5, 1e-2);
+    // A system in PROJ's utm form (MGA94 zone 56): the meridian of its zone.
+    ASSERT_TRUE(coordtransex(153.03, -27.47, nullptr, 6, 83, 1000, 1000, 0, &x, &y, &t, 747, 83, 1000, 1000, 0));
+    ASSERT_TRUE(extras(e));
+    EXPECT_EQ(e.v[6], 153);
+    EXPECT_LT(e.v[7], 0);  // east of it in the south: negative
     // A failed transformation leaves no extra values.
     EXPECT_FALSE(coordtransex(9.5, 95, nullptr, 6, 10, 1000, 1000, 0, &x, &y, &t, 3, 10, 1000, 32, 0));
     EXPECT_FALSE(extras(e));

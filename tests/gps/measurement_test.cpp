@@ -211,6 +211,12 @@ TEST(GpsMeasurementCalc, TransformsThroughTheGeodesyFront) {
     EXPECT_EQ(r.east, "-11.51667");
     EXPECT_EQ(r.north, "-48.11730");
     EXPECT_EQ(r.height, "592.300");
+    // A height no receiver on or near the earth can measure is refused with
+    // the library's reason, not handed back as a number.
+    r = trevantoTransform(target)(1131.0, 4807.038, 2e7);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("The ellipsoidal height 20000000.000 m is not plausible"), std::string::npos) << r.error;
+    EXPECT_EQ(r.height, "");
     target.coordSystem = 60000;  // no such system
     r = trevantoTransform(target)(1131.0, 4807.038, 0);
     EXPECT_FALSE(r.ok);

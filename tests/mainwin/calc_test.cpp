@@ -183,6 +183,27 @@ TEST_F(CalcTest, LibraryFailureClearsTheTargetAndShowsTheLibraryText) {
     EXPECT_EQ(text(w.KOORDQX()), "10.50000000");
 }
 
+// A height below the earth's centre is refused with the library's reason
+// instead of coming out on the far side of the earth with a target height
+// too long for its field.
+TEST_F(CalcTest, HeightBelowTheEarthsCentreIsRefusedWithTheLibraryText) {
+    DTAKOORDTRANS& w = window();
+    w.PROSET3DMODUS(true, true);
+    source(w, 6, 10, 1000, 0);
+    target(w, 2, 1, 1, 3, true);
+    w.KOORDZX(USUAL("OLD"));
+    w.ELLHGTZ(USUAL("OLD"));
+    w.KOORDQX(USUAL("10.5"));
+    w.KOORDQY(USUAL("51.2"));
+    w.ELLHGTQ(USUAL("-6400000"));
+    w.BERECHNEN();
+    EXPECT_EQ(text(w.KOORDZX()), "");
+    EXPECT_EQ(text(w.ELLHGTZ()), "");
+    ASSERT_TRUE(goMsg);
+    // The height as the library names it, in either language.
+    EXPECT_NE(goMsg->GETFEHLER().find("-6400000.000 m"), std::string::npos) << goMsg->GETFEHLER();
+}
+
 TEST_F(CalcTest, EmptySourceDoesNothing) {
     DTAKOORDTRANS& w = window();
     source(w, 6, 10, 1000, 0);
