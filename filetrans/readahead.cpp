@@ -45,7 +45,7 @@ READAHEAD::READAHEAD(RUNCONTEXT& run, COORDREADER& reader, COORDWRITER& writer,
       parser_(reader.lineParser(run)),
       formatter_(writer.lineFormatter(run)),
       holdLines_(holdLines),
-      workers_(std::max(2u, threads)) {
+      workers_(std::max(1u, threads)) {
     for (int k = 0; k < 2; ++k) {
         BLOCK& b = blocks_[k];
         b.records.resize(kBlock);
@@ -67,7 +67,9 @@ READAHEAD::~READAHEAD() {
 bool READAHEAD::suits(const RUNSETTINGS& w, const COORDREADER& reader, bool extraValues, unsigned& threads) {
     threads = std::min(WorkPool::machineThreads(), 8u);
     const FILETYPE type = sourceTypeOf(w);
-    return threads > 1 && !extraValues && reader.countsLines() && (type == FILETYPE::text || type == FILETYPE::csv) &&
+    // On a single processor the calling thread does the pieces itself; the
+    // blocks still spare the run a message pump for every record.
+    return !extraValues && reader.countsLines() && (type == FILETYPE::text || type == FILETYPE::csv) &&
            !transLibraryReplaced();
 }
 

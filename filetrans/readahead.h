@@ -48,8 +48,8 @@ public:
                     const std::string*& line);
 
     // Whether a run may read ahead: a reader of text or CSV lines and the
-    // real library on a machine with more than one core. threads: how many
-    // threads transform, the calling one included.
+    // real library. threads: how many threads transform, the calling one
+    // included (1 on a single processor).
     static bool suits(const RUNSETTINGS& settings, const COORDREADER& reader, bool extraValues, unsigned& threads);
 
     // A block still with the workers (a run that ends early) is waited for.
