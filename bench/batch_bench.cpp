@@ -1,11 +1,13 @@
 // The fixed cost of the batch command file for the program that drives it:
 // the program is started (greeting off) with a one-point batch file and
 // "$APPCLOSE" waiting in its user folder, and the time from the process
-// start to its end is taken, median of several runs. Beside it, PROJ's
-// cs2cs transforming the same point (also a whole process). The goal is a
-// batch fixed cost of at most 1.0 s; sanitizer builds are slower.
+// start to its end is taken, median of several runs. Beside it, in turn
+// with it, PROJ's cs2cs doing the same transformation of the same point
+// (also a whole process). The goals: at most 0.25 s on a quiet machine and
+// at most 3 times cs2cs at any load; sanitizer builds are slower.
 //
-// Run: build/release/bench/batch_bench [runs]   (default 5, at least 3)
+// Run: build/rel/bench/batch_bench [runs] [--program PATH]   (default 5 runs, at least 3;
+// --program times another build of the program)
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -22,6 +24,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+std::string gProgram = PVX_PROGRAM;
 
 void say(const std::string& s) {
     std::fputs((s + "\n").c_str(), stdout);
@@ -70,7 +74,7 @@ double programRun(const std::filesystem::path& home, std::string& why) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     program.setProcessEnvironment(env);
     const Clock::time_point start = Clock::now();
-    program.start(QString::fromUtf8(PVX_PROGRAM), QStringList());
+    program.start(QString::fromStdString(gProgram), QStringList());
     if (!program.waitForStarted(10000)) {
         why = "the program did not start";
         return -1;
@@ -90,19 +94,26 @@ double programRun(const std::filesystem::path& home, std::string& why) {
     return s;
 }
 
+// cs2cs doing what the program's batch does with its start's set-up:
+// ETRS89 / UTM zone 32 to the same system (the zone taken from the easting
+// there, given here), one point.
 double cs2csRun(std::string& why) {
     QProcess cs2cs;
     const Clock::time_point start = Clock::now();
-    cs2cs.start("cs2cs", {"-f", "%.6f", "+proj=longlat", "+datum=WGS84", "+to", "+proj=utm", "+zone=32",
-                          "+datum=WGS84"});
+    cs2cs.start("cs2cs", {"-f", "%.6f", "EPSG:25832", "EPSG:25832"});
     if (!cs2cs.waitForStarted(10000)) {
         why = "cs2cs (proj-bin) is missing";
         return -1;
     }
-    cs2cs.write("9 51.4\n");
+    cs2cs.write("500000 5700000\n");
     cs2cs.closeWriteChannel();
     cs2cs.waitForFinished(30000);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    const double s = std::chrono::duration<double>(Clock::now() - start).count();
+    if (cs2cs.exitCode() != 0 || !cs2cs.readAllStandardOutput().startsWith("500000.000000")) {
+        why = "cs2cs did not give the point back";
+        return -1;
+    }
+    return s;
 }
 
 }  // namespace
@@ -110,8 +121,13 @@ double cs2csRun(std::string& why) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int runs = 5;
-    if (argc > 1)
-        std::from_chars(argv[1], argv[1] + std::char_traits<char>::length(argv[1]), runs);
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--program" && i + 1 < argc)
+            gProgram = argv[++i];
+        else
+            std::from_chars(a.data(), a.data() + a.size(), runs);
+    }
     runs = std::max(runs, 3);
 
     const std::filesystem::path home = std::filesystem::temp_directory_path() /
@@ -147,15 +163,20 @@ int main(int argc, char** argv) {
     // Other processes on the machine slow every start: the figures say how
     // loaded it was.
     std::string load = readBytes("/proc/loadavg");
-    load = load.substr(0, load.find(' '));
-    say("machine load (1 min) at the end: " + (load.empty() ? std::string("unknown") : load));
+    {
+        std::size_t end = 0;
+        for (int i = 0; i < 3 && end != std::string::npos; ++i)
+            end = load.find(' ', end + (i ? 1 : 0));
+        load = load.substr(0, end);
+    }
+    say("machine load (1, 5, 15 min) at the end: " + (load.empty() ? std::string("unknown") : load));
     const double p = median(program);
     say("batch fixed cost, one point, process start to end (median of " + std::to_string(runs) +
-        "): " + fixed(p, 3) + " s  (goal: at most 1.000 s)");
+        "): " + fixed(p, 3) + " s  (goal on a quiet machine: at most 0.250 s)");
     if (!reference.empty()) {
         const double c = median(reference);
         say("cs2cs, one point, process start to end (median):           " + fixed(c, 3) + " s");
-        say("ratio program / cs2cs: " + fixed(c > 0 ? p / c : 0.0, 1));
+        say("ratio program / cs2cs: " + fixed(c > 0 ? p / c : 0.0, 1) + "  (goal: at most 3.0)");
     } else {
         say("cs2cs: " + why);
     }

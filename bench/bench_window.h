@@ -1,7 +1,7 @@
 // The main window of the file benchmarks, in the benchmark's own process:
 // it selects the benchmark's transformation (ETRS89 UTM zone 32 to DHDN
 // Gauss-Krueger zone 3 through the NTv2 grid BeTA2007) and a file type
-// pair, writes them as a configuration file (*.kna) for the batch command
+// pair (CSV, shapefile or dBase), writes them as a configuration file (*.kna) for the batch command
 // file of a whole-process run, and runs the file engine in process for the
 // engine figures.
 #pragma once
@@ -32,7 +32,7 @@ constexpr uint16_t kTargetSystem = 480, kTargetRef = 17, kTargetZone = 3;  // DH
 const char* const kPeerSource = "EPSG:25832";
 const char* const kPeerTarget = "EPSG:31467";
 
-enum class FileKind { csv, shapefile };
+enum class FileKind { csv, shapefile, dbase };
 
 // The grid file BeTA2007 (BETA2007.gsb) from the program's data or PROJ's;
 // empty when neither has it.
@@ -108,6 +108,7 @@ public:
         f._LTEXTQUELL = f._LTEXTZIEL = false;
         f._LCSVQUELL = f._LCSVZIEL = kind == FileKind::csv;
         f._LSHAPEQUELL = f._LSHAPEZIEL = kind == FileKind::shapefile;
+        f._LDBASEQUELL = f._LDBASEZIEL = kind == FileKind::dbase;
         f._LSEPARATORQUELL = f._LSEPARATORZIEL = true;
         f._CSEPARATORQUELL = f._CSEPARATORZIEL = ";";
         f._LNACHKOMMAAUTO = false;

@@ -1,10 +1,14 @@
 // Whole-process runs for the file benchmarks: the program started as a user
 // starts it, driven by a batch command file, beside the peer tools started
-// with an argument vector; wall time and peak resident memory of each
-// process, on all cores or pinned to one with taskset, and the median of
-// several runs.
+// with an argument vector; wall time, CPU time and peak resident memory of
+// each process, on all cores or pinned to one with taskset, and the median
+// of several rounds. A round runs every measured command once, program and
+// peers in turn, so that a change in the machine's load meets all of them
+// alike; BUSY keeps processes spinning beside them to show a machine that
+// is not quiet.
 #pragma once
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -52,7 +57,8 @@ inline std::string findTool(const std::string& name) {
 struct Run {
     bool ok = false;
     double seconds = 0;
-    double peakMiB = 0;  // the process's own peak resident size
+    double cpuSeconds = 0;  // user and system time of the process
+    double peakMiB = 0;     // the process's own peak resident size
 };
 
 struct Command {
@@ -105,6 +111,8 @@ inline Run runProcess(const Command& c, bool oneCore) {
     Run r;
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     r.peakMiB = double(usage.ru_maxrss) / 1024.0;
+    r.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return r;
 }
@@ -132,9 +140,102 @@ Run medianOf(int rounds, const Command& c, bool oneCore, Prepare prepare) {
     return out;
 }
 
+// N processes that spin on the processors while the measured ones run, as
+// other work on a user's machine does; ended when this goes.
+class Busy {
+public:
+    explicit Busy(int n) {
+        for (int i = 0; i < n; ++i) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                volatile unsigned long spin = 0;
+                for (;;)
+                    spin = spin + 1;
+            }
+            if (pid > 0)
+                pids_.push_back(pid);
+        }
+    }
+    ~Busy() {
+        for (const pid_t pid : pids_)
+            ::kill(pid, SIGKILL);
+        for (const pid_t pid : pids_)
+            ::waitpid(pid, nullptr, 0);
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    std::vector<pid_t> pids_;
+};
+
+// One measured command of a round.
+struct Entry {
+    std::string name;
+    Command command;
+    bool oneCore = false;
+    std::function<void()> prepare;  // before each run (remove an old target ...)
+    std::vector<Run> runs;          // one per round
+
+    // The median time and CPU time and the largest peak; not ok when any
+    // run failed.
+    Run median() const {
+        Run out;
+        out.ok = !runs.empty();
+        std::vector<double> t, c;
+        for (const Run& r : runs) {
+            out.ok = out.ok && r.ok;
+            t.push_back(r.seconds);
+            c.push_back(r.cpuSeconds);
+            out.peakMiB = std::max(out.peakMiB, r.peakMiB);
+        }
+        if (!out.ok)
+            return out;
+        std::sort(t.begin(), t.end());
+        std::sort(c.begin(), c.end());
+        out.seconds = t[t.size() / 2];
+        out.cpuSeconds = c[c.size() / 2];
+        return out;
+    }
+};
+
+// `rounds` rounds, each running every entry once in the order given.
+inline void runRounds(int rounds, const std::vector<Entry*>& entries) {
+    for (int i = 0; i < rounds; ++i)
+        for (Entry* e : entries) {
+            if (e->prepare)
+                e->prepare();
+            e->runs.push_back(runProcess(e->command, e->oneCore));
+        }
+}
+
+// The median over the rounds of a run's time less the fixed cost of the
+// same round, never below 0; negative when a run failed.
+inline double netMedian(const Entry& work, const Entry& fixedCost) {
+    std::vector<double> net;
+    for (std::size_t i = 0; i < work.runs.size() && i < fixedCost.runs.size(); ++i) {
+        if (!work.runs[i].ok || !fixedCost.runs[i].ok)
+            return -1;
+        net.push_back(std::max(0.0, work.runs[i].seconds - fixedCost.runs[i].seconds));
+    }
+    if (net.empty())
+        return -1;
+    std::sort(net.begin(), net.end());
+    return net[net.size() / 2];
+}
+
 inline std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The machine's load, as /proc/loadavg gives it over 1, 5 and 15 minutes.
+inline std::string machineLoad() {
+    const std::string text = readAll("/proc/loadavg");
+    std::size_t end = 0;
+    for (int i = 0; i < 3 && end != std::string::npos; ++i)
+        end = text.find(' ', end + (i ? 1 : 0));
+    return text.substr(0, end);
 }
 
 inline void writeAll(const std::string& path, const std::string& text) {
@@ -206,10 +307,59 @@ public:
         });
     }
 
+    // An entry of the rounds: one run of the batch text.
+    Entry entry(const std::string& name, bool oneCore, const std::string& batchText, const std::string& target) const {
+        Entry e;
+        e.name = name;
+        e.command = command();
+        e.oneCore = oneCore;
+        const std::string user = user_;
+        e.prepare = [user, batchText, target] {
+            std::error_code ignored;
+            std::filesystem::remove(target, ignored);
+            writeAll(user + "planovex.$$$", batchText);
+        };
+        return e;
+    }
+
 private:
     std::string exe_, home_, user_;
 };
 
 inline std::string mib(double v) { return fixed(v, 1) + " MiB"; }
+
+// "1.23 s (CPU 4.56 s), peak 12.3 MiB", or FAILED.
+inline std::string described(const Run& r) {
+    if (!r.ok)
+        return "FAILED";
+    return fixed(r.seconds, 2) + " s (CPU " + fixed(r.cpuSeconds, 2) + " s), peak " + mib(r.peakMiB);
+}
+
+// The options every file benchmark takes: --rounds N, --busy N and
+// --program PATH (another build of the program, to compare two builds on
+// the same machine); the rest is left in `rest`.
+struct Options {
+    int rounds = 3;
+    int busy = 0;
+    std::string program;
+    std::vector<std::string> rest;
+};
+
+inline Options options(int argc, char** argv, const std::string& program) {
+    Options o;
+    o.program = program;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--rounds" && i + 1 < argc)
+            o.rounds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--busy" && i + 1 < argc)
+            o.busy = std::max(0, std::atoi(argv[++i]));
+        else if (a == "--program" && i + 1 < argc)
+            o.program = argv[++i];
+        else
+            o.rest.push_back(a);
+    }
+    return o;
+}
 
 }  // namespace procbench

@@ -1,19 +1,23 @@
 // Shapefiles as a user sees them: the program started with a batch command
 // file (greeting off, "$CONFIG", "$INPUT", "$OUTPUT", "$RUN", "$APPCLOSE")
-// transforms generated point shapefiles (with their index and attribute
-// table) from ETRS89 UTM zone 32 to DHDN Gauss-Krueger zone 3 through the
-// NTv2 grid BeTA2007, beside ogr2ogr given the EPSG codes of the same
-// systems (which take the same grid). Whole processes, on all cores and on
-// one (taskset), the median of several runs, each process's peak memory;
-// the target points are checked against ogr2ogr's within 0.1 mm. The
-// program's time is given with its fixed cost and net of it (a one-point
-// shapefile through the same batch file). The in-process figures of the
-// direct run (every vertex through the geodetic library, no start, no batch
-// file) come first, with its peak memory for a small and a large file.
+// transforms generated point and polygon shapefiles (with their index and
+// attribute table) from ETRS89 UTM zone 32 to DHDN Gauss-Krueger zone 3
+// through the NTv2 grid BeTA2007, beside ogr2ogr given the EPSG codes of
+// the same systems (which take the same grid). Whole processes, on all
+// cores and on one (taskset), program and peer in turn in each round, the
+// median of the rounds, each process's CPU time and peak memory; every
+// target vertex is checked against ogr2ogr's within 0.1 mm. The program's
+// time is given with its fixed cost and net of it (a one-point shapefile
+// through the same batch file in the same round). The in-process figures
+// of the direct run (every vertex through the geodetic library, no start,
+// no batch file) come first, with its peak memory for a small and a large
+// file.
 //
 // Run from a Release build:
-//   build/release/bench/shapefile_bench [--huge] [--rounds N]
-// 1 000 000 points; --huge adds 10 000 000.
+//   build/rel/bench/shapefile_bench [--huge] [--rounds N] [--busy N] [--program PATH] [--no-polygons]
+// 1 000 000 points and 10 000 polygons of 1000 vertices; --huge adds
+// 10 000 000 points; --busy N keeps N processes spinning beside the
+// measured ones; --program times another build of the program.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -178,22 +182,40 @@ void inProcess(const std::string& name, const std::string& dir, int32_t type, ui
          fixed(double(vertices) / best / 1e6, 2) + " M vertices/s)");
 }
 
-// The points of a point shapefile, in record order; empty when it is not
-// one.
+// Every vertex of a point or polygon shapefile, in record order; empty
+// when it holds other shapes or is cut short.
 std::vector<std::pair<double, double>> readPoints(const std::string& shp) {
     std::vector<std::pair<double, double>> pts;
     const std::string data = procbench::readAll(shp);
     if (data.size() < 100)
         return pts;
-    for (std::size_t at = 100; at + 28 <= data.size(); at += 28) {
-        int32_t type;
-        double x, y;
-        std::memcpy(&type, data.data() + at + 8, 4);
-        std::memcpy(&x, data.data() + at + 12, 8);
-        std::memcpy(&y, data.data() + at + 20, 8);
-        if (type != 1)
+    for (std::size_t at = 100; at + 12 <= data.size();) {
+        const auto* b = reinterpret_cast<const unsigned char*>(data.data() + at + 4);
+        const std::size_t length = 2 * (std::size_t(b[0]) << 24 | std::size_t(b[1]) << 16 | std::size_t(b[2]) << 8 | b[3]);
+        if (at + 8 + length > data.size())
             return {};
-        pts.emplace_back(x, y);
+        const char* c = data.data() + at + 8;
+        int32_t type;
+        std::memcpy(&type, c, 4);
+        double x, y;
+        if (type == 1) {
+            std::memcpy(&x, c + 4, 8);
+            std::memcpy(&y, c + 12, 8);
+            pts.emplace_back(x, y);
+        } else if (type == 5) {
+            int32_t parts, points;
+            std::memcpy(&parts, c + 36, 4);
+            std::memcpy(&points, c + 40, 4);
+            const char* v = c + 44 + 4 * std::size_t(parts);
+            for (int32_t i = 0; i < points; ++i) {
+                std::memcpy(&x, v + 16 * std::size_t(i), 8);
+                std::memcpy(&y, v + 16 * std::size_t(i) + 8, 8);
+                pts.emplace_back(x, y);
+            }
+        } else {
+            return {};
+        }
+        at += 8 + length;
     }
     return pts;
 }
@@ -204,13 +226,20 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    int rounds = 3;
-    std::vector<uint64_t> sizes{1000000};
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--huge") == 0)
-            sizes.push_back(10000000);
-        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
-            rounds = std::max(1, std::atoi(argv[++i]));
+    const procbench::Options opt = procbench::options(argc, argv, PVX_PROGRAM);
+    const int rounds = opt.rounds;
+    struct Work {
+        std::string name;
+        int32_t type;
+        uint64_t features;
+        uint32_t ring;
+    };
+    std::vector<Work> works{{"1000000 points", 1, 1000000, 0}, {"10000 polygons of 1000 vertices", 5, 10000, 1000}};
+    for (const std::string& a : opt.rest) {
+        if (a == "--huge")
+            works.push_back({"10000000 points", 1, 10000000, 0});
+        else if (a == "--no-polygons")
+            works.erase(works.begin() + 1);
     }
     char tmpl[] = "/tmp/pvx-shapebench-XXXXXX";
     const char* d = ::mkdtemp(tmpl);
@@ -227,7 +256,8 @@ int main(int argc, char** argv) {
         }
         line("Shapefiles, ETRS89 UTM 32 to DHDN Gauss-Krueger zone 3 with BeTA2007; peer: ogr2ogr " +
              std::string(procbench::kPeerSource) + " to " + procbench::kPeerTarget + "; median of " +
-             std::to_string(rounds) + " runs; threads: " + std::to_string(WorkPool::machineThreads()));
+             std::to_string(rounds) + " rounds; threads: " + std::to_string(WorkPool::machineThreads()) +
+             "; program " + opt.program);
         setmultithreading(1);
 
         // In process: peak memory for a small file, then one a hundred
@@ -242,9 +272,9 @@ int main(int argc, char** argv) {
         line("in-process peak memory after 1 k polygons: " + std::to_string(small) + " KiB; after 100 k polygons: " +
              std::to_string(large) + " KiB");
         inProcess("points", dir, 1, 1000000, 0);
-        inProcess("polygons", dir, 5, 100000, 11);
+        inProcess("polygons", dir, 5, 10000, 1000);
 
-        procbench::Program program(PVX_PROGRAM, dir + "user/");
+        procbench::Program program(opt.program, dir + "user/");
         if (!program.setUp()) {
             line("the program did not start and end with a batch file");
             return 1;
@@ -254,37 +284,43 @@ int main(int argc, char** argv) {
         const std::string ogrExe = procbench::findTool("ogr2ogr");
 
         generate(dir + "one.shp", 1, 1, 0);
-        procbench::Run fixedCost[2];
-        for (int one = 0; one < 2; ++one) {
-            fixedCost[one] = program.median(rounds, one, program.batch(config, dir + "one.shp", dir + "one_gk.shp"),
-                                            dir + "one_gk.shp");
-            line(std::string("fixed cost (one-point batch, ") + (one ? "1 core" : "all cores") +
-                 "): " + fixed(fixedCost[one].seconds, 2) + " s, peak " + procbench::mib(fixedCost[one].peakMiB) +
-                 (fixedCost[one].ok ? "" : " (FAILED)"));
-        }
-        for (const uint64_t n : sizes) {
-            const std::string work = std::to_string(n) + " points";
+        for (const Work& w : works) {
             const std::string src = dir + "p.shp", target = dir + "p_gk.shp", ogrTarget = dir + "p_ogr.shp";
-            generate(src, 1, n, 0);
-            line(work + ":");
-            procbench::Run prog[2], ogr;
+            generate(src, w.type, w.features, w.ring);
+            line(w.name + ":");
+            procbench::Entry fixedCost[2], prog[2], ogr;
+            std::vector<procbench::Entry*> order;
             for (int one = 0; one < 2; ++one) {
-                prog[one] = program.median(rounds, one, program.batch(config, src, target), target);
-                line(std::string("  program, ") + (one ? "1 core" : "all cores") + ": " + fixed(prog[one].seconds, 2) +
-                     " s, peak " + procbench::mib(prog[one].peakMiB) + (prog[one].ok ? "" : " (FAILED)"));
+                const std::string cores = one ? "1 core" : "all cores";
+                fixedCost[one] = program.entry("program one point, " + cores, one,
+                                               program.batch(config, dir + "one.shp", dir + "one_gk.shp"),
+                                               dir + "one_gk.shp");
+                prog[one] = program.entry("program, " + cores, one, program.batch(config, src, target), target);
+                order.push_back(&fixedCost[one]);
+                order.push_back(&prog[one]);
+                if (!one && !ogrExe.empty()) {
+                    ogr.name = "ogr2ogr, all cores";
+                    ogr.command.argv = {ogrExe, "-f", "ESRI Shapefile", "-s_srs", procbench::kPeerSource, "-t_srs",
+                                        procbench::kPeerTarget, ogrTarget, src};
+                    ogr.prepare = [&] {
+                        for (const char* ext : {".shp", ".shx", ".dbf", ".prj", ".cpg"}) {
+                            std::error_code ignored;
+                            std::filesystem::remove(dir + "p_ogr" + ext, ignored);
+                        }
+                    };
+                    order.push_back(&ogr);
+                }
             }
-            if (!ogrExe.empty()) {
-                procbench::Command c;
-                c.argv = {ogrExe, "-f", "ESRI Shapefile", "-s_srs", procbench::kPeerSource, "-t_srs",
-                          procbench::kPeerTarget, ogrTarget, src};
-                ogr = procbench::medianOf(rounds, c, false, [&] {
-                    for (const char* ext : {".shp", ".shx", ".dbf", ".prj", ".cpg"}) {
-                        std::error_code ignored;
-                        std::filesystem::remove(dir + "p_ogr" + ext, ignored);
-                    }
-                });
-                line("  ogr2ogr, all cores: " + fixed(ogr.seconds, 2) + " s, peak " + procbench::mib(ogr.peakMiB) +
-                     (ogr.ok ? "" : " (FAILED)"));
+            {
+                procbench::Busy busy(opt.busy);
+                procbench::runRounds(rounds, order);
+                line("  load after the rounds (1, 5, 15 min): " + procbench::machineLoad() +
+                     "; busy processes beside: " + std::to_string(opt.busy));
+            }
+            for (const procbench::Entry* e : order)
+                line("  " + e->name + ": " + procbench::described(e->median()));
+            const procbench::Run o = ogr.median();
+            if (o.ok) {
                 const auto a = readPoints(target), b = readPoints(ogrTarget);
                 double worst = -1;
                 if (a.size() == b.size() && !a.empty()) {
@@ -295,7 +331,7 @@ int main(int argc, char** argv) {
                     worst *= 1000;
                 }
                 if (worst < 0) {
-                    line("  targets: cannot compare with ogr2ogr (point counts differ or not points)");
+                    line("  targets: cannot compare with ogr2ogr (vertex counts differ or other shapes)");
                     status = 1;
                 } else {
                     line("  targets: largest difference to ogr2ogr " + fixed(worst, 4) + " mm, " +
@@ -305,21 +341,26 @@ int main(int argc, char** argv) {
                 }
             }
             for (int one = 0; one < 2; ++one) {
-                if (!prog[one].ok || !ogr.ok) {
-                    summary.push_back("  " + work + (one ? ", 1 core" : ", all cores") + ": failed");
+                const procbench::Run p = prog[one].median();
+                if (!p.ok || !o.ok) {
+                    summary.push_back("  " + w.name + (one ? ", 1 core" : ", all cores") + ": failed");
                     status = 1;
                     continue;
                 }
-                const double net = prog[one].seconds - fixedCost[one].seconds;
-                summary.push_back("  " + work + (one ? ", 1 core" : ", all cores") + ": program " +
-                                  fixed(prog[one].seconds, 2) + " s (net " + fixed(net, 2) + " s), ogr2ogr " +
-                                  fixed(ogr.seconds, 2) + " s; program / ogr2ogr: " +
-                                  fixed(prog[one].seconds / ogr.seconds, 2) + " (net " + fixed(net / ogr.seconds, 2) +
-                                  ")");
+                const double net = procbench::netMedian(prog[one], fixedCost[one]);
+                summary.push_back("  " + w.name + (one ? ", 1 core" : ", all cores") + ": program " +
+                                  fixed(p.seconds, 2) + " s (net " + fixed(net, 2) + " s, CPU " +
+                                  fixed(p.cpuSeconds, 2) + " s), ogr2ogr " + fixed(o.seconds, 2) +
+                                  " s; ogr2ogr / program: " + fixed(o.seconds / p.seconds, 2) + " (net " +
+                                  (net > 0 ? fixed(o.seconds / net, 2) : std::string("n/a")) + ")");
             }
+            const procbench::Run all = prog[0].median(), one = prog[1].median();
+            if (all.ok && one.ok)
+                summary.push_back("  " + w.name + ": all cores / 1 core: " + fixed(all.seconds / one.seconds, 2));
         }
     }
-    line("Whole processes, median times (net: less the one-point batch):");
+    line("Whole processes, medians (net: less the one-point run of the same round, never below 0; " +
+         std::to_string(opt.busy) + " busy processes):");
     for (const std::string& s : summary)
         line(s);
     std::error_code ignored;

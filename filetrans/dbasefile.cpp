@@ -326,6 +326,8 @@ void DBASEREADER::CLOSE(RUNCONTEXT&) {
 DBASEWRITER::~DBASEWRITER() {
     if (open_)
         dbf::closeArea(kTarget);
+    if (newTable_.isOpen())
+        newTable_.finish();
     dropPrivate();
 }
 
@@ -394,17 +396,38 @@ bool DBASEWRITER::OPEN(RUNCONTEXT& run) {
         const bool ansi = dbf::ansi();
         if (w._LDBASEQUELL && dbf::areaExists(kSource))
             dbf::setAnsi(dbf::tableIsAnsi(kSource));
-        const bool created = dbf::createTable(table_, wanted);
+        const bool created = newTable_.create(table_, wanted);
         dbf::setAnsi(ansi);
-        if (!created || !dbf::useArea(table_, kTarget, kDrivers, true, false))
+        if (!created)
             return fail(run, runtext::kCannotOpen);
-        open_ = true;
+        widths_.clear();
+        for (const dbf::FieldSpec& f : wanted)
+            widths_.push_back(f.width);
     }
     return true;
 }
 
 bool DBASEWRITER::WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& target, int64_t) {
     const RUNSETTINGS& w = run.settings();
+    if (newTable_.isOpen()) {
+        // A new table's coordinate fields are character fields, which take
+        // every text; a copied value that its field cannot take stays blank.
+        const bool copy = w._LFELDUEBERNAHME && w._LDBASEQUELL;
+        values_.clear();
+        if (copy)
+            for (const std::string& v : run.texts._ADBASEVOR)
+                values_.push_back(dbf::FieldValue::ofText(v));
+        for (const std::string& text : coordinateTexts(w, source, target)) {
+            const std::size_t field = values_.size();
+            const int width = field < widths_.size() ? widths_[field] : kCoordinateWidth;
+            values_.push_back(dbf::FieldValue::ofText(dbasePadded(text, width, w._LNULLFUEHREND)));
+        }
+        if (copy)
+            for (const std::string& v : run.texts._ADBASENACH)
+                values_.push_back(dbf::FieldValue::ofText(v));
+        newTable_.append(values_);
+        return !newTable_.failed();
+    }
     if (!open_ || !dbf::appendBlank(kTarget))
         return false;
     int field = 1;
@@ -427,7 +450,7 @@ bool DBASEWRITER::WRITE(RUNCONTEXT& run, const RECORD& source, const RECORD& tar
 }
 
 bool DBASEWRITER::COMMIT(RUNCONTEXT& run) {
-    bool ok = open_ && dbf::closeArea(kTarget);
+    bool ok = newTable_.isOpen() ? newTable_.finish() : open_ && dbf::closeArea(kTarget);
     open_ = false;
     if (ok && !private_.empty())
         ok = copyFileThrough(private_, [&run](const char* data, std::size_t n) {
@@ -443,6 +466,8 @@ bool DBASEWRITER::COMMIT(RUNCONTEXT& run) {
 void DBASEWRITER::DISCARD(RUNCONTEXT& run) {
     if (open_)
         dbf::closeArea(kTarget);
+    if (newTable_.isOpen())
+        newTable_.finish();
     open_ = false;
     dropPrivate();
     run.target().DISCARD();

@@ -109,7 +109,11 @@ private:
     void dropPrivate();
     std::string table_;    // the file the table is built in
     std::string private_;  // a private temporary file (device targets)
-    bool open_ = false;
+    bool open_ = false;    // the table is open in the work area (an extended table)
+    // A new table is written front to back through a buffer instead.
+    platform::dbf::TableWriter newTable_;
+    std::vector<platform::dbf::FieldValue> values_;
+    std::vector<int> widths_;  // of the new table's fields
 };
 
 // The rows of the dispatch table: dBase sources (numeric and alphanumeric)

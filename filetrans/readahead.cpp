@@ -11,8 +11,11 @@ namespace {
 // Records per block: enough to keep the workers busy, few enough that the
 // memory of a run stays small and flat.
 constexpr std::size_t kBlock = 2048;
-// Records a worker takes at a time.
-constexpr std::size_t kRun = 32;
+// Records a thread takes at a time: small, so that a thread the machine
+// holds back holds back few records.
+constexpr std::size_t kRun = 16;
+// A record without work for the workers.
+constexpr std::size_t kNoWork = static_cast<std::size_t>(-1);
 
 std::string* textOf(RUNTEXTS& texts, int i) {
     std::string* t[6] = {&texts._CTEXTVOR,  &texts._CTEXTZWISCHENXY, &texts._CTEXTZWISCHENYZ,
@@ -42,48 +45,48 @@ READAHEAD::READAHEAD(RUNCONTEXT& run, COORDREADER& reader, COORDWRITER& writer,
       parser_(reader.lineParser(run)),
       formatter_(writer.lineFormatter(run)),
       holdLines_(holdLines),
-      workers_(std::max(2u, threads)) {
-    for (BLOCK& b : blocks_) {
+      workers_(std::max(1u, threads)) {
+    for (int k = 0; k < 2; ++k) {
+        BLOCK& b = blocks_[k];
         b.records.resize(kBlock);
         b.toTransform.reserve(kBlock);
+        pieces_[k] = [this, &b](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                transformOne(b, i);
+        };
     }
-    // Each thread takes small runs of records until none are left, so a
-    // thread the machine holds back delays the block by one run at most.
-    job_ = [this](std::size_t, std::size_t) {
-        BLOCK& b = *working_;
-        const std::size_t n = b.toTransform.size();
-        for (;;) {
-            const std::size_t begin = taken_.fetch_add(kRun);
-            if (begin >= n)
-                return;
-            const std::size_t end = std::min(n, begin + kRun);
-            for (std::size_t i = begin; i < end; ++i) {
-                SLOT& s = b.records[b.toTransform[i]];
-                if (s.parse) {
-                    s.status = parser_->PARSE(s.line, s.counter, s.record, textsOf(s.texts), s.error);
-                    if (s.status != lesestatus::READ)
-                        continue;
-                }
-                s.result = TRANSFORMIEREN(*request_, s.record);
-                if (formatter_ && s.result.ok) {
-                    formatter_->FORMAT(s.result.source, s.result.target, textsOf(s.texts), s.out);
-                    s.formatted = true;
-                }
-            }
-        }
-    };
 }
 
 READAHEAD::~READAHEAD() {
-    if (launched_)
-        workers_.wait();
+    // A run that ends early leaves its queued pieces undone.
+    abandon_ = true;
+    for (BLOCK& b : blocks_)
+        finish(b);
 }
 
 bool READAHEAD::suits(const RUNSETTINGS& w, const COORDREADER& reader, bool extraValues, unsigned& threads) {
     threads = std::min(WorkPool::machineThreads(), 8u);
     const FILETYPE type = sourceTypeOf(w);
-    return threads > 1 && !extraValues && reader.countsLines() && (type == FILETYPE::text || type == FILETYPE::csv) &&
+    // On a single processor the calling thread does the pieces itself; the
+    // blocks still spare the run a message pump for every record.
+    return !extraValues && reader.countsLines() && (type == FILETYPE::text || type == FILETYPE::csv) &&
            !transLibraryReplaced();
+}
+
+void READAHEAD::transformOne(BLOCK& b, std::size_t i) const {
+    if (abandon_.load(std::memory_order_relaxed))
+        return;
+    SLOT& s = b.records[b.toTransform[i]];
+    if (s.parse) {
+        s.status = parser_->PARSE(s.line, s.counter, s.record, textsOf(s.texts), s.error);
+        if (s.status != lesestatus::READ)
+            return;
+    }
+    s.result = TRANSFORMIEREN(*request_, s.record);
+    if (formatter_ && s.result.ok) {
+        formatter_->FORMAT(s.result.source, s.result.target, textsOf(s.texts), s.out);
+        s.formatted = true;
+    }
 }
 
 void READAHEAD::read(RUNCONTEXT& run, BLOCK& b) {
@@ -95,6 +98,7 @@ void READAHEAD::read(RUNCONTEXT& run, BLOCK& b) {
         s.error.clear();
         s.counter = ++calls_;
         s.formatted = false;
+        s.work = kNoWork;
         holdLines_ = &s.lines;
         s.status = parser_ ? reader_.TAKELINE(run, s.line, s.error, s.counter)
                            : reader_.READ(run, s.record, s.error, s.counter);
@@ -102,33 +106,24 @@ void READAHEAD::read(RUNCONTEXT& run, BLOCK& b) {
         for (int i = 0; i < 6; ++i)
             s.texts[i] = *textOf(run.texts, i);
         s.parse = parser_ && s.status == lesestatus::READ;
-        if (s.status == lesestatus::READ)
+        if (s.status == lesestatus::READ) {
+            s.work = b.toTransform.size();
             b.toTransform.push_back(b.have);
+        }
         if (s.status == lesestatus::END)
             ended_ = true;
         ++b.have;
     }
 }
 
-void READAHEAD::launch(const TRANSREQUEST& request, BLOCK& b) {
-    request_ = &request;
-    working_ = &b;
-    taken_ = 0;
-    launched_ = true;
-    // The pool's own threads only: the calling thread reads meanwhile.
-    workers_.start(workers_.threads() - 1, job_);
+void READAHEAD::launch(BLOCK& b) {
+    b.job = workers_.post(b.toTransform.size(), kRun, pieces_[&b - blocks_]);
 }
 
-void READAHEAD::collect(BLOCK& b) {
-    workers_.wait();
-    launched_ = false;
-    // A line the parser found no record in has its error line where the
-    // reader would have written it, after the lines it held back.
-    for (const std::size_t i : b.toTransform) {
-        SLOT& s = b.records[i];
-        if (s.parse && (s.status == lesestatus::ERROR || s.status == lesestatus::ERROR_COPY))
-            s.lines.push_back(s.error);
-    }
+void READAHEAD::finish(BLOCK& b) {
+    if (b.job)
+        workers_.finish(b.job);
+    b.job.reset();
 }
 
 LESESTATUS READAHEAD::NEXT(RUNCONTEXT& run, RECORD& record, std::string& error, const TRANSRESULT*& done,
@@ -136,28 +131,39 @@ LESESTATUS READAHEAD::NEXT(RUNCONTEXT& run, RECORD& record, std::string& error, 
     done = nullptr;
     line = nullptr;
     if (next_ == blocks_[out_].have) {
-        // The block in hand is used up: the one with the workers comes
-        // next, and the block after it is read and handed to them while
-        // this one goes out.
-        const TRANSREQUEST& request = run.request();
+        // The block in hand is used up: the one queued after it comes next,
+        // and the block after that is read into the free one while the
+        // workers are still at the coming one.
+        request_ = &run.request();
+        BLOCK& used = blocks_[out_];
         BLOCK& coming = blocks_[1 - out_];
-        if (!launched_) {
+        if (!coming.job) {
             if (ended_)
                 return lesestatus::END;
             read(run, coming);
-            launch(request, coming);
+            launch(coming);
         }
-        collect(coming);
+        finish(used);
+        used.have = 0;
+        if (!ended_) {
+            read(run, used);
+            launch(used);
+        }
         out_ = 1 - out_;
         next_ = 0;
-        if (!ended_) {
-            read(run, blocks_[1 - out_]);
-            launch(request, blocks_[1 - out_]);
-        }
         if (blocks_[out_].have == 0)
             return lesestatus::END;
     }
-    SLOT& s = blocks_[out_].records[next_++];
+    BLOCK& b = blocks_[out_];
+    SLOT& s = b.records[next_++];
+    if (s.work != kNoWork) {
+        // Only now may this thread look at what the workers wrote.
+        workers_.await(b.job, s.work);
+        // A line the parser found no record in has its error line where
+        // the reader would have written it, after the lines it held back.
+        if (s.parse && (s.status == lesestatus::ERROR || s.status == lesestatus::ERROR_COPY))
+            s.lines.push_back(s.error);
+    }
     for (int i = 0; i < 6; ++i)
         textOf(run.texts, i)->swap(s.texts[i]);
     for (const std::string& l : s.lines)

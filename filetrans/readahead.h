@@ -6,16 +6,18 @@
 // The run loop asks READAHEAD::NEXT where it would call the reader. When its
 // block is used up, NEXT reads the next block of records with the reader
 // (holding back the protocol lines the reader writes, and keeping each
-// record's write-through texts apart) and hands it to the worker threads,
-// which do what needs nothing but the record: they parse the lines (a
-// reader with a LINEPARSER only takes its lines from the source on the GUI
-// thread), transform the records and make the target lines (a writer with
-// a LINEFORMATTER). Meanwhile NEXT hands out the records of the block the
-// workers finished before, one by one: the run's texts are put back as
-// the reader and the writer left them for that record and its held-back
-// protocol lines are written before NEXT returns; the run appends the
-// record's target line as it stands. So reading and writing on the GUI
-// thread and the work on the others overlap.
+// record's write-through texts apart) and queues it for the worker threads
+// in small pieces, which do what needs nothing but the record: they parse
+// the lines (a reader with a LINEPARSER only takes its lines from the
+// source on the GUI thread), transform the records and make the target
+// lines (a writer with a LINEFORMATTER). The block is read while the
+// workers still do the one before, and NEXT hands out the records of that
+// one by one, each as soon as its piece is done (taking pieces itself while
+// it waits): the run's texts are put back as the reader and the writer left
+// them for that record and its held-back protocol lines are written before
+// NEXT returns; the run appends the record's target line as it stands. So
+// reading and writing on the GUI thread and the work on the others overlap,
+// and a worker the machine holds back delays one piece, not the block.
 //
 // It serves only readers that count lines and keep no state in the run
 // besides the per-record texts (text and CSV lines), and only the real
@@ -46,8 +48,8 @@ public:
                     const std::string*& line);
 
     // Whether a run may read ahead: a reader of text or CSV lines and the
-    // real library on a machine with more than one core. threads: how many
-    // threads transform, the calling one included.
+    // real library. threads: how many threads transform, the calling one
+    // included (1 on a single processor).
     static bool suits(const RUNSETTINGS& settings, const COORDREADER& reader, bool extraValues, unsigned& threads);
 
     // A block still with the workers (a run that ends early) is waited for.
@@ -58,6 +60,7 @@ public:
 private:
     struct SLOT {
         LESESTATUS status = lesestatus::END;
+        std::size_t work = 0;  // its index in the block's work (kNoWork: none)
         int64_t counter = 0;
         bool parse = false;      // line waits for the parser
         bool formatted = false;  // out holds the target line
@@ -73,6 +76,7 @@ private:
         std::vector<SLOT> records;
         std::vector<std::size_t> toTransform;
         std::size_t have = 0;
+        WorkPool::Job job;  // the workers' pieces of it, while queued
     };
     // The number formatters put the runtime's decimal separator to "." for
     // each call and back; with "." in place for the whole run they only
@@ -89,10 +93,11 @@ private:
     };
     // Reads a block with the reader (on the calling thread).
     void read(RUNCONTEXT& run, BLOCK& b);
-    // Hands a block read to the workers, who parse, transform and format
-    // it while the calling thread goes on; collect() waits for them.
-    void launch(const TRANSREQUEST& request, BLOCK& b);
-    void collect(BLOCK& b);
+    // Queues a block read for the workers, who parse, transform and format
+    // it while the calling thread goes on; finish() waits for all of it.
+    void launch(BLOCK& b);
+    void finish(BLOCK& b);
+    void transformOne(BLOCK& b, std::size_t i) const;
 
     COORDREADER& reader_;
     const LINEPARSER* parser_ = nullptr;
@@ -100,16 +105,14 @@ private:
     std::vector<std::string>*& holdLines_;
     POINTFORWORKERS point_;
     WorkPool workers_;
-    // Two blocks: one handed out record by record while the workers do the
-    // other, which the calling thread has just read.
+    // Two blocks: one handed out record by record while the calling thread
+    // reads the other, and the workers do what is queued of both.
     BLOCK blocks_[2];
-    int out_ = 0;             // the block being handed out
-    bool launched_ = false;   // the other block is with the workers
-    BLOCK* working_ = nullptr;
+    int out_ = 0;  // the block being handed out
     const TRANSREQUEST* request_ = nullptr;
-    std::atomic<std::size_t> taken_{0};
-    std::function<void(std::size_t, std::size_t)> job_;
+    WorkPool::Piece pieces_[2];
     std::size_t next_ = 0;
+    std::atomic<bool> abandon_{false};
     int64_t calls_ = 0;
     bool ended_ = false;
 };

@@ -327,12 +327,14 @@ private:
             ahead = std::make_unique<READAHEAD>(run_, *reader_, *writer_, run_.holdLines, threads);
         }
 
+        // A table's records, too, come faster than that.
+        const bool timedPump = ahead || sourceTypeOf(s()) == FILETYPE::dbase;
         for (;;) {
             ++records_;
             ++lines_;
             // Read ahead, records come faster than a window needs its
             // messages: the pump runs once per 10 ms (a screen frame) there.
-            if (!ahead || pumpDue())
+            if (!timedPump || pumpDue())
                 platform::pumpMessages();
             if (frame_.cancelRequested()) {
                 run_.SCHREIBEFEHLER(label_ + " " + counted(records_) + ": " + frame_.text(runtexts::kCancelled));

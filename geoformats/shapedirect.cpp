@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <vector>
 
@@ -51,6 +52,8 @@ bool writeWholeFile(const std::string& path, const std::string& bytes) {
 // of a run flat and the pump and cancel checks frequent.
 constexpr std::size_t kBlockRecords = 4096;
 constexpr std::size_t kBlockVertices = 65536;
+// Vertices a thread takes at a time from the block.
+constexpr std::size_t kPieceVertices = 512;
 
 struct Range {
     bool set = false;
@@ -66,7 +69,134 @@ struct PendingShape {
     int32_t number = 0;
     std::string content;
     ShapeGeometry g;
+    Range range;                      // of its vertices once transformed (a record in one piece)
+    GeoPoint lastSource, lastTarget;  // its last vertex, before and after
 };
+
+// A piece of a block's work for one thread: whole records [first, last),
+// or, of a record longer than a piece, its vertices [from, to).
+struct Piece {
+    std::size_t first = 0, last = 0;
+    bool part = false;
+    uint32_t from = 0, to = 0;
+    uint64_t vertices = 0;
+    Range range;  // of the part's vertices
+    // The first vertex that the library refused, if any.
+    bool failed = false;
+    std::size_t failedRecord = 0;
+    uint32_t failedVertex = 0;
+    std::string error;
+};
+
+struct Block {
+    std::vector<PendingShape> records;
+    std::size_t used = 0;
+    uint64_t vertexCount = 0;
+    int gatherError = 0;
+    bool last = false;  // nothing is read after it
+    std::vector<Piece> pieces;
+    WorkPool::Job job;
+    WorkPool::Piece work;
+};
+
+// Cuts the block's records into pieces of about kPieceVertices vertices.
+void cutPieces(Block& b) {
+    b.pieces.clear();
+    Piece run;
+    for (std::size_t n = 0; n < b.used; ++n) {
+        const PendingShape& r = b.records[n];
+        const uint32_t v = r.content.empty() ? 0 : r.g.numPoints;
+        if (v > kPieceVertices) {
+            if (n > run.first) {
+                run.last = n;
+                b.pieces.push_back(run);
+            }
+            for (uint32_t from = 0; from < v; from += static_cast<uint32_t>(kPieceVertices)) {
+                Piece part;
+                part.first = n;
+                part.last = n + 1;
+                part.part = true;
+                part.from = from;
+                part.to = static_cast<uint32_t>(std::min<uint64_t>(v, from + kPieceVertices));
+                part.vertices = part.to - part.from;
+                b.pieces.push_back(part);
+            }
+            run = Piece();
+            run.first = n + 1;
+            continue;
+        }
+        run.vertices += v;
+        if (run.vertices >= kPieceVertices) {
+            run.last = n + 1;
+            b.pieces.push_back(run);
+            run = Piece();
+            run.first = n + 1;
+        }
+    }
+    if (b.used > run.first) {
+        run.last = b.used;
+        b.pieces.push_back(run);
+    }
+}
+
+// Transforms vertices [from, to) of record n in place in its content and
+// takes their range; false at a vertex the library refused (noted in the
+// piece).
+bool transformVertices(PendingShape& r, std::size_t n, uint32_t from, uint32_t to, Range& range, Piece& piece,
+                       const PointTransform& transform) {
+    const ShapeGeometry& g = r.g;
+    unsigned char* data = byteorder::at(r.content, 0);
+    range = Range();
+    for (uint32_t i = from; i < to; ++i) {
+        unsigned char* xy = data + g.points + 16ull * i;
+        unsigned char* zp = g.zRead ? data + g.zValues + 8ull * i : nullptr;
+        const GeoPoint src{byteorder::leF64(xy), byteorder::leF64(xy + 8), zp ? byteorder::leF64(zp) : 0.0};
+        const TransformResult t = transform(src, g.zRead);
+        if (!t.ok) {
+            piece.failed = true;
+            piece.failedRecord = n;
+            piece.failedVertex = i;
+            piece.error = t.error;
+            return false;
+        }
+        const GeoPoint& dst = t.point;
+        if (i == from) {
+            range.lo[0] = range.hi[0] = dst.x;
+            range.lo[1] = range.hi[1] = dst.y;
+            if (zp)
+                range.lo[2] = range.hi[2] = dst.z;
+        } else {
+            range.widen(0, dst.x);
+            range.widen(1, dst.y);
+            if (zp)
+                range.widen(2, dst.z);
+        }
+        byteorder::putLeF64(xy, dst.x);
+        byteorder::putLeF64(xy + 8, dst.y);
+        if (zp)
+            byteorder::putLeF64(zp, dst.z);
+        if (i + 1 == g.numPoints) {
+            r.lastSource = src;
+            r.lastTarget = dst;
+        }
+    }
+    return true;
+}
+
+void transformPiece(Block& b, Piece& piece, const PointTransform& transform) {
+    piece.failed = false;
+    if (piece.part) {
+        transformVertices(b.records[piece.first], piece.first, piece.from, piece.to, piece.range, piece, transform);
+        return;
+    }
+    for (std::size_t n = piece.first; n < piece.last; ++n) {
+        PendingShape& r = b.records[n];
+        if (r.content.empty() || r.g.numPoints == 0)
+            continue;
+        if (!transformVertices(r, n, 0, r.g.numPoints, r.range, piece, transform))
+            return;
+    }
+}
 
 // Puts the record's own box and Z range into its content and widens the
 // file's box and Z range by them.
@@ -171,147 +301,176 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
     Range file;                   // box (axes 0, 1) and Z range (axis 2)
     bool fileZ = false;
     bool hintShown = false;
+    uint64_t gathered = 0;        // vertices read so far
     GeoPoint lastSource, lastTarget;
 
-    // Records are read in blocks; the vertices of a block are transformed
-    // together (on several threads when the transformation allows it), and
-    // the records are then completed and written one after the other in
-    // their order, so the target is the same whatever the number of threads.
+    // Records are read in blocks. The vertices of a block are transformed
+    // in place in the records' contents, in small pieces on several threads
+    // when the transformation allows it, while this thread reads the next
+    // block and writes the one before; the records are completed and
+    // written one after the other in their order, so the target is the same
+    // whatever the number of threads.
     WorkPool pool(hooks.workers);
-    std::vector<PendingShape> block(kBlockRecords);
-    std::vector<GeoPoint> sources;
-    std::vector<unsigned char> withHeight;
-    std::vector<TransformResult> results;
-    bool atEnd = false;
-    while (runOk && !atEnd) {
+    Block blocks[2];
+    // Set when the run ends early: what the threads still hold is dropped.
+    std::atomic<bool> dropped{false};
+    for (Block& b : blocks) {
+        b.records.resize(kBlockRecords);
+        b.work = [&b, &transform, &dropped](std::size_t begin, std::size_t end) {
+            for (std::size_t p = begin; p < end && !dropped.load(std::memory_order_relaxed); ++p)
+                transformPiece(b, b.pieces[p], transform);
+        };
+    }
+
+    // Reads a block and hands it to the threads.
+    auto gather = [&](Block& b) {
         hooks.pumpMessages();
-        // Gather. A read error is reported after the records before it,
-        // which may end the run with an error of their own first.
-        std::size_t used = 0;
-        std::size_t vertexCount = 0;
-        int gatherError = 0;
-        while (used < block.size() && vertexCount < kBlockVertices) {
+        b.used = 0;
+        b.vertexCount = 0;
+        b.gatherError = 0;
+        b.last = false;
+        // A read error is reported after the records before it, which may
+        // end the run with an error of their own first.
+        while (b.used < b.records.size() && b.vertexCount < kBlockVertices) {
             if (hooks.cancelled()) {
                 res.cancelled = true;
-                atEnd = true;
+                b.last = true;
                 break;
             }
-            PendingShape& r = block[used];
+            PendingShape& r = b.records[b.used];
             int32_t words = 0;
             int error = 0;
             const auto step = reader.next(r.number, r.content, words, error);
             if (step == ShapeSourceReader::Step::end) {
-                atEnd = true;
+                b.last = true;
                 break;
             }
             if (step == ShapeSourceReader::Step::error) {
-                gatherError = error;
+                b.gatherError = error;
+                b.last = true;
                 break;
             }
+            r.g = ShapeGeometry();
             if (!r.content.empty()) {
                 if (const int e = locateShape(r.content, r.g)) {
-                    gatherError = e;
+                    b.gatherError = e;
+                    b.last = true;
                     break;
                 }
-                if (!hintShown && res.vertices + vertexCount == 0 && hooks.mode3D && r.g.type != 0 &&
+                if (!hintShown && gathered + b.vertexCount == 0 && hooks.mode3D && r.g.type != 0 &&
                     !shapeCarriesZ(r.g.type)) {
                     hooks.showHint(hooks.textOf(runtexts::kNoSourceHeights));
                     hintShown = true;
                 }
-                vertexCount += r.g.numPoints;
+                b.vertexCount += r.g.numPoints;
             }
-            ++used;
+            ++b.used;
         }
+        gathered += b.vertexCount;
+        cutPieces(b);
+        b.job = pool.post(b.pieces.size(), 1, b.work);
+    };
 
-        // Transform.
-        sources.resize(vertexCount);
-        withHeight.resize(vertexCount);
-        results.resize(vertexCount);
-        std::size_t k = 0;
-        for (std::size_t n = 0; n < used; ++n) {
-            const PendingShape& r = block[n];
-            if (r.content.empty())
-                continue;
-            const unsigned char* data = byteorder::at(r.content, 0);
-            for (uint32_t i = 0; i < r.g.numPoints; ++i, ++k) {
-                const unsigned char* xy = data + r.g.points + 16ull * i;
-                const unsigned char* zp = r.g.zRead ? data + r.g.zValues + 8ull * i : nullptr;
-                sources[k] = {byteorder::leF64(xy), byteorder::leF64(xy + 8), zp ? byteorder::leF64(zp) : 0.0};
-                withHeight[k] = r.g.zRead ? 1 : 0;
+    // Completes and writes the records of a block in their order, up to a
+    // vertex the library refused: the record would be half transformed, so
+    // the run ends there and leaves no target.
+    auto write = [&](Block& b) {
+        std::size_t awaited = 0;  // pieces done
+        std::size_t q = 0;        // the first piece of the record in hand
+        uint64_t sincePump = 0;
+        // A single long record pumps the messages between its steps.
+        const bool stepped = b.vertexCount > kBlockVertices;
+        for (std::size_t n = 0; n < b.used && runOk; ++n) {
+            while (awaited < b.pieces.size() && b.pieces[awaited].first <= n) {
+                pool.await(b.job, awaited);
+                sincePump += b.pieces[awaited].vertices;
+                ++awaited;
+                if (stepped && sincePump >= kBlockVertices && awaited < b.pieces.size()) {
+                    hooks.pumpMessages();
+                    sincePump = 0;
+                }
             }
-        }
-        // A single long record is transformed in steps, with the message
-        // pump between them.
-        for (std::size_t from = 0; from < vertexCount; from += kBlockVertices) {
-            const std::size_t to = std::min(vertexCount, from + kBlockVertices);
-            pool.run(to - from, [&](std::size_t begin, std::size_t end) {
-                for (std::size_t v = from + begin; v < from + end; ++v)
-                    results[v] = transform(sources[v], withHeight[v] != 0);
-            });
-            if (to < vertexCount)
-                hooks.pumpMessages();
-        }
-
-        // Complete and write, in record order.
-        k = 0;
-        for (std::size_t n = 0; n < used && runOk; ++n) {
-            PendingShape& r = block[n];
+            while (q < b.pieces.size() && b.pieces[q].last <= n)
+                ++q;
+            PendingShape& r = b.records[n];
             if (r.content.empty()) {
                 writer.writeEmptyRecord(r.number);
                 continue;
             }
             const ShapeGeometry& g = r.g;
-            Range rec;
-            unsigned char* data = byteorder::at(r.content, 0);
-            for (uint32_t i = 0; i < g.numPoints; ++i, ++k) {
-                const TransformResult& t = results[k];
-                if (!t.ok) {
-                    // The record would be half transformed: the run ends and
-                    // leaves no target.
-                    runOk = false;
-                    errorText = t.error;
-                    break;
-                }
-                ++res.vertices;
-                const GeoPoint& dst = t.point;
-                unsigned char* xy = data + g.points + 16ull * i;
-                unsigned char* zp = g.zRead ? data + g.zValues + 8ull * i : nullptr;
-                if (i == 0) {
-                    rec.lo[0] = rec.hi[0] = dst.x;
-                    rec.lo[1] = rec.hi[1] = dst.y;
-                    if (zp)
-                        rec.lo[2] = rec.hi[2] = dst.z;
-                } else {
-                    rec.widen(0, dst.x);
-                    rec.widen(1, dst.y);
-                    if (zp)
-                        rec.widen(2, dst.z);
-                }
-                byteorder::putLeF64(xy, dst.x);
-                byteorder::putLeF64(xy + 8, dst.y);
-                if (zp)
-                    byteorder::putLeF64(zp, dst.z);
-                lastSource = sources[k];
-                lastTarget = dst;
-                if (hooks.tick()) {
-                    if (hooks.showCoordinates)
-                        hooks.showCoordinates(lastSource, dst);
-                    hooks.showProgress(hooks.textOf(runtexts::kPoint) + ": " + std::to_string(res.vertices));
+            Range rec = r.range;
+            const Piece* refused = nullptr;
+            if (q < b.pieces.size() && !b.pieces[q].part) {
+                if (b.pieces[q].failed && b.pieces[q].failedRecord == n)
+                    refused = &b.pieces[q];
+            } else {
+                for (std::size_t k = q; k < b.pieces.size() && b.pieces[k].part && b.pieces[k].first == n; ++k) {
+                    const Piece& part = b.pieces[k];
+                    if (part.failed) {
+                        refused = &part;
+                        break;
+                    }
+                    if (k == q) {
+                        rec = part.range;
+                    } else {
+                        for (int axis = 0; axis < 3; ++axis) {
+                            rec.widen(axis, part.range.lo[axis]);
+                            rec.widen(axis, part.range.hi[axis]);
+                        }
+                    }
                 }
             }
-            if (!runOk)
+            if (refused) {
+                runOk = false;
+                errorText = refused->error;
+                res.vertices += refused->failedVertex;
                 break;
-            if (g.numPoints > 0)
-                completeRecord(data, g, rec, file, fileZ);
+            }
+            if (g.numPoints > 0) {
+                res.vertices += g.numPoints;
+                lastSource = r.lastSource;
+                lastTarget = r.lastTarget;
+                completeRecord(byteorder::at(r.content, 0), g, rec, file, fileZ);
+            }
             writer.writeRecord(r.number, r.content);
             if (!writer.ok()) {
                 runOk = false;
                 errorText = geoText(GeoText::targetNotWritten);
             }
+            if (g.numPoints > 0 && hooks.tick()) {
+                if (hooks.showCoordinates)
+                    hooks.showCoordinates(lastSource, lastTarget);
+                hooks.showProgress(hooks.textOf(runtexts::kPoint) + ": " + std::to_string(res.vertices));
+            }
         }
-        if (runOk && gatherError) {
-            runOk = false;
-            errorText = hooks.textOf(gatherError);
+    };
+
+    if (runOk) {
+        Block* current = &blocks[0];
+        Block* coming = &blocks[1];
+        gather(*current);
+        for (;;) {
+            const bool more = !current->last;
+            if (more)
+                gather(*coming);
+            write(*current);
+            if (!runOk)
+                dropped = true;
+            pool.finish(current->job);
+            current->job.reset();
+            if (runOk && current->gatherError) {
+                runOk = false;
+                errorText = hooks.textOf(current->gatherError);
+            }
+            if (!more || !runOk)
+                break;
+            std::swap(current, coming);
+        }
+        // A run that ended early leaves pieces still with the threads.
+        dropped = true;
+        for (Block& b : blocks) {
+            pool.finish(b.job);
+            b.job.reset();
         }
     }
     reader.close();

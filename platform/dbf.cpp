@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -56,6 +57,11 @@ struct Area {
     bool readOnly = false;
     long cur = 0;                // 0-based; h->nRecords at the end of the table
     int oemCodePageOfTable = 0;  // 0 for an ANSI table
+    // A read-only table is read a block of records at a time (a source read
+    // front to back), not with a seek and a read for every record.
+    std::string block;
+    long blockFirst = 0;
+    long blockCount = 0;
 };
 
 std::recursive_mutex gMutex;
@@ -287,8 +293,46 @@ void stampToday(DBFHandle h) {
     DBFSetLastModifiedDate(h, t.tm_year, t.tm_mon + 1, t.tm_mday);
 }
 
+// Bytes of records read at a time from a read-only table.
+constexpr std::size_t kReadBlock = 64 * 1024;
+
+// Record rec (0-based) of a read-only table, from the block that holds it;
+// null when the file does not hold it whole (a table cut short meanwhile),
+// which reads as the driver reads a record it cannot read.
+const char* blockTuple(Area& a, long rec) {
+    const std::size_t length = static_cast<std::size_t>(a.h->nRecordLength);
+    if (rec < 0 || length == 0 || rec >= a.h->nRecords)
+        return nullptr;
+    if (rec < a.blockFirst || rec >= a.blockFirst + a.blockCount) {
+        const long wanted = std::min<long>(std::max<long>(1, static_cast<long>(kReadBlock / length)),
+                                           static_cast<long>(a.h->nRecords) - rec);
+        a.block.resize(static_cast<std::size_t>(wanted) * length);
+        const off_t at = static_cast<off_t>(a.h->nHeaderLength) + static_cast<off_t>(rec) * static_cast<off_t>(length);
+        std::size_t got = 0;
+        while (got < a.block.size()) {
+            const ssize_t n = ::pread(a.lockFd, a.block.data() + got, a.block.size() - got, at + static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        a.blockFirst = rec;
+        a.blockCount = static_cast<long>(got / length);
+        if (a.blockCount == 0)
+            return nullptr;
+    }
+    return a.block.data() + static_cast<std::size_t>(rec - a.blockFirst) * length;
+}
+
 bool hidden(Area& a, long rec) {
-    return gDeletedHidden && DBFIsRecordDeleted(a.h, static_cast<int>(rec));
+    if (!gDeletedHidden)
+        return false;
+    if (a.readOnly) {
+        const char* tuple = blockTuple(a, rec);
+        return tuple && tuple[0] == '*';
+    }
+    return DBFIsRecordDeleted(a.h, static_cast<int>(rec));
 }
 
 void toVisible(Area& a) {
@@ -345,7 +389,7 @@ std::string rawField(Area& a, int i) {
     int width = a.h->panFieldSize[i];
     if (a.cur >= a.h->nRecords)
         return std::string(width, ' ');
-    const char* rec = DBFReadTuple(a.h, static_cast<int>(a.cur));
+    const char* rec = a.readOnly ? blockTuple(a, a.cur) : DBFReadTuple(a.h, static_cast<int>(a.cur));
     if (!rec)
         return std::string(width, ' ');
     return std::string(rec + a.h->panFieldOffset[i], width);
@@ -617,6 +661,10 @@ bool eof(const std::string& alias) {
 bool isDeleted(const std::string& alias) {
     std::lock_guard<std::recursive_mutex> lock(gMutex);
     Area* a = area(alias);
+    if (a && a->readOnly && a->cur < a->h->nRecords) {
+        const char* tuple = blockTuple(*a, a->cur);
+        return tuple && tuple[0] == '*';
+    }
     return a && a->cur < a->h->nRecords && DBFIsRecordDeleted(a->h, static_cast<int>(a->cur));
 }
 
@@ -804,7 +852,9 @@ bool TableWriter::append(const std::vector<FieldValue>& values) {
     }
     buffer_ += record_;
     ++count_;
-    if (buffer_.size() >= 256 * 1024 && !flush())
+    // Small enough that a full disk shows in the middle of a run, as the
+    // record-by-record writes of the work area show it.
+    if (buffer_.size() >= 64 * 1024 && !flush())
         return false;
     return fits && ok_;
 }

@@ -139,6 +139,9 @@ public:
     // when any write failed or the table was never created.
     bool finish();
     long records() const { return static_cast<long>(count_); }
+    bool isOpen() const { return fd_ >= 0; }
+    // True once a write failed (a value its field cannot take is no failure).
+    bool failed() const { return fd_ >= 0 && !ok_; }
 
 private:
     bool flush();

@@ -10,6 +10,8 @@
 // library but approximated by PROJ (about 0.5 mm apart for DHDN), which
 // would hide a fault of 0.1 mm. 0.1 mm is well above the rounding of the
 // five decimals written, so any difference in the engine's path shows.
+#include <sched.h>
+
 #include <charconv>
 #include <cmath>
 #include <algorithm>
@@ -166,6 +168,50 @@ TEST_F(CsvEndToEndTest, RecordsAheadKeepTheirOrder) {
         last = i;
     }
     EXPECT_EQ(written, n - static_cast<int>(failed.size()));
+}
+
+}  // namespace
+
+namespace {
+
+// On a single processor (a process pinned with taskset) the run still takes
+// its records in blocks, the calling thread doing the pieces itself: it
+// pumps messages on a timer, not once for every record, which made such a
+// run several times slower than one on several processors.
+TEST_F(CsvEndToEndTest, OneProcessorRunsTakeBlocksToo) {
+    setTransLibrary({});
+    DTAKOORDTRANS& w = window();
+    fileSettingsOf(w)._LTEXTQUELL = fileSettingsOf(w)._LTEXTZIEL = false;
+    fileSettingsOf(w)._LCSVQUELL = fileSettingsOf(w)._LCSVZIEL = true;
+    fileSettingsOf(w)._LFELDUEBERNAHME = true;
+    fileSettingsOf(w)._NLESEPOSITION = 2;
+    gkToUtm(w);
+    const int n = 5000;
+    std::string bytes;
+    for (int i = 1; i <= n; ++i)
+        bytes += "P" + std::to_string(i) + ";" + std::to_string(3400000 + i) + ";5500000\r\n";
+    const std::string src = files + "in.csv", tgt = files + "out.csv";
+    writeFileBytes(src, bytes);
+    cpu_set_t saved;
+    CPU_ZERO(&saved);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof saved, &saved), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &saved)) {
+            CPU_SET(c, &one);
+            break;
+        }
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    int pumps = 0;
+    platform::setMessagePump([&pumps] { ++pumps; });
+    run(w, src, tgt);
+    platform::setMessagePump({});
+    ::sched_setaffinity(0, sizeof saved, &saved);
+    EXPECT_LT(pumps, n / 10);
+    const std::string out = readFileBytes(tgt);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), n);
+    EXPECT_NE(protocol().find(std::to_string(n) + " Text 9"), std::string::npos);
 }
 
 }  // namespace

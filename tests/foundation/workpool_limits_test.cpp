@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,6 +16,26 @@ TEST(WorkPool, MachineThreadsAreCapped) {
 }
 
 namespace {
+
+// In a child process: pinned to `cpus` processors (as taskset does), the
+// pool is offered as many threads, not the machine's count.
+[[noreturn]] void threadsOnPinnedProcessors(int cpus) {
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    if (::sched_getaffinity(0, sizeof all, &all) != 0 || CPU_COUNT(&all) < cpus)
+        std::_Exit(0);  // not enough processors here to tell
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    int taken = 0;
+    for (int c = 0; c < CPU_SETSIZE && taken < cpus; ++c)
+        if (CPU_ISSET(c, &all)) {
+            CPU_SET(c, &some);
+            ++taken;
+        }
+    if (::sched_setaffinity(0, sizeof some, &some) != 0)
+        std::_Exit(3);
+    std::_Exit(WorkPool::machineThreads() == static_cast<unsigned>(cpus) ? 0 : 1);
+}
 
 // In a child process: no thread can be made, and the pool of four still
 // covers every index once. The exit code tells what went wrong.
@@ -44,4 +65,11 @@ namespace {
 // child process, since the limit holds for the whole process.
 TEST(WorkPool, RefusedThreadsLeaveTheCallingThreadWorking) {
     EXPECT_EXIT(workWithoutThreads(), ::testing::ExitedWithCode(0), "");
+}
+
+// A process that may run on one processor (taskset -c 7) gets one thread,
+// one on two gets two, whatever the machine has.
+TEST(WorkPool, MachineThreadsFollowTheProcessorsAllowed) {
+    EXPECT_EXIT(threadsOnPinnedProcessors(1), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(threadsOnPinnedProcessors(2), ::testing::ExitedWithCode(0), "");
 }

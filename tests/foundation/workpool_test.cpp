@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -34,53 +35,106 @@ TEST(WorkPool, EveryIndexOnceInEveryRound) {
     }
 }
 
-// The slices of one round run on different threads at once.
+// The pieces of one round run on different threads at once: each waits
+// until all four have started, which only several threads can do.
 TEST(WorkPool, SlicesRunOnSeveralThreads) {
     WorkPool pool(4);
     std::mutex m;
     std::set<std::thread::id> ids;
+    std::atomic<int> started{0};
     pool.run(4, [&](std::size_t, std::size_t) {
-        std::lock_guard<std::mutex> lock(m);
-        ids.insert(std::this_thread::get_id());
+        {
+            std::lock_guard<std::mutex> lock(m);
+            ids.insert(std::this_thread::get_id());
+        }
+        ++started;
+        while (started.load() < 4)
+            std::this_thread::yield();
     });
     EXPECT_EQ(ids.size(), 4u);
     EXPECT_TRUE(ids.count(std::this_thread::get_id()));
 }
 
-// start() hands every index out once to the pool's own threads and returns
-// at once: the calling thread works on while they do, and wait() returns
-// when they are done.
-TEST(WorkPool, StartLeavesTheCallingThreadFree) {
+// post() returns at once, before any piece ran on the calling thread; the
+// calling thread works on meanwhile, and finish() returns when every index
+// is done, whether the pool has threads of its own or not.
+TEST(WorkPool, PostLeavesTheCallingThreadFree) {
     for (unsigned threads : {1u, 2u, 5u}) {
         WorkPool pool(threads);
         for (std::size_t n : {std::size_t{1}, std::size_t{3}, std::size_t{1000}}) {
             std::vector<std::atomic<int>> hits(n);
-            std::mutex m;
-            std::set<std::thread::id> ids;
-            std::atomic<bool> callerWent{false};
-            const std::function<void(std::size_t, std::size_t)> slice = [&](std::size_t begin, std::size_t end) {
-                if (threads > 1)
-                    while (!callerWent) std::this_thread::yield();
-                {
-                    std::lock_guard<std::mutex> lock(m);
-                    ids.insert(std::this_thread::get_id());
-                }
+            std::atomic<bool> posted{false};
+            std::atomic<bool> ranBeforeReturn{false};
+            const WorkPool::Piece piece = [&](std::size_t begin, std::size_t end) {
+                if (!posted)
+                    ranBeforeReturn = true;
                 for (std::size_t i = begin; i < end; ++i)
                     ++hits[i];
             };
-            pool.start(n, slice);
-            // The slices wait for this: start() must not have run them here.
-            callerWent = true;
-            pool.wait();
+            const WorkPool::Job job = pool.post(n, 7, piece);
+            if (threads == 1) {
+                EXPECT_FALSE(ranBeforeReturn.load());  // nobody but the caller could have
+            }
+            posted = true;
+            pool.finish(job);
             for (std::size_t i = 0; i < n; ++i)
                 ASSERT_EQ(hits[i].load(), 1) << "threads " << threads << ", n " << n << ", index " << i;
-            if (threads > 1) {
-                EXPECT_FALSE(ids.count(std::this_thread::get_id()));
-            }
             // The pool serves run() as before afterwards.
             std::atomic<std::size_t> sum{0};
             pool.run(n, [&](std::size_t begin, std::size_t end) { sum += end - begin; });
             EXPECT_EQ(sum.load(), n);
         }
     }
+}
+
+// A thread that stalls in its piece holds back only that piece: the others
+// (the calling thread among them) take the rest, and the records before the
+// stalled one can be handed out while it stalls.
+TEST(WorkPool, AStalledThreadHoldsBackOnePieceOnly) {
+    WorkPool pool(3);
+    constexpr std::size_t n = 400, piece = 4;
+    std::atomic<bool> release{false};
+    std::atomic<bool> stalled{false};
+    std::vector<std::atomic<int>> hits(n);
+    const WorkPool::Piece fn = [&](std::size_t begin, std::size_t end) {
+        if (begin == 0) {
+            stalled = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (std::size_t i = begin; i < end; ++i)
+            ++hits[i];
+    };
+    const WorkPool::Job job = pool.post(n, piece, fn);
+    while (!stalled)
+        std::this_thread::yield();
+    // Every index but the first piece's is done while that piece stalls.
+    for (std::size_t i = piece; i < n; ++i)
+        pool.await(job, i);
+    for (std::size_t i = piece; i < n; ++i)
+        ASSERT_EQ(hits[i].load(), 1) << i;
+    EXPECT_EQ(hits[0].load(), 0);
+    release = true;
+    pool.await(job, 0);
+    EXPECT_EQ(hits[0].load(), 1);
+    pool.finish(job);
+}
+
+// Jobs queue in order: several may be posted before the first is finished,
+// and each is done completely and once.
+TEST(WorkPool, JobsQueueUp) {
+    WorkPool pool(4);
+    std::vector<std::atomic<int>> a(5000), b(3000);
+    const WorkPool::Piece fa = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) ++a[i];
+    };
+    const WorkPool::Piece fb = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) ++b[i];
+    };
+    const WorkPool::Job ja = pool.post(a.size(), 32, fa);
+    const WorkPool::Job jb = pool.post(b.size(), 32, fb);
+    pool.finish(jb);
+    pool.finish(ja);
+    for (auto& h : a) ASSERT_EQ(h.load(), 1);
+    for (auto& h : b) ASSERT_EQ(h.load(), 1);
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -402,6 +404,84 @@ TEST(ShapeDirect, BlocksOnSeveralThreadsGiveTheSameTarget) {
         const DirectRunResult bad = transformShapefile(dir.file("src.shp"), dir.file("bad.shp"), transform(2500), h2);
         EXPECT_FALSE(bad.ok);
         EXPECT_EQ(bad.errorText, "refused at y " + std::to_string(firstFailingY));
+        EXPECT_FALSE(exists(dir.file("bad.shp")));
+    }
+}
+
+// Records longer than a thread's piece are split among the threads: the
+// target is the same as on one thread, each record's box covers all of its
+// vertices, and a vertex refused in a later part of a record ends the run
+// with that vertex, counting the vertices before it.
+TEST(ShapeDirect, LongRecordsSharedAmongThreadsGiveTheSameTarget) {
+    TempDir dir;
+    std::vector<sb::Record> src;
+    const int sizes[] = {1500, 3, 70000, 513, 2048, 1};
+    int32_t number = 0;
+    for (const int size : sizes) {
+        std::vector<sb::Pt> pts;
+        for (int k = 0; k < size; ++k)
+            pts.push_back({100.0 + (k * 7919 % 1000), 200.0 - (k * 104729LL % 777), double(k % 50), 0});
+        src.push_back({++number, sb::poly(13, {0}, pts)});
+    }
+    writeFileBytes(dir.file("src.shp"), sb::build(src, 13).shp);
+    // Within a record no two vertices share their X and Y.
+    auto transform = [](double failX, double failY) {
+        return [failX, failY](const GeoPoint& p, bool z) {
+            TransformResult r;
+            if (p.x == failX && p.y == failY) {
+                r.error = "refused";
+                return r;
+            }
+            r.ok = true;
+            r.point = {p.x * 3 - 7, p.y + 11, z ? p.z * 2 : 0.0};
+            return r;
+        };
+    };
+    std::string oneThread;
+    for (unsigned workers : {1u, 4u}) {
+        SCOPED_TRACE(workers);
+        RecordingHooks seen;
+        RunHooks h = seen.hooks();
+        h.workers = workers;
+        const std::string out = dir.file("out" + std::to_string(workers) + ".shp");
+        const DirectRunResult r = transformShapefile(dir.file("src.shp"), out, transform(-1, -1), h);
+        ASSERT_TRUE(r.ok) << r.errorText;
+        EXPECT_EQ(r.vertices, 1500u + 3 + 70000 + 513 + 2048 + 1);
+        const std::string bytes = readFileBytes(out);
+        if (workers == 1)
+            oneThread = bytes;
+        else
+            EXPECT_EQ(bytes, oneThread);
+        // The long record's box (its content starts 8 bytes into the record).
+        std::size_t at = 100;
+        for (int n = 0; n < 2; ++n)
+            at += 8 + 2 * ((std::size_t(uint8_t(bytes[at + 4])) << 24) | (std::size_t(uint8_t(bytes[at + 5])) << 16) |
+                           (std::size_t(uint8_t(bytes[at + 6])) << 8) | uint8_t(bytes[at + 7]));
+        double box[4];
+        std::memcpy(box, bytes.data() + at + 12, sizeof box);
+        double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+        for (int k = 0; k < 70000; ++k) {
+            const double x = (100.0 + (k * 7919 % 1000)) * 3 - 7, y = 200.0 - (k * 104729LL % 777) + 11;
+            lo[0] = std::min(lo[0], x), hi[0] = std::max(hi[0], x);
+            lo[1] = std::min(lo[1], y), hi[1] = std::max(hi[1], y);
+        }
+        EXPECT_EQ(box[0], lo[0]);
+        EXPECT_EQ(box[1], lo[1]);
+        EXPECT_EQ(box[2], hi[0]);
+        EXPECT_EQ(box[3], hi[1]);
+
+        // Vertex 60001 of the long record (in a late part; no shorter
+        // record has it) is refused: the run ends there.
+        const int k = 60001;
+        RecordingHooks seen2;
+        RunHooks h2 = seen2.hooks();
+        h2.workers = workers;
+        const DirectRunResult bad =
+            transformShapefile(dir.file("src.shp"), dir.file("bad.shp"),
+                               transform(100.0 + (k * 7919 % 1000), 200.0 - (k * 104729LL % 777)), h2);
+        EXPECT_FALSE(bad.ok);
+        EXPECT_EQ(bad.errorText, "refused");
+        EXPECT_EQ(bad.vertices, 1500u + 3 + k);
         EXPECT_FALSE(exists(dir.file("bad.shp")));
     }
 }

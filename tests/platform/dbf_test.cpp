@@ -253,3 +253,51 @@ TEST_F(Dbf, TableWriterReportsAFullDisk) {
         ok = w.append({FieldValue::ofNumber(i)});
     EXPECT_FALSE(ok && w.finish());
 }
+
+// A source table is read a block of records at a time: values, deleted
+// records and moves back and forth stay right across the blocks' borders.
+TEST_F(Dbf, ReadOnlyTablesReadAcrossBlocks) {
+    const std::string f = dir.file("long.dbf");
+    constexpr int kRecords = 20000;
+    {
+        TableWriter w;
+        ASSERT_TRUE(w.create(f, {{"N", 'N', 6, 0}, {"T", 'C', 7, 0}}));
+        for (int i = 1; i <= kRecords; ++i)
+            ASSERT_TRUE(w.append({FieldValue::ofNumber(i), FieldValue::ofText("r" + std::to_string(i))}));
+        ASSERT_TRUE(w.finish());
+    }
+    // Every seventh record deleted.
+    ASSERT_TRUE(useArea(f, "W", kDrivers, false, false));
+    for (int i = 1; i <= kRecords; ++i, skip("W"))
+        if (i % 7 == 0) {
+            ASSERT_TRUE(deleteRecord("W"));
+        }
+    ASSERT_TRUE(closeArea("W"));
+
+    ASSERT_TRUE(useArea(f, "Q", kDrivers, true, true));
+    int expected = 0, seen = 0;
+    for (; !eof("Q"); skip("Q")) {
+        do
+            ++expected;
+        while (expected % 7 == 0);
+        ASSERT_EQ(fieldGet("Q", 1).number, expected);
+        ASSERT_EQ(fieldGet("Q", 2).text, "r" + std::to_string(expected) + std::string(6 - std::to_string(expected).size(), ' '));
+        ASSERT_FALSE(isDeleted("Q"));
+        ++seen;
+    }
+    EXPECT_EQ(seen, kRecords - kRecords / 7);
+    EXPECT_TRUE(fieldGet("Q", 2).text == std::string(7, ' '));  // the blank record behind the end
+    // Back over deleted records and block borders, then forth again.
+    skip("Q", -1);
+    EXPECT_EQ(fieldGet("Q", 1).number, kRecords - (kRecords % 7 == 0 ? 1 : 0));
+    skip("Q", -3000);
+    const double back = fieldGet("Q", 1).number;
+    skip("Q", 3000);
+    EXPECT_EQ(fieldGet("Q", 1).number, kRecords - (kRecords % 7 == 0 ? 1 : 0));
+    EXPECT_NE(static_cast<int>(back) % 7, 0);
+    setDeletedHidden(false);
+    goTop("Q");
+    skip("Q", 6);
+    EXPECT_TRUE(isDeleted("Q"));
+    EXPECT_EQ(fieldGet("Q", 1).number, 7);
+}
