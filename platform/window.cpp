@@ -591,12 +591,34 @@ void WINDOW::embed(bool on) {
         window_->setParent(owner_->canvas(), Qt::Widget);
     } else {
         window_->setParent(ownerWidget(owner_), Qt::Window);
+        applyStayAbove();
     }
     // The control that had the focus keeps it for the window's next turn.
     if (focus && focus != window_.data() && window_->isAncestorOf(focus))
         focus->setFocus(Qt::OtherFocusReason);
     if (shown)
         window_->show();
+}
+
+void WINDOW::STAYABOVE(const WINDOW* frame) {
+    stayAbove_ = frame && frame->HANDLE() ? frame->HANDLE()->window() : nullptr;
+    applyStayAbove();
+}
+
+void WINDOW::applyStayAbove() {
+    if (!window_ || isEmbedded() || !window_->isWindow())
+        return;
+    createPlatformWindow(window_.data());
+    QWindow* own = window_->windowHandle();
+    if (!own)
+        return;
+    QWindow* above = nullptr;
+    if (stayAbove_ && stayAbove_ != window_) {
+        createPlatformWindow(stayAbove_.data());
+        above = stayAbove_->windowHandle();
+    }
+    if (own->transientParent() != above)
+        own->setTransientParent(above);
 }
 
 void WINDOW::applyFlags() {
@@ -625,10 +647,13 @@ void WINDOW::applyFlags() {
         // place it again.
         window_->overrideWindowFlags(f);
         platformWindow->setFlags(f);
+        platform::publishWindowFunctions(window_.data());
         return;
     }
     window_->setWindowFlags(f);
     createPlatformWindow(window_.data());  // the platform window again, so its frame stays known
+    applyStayAbove();                      // a new platform window knows no frame to stay above
+    platform::publishWindowFunctions(window_.data());
     if (visible)
         window_->show();  // changing the flags hides a window
 }

@@ -28,6 +28,13 @@ QRect windowFrameRect(const QWidget* window);
 // of the program, the best guess (none when no window is framed yet).
 QMargins expectedWindowFrameMargins(const QWidget* window);
 
+// Tells the window manager which of its actions a top-level window offers,
+// after its caption's buttons changed: without a close box the window
+// manager offers no close action either (X11: the Motif hints name the
+// functions; left without any, a window manager offers all of them, close
+// included). A window with a close box keeps what Qt told.
+void publishWindowFunctions(QWidget* window);
+
 // Moves a top-level window whose frame reaches past the free part of the
 // screen back onto it: wholly where it fits, else with its top-left corner
 // (title bar and menu) on the screen. A window not framed yet counts with
