@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "platform/ansi.h"
@@ -96,6 +97,11 @@ public:
         fittedFrame_ = expectedWindowFrameMargins(this);
         const QSize frame(fittedFrame_.left() + fittedFrame_.right(), fittedFrame_.top() + fittedFrame_.bottom());
         const QSize room = free.size() - frame;
+        // A second fitting (the real frame came) starts from the text's own
+        // size, as the first did, so that the room around it is measured
+        // alike.
+        text_->setMinimumSize(0, 0);
+        text_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         layout()->activate();
         const QSize chrome = sizeHint() - text_->sizeHint();  // everything around the text
         const int maxText = std::max(100, room.width() - chrome.width());
@@ -122,9 +128,12 @@ public:
         width = std::max(width, std::min(maxText, longestWord));
         width = std::max(width, std::min(maxText, buttons_->sizeHint().width() - chrome.width()));
         width = std::max(width, std::min(maxText, titleWidth() - chrome.width()));
-        auto heightAt = [doc](int w) {
-            doc->setTextWidth(w);
-            return static_cast<int>(std::ceil(doc->size().height()));
+        // Heights from a copy of the text: the edit's own document keeps the
+        // page height of the edit as it stands, which would count as text.
+        std::unique_ptr<QTextDocument> probe(doc->clone());
+        auto heightAt = [&probe](int w) {
+            probe->setTextWidth(w);
+            return static_cast<int>(std::ceil(probe->size().height()));
         };
         while (heightAt(width) > maxHeight && width < std::min(natural, maxText))
             width = std::min({natural, maxText, width + 120});
