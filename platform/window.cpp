@@ -412,7 +412,10 @@ void WINDOW::moveFrameTo(int x, int y) {
         return;
     }
     if (WindowEvents* events = WindowEvents::of(window_.data())) {
-        if (!window_->isVisible() || events->pending())
+        // A window shown a moment ago may not be framed yet: its place is
+        // given again once the frame is there, or the title bar would lie
+        // above the point asked for (off the screen at its top edge).
+        if (!window_->isVisible() || events->pending() || platform::windowFrameAwaited(window_.data()))
             events->keepPosition(window_.data(), QPoint(x, y));
     }
     // Qt places a window by its frame or by its client area, depending on

@@ -25,7 +25,7 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name, bool onlyIfExists) 
         xcb_intern_atom_reply(
             c, xcb_intern_atom(c, onlyIfExists ? 1 : 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
         &std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 xcb_atom_t frameExtentsAtom(xcb_connection_t* c) {
@@ -88,6 +88,14 @@ QMargins windowFrameMargins(const QWidget* window) {
         return {};  // not framed yet
     const QRect f = window->frameGeometry(), g = window->geometry();
     return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+bool windowFrameAwaited(const QWidget* window) {
+    if (!window || !window->isWindow() || !x11Connection() || (window->windowFlags() & Qt::FramelessWindowHint) ||
+        window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+        return false;
+    QMargins m;
+    return !publishedMargins(window, m);
 }
 
 QRect windowFrameRect(const QWidget* window) {

@@ -23,6 +23,11 @@ QMargins windowFrameMargins(const QWidget* window);
 // included; a child's geometry in its parent.
 QRect windowFrameRect(const QWidget* window);
 
+// True while a top-level window that will get a frame from the window
+// manager has none yet (X11: nothing published), so that a place asked for
+// now would be taken as the client's.
+bool windowFrameAwaited(const QWidget* window);
+
 // The frame edges a top-level widget has or will have: its own once the
 // window manager framed it; before that those of a framed top-level window
 // of the program, the best guess (none when no window is framed yet).
