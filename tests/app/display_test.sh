@@ -66,6 +66,17 @@ settled() {
   awk -v s="$s" -v m="$b" -v x="$x" 'BEGIN { split(m, p, " "); split(x, q, " ")
     for (i = 1; i <= 4; i++) { d = p[i] * s - q[i]; if (d > 2 || d < -2) exit 1 } }'
 }
+# open_by_menu ITEM DIALOG: opens a tool window through the Window menu;
+# on a loaded machine a click on the item may be lost while the menu
+# closes: the item is chosen again, three times at most.
+open_by_menu() {
+  local try
+  for try in 1 2 3; do
+    xd_menu '^Fenster$' "^$1"
+    xd_poll 30 xd_has CONTROL "^$2\\.BUTBEENDEN\$" && return 0
+  done
+  xd_fail "the Window menu did not open $2"
+}
 # uncovered NAME...: the first of the main window's controls that no other
 # window of the program covers.
 uncovered() {
@@ -172,7 +183,7 @@ for run in 1 2; do
     item=${pair%%:*} dialog=${pair#*:}
     for opening in 0 1 2 3; do
       if [ "$opening" -gt 0 ]; then
-        xd_menu '^Fenster$' "^$item"
+        open_by_menu "$item" "$dialog"
       elif xd_lacks WINDOW "^$dialog\$"; then
         continue
       fi
