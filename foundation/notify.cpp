@@ -5,6 +5,7 @@
 #include "platform/screenplace.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 constexpr int kSeconds = 15;
@@ -50,40 +51,45 @@ void DLGMSG::notify(WAITBOX* own, std::string& last, const std::string& text, co
         last = text;
     }
     own->RESETTIMER();
-    const POINT origin = stackOrigin();
-    // The widest box decides how far right the stack may start, so that
-    // every box stays on the screen.
-    const BOUNDINGBOX area = platform::availableScreenArea(_OPROGRAMM);
-    int x = origin.X;
-    if (area.WIDTH > 0) {
-        int widest = own->SIZE().WIDTH;
-        for (WAITBOX* box : {second, third})
-            if (box->ISVISIBLE())
-                widest = std::max(widest, box->SIZE().WIDTH);
-        x = std::max(area.X, std::min(x, area.X + area.WIDTH - widest));
+    std::vector<WAITBOX*> stack{own};
+    for (WAITBOX* box : {second, third})
+        if (box->ISVISIBLE())
+            stack.push_back(box);
+    int widest = 0, high = 0;
+    for (WAITBOX* box : stack) {
+        widest = std::max(widest, box->SIZE().WIDTH);
+        high += box->SIZE().HEIGHT;
     }
-    int y = origin.Y;
-    if (area.HEIGHT > 0)
-        y = std::max(area.Y, std::min(y, area.Y + area.HEIGHT - own->SIZE().HEIGHT));
-    own->SETWINDOWPOS(x, y, 0, 0, kShowFlags);
-    y += own->SIZE().HEIGHT;
-    for (WAITBOX* box : {second, third}) {
-        if (!box->ISVISIBLE())
-            continue;
-        box->SETWINDOWPOS(x, y, 0, 0, kShowFlags);
+    POINT at = stackOrigin();
+    // The whole stack stays on the free part of the screen.
+    const BOUNDINGBOX area = platform::availableScreenArea(_OPROGRAMM);
+    if (area.WIDTH > 0) {
+        at.X = std::max(area.X, std::min(at.X, area.X + area.WIDTH - widest));
+        at.Y = std::max(area.Y, std::min(at.Y, area.Y + area.HEIGHT - own->SIZE().HEIGHT));
+    }
+    // A notice over the program's menu bar would take the clicks meant for
+    // the menus for its 15 seconds: the stack then starts below the bar.
+    if (_OPROGRAMM && !_OPROGRAMM->isDestroyed()) {
+        const BOUNDINGBOX bar = platform::menuBarScreenArea(*_OPROGRAMM);
+        if (bar.WIDTH > 0 && bar.HEIGHT > 0 && at.X < bar.X + bar.WIDTH && bar.X < at.X + widest &&
+            at.Y < bar.Y + bar.HEIGHT && bar.Y < at.Y + high)
+            at.Y = bar.Y + bar.HEIGHT;
+    }
+    int y = at.Y;
+    for (WAITBOX* box : stack) {
+        box->SETWINDOWPOS(at.X, y, 0, 0, kShowFlags);
         y += box->SIZE().HEIGHT;
     }
     TON(USUAL(sound));
 }
 
 POINT DLGMSG::stackOrigin() const {
-    // Over the program while it is on the screen: a notice far from the
-    // window the user works in goes unseen.
-    if (_OPROGRAMM && !_OPROGRAMM->isDestroyed() && _OPROGRAMM->ISVISIBLE() && !_OPROGRAMM->ISICONIC()) {
-        const POINT corner = platform::canvasScreenOrigin(*_OPROGRAMM);
-        return {corner.X + kLeft, corner.Y + kTop};
-    }
-    return {kLeft, kTop};
+    // The screen's top-left corner, inside the part that panels leave free,
+    // so that a desktop panel does not hide the notice.
+    const BOUNDINGBOX area = platform::availableScreenArea(_OPROGRAMM);
+    if (area.WIDTH <= 0 || area.HEIGHT <= 0)
+        return {kLeft, kTop};
+    return {std::max(kLeft, area.X), std::max(kTop, area.Y)};
 }
 
 DLGMSG& DLGMSG::MELDUNGFEHLER(const std::string& cText, const std::string& cSound, bool lForce) {

@@ -1,9 +1,9 @@
 // The notification service: the error, success and hint messages of all
 // windows go through the one DLGMSG in goMsg. Each message shows for 15
 // seconds in its own timed notice box (notice.h) in the top-left corner of
-// the program's window (placeOver; the screen's while there is none, or
-// while that window is hidden or minimised), without taking the focus, with
-// a system sound. The service
+// the screen (10 pixels in, inside the part that panels leave free), never
+// over the program window's menu bar (placeOver), without taking the focus,
+// with a system sound. The service
 // remembers the last error text and keeps an error flag that callers clear
 // before an operation and test afterwards.
 #pragma once
@@ -53,10 +53,11 @@ public:
     void HIDEHINWEIS();
     // Destroys the three boxes and clears goMsg (when it is this service).
     void DESTROY();
-    // The window whose top-left corner the boxes stack in (null: the
-    // screen's). The window must outlive the service or be taken back.
+    // The program's window, whose menu bar the boxes keep clear of: a stack
+    // that would cover it starts below it (null: none). The window must
+    // outlive the service or be taken back.
     void placeOver(WINDOW* program) { _OPROGRAMM = program; }
-    // The screen point of the top-left corner of the stack.
+    // The screen point where the stack starts unless the menu bar is there.
     POINT stackOrigin() const;
 
     // The boxes, for those who look at what is shown (null after DESTROY).

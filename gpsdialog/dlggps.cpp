@@ -1013,7 +1013,10 @@ void DLGGPS::BUTDATEIEDIT() {
     viewer.startProgram = &startUserProgram;
     viewer.openWithDesktop = [](const std::string& path) { return platform::openUrl(path); };
     viewer.lastResort = &startDesktopTextEditor;
-    if (!gps::viewRecordFile(_CGPSDATEI, gcTextEditor, viewer))
+    // The editor as planovex.ini names it at this click: an editor set in
+    // the file after the start counts at once.
+    const std::string editor = GETINISTRING("Config", "TextEditor", configFile());
+    if (!gps::viewRecordFile(_CGPSDATEI, editor, viewer))
         errorText(kTextRecordCannotShow);
 }
 

@@ -5,10 +5,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -64,6 +69,19 @@ void menuLines(QStringList& out, const QString& kind, const QWidget* menu, const
     }
 }
 
+// How a message box shows its text: "scroll" when a scroll bar shows
+// (the text is not wholly in view), "split" when a word is wider than a
+// line, else "whole".
+QString boxTextState(const QTextEdit* text) {
+    if (text->verticalScrollBar()->isVisible() || text->document()->size().height() > text->viewport()->height())
+        return QStringLiteral("scroll");
+    const QFontMetrics metrics(text->document()->defaultFont());
+    for (const QString& word : text->toPlainText().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (metrics.horizontalAdvance(word) > text->viewport()->width())
+            return QStringLiteral("split");
+    return QStringLiteral("whole");
+}
+
 QString mapText() {
     QStringList out;
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -96,6 +114,8 @@ QString mapText() {
             if (!window) {
                 if (auto* b = qobject_cast<QAbstractButton*>(w))
                     out << QStringLiteral("BUTTON\t%1\t%2").arg(place(globalRect(w, w->rect())), plain(b->text()));
+                else if (auto* text = qobject_cast<QTextEdit*>(w); text && text->objectName() == QLatin1String("pvxMessageText"))
+                    out << QStringLiteral("BOXTEXT\t%1\t%2").arg(place(globalRect(w, w->rect())), boxTextState(text));
             }
         }
     }

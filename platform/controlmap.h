@@ -15,6 +15,10 @@
 //   MENUITEM x y w h text                      (items of an open menu)
 //   POPUP   x y w h  kind                      (an open drop-down list)
 //   BUTTON  x y w h  text                      (buttons of other dialogs)
+//   BOXTEXT x y w h  state                     (the text of a message box:
+//                                               whole, split when a word is
+//                                               wider than a line, scroll
+//                                               when it is not all in view)
 // The file is replaced as a whole (written beside it, then renamed), so a
 // reader never sees half of it.
 #pragma once

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "platform/ansi.h"
@@ -32,6 +34,9 @@ constexpr int kMargin = 12;
 // The width a text wraps at when the screen allows it: wide enough for a
 // sentence per line, narrow enough to read.
 constexpr int kTextWidth = 480;
+// Beside the caption in a title bar: the window's icon, its buttons (close,
+// and what else the window manager puts there) and their spacing.
+constexpr int kTitleChrome = 120;
 
 // The box: icon, the whole text and the buttons. The text wraps at word
 // boundaries (a word longer than a line is broken anywhere) and the box
@@ -92,20 +97,43 @@ public:
         fittedFrame_ = expectedWindowFrameMargins(this);
         const QSize frame(fittedFrame_.left() + fittedFrame_.right(), fittedFrame_.top() + fittedFrame_.bottom());
         const QSize room = free.size() - frame;
+        // A second fitting (the real frame came) starts from the text's own
+        // size, as the first did, so that the room around it is measured
+        // alike.
+        text_->setMinimumSize(0, 0);
+        text_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         layout()->activate();
         const QSize chrome = sizeHint() - text_->sizeHint();  // everything around the text
         const int maxText = std::max(100, room.width() - chrome.width());
         QTextDocument* doc = text_->document();
-        // As wide as the longest line needs, up to the reading width; wider
-        // only when the screen is too low for the text at that width.
-        doc->setTextWidth(-1);
-        const int natural = static_cast<int>(std::ceil(doc->idealWidth()));
+        // Measured with the text's own font, line by line and word by word
+        // (the document's ideal width follows the edit's own wrapping, which
+        // has not happened yet, and came out as narrow as the buttons).
+        const QFontMetrics metrics(doc->defaultFont());
+        int natural = 0, longestWord = 0;
+        for (const QString& line : doc->toPlainText().split(QLatin1Char('\n'))) {
+            natural = std::max(natural, metrics.horizontalAdvance(line));
+            for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+        }
+        // Slack against rounding between the measure and the layout.
+        natural += 2;
+        longestWord += 2;
         const int maxHeight = std::max(40, room.height() - chrome.height());
+        // As wide as the longest line needs, up to the reading width; never
+        // narrower than the longest word (no word is broken where the screen
+        // has room) nor than the buttons and the title need; wider only when
+        // the screen is too low for the text at that width.
         int width = std::min({natural, kTextWidth, maxText});
+        width = std::max(width, std::min(maxText, longestWord));
         width = std::max(width, std::min(maxText, buttons_->sizeHint().width() - chrome.width()));
-        auto heightAt = [doc](int w) {
-            doc->setTextWidth(w);
-            return static_cast<int>(std::ceil(doc->size().height()));
+        width = std::max(width, std::min(maxText, titleWidth() - chrome.width()));
+        // Heights from a copy of the text: the edit's own document keeps the
+        // page height of the edit as it stands, which would count as text.
+        std::unique_ptr<QTextDocument> probe(doc->clone());
+        auto heightAt = [&probe](int w) {
+            probe->setTextWidth(w);
+            return static_cast<int>(std::ceil(probe->size().height()));
         };
         while (heightAt(width) > maxHeight && width < std::min(natural, maxText))
             width = std::min({natural, maxText, width + 120});
@@ -114,6 +142,11 @@ public:
             // The rest scrolls: room for the scroll bar beside the text.
             height = maxHeight;
             width = std::min(maxText, width + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+            text_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        } else {
+            // The whole text is in view: a scroll bar would only take room
+            // from it and wrap it anew.
+            text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         }
         text_->setFixedSize(width, height);
         layout()->activate();
@@ -155,6 +188,16 @@ protected:
     }
 
 private:
+    // The width the window manager needs for the whole title in the title
+    // bar: the caption in a bold face (title bars set it so), and room for
+    // the window's icon and its buttons. The window manager draws in
+    // screen pixels; at a higher scale this asks for more than it needs.
+    int titleWidth() const {
+        QFont bold = font();
+        bold.setBold(true);
+        return QFontMetrics(bold).horizontalAdvance(windowTitle()) + kTitleChrome;
+    }
+
     static QStyle::StandardPixmap iconPixmap(QMessageBox::Icon icon) {
         switch (icon) {
         case QMessageBox::Critical: return QStyle::SP_MessageBoxCritical;

@@ -2,6 +2,7 @@
 #include "platform/screenplace.h"
 
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
 
@@ -23,6 +24,22 @@ BOUNDINGBOX frameScreenArea(const WINDOW& window) {
         return {};
     const QRect r = windowFrameRect(w);
     return BOUNDINGBOX(r.x(), r.y(), r.width(), r.height());
+}
+
+BOUNDINGBOX menuBarScreenArea(const WINDOW& window) {
+    const QWidget* w = window.HANDLE();
+    if (!w)
+        return {};
+    const QWidget* top = w->window();
+    if (!top->isVisible() || top->isMinimized())
+        return {};
+    for (const QMenuBar* bar : top->findChildren<QMenuBar*>()) {
+        if (!bar->isVisible() || bar->window() != top)
+            continue;
+        const QPoint p = bar->mapToGlobal(QPoint(0, 0));
+        return BOUNDINGBOX(p.x(), p.y(), bar->width(), bar->height());
+    }
+    return {};
 }
 
 BOUNDINGBOX availableScreenArea(const WINDOW* window) {

@@ -16,6 +16,11 @@ POINT canvasScreenOrigin(const WINDOW& window);
 // child window: in its parent's); empty without a widget.
 BOUNDINGBOX frameScreenArea(const WINDOW& window);
 
+// The menu bar of a window (or of the frame it lies in) in screen
+// coordinates, y downward; empty when it shows none, or is hidden or
+// minimised.
+BOUNDINGBOX menuBarScreenArea(const WINDOW& window);
+
 // The part of the screen that windows may cover (without panels and task
 // bars), in screen coordinates: of the screen that shows the window, or of
 // the primary screen when the window is null or not placed on a screen.

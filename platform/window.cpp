@@ -412,7 +412,10 @@ void WINDOW::moveFrameTo(int x, int y) {
         return;
     }
     if (WindowEvents* events = WindowEvents::of(window_.data())) {
-        if (!window_->isVisible() || events->pending())
+        // A window shown a moment ago may not be framed yet: its place is
+        // given again once the frame is there, or the title bar would lie
+        // above the point asked for (off the screen at its top edge).
+        if (!window_->isVisible() || events->pending() || platform::windowFrameAwaited(window_.data()))
             events->keepPosition(window_.data(), QPoint(x, y));
     }
     // Qt places a window by its frame or by its client area, depending on
@@ -591,12 +594,34 @@ void WINDOW::embed(bool on) {
         window_->setParent(owner_->canvas(), Qt::Widget);
     } else {
         window_->setParent(ownerWidget(owner_), Qt::Window);
+        applyStayAbove();
     }
     // The control that had the focus keeps it for the window's next turn.
     if (focus && focus != window_.data() && window_->isAncestorOf(focus))
         focus->setFocus(Qt::OtherFocusReason);
     if (shown)
         window_->show();
+}
+
+void WINDOW::STAYABOVE(const WINDOW* frame) {
+    stayAbove_ = frame && frame->HANDLE() ? frame->HANDLE()->window() : nullptr;
+    applyStayAbove();
+}
+
+void WINDOW::applyStayAbove() {
+    if (!window_ || isEmbedded() || !window_->isWindow())
+        return;
+    createPlatformWindow(window_.data());
+    QWindow* own = window_->windowHandle();
+    if (!own)
+        return;
+    QWindow* above = nullptr;
+    if (stayAbove_ && stayAbove_ != window_) {
+        createPlatformWindow(stayAbove_.data());
+        above = stayAbove_->windowHandle();
+    }
+    if (own->transientParent() != above)
+        own->setTransientParent(above);
 }
 
 void WINDOW::applyFlags() {
@@ -625,10 +650,13 @@ void WINDOW::applyFlags() {
         // place it again.
         window_->overrideWindowFlags(f);
         platformWindow->setFlags(f);
+        platform::publishWindowFunctions(window_.data());
         return;
     }
     window_->setWindowFlags(f);
     createPlatformWindow(window_.data());  // the platform window again, so its frame stays known
+    applyStayAbove();                      // a new platform window knows no frame to stay above
+    platform::publishWindowFunctions(window_.data());
     if (visible)
         window_->show();  // changing the flags hides a window
 }

@@ -202,6 +202,15 @@ public:
     uint32_t GETSTYLE() const { return style_; }
     // The window lies inside its owner's canvas (WS_CHILD took effect).
     bool isEmbedded() const;
+    // Keeps this window above the frame of another window, as a window
+    // owned by that frame is kept (for X11 the window is transient for the
+    // frame): the window manager never lets the frame cover it, whatever
+    // the user clicks in the frame, and a window without an owner of its
+    // own is not left to the program's hidden leader window. Null lets it
+    // go. No effect on a window inside its owner's canvas.
+    void STAYABOVE(const WINDOW* frame);
+    // The frame this window stays above (null: none).
+    QWidget* stayAboveFrame() const { return stayAbove_.data(); }
 
     const FONT& GETFONT() const { return font_; }
     void SETFONT(const FONT& font);
@@ -316,12 +325,14 @@ private:
     void unregisterChild(CONTROL* c);
     void controlClicked(CONTROL* c, bool isPushButton);
     void applyFlags();
+    void applyStayAbove();
     bool canEmbed() const;
     void embed(bool on);
 
     WINDOW* owner_ = nullptr;
     QPointer<QWidget> window_;
     QPointer<QWidget> canvas_;
+    QPointer<QWidget> stayAbove_;
     bool destroyed_ = false;
     uint32_t style_ = 0;
     FONT font_;

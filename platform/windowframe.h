@@ -23,10 +23,22 @@ QMargins windowFrameMargins(const QWidget* window);
 // included; a child's geometry in its parent.
 QRect windowFrameRect(const QWidget* window);
 
+// True while a top-level window that will get a frame from the window
+// manager has none yet (X11: nothing published), so that a place asked for
+// now would be taken as the client's.
+bool windowFrameAwaited(const QWidget* window);
+
 // The frame edges a top-level widget has or will have: its own once the
 // window manager framed it; before that those of a framed top-level window
 // of the program, the best guess (none when no window is framed yet).
 QMargins expectedWindowFrameMargins(const QWidget* window);
+
+// Tells the window manager which of its actions a top-level window offers,
+// after its caption's buttons changed: without a close box the window
+// manager offers no close action either (X11: the Motif hints name the
+// functions; left without any, a window manager offers all of them, close
+// included). A window with a close box keeps what Qt told.
+void publishWindowFunctions(QWidget* window);
 
 // Moves a top-level window whose frame reaches past the free part of the
 // screen back onto it: wholly where it fits, else with its top-left corner

@@ -58,7 +58,17 @@ void setToolWindowMaker(const std::string& key, ToolWindowMaker maker) {
 
 ToolWindowMaker toolWindowMaker(const std::string& key) {
     const auto it = toolMakers().find(key);
-    return it == toolMakers().end() ? ToolWindowMaker() : it->second;
+    if (it == toolMakers().end())
+        return {};
+    // A tool window works on the main window: it stays above it, so that a
+    // click into the main window never hides it, and tool windows opened
+    // one after another all stay in sight.
+    return [make = it->second]() {
+        std::unique_ptr<WINDOW> made = make();
+        if (WINDOW* main = goMainWin ? goMainWin : goShell; made && main)
+            made->STAYABOVE(main);
+        return made;
+    };
 }
 
 void setDialogOpener(const std::string& command, DialogOpener opener) {

@@ -28,6 +28,8 @@ class WINDOW;
 //   "EXTRAPAR"   DLGEXTRAPAR    (PROEXTRAPARAMETER)
 using ToolWindowMaker = std::function<std::unique_ptr<WINDOW>()>;
 void setToolWindowMaker(const std::string& key, ToolWindowMaker maker);  // empty: none
+// The maker of a key (empty: none); the windows it makes stay above the
+// main window (WINDOW::STAYABOVE), or above the shell while there is none.
 ToolWindowMaker toolWindowMaker(const std::string& key);
 
 // ---- the modal dialogs, by the command that opens them ----

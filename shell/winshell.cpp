@@ -294,7 +294,13 @@ void WINSHELL::HELPREQUEST() {
 }
 
 void WINSHELL::OPENURL(const std::string& cUrl) {
-    platform::openUrl(cUrl);
+    if (cUrl.empty() || platform::openUrl(cUrl))
+        return;
+    // A desktop without a web browser or opener: a click that showed
+    // nothing at all would leave the user guessing; the notice names the
+    // address, so it can be opened by hand.
+    if (goMsg)
+        goMsg->MELDUNGFEHLER(_ASPR(shelltext::kNoUrlOpener) + " " + cUrl);
 }
 
 // ---------------------------------------------------------------- the close

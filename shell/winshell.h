@@ -55,6 +55,7 @@ constexpr int kSentToPrinter = 21;
 constexpr int kBatchPairNotRun = 22;
 constexpr int kBatchFilesMissing = 23;
 constexpr int kBatchNameRefused = 24;
+constexpr int kNoUrlOpener = 25;
 }  // namespace shelltext
 
 class WINSHELL : public GTOPAPPWINDOW {

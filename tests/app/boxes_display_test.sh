@@ -11,6 +11,9 @@
 #     size (every button inside the client area), at 100% and at 200%: the
 #     exit question, owned by the main window, and the notice of a start
 #     that cannot make its data folder, shown before any other window.
+#     In English and German, the questions of the default settings, of the
+#     fractal window and of the exit show their whole text (no word split,
+#     no scroll bar) under their whole title.
 # Skips (exit 77) when xvfb-run is not installed.
 set -u
 prog=$1
@@ -29,6 +32,22 @@ xd_wait_main
 window_of() { xdotool search --all --onlyvisible --pid "$XD_PID" --name "$1" 2>/dev/null | head -n 1; }
 # "width height" of an X window's client area.
 client_size() { xwininfo -id "$1" | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w, h }'; }
+# box_frame TITLE: "x y w h" of the frame and "x y w h" of the client area
+# of the program's visible window of the title, in screen pixels, once the
+# window manager has framed it.
+box_frame() {
+  local id edges
+  id=$(window_of "$1")
+  [ -n "$id" ] || return 1
+  edges=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  [ -n "$edges" ] || return 1
+  xwininfo -id "$id" 2>/dev/null | awk -v e="$edges" '
+    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width/ { w = $NF } /^ *Height/ { h = $NF }
+    END { if (w == "" || split(e, f, ",") != 4) exit 1
+          print x - f[1], y - f[3], w + f[1] + f[2], h + f[3] + f[4], x, y, w, h }'
+}
+box_framed() { box_frame "$1" >/dev/null; }
 
 # 1. A northing without an easting: the error notice.
 notice_size() {
@@ -55,6 +74,20 @@ echo "first notice: ${first_w}x${first_h}"
 [ "$first_h" -ge 64 ] || xd_fail "the first notice is cut: ${first_w}x${first_h}, its picture is 64 high"
 id=$(window_of '^Error -- ')
 xprop -id "$id" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE && xd_fail "the notice can be maximised"
+# The notice keeps clear of the main window's menu bar, and a menu opens
+# while it stands.
+read -r nx ny nw nh _ < <(box_frame '^Error -- ') || xd_fail "the notice has no frame"
+echo "notice frame: $nx $ny ${nw}x${nh}"
+# Near the screen's top-left corner, its title bar on the screen.
+[ "$nx" -ge 0 ] && [ "$ny" -ge 0 ] && [ "$nx" -le 40 ] ||
+  xd_fail "the notice does not stand at the screen's top-left corner: frame $nx $ny"
+awk -F'\t' -v X="$nx" -v Y="$ny" -v W="$nw" -v H="$nh" '
+  $1 == "MENU" && $2 < X + W && X < $2 + $4 && $3 < Y + H && Y < $3 + $5 { print "covered: " $0; bad = 1 }
+  END { exit bad }' "$XD_MAP" || xd_fail "the notice covers the menu bar"
+xd_click MENU '^(Programm|Program)$'
+xd_wait "the Program menu to open over the notice's time" xd_has MENUITEM '^(Beenden|Exit)'
+xdotool key Escape
+xd_wait "the Program menu to close" xd_lacks MENUITEM '^(Beenden|Exit)'
 
 # Closed with its close box (it hides), then shown again for the same text.
 xdotool windowactivate --sync "$id" key alt+F4 2>/dev/null || xdotool key alt+F4
@@ -87,22 +120,6 @@ xd_wait "the terms box to close" xd_lacks WINDOW '^TEXTBOXMB$'
 grep -E 'Recursive repaint|Paint device returned engine == 0' "$XD_LOG" && xd_fail "Qt reported a painting fault"
 
 # 3. Message boxes, frame and all, on the screen.
-# box_frame TITLE: "x y w h" of the frame and "x y w h" of the client area
-# of the program's visible window of the title, in screen pixels, once the
-# window manager has framed it.
-box_frame() {
-  local id edges
-  id=$(window_of "$1")
-  [ -n "$id" ] || return 1
-  edges=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-  [ -n "$edges" ] || return 1
-  xwininfo -id "$id" 2>/dev/null | awk -v e="$edges" '
-    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-    /^ *Width/ { w = $NF } /^ *Height/ { h = $NF }
-    END { if (w == "" || split(e, f, ",") != 4) exit 1
-          print x - f[1], y - f[3], w + f[1] + f[2], h + f[3] + f[4], x, y, w, h }'
-}
-box_framed() { box_frame "$1" >/dev/null; }
 # check_box WHAT TITLE: the box is framed, its frame lies wholly on the
 # screen, and the buttons of the control map (the box's, while it is
 # modal) lie inside its client area.
@@ -121,17 +138,61 @@ check_box() {
     END { exit bad || !n }' "$XD_MAP" || xd_fail "the $what at ${s}00% does not show all of its buttons"
 }
 
+# The width in screen pixels that the window manager's title font
+# (openbox: sans, bold, 8 points) gives a title.
+title_width() {
+  convert -density 96 -font DejaVu-Sans-Bold -pointsize 8 label:"$1" -format '%w' info: 2>/dev/null || echo 0
+}
+# check_whole WHAT TITLE: the box shows its whole text, and is wide enough
+# for its whole title beside the window manager's icon and close button.
+check_whole() {
+  local what=$1 title=$2 s=${XD_SCALE:-1} state need fw
+  xd_wait "the text of the $what" xd_has BOXTEXT '.'
+  state=$(awk -F'\t' '$1 == "BOXTEXT" { print $6; exit }' "$XD_MAP")
+  [ "$state" = whole ] || xd_fail "the $what at ${s}00% in $language does not show its whole text: $state"
+  read -r _ _ fw _ _ _ _ _ < <(box_frame "$title")
+  need=$(( $(title_width "$3") + 60 ))
+  echo "$what at ${s}00% in $language: text $state, frame ${fw} wide, the title needs $need"
+  [ "$fw" -ge "$need" ] || xd_fail "the $what at ${s}00% in $language is too narrow for its title: $fw < $need"
+}
+
+# scroll_to_end: turns the mouse wheel over the main window's vertical
+# scroll bar until its form has scrolled to the end (at 200% the screen
+# shows only part of it), as a user reaching for the lowest buttons does.
+scroll_to_end() {
+  local s=${XD_SCALE:-1} sx sy sw sh n
+  read -r sx sy sw sh < <(xd_rect WINDOW '^WINSHELL$')
+  for n in 1 2 3 4 5 6 7 8; do
+    xd_click_at $(((sx + sw - 9) * s)) $(((sy + sh / 2) * s)) 5
+  done
+  sleep 0.5
+}
+
 for scale in 1 2; do
-  if [ "$scale" = 2 ]; then
-    XD_SCALE=2
-    xd_start "$prog" "$home" QT_SCALE_FACTOR=2
-    xd_wait_main
-  fi
-  xd_menu '^(Programm|Program)$' '^(Beenden|Exit)'
-  check_box "exit question" '^PLANOVEXpro$'
-  xd_click BUTTON '^(Ja|Yes)$'
-  xd_wait_end
-  [ "$XD_RC" -eq 0 ] || xd_fail "the end through the menu at ${scale}00% gave exit code $XD_RC"
+  for language in eng ger; do
+    XD_SCALE=$scale
+    # The first start (English, 100%) still runs.
+    if [ "$scale" != 1 ] || [ "$language" != eng ]; then
+      xd_write_ini "$language"
+      xd_start "$prog" "$home" QT_SCALE_FACTOR=$scale
+      xd_wait_main
+    fi
+    [ "$scale" = 2 ] && scroll_to_end
+    xd_click_control BUTSTANDARD
+    check_box "default settings question" '^PLANOVEXpro$'
+    check_whole "default settings question" '^PLANOVEXpro$' PLANOVEXpro
+    xd_click_box_button '^(Nein|No)$'
+    xd_click_control BUTFRAKTAL
+    check_box "fractal question" '^PLANOVEXpro$'
+    check_whole "fractal question" '^PLANOVEXpro$' PLANOVEXpro
+    xd_click_box_button '^(Nein|No)$'
+    xd_menu '^(Programm|Program)$' '^(Beenden|Exit)'
+    check_box "exit question" '^PLANOVEXpro$'
+    check_whole "exit question" '^PLANOVEXpro$' PLANOVEXpro
+    xd_click BUTTON '^(Ja|Yes)$'
+    xd_wait_end
+    [ "$XD_RC" -eq 0 ] || xd_fail "the end through the menu at ${scale}00% in $language gave exit code $XD_RC"
+  done
 
   # A home whose data folder cannot be made: the notice comes first.
   broken=$home/broken-$scale

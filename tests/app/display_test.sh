@@ -7,8 +7,15 @@
 #  2. With tool windows open, the end through the menu (Program, Exit, Yes)
 #     ends the program with exit code 0 (under AddressSanitizer in
 #     scripts/test), and the next start reopens them.
+#     The tool windows stay above the main window: the window manager is
+#     told they belong to it, and a click into the main window leaves every
+#     one of them above it.
 #  3. Three more starts and ends through the menu, with those tool windows
 #     reopened each time, leave the saved window place as it was.
+#  4. At 200%, the shell fits the screen, and the parameter windows that lay
+#     out their own controls open with their close button inside them (after
+#     scrolling, where the screen is too low for the window), several times
+#     in two starts, and close by it.
 # Skips (exit 77) when xvfb-run is not installed.
 set -u
 prog=$1
@@ -19,6 +26,73 @@ xd_display 1280x1024x24 "$0" "$@"
 xd_new_home
 xd_write_ini ger
 xd_start_wm
+
+# x_id CLASS: the X window (decimal id) of the program's visible window of
+# the class, found by the title that the map gives it.
+x_id() {
+  local title id
+  title=$(xd_line WINDOW "^$1\$" | cut -f7) || return 1
+  [ -n "$title" ] || return 1
+  title=$(sed 's/[][\.^$*+?(){}|]/\\&/g' <<<"$title")
+  id=$(xdotool search --all --onlyvisible --pid "$XD_PID" --name "^$title\$" 2>/dev/null | head -n 1)
+  [ -n "$id" ] && echo "$id"
+}
+# transient_for CLASS OWNER: the window manager is told that the window
+# belongs to the owner's window (WM_TRANSIENT_FOR).
+transient_for() {
+  local id owner
+  id=$(x_id "$1") && owner=$(x_id "$2") || return 1
+  xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -qi "window id # $(printf '0x%x' "$owner")\$"
+}
+# stacked_above CLASS OTHER: the window lies above the other in the window
+# manager's stacking order (bottom first).
+stacked_above() {
+  local id other
+  id=$(x_id "$1") && other=$(x_id "$2") || return 1
+  xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# *//' | tr ',' '\n' | tr -d ' ' |
+    awk -v a="$(printf '0x%x' "$id")" -v b="$(printf '0x%x' "$other")" \
+      'tolower($0) == a { pa = NR } tolower($0) == b { pb = NR } END { exit !(pa && pb && pa > pb) }'
+}
+# settled CLASS: the window has kept its place and size in the map for a
+# second, and the map agrees with the X server's frame within a pixel or
+# two (at 200% the frame's one-pixel edges are half a pixel of the program).
+settled() {
+  local a b x s=${XD_SCALE:-1}
+  a=$(xd_rect WINDOW "^$1\$") || return 1
+  sleep 1
+  b=$(xd_rect WINDOW "^$1\$") || return 1
+  [ -n "$a" ] && [ "$a" = "$b" ] || return 1
+  x=$(xd_x_frame "$1") || return 1
+  awk -v s="$s" -v m="$b" -v x="$x" 'BEGIN { split(m, p, " "); split(x, q, " ")
+    for (i = 1; i <= 4; i++) { d = p[i] * s - q[i]; if (d > 2 || d < -2) exit 1 } }'
+}
+# open_by_menu ITEM DIALOG: opens a tool window through the Window menu;
+# on a loaded machine a click on the item may be lost while the menu
+# closes: the item is chosen again, three times at most.
+open_by_menu() {
+  local try
+  for try in 1 2 3; do
+    xd_menu '^Fenster$' "^$1"
+    xd_poll 30 xd_has CONTROL "^$2\\.BUTBEENDEN\$" && return 0
+  done
+  xd_fail "the Window menu did not open $2"
+}
+# uncovered NAME...: the first of the main window's controls that no other
+# window of the program covers.
+uncovered() {
+  local name
+  for name in "$@"; do
+    awk -F'\t' -v n="$name" '
+      $1 == "WINDOW" && $6 != "WINSHELL" { wx[++k] = $2; wy[k] = $3; ww[k] = $4; wh[k] = $5 }
+      $1 == "CONTROL" && $6 ~ ("^DTAKOORDTRANS\\." n "$") { x = $2; y = $3; w = $4; h = $5; found = 1 }
+      END {
+        if (!found) exit 1
+        for (i = 1; i <= k; i++)
+          if (x < wx[i] + ww[i] && wx[i] < x + w && y < wy[i] + wh[i] && wy[i] < y + h) exit 1
+      }' "$XD_MAP" && { echo "$name"; return 0; }
+  done
+  return 1
+}
 
 # 1. The first minute.
 xd_start "$prog" "$home"
@@ -51,6 +125,25 @@ xd_click_control BUTSUMMULT
 xd_wait "the constants window" xd_has WINDOW '^DLGSUMMULT$'
 xd_click_control BUTAKTUELLEPARAMETER
 xd_wait "the system-parameter window" xd_has WINDOW '^DLGAKTPAR$'
+# The two cover the main window's lower buttons now: the third through the
+# Window menu.
+xd_menu '^Fenster$' '^Zusatzwerte'
+xd_wait "the extra values window" xd_has WINDOW '^DLGEXTRAPAR$'
+tools="DLGSUMMULT DLGAKTPAR DLGEXTRAPAR"
+for tool in $tools; do
+  xd_wait "$tool to belong to the main window" transient_for "$tool" WINSHELL
+  xd_wait "$tool above the main window" stacked_above "$tool" WINSHELL
+done
+spot=$(uncovered TEXTGRUPPE1 TEXTGRUPPE2 TEXT20 TEXT21 TEXT8 TEXT9 TEXT10) ||
+  xd_fail "the tool windows cover every free spot of the main window"
+xd_click CONTROL "^DTAKOORDTRANS\\.$spot\$"
+sleep 1
+for tool in $tools; do
+  stacked_above "$tool" WINSHELL || xd_fail "a click into the main window put it above $tool"
+done
+# The extra values window goes again, so the next starts reopen two.
+xd_menu '^Fenster$' '^Zusatzwerte'
+xd_wait "the extra values window to close" xd_lacks WINDOW '^DLGEXTRAPAR$'
 xd_end_by_menu
 xd_wait_end
 [ "$XD_RC" -eq 0 ] || xd_fail "the end through the menu gave exit code $XD_RC"
@@ -74,14 +167,42 @@ for run in 1 2 3; do
 done
 
 # 4. At 200% scaling the screen has 640 x 512 of the program's pixels: the
-# restored window fits the screen.
+# restored window fits the screen. The parameter windows that lay out their
+# own controls open with their close button inside them, opened three times
+# each in two starts (the window manager frames them at its own moment).
 XD_SCALE=2
-xd_start "$prog" "$home" QT_SCALE_FACTOR=2
-xd_wait_main
-xd_wait "the shell on the screen at 200%" xd_inside WINDOW '^WINSHELL$' 0 0 640 512
-echo "200%: shell at $(xd_rect WINDOW '^WINSHELL$')"
-xd_end_by_menu
-xd_wait_end
+for run in 1 2; do
+  xd_start "$prog" "$home" QT_SCALE_FACTOR=2
+  xd_wait_main
+  xd_wait "the shell on the screen at 200%" xd_inside WINDOW '^WINSHELL$' 0 0 640 512
+  echo "200%: shell at $(xd_rect WINDOW '^WINSHELL$')"
+  # Through the Window menu: the tool windows that the start reopened may
+  # cover the main window's buttons. One that the start reopened is closed
+  # first.
+  for pair in Zusatzwerte:DLGEXTRAPAR Systemparameter:DLGAKTPAR NTv2:DLGNTV2; do
+    item=${pair%%:*} dialog=${pair#*:}
+    for opening in 0 1 2 3; do
+      if [ "$opening" -gt 0 ]; then
+        open_by_menu "$item" "$dialog"
+      elif xd_lacks WINDOW "^$dialog\$"; then
+        continue
+      fi
+      xd_wait "$dialog at 200%" xd_has CONTROL "^$dialog\\.BUTBEENDEN\$"
+      xd_wait "$dialog to settle at 200%" settled "$dialog"
+      # A window higher than the screen scrolls its form: the user scrolls
+      # down to the button.
+      xd_reveal "$dialog.BUTBEENDEN"
+      read -r wx wy ww wh < <(xd_rect WINDOW "^$dialog\$")
+      xd_inside CONTROL "^$dialog\\.BUTBEENDEN\$" "$wx" "$wy" "$ww" "$wh" ||
+        xd_fail "run $run, opening $opening: the close button of $dialog lies outside it:" \
+          "$(xd_rect CONTROL "^$dialog\\.BUTBEENDEN\$") in $wx $wy $ww $wh"
+      xd_click CONTROL "^$dialog\\.BUTBEENDEN\$"
+      xd_wait "$dialog to close by its button" xd_lacks WINDOW "^$dialog\$"
+    done
+  done
+  xd_end_by_menu
+  xd_wait_end
+  [ "$XD_RC" -eq 0 ] || xd_fail "the end at 200% gave exit code $XD_RC"
+done
 XD_SCALE=1
-[ "$XD_RC" -eq 0 ] || xd_fail "the end at 200% gave exit code $XD_RC"
 echo ok

@@ -11,6 +11,7 @@
 #include "foundation/notify.h"
 #include "platform/fonts.h"
 #include "platform/guitimer.h"
+#include "platform/menu.h"
 #include "platform/screenplace.h"
 #include "platform/window.h"
 #include "platform/sound.h"
@@ -258,27 +259,47 @@ TEST_F(Notify, BoxesStackInTheTopLeftCorner) {
     EXPECT_EQ(msg.hintBox()->screenPosition(), (POINT{10, 10 + msg.errorBox()->SIZE().HEIGHT}));
 }
 
-// Placed over the program's window, the stack starts 10 pixels inside its
-// client area; while that window is hidden the screen's corner serves.
-TEST_F(Notify, BoxesStackOverTheProgramWindow) {
+// The stack starts at the screen's corner whatever the program's window
+// is; only where that window's menu bar lies under the corner does the
+// stack start below the bar, so that a click on a menu still reaches it.
+TEST_F(Notify, BoxesKeepClearOfTheProgramsMenuBar) {
+    const BOUNDINGBOX free = platform::availableScreenArea();
+    ASSERT_GT(free.WIDTH, 0);
+    const POINT corner{std::max(10, free.X), std::max(10, free.Y)};
     DATAWINDOW program;
+    MENU menu;
+    auto popup = std::make_unique<MENU>(true);
+    popup->APPENDITEM(1, HYPERLABEL{"ONE", "One", "", ""});
+    menu.APPENDMENU(std::move(popup), "File");
     program.SETWINDOWPOS(240, 160, 500, 400, platform::SWP_SHOWWINDOW | platform::SWP_NOACTIVATE);
+    menu.attachTo(&program);
     DLGMSG msg;
     msg.placeOver(&program);
-    const POINT corner = platform::canvasScreenOrigin(program);
-    ASSERT_GE(corner.X, 240);
-    ASSERT_GE(corner.Y, 160);
+    ASSERT_GT(platform::menuBarScreenArea(program).HEIGHT, 0);
 
     msg.MELDUNGFEHLER("Datei fehlt");
-    EXPECT_EQ(msg.errorBox()->screenPosition(), (POINT{corner.X + 10, corner.Y + 10}));
+    EXPECT_EQ(msg.errorBox()->screenPosition(), corner);
     msg.MELDUNGHINWEIS("Hinweis");
-    EXPECT_EQ(msg.hintBox()->screenPosition(), (POINT{corner.X + 10, corner.Y + 10}));
-    EXPECT_EQ(msg.errorBox()->screenPosition(),
-              (POINT{corner.X + 10, corner.Y + 10 + msg.hintBox()->SIZE().HEIGHT}));
+    EXPECT_EQ(msg.hintBox()->screenPosition(), corner);
+    EXPECT_EQ(msg.errorBox()->screenPosition(), (POINT{corner.X, corner.Y + msg.hintBox()->SIZE().HEIGHT}));
 
-    program.HIDE();
+    // The program's window at the screen's corner: its menu bar lies where
+    // the stack would start.
+    program.SETWINDOWPOS(free.X, free.Y, 500, 400, platform::SWP_NOACTIVATE);
+    const BOUNDINGBOX bar = platform::menuBarScreenArea(program);
+    ASSERT_GT(bar.HEIGHT, 0);
+    ASSERT_LE(bar.Y, corner.Y + 2 * msg.hintBox()->SIZE().HEIGHT);
     msg.MELDUNGERFOLG("Fertig");
-    EXPECT_EQ(msg.successBox()->screenPosition(), (POINT{10, 10}));
+    const int below = bar.Y + bar.HEIGHT;
+    EXPECT_EQ(msg.successBox()->screenPosition(), (POINT{corner.X, below}));
+    EXPECT_EQ(msg.hintBox()->screenPosition(), (POINT{corner.X, below + msg.successBox()->SIZE().HEIGHT}));
+    for (WAITBOX* box : {msg.errorBox(), msg.successBox(), msg.hintBox()})
+        EXPECT_GE(box->screenPosition().Y, below);
+
+    // A hidden program window has no menu bar to keep clear of.
+    program.HIDE();
+    msg.MELDUNGFEHLER("Noch einer");
+    EXPECT_EQ(msg.errorBox()->screenPosition(), corner);
     msg.placeOver(nullptr);
 }
 

@@ -25,6 +25,7 @@
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
 #include "platform/serial.h"
+#include "foundation/inifiles.h"
 #include "shell/config.h"
 #include "tests/filetrans/filetrans_fixture.h"
 #include "tests/gps/gps_fixture.h"
@@ -664,13 +665,16 @@ TEST_F(GpsDialogTest, ViewFileStartsTheConfiguredEditorThenTheDesktopsPrograms) 
         calls.push_back("open " + address);
         return false;
     });
-    gcTextEditor = "/usr/bin/myeditor";
+    // The editor is the one that [Config] of planovex.ini names at the
+    // click, not the one read at the start.
+    gcTextEditor = "/usr/bin/atstart";
+    ASSERT_TRUE(WRITEINISTRING("Config", "TextEditor", "/usr/bin/myeditor", configFile()));
     d->BUTDATEIEDIT();
     EXPECT_EQ(calls, std::vector<std::string>{"/usr/bin/myeditor " + record});
     // A configured editor that does not start: the desktop's program, then
     // its text editors; none: text 28.
     calls.clear();
-    gcTextEditor = "/usr/bin/gone";
+    ASSERT_TRUE(WRITEINISTRING("Config", "TextEditor", "/usr/bin/gone", configFile()));
     d->BUTDATEIEDIT();
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls[0], "/usr/bin/gone " + record);

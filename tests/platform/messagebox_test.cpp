@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -111,4 +113,50 @@ TEST(MessageBox, ClosedWithoutAButtonGivesTheCloseReply) {
     EXPECT_EQ(showAndRead("Text", platform::MB_OKCANCEL, QDialogButtonBox::NoButton, seen), platform::IDCANCEL);
     EXPECT_EQ(showAndRead("Text", platform::MB_OK, QDialogButtonBox::NoButton, seen), platform::IDOK);
     EXPECT_EQ(showAndRead("Text", platform::MB_YESNOCANCEL, QDialogButtonBox::Yes, seen), platform::IDYES);
+}
+
+// The question boxes of the program: wide enough for the whole title and
+// for every word on a line of its own; the whole text without a scroll bar.
+// (A box as narrow as its two buttons broke "Grundeinstellung" across two
+// lines, showed a scroll bar and cut its title.)
+TEST(MessageBox, IsWideEnoughForItsTitleAndItsLongestWord) {
+    const struct {
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {"PLANOVEXpro", "Sollen alle Einstellungen des Hauptfensters auf die Grundeinstellung zur\xfc"
+         "ckgesetzt werden?"},
+        {"PLANOVEXpro", "Do you want to end PLANOVEXpro?"},
+        {"PLANOVEXpro", "Ja?"},
+        {"PLANOVEXpro -- a caption that is longer than its text", "Yes?"},
+        {"PLANOVEXpro", "Rechtswertverschiebungsparameterdatei"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        int boxWidth = 0, viewportWidth = 0, longestWord = 0, titleWidth = 0;
+        bool scrolls = true, whole = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            boxWidth = box->width();
+            QFont bold = box->font();
+            bold.setBold(true);
+            titleWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+            if (auto* edit = box->findChild<QTextEdit*>()) {
+                viewportWidth = edit->viewport()->width();
+                const QFontMetrics metrics(edit->document()->defaultFont());
+                for (const QString& word : edit->toPlainText().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+                scrolls = edit->verticalScrollBar()->isVisible();
+                whole = edit->document()->size().height() <= edit->viewport()->height();
+            }
+            box->reject();
+        });
+        platform::messageBox(nullptr, c.caption, c.text, platform::MB_YESNO | platform::MB_ICONQUESTION);
+        EXPECT_GE(viewportWidth, longestWord);
+        EXPECT_FALSE(scrolls);
+        EXPECT_TRUE(whole);
+        // The title, its icon and the title bar's buttons.
+        EXPECT_GE(boxWidth, titleWidth + 80);
+    }
 }

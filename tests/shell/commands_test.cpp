@@ -1,6 +1,7 @@
 // The shell window's menu commands, its working-mode pane and its painted
 // background.
 #include <QImage>
+#include <QWindow>
 
 #include "controls/statusbar2.h"
 #include "platform/guitimer.h"
@@ -69,6 +70,43 @@ TEST_F(CommandTest, WindowItemsOpenAndCloseTheirToolWindows) {
     EXPECT_EQ(shell->keptWindowCount(), 1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(shell->WINGET("GPS"));
+}
+
+// Every tool window stays above the main window (the window manager keeps a
+// transient window above its parent): a click into the main window never
+// hides it. Without a main window the shell's frame serves.
+TEST_F(CommandTest, ToolWindowsStayAboveTheMainWindow) {
+    for (const ToolRow& r : kToolRows) {
+        const std::string key = r.key, item = r.item;
+        setToolWindowMaker(key,
+                           [this, key, item] { return std::make_unique<RecordingTool>(log, key, 1, item); });
+    }
+    shell->SHOW();
+    ASSERT_TRUE(choose("MENUE1_3_9"));
+    WINDOW* gps = nullptr;
+    ASSERT_TRUE(shell->WINGET("GPS", &gps));
+    ASSERT_TRUE(gps->HANDLE()->windowHandle());
+    EXPECT_EQ(gps->HANDLE()->windowHandle()->transientParent(), shell->HANDLE()->windowHandle());
+    ASSERT_TRUE(choose("MENUE1_3_9"));
+
+    RecordingMain& main = makeMain();
+    main.SHOW();
+    QWindow* mainFrame = main.HANDLE()->window()->windowHandle();
+    ASSERT_TRUE(mainFrame);
+    for (const ToolRow& r : kToolRows) {
+        ASSERT_TRUE(choose(r.item)) << r.key;
+        WINDOW* w = nullptr;
+        ASSERT_TRUE(shell->WINGET(r.key, &w)) << r.key;
+        ASSERT_TRUE(w->HANDLE()->windowHandle()) << r.key;
+        EXPECT_EQ(w->HANDLE()->windowHandle()->transientParent(), mainFrame) << r.key;
+    }
+    // Still so after the caption's buttons changed (the GPS search takes
+    // the close box away and gives it back).
+    WINDOW* tool = nullptr;
+    ASSERT_TRUE(shell->WINGET("SUMMULT", &tool));
+    tool->SETSTYLE(platform::WS_SYSMENU, false);
+    tool->SETSTYLE(platform::WS_SYSMENU, true);
+    EXPECT_EQ(tool->HANDLE()->windowHandle()->transientParent(), mainFrame);
 }
 
 TEST_F(CommandTest, SettingTogglesFlipTheSettingAndItsCheckMark) {

@@ -140,3 +140,32 @@ TEST_F(HelpTest, WebCommandsOpenTheGermanOrTheEnglishPage) {
     shell->OPENURL("mailto:info@planovex.example");
     EXPECT_EQ(urls.back(), "mailto:info@planovex.example");
 }
+
+// A desktop without a web browser or opener: the click does not pass
+// unseen; an error notice names the address, in the user's language.
+TEST_F(HelpTest, AnAddressThatNothingOpensIsNamedInANotice) {
+    platform::setUrlOpener([this](const std::string& a) {
+        urls.push_back(a);
+        return false;
+    });
+    for (const char* language : {"eng", "ger"}) {
+        gcLanguage = language;
+        shell->SPRACHE();
+        ASSERT_TRUE(goMsg);
+        goMsg->STATUSFEHLER(false);
+        shell->HILAUSZEICHNUNG();
+        const std::string address = webAddress("HILAUSZEICHNUNG", language);
+        ASSERT_EQ(urls.back(), address);
+        EXPECT_TRUE(goMsg->STATUSFEHLER()) << language;
+        EXPECT_TRUE(goMsg->errorBox()->ISVISIBLE()) << language;
+        const std::string shown = goMsg->GETFEHLER();
+        EXPECT_NE(shown.find(address), std::string::npos) << shown;
+        EXPECT_NE(shown.find(language == std::string("ger") ? "Webbrowser" : "web browser"), std::string::npos)
+            << shown;
+    }
+    // An address that opens shows nothing.
+    platform::setUrlOpener([](const std::string&) { return true; });
+    goMsg->STATUSFEHLER(false);
+    shell->HILAUSZEICHNUNG();
+    EXPECT_FALSE(goMsg->STATUSFEHLER());
+}
