@@ -68,7 +68,7 @@ const platform::DialogTemplate& DLGBEZUGSYS_VO::dialogTemplate() {
                                   first ? "Erster Bezugssystemwechsel" : "Zweiter Bezugssystemwechsel"));
             c.push_back(groupBox(id + 1, std::string("GRUPPE") + heads[0], x, 6, 130, 156));
             const char* groupTitles[3] = {"Drei Verschiebungen [m]", "Drei Drehungen [sec]",
-                                          "Ma\xDF" "stabskorrektur [ppm]"};
+                                          ("Ma\xDF" "stabskorrektur [ppm]")};
             const char* names[7] = {"VX", "VY", "VZ", "DRX", "DRY", "DRZ", "MAS"};
             const char* labels[7] = {"X-Vektor", "Y-Vektor", "Z-Vektor", "X-Winkel", "Y-Winkel", "Z-Winkel",
                                      "Korrektur"};
