@@ -51,6 +51,10 @@ bool writeWholeFile(const std::string& path, const std::string& bytes) {
 // of a run flat and the pump and cancel checks frequent.
 constexpr std::size_t kBlockRecords = 4096;
 constexpr std::size_t kBlockVertices = 65536;
+// The vertices transformed between two looks at the window's messages: few
+// enough to keep a cancel click waiting less than a tenth of a second on a
+// busy machine.
+constexpr std::size_t kPulseVertices = 8192;
 
 struct Range {
     bool set = false;
@@ -115,6 +119,8 @@ void completeRecord(unsigned char* data, const ShapeGeometry& g, const Range& re
 
 std::string directRunSummary(const DirectRunResult& r, const RunHooks& hooks) {
     std::string s = std::to_string(r.vertices) + " " + hooks.textOf(runtexts::kTransformed);
+    if (r.missingRecords > 0)
+        s += ", " + std::to_string(r.missingRecords) + " " + hooks.textOf(runtexts::kErrors);
     if (!r.ok)
         s += ", " + hooks.textOf(runtexts::kError) + ": " + r.errorText;
     return s;
@@ -134,13 +140,14 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
     bool runOk = true;
     std::string& errorText = res.errorText;
 
+    // The source is noted before it is opened: a change from here on is seen.
+    SOURCEWATCH sourceWatch;
+    sourceWatch.TAKE(source);
     ShapeSourceReader reader;
     if (!reader.open(source)) {
         res.errorText = source + ": " + hooks.textOf(runtexts::kCannotOpen);
         return res;
     }
-    SOURCEWATCH sourceWatch;
-    sourceWatch.TAKE(source);
     // Without an attribute table of its own the source gets a RID table at
     // the target; otherwise its table is copied with the other companions.
     const bool ridTable = !platform::fileExists(companionPath(source, ".dbf"));
@@ -159,13 +166,21 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
         runOk = false;
         errorText = target + ": " + hooks.textOf(runtexts::kCannotOpen);
     }
+    // The protocol lines wait for the end of the run: those that name a
+    // file created are written only when the files were put in place.
+    struct HeldLine {
+        std::string text;
+        bool namesCreated;
+    };
+    std::vector<HeldLine> held;
+    auto logLine = [&held](const std::string& text, bool namesCreated = false) { held.push_back({text, namesCreated}); };
     if (runOk) {
         if (writer.tableOpen())
-            hooks.protocolLine(hooks.textOf(runtexts::kRidTableMade) + ": " + writer.tablePath());
+            logLine(hooks.textOf(runtexts::kRidTableMade) + ": " + writer.tablePath(), true);
         if (reader.indexUsed())
-            hooks.protocolLine(hooks.textOf(runtexts::kSourceIndexUsed) + ": " + reader.indexPath());
+            logLine(hooks.textOf(runtexts::kSourceIndexUsed) + ": " + reader.indexPath());
         if (writer.indexOpen())
-            hooks.protocolLine(hooks.textOf(runtexts::kTargetIndexMade) + ": " + writer.indexPath());
+            logLine(hooks.textOf(runtexts::kTargetIndexMade) + ": " + writer.indexPath(), true);
     }
 
     Range file;                   // box (axes 0, 1) and Z range (axis 2)
@@ -191,6 +206,7 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
         std::size_t vertexCount = 0;
         int gatherError = 0;
         while (used < block.size() && vertexCount < kBlockVertices) {
+            hooks.pumpWhenDue();
             if (hooks.cancelled()) {
                 res.cancelled = true;
                 atEnd = true;
@@ -202,6 +218,10 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
             const auto step = reader.next(r.number, r.content, words, error);
             if (step == ShapeSourceReader::Step::end) {
                 atEnd = true;
+                res.missingRecords = reader.missingRecords();
+                if (res.missingRecords > 0)
+                    logLine(reader.indexPath() + ": " +
+                        geoText(GeoText::indexRecordsMissing, std::to_string(res.missingRecords)));
                 break;
             }
             if (step == ShapeSourceReader::Step::error) {
@@ -240,21 +260,21 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
                 withHeight[k] = r.g.zRead ? 1 : 0;
             }
         }
-        // A single long record is transformed in steps, with the message
-        // pump between them.
-        for (std::size_t from = 0; from < vertexCount; from += kBlockVertices) {
-            const std::size_t to = std::min(vertexCount, from + kBlockVertices);
+        // The block (or a single long record) is transformed in steps,
+        // with the window's messages between them.
+        for (std::size_t from = 0; from < vertexCount; from += kPulseVertices) {
+            const std::size_t to = std::min(vertexCount, from + kPulseVertices);
             pool.run(to - from, [&](std::size_t begin, std::size_t end) {
                 for (std::size_t v = from + begin; v < from + end; ++v)
                     results[v] = transform(sources[v], withHeight[v] != 0);
             });
-            if (to < vertexCount)
-                hooks.pumpMessages();
+            hooks.pumpWhenDue();
         }
 
         // Complete and write, in record order.
         k = 0;
         for (std::size_t n = 0; n < used && runOk; ++n) {
+            hooks.pumpWhenDue();
             PendingShape& r = block[n];
             if (r.content.empty()) {
                 writer.writeEmptyRecord(r.number);
@@ -359,12 +379,12 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
             const std::string to = companionPath(target, text::lowerAscii(extAsListed));
             if (!platform::fileExists(from))
                 continue;
-            hooks.protocolLine(std::string(20, '-'));
-            hooks.protocolLine(from);
-            hooks.protocolLine("   -->");
-            hooks.protocolLine(to);
+            logLine(std::string(20, '-'));
+            logLine(from);
+            logLine("   -->");
+            logLine(to);
             const std::string tmp = files.add(to);
-            if (tmp.empty() || !copyWholeFile(from, tmp)) {
+            if (tmp.empty() || !copyWholeFile(from, tmp, [&hooks] { hooks.pumpWhenDue(); })) {
                 runOk = false;
                 errorText = from + ": " + hooks.textOf(runtexts::kCannotCopy);
                 break;
@@ -376,7 +396,7 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
     if (runOk && keepTarget) {
         const std::string prj = companionPath(target, ".prj");
         if (targetPrj.empty()) {
-            hooks.protocolLine(geoText(GeoText::noPrjWritten));
+            logLine(geoText(GeoText::noPrjWritten));
             files.removeAtCommit(prj);
         } else {
             const std::string tmp = files.add(prj);
@@ -398,6 +418,9 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
     } else {
         files.discard();
     }
+    for (const HeldLine& line : held)
+        if (!line.namesCreated || res.committed)
+            hooks.protocolLine(line.text);
     if (runOk && res.cancelled) {
         runOk = false;
         errorText = hooks.textOf(runtexts::kCancelled);

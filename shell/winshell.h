@@ -55,6 +55,8 @@ constexpr int kSentToPrinter = 21;
 constexpr int kBatchPairNotRun = 22;
 constexpr int kBatchFilesMissing = 23;
 constexpr int kBatchNameRefused = 24;
+constexpr int kBatchConfigNotLoaded = 25;
+constexpr int kBatchNoConfig = 26;
 }  // namespace shelltext
 
 class WINSHELL : public GTOPAPPWINDOW {
