@@ -106,8 +106,8 @@ whole_run() {
   local size_before t0 end_size
   size_before=$(stat -c %s "$plog" 2>/dev/null || echo 0)
   start_sampler
-  t0=$(now)
   xd_click_control BUTBERECHNEN
+  t0=$(now)
   xd_wait "run $1 to begin" sh -c "[ \"\$(awk -F'\t' '\$1 == \"CONTROL\" && \$6 ~ /\\.TEXT6\$/ { print \$8; exit }' '$XD_MAP')\" != '$pattern' ]"
   xd_wait "run $1 to end" idle
   stop_sampler
@@ -134,17 +134,23 @@ echo "a whole run takes about $length_ms ms"
 # last percent.
 counted=0
 late_counted=0
+# A click that came after the run's end tells how long this run really took
+# (a busy machine's runs vary): the same part is tried again with that
+# length, up to three times.
 for part in 300 800 950 980 990 995 998; do
+ for try in 1 2 3; do
   printf 'OLD TARGET' >"$tgt"
   before=$(runs)
   size_before=$(stat -c %s "$plog")
   xd_wait "the calculate button" xd_control_has BUTBERECHNEN ''
   start_sampler
-  t0=$(now)
   xd_click_control BUTBERECHNEN
+  t0=$(now)
   wait_ms=$((length_ms * part / 1000 - ($(now) - t0) / 1000000))
   [ "$wait_ms" -gt 0 ] && sleep "$(awk -v m="$wait_ms" 'BEGIN { printf "%.3f", m / 1000 }')"
-  xd_click CONTROL '\.BUTBERECHNEN$'
+  # The pointer still rests on the button: only the click itself, which a
+  # busy machine makes in a few milliseconds.
+  xdotool click 1
   t_click=$(now)
   xd_wait "the runs to end" idle
   stop_sampler
@@ -152,7 +158,8 @@ for part in 300 800 950 980 990 995 998; do
   end_size=$(summary_end "$size_before")
   t_end=$( [ -n "$end_size" ] && time_of_size "$end_size")
   if [ -n "$t_end" ] && [ "$t_click" -ge "$t_end" ]; then
-    echo "click at $part per mille: after the run's end, not counted (runs: $((after - before)))"
+    echo "click at $part per mille: after the run's end, not counted (runs: $((after - before)); click at $(((t_click - t0) / 1000000)) ms, end at $(((t_end - t0) / 1000000)) ms)"
+    length_ms=$(((t_end - t0) / 1000000))
     continue
   fi
   outcome=
@@ -167,6 +174,8 @@ for part in 300 800 950 980 990 995 998; do
   [ "$((after - before))" -eq 1 ] || xd_fail "click at $part per mille, taken during the run, gave $((after - before)) runs"
   counted=$((counted + 1))
   [ "$part" -ge 980 ] && late_counted=$((late_counted + 1))
+  break
+ done
 done
 [ "$counted" -ge 4 ] || xd_fail "only $counted clicks came during a run"
 [ "$late_counted" -ge 1 ] || xd_fail "no click in the last two percent came during a run"

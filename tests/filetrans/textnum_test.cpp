@@ -235,7 +235,7 @@ TEST(NumTextLayouts, TheWorkedExamples) {
     blanksOnly[700] = '\n';
     const Case cases[] = {
         // Lines, separator.
-        {"text around the values", SEPLINE, "P12 4711.250;5432.10 end", none, "read 4711.25 5432.1 0 [P12 |||| end]"},
+        {"text around the values", SEPLINE, "P12 4711.250;5432.10 end", none, "read 4711.25 5432.1 0 [P12 ||| end]"},
         {"quoted values", SEPLINE, "\"12.5\";\"7.25\";x", none, "read 12.5 7.25 0 [|||;x]"},
         {"text directly before the first value", SEPLINE, "abc12.5;7", none, "read 12.5 7 0 [abc|||]"},
         {"only the first separator is tried", SEPLINE, "Name;12.5;7.5", none, "no number []"},
