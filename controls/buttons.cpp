@@ -269,9 +269,21 @@ bool GSHAPEDPUSHBUTTON::keyPressed(int keyCode) {
     return true;
 }
 
+void GSHAPEDPUSHBUTTON::CANCELPRESS() {
+    platform::cancelOwnerDrawnPress(HANDLE());
+    if (_LPRESSED) {
+        _LPRESSED = false;
+        stateRepaint();
+    }
+}
+
 bool GSHAPEDPUSHBUTTON::keyReleased(int keyCode) {
     if (!_LFOCUS || !isEnter(keyCode))
         return false;
+    // A release whose press this button did not take (or whose press was
+    // cancelled) runs nothing.
+    if (!_LPRESSED)
+        return true;
     const platform::ControlGuard alive(*this);
     WINDOW* owner = OWNER();
     const std::string name = NAME();

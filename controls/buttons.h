@@ -109,6 +109,10 @@ public:
     // The region of the form (window coordinates).
     QRegion formRegion() const;
 
+    // Ends a press still held (mouse, Enter or space bar) without a click:
+    // its release runs nothing.
+    void CANCELPRESS();
+
     // The events of the button's widget (keys as virtual-key codes).
     void paintWidgetFace(QImage& face) override;
     void mousePressed() override;

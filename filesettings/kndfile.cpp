@@ -80,7 +80,7 @@ KNDSTATUS KNDLESEN(const std::string& bytes, DLGDATEIWERTE& v, std::string* refu
             *l.s = s;
     }
     for (const std::string* limit : {&loaded.XMIN, &loaded.XMAX, &loaded.YMIN, &loaded.YMAX})
-        if (!limitFits(*limit)) {
+        if (!limitLoadsAsWritten(*limit)) {
             if (refusedLimit)
                 *refusedLimit = text::trimmed(*limit);
             return KNDSTATUS::badLimit;

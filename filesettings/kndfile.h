@@ -16,7 +16,8 @@ constexpr int kKndLines = 48;
 // inside a text are written as blanks, so the file always has its 48 lines.
 std::string KNDTEXT(const DLGDATEIWERTE& v);
 
-// badLimit: a value limit that cannot be held (limitFits); nothing loaded.
+// badLimit: a value limit that would not load as written
+// (limitLoadsAsWritten); nothing loaded.
 enum class KNDSTATUS { ok, cannotOpen, wrongHeader, cannotWrite, badLimit };
 
 // Reads a settings file's bytes into v. Lines end at LF (a CR before it is

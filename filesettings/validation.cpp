@@ -160,6 +160,34 @@ bool limitFits(const std::string& text) {
     return NORMNUM(leadingNumber(text), 12, true).find('*') == std::string::npos;
 }
 
+bool limitLoadsAsWritten(const std::string& text) {
+    if (!limitFits(text))
+        return false;
+    if (text::isBlank(text))
+        return true;
+    const std::string t = text::trimmedLeft(text);
+    std::size_t i = 0;
+    std::size_t length = 0;
+    if (t[i] == '-' || t[i] == '+') {
+        length += t[i] == '-' ? 1 : 0;
+        ++i;
+    }
+    while (i < t.size() && t[i] == '0')
+        ++i;
+    while (i < t.size() && isDigit(t[i]))
+        ++i, ++length;
+    if (i < t.size() && t[i] == '.') {
+        std::size_t last = i;  // the last significant digit of the fraction
+        std::size_t k = i + 1;
+        for (; k < t.size() && isDigit(t[k]); ++k)
+            if (t[k] != '0')
+                last = k;
+        if (last > i)
+            length += last - i + 1;  // the point and the digits up to the last significant one
+    }
+    return length <= 12;
+}
+
 bool EDITVERLASSEN(DLGDATEIWERTE& v, DLGDATEIEDIT e, const std::string& textOnEntry, std::string* refused) {
     if (refused)
         refused->clear();

@@ -54,6 +54,12 @@ bool EDITVERLASSEN(DLGDATEIWERTE& v, DLGDATEIEDIT e, const std::string& textOnEn
 // limit has. A longer one would turn into asterisks and read back as 0, a
 // limit nobody set.
 bool limitFits(const std::string& text);
+// Whether a value limit from a settings file loads as it is written: it
+// fits (limitFits) and its number, from the sign to its last significant
+// digit (leading zeros and trailing zeros of a fraction not counted), takes
+// at most the limit's 12 characters. A longer one ("12345678901.5") would be
+// rounded to another limit without anybody seeing it.
+bool limitLoadsAsWritten(const std::string& text);
 // The decimal number a text begins with after leading blanks (sign and
 // decimal point included), 0 when it begins with none: the tool dialogs'
 // number reading.

@@ -313,8 +313,11 @@ public:
     virtual bool takeTick() = 0;
     // the progress text in the status line;
     virtual void showProgress(const std::string& text) = 0;
-    // the last source and target coordinates in the program's fields.
+    // the last source and target coordinates in the program's fields;
     virtual void showCoordinates(const RECORD& source, const RECORD& target) = 0;
+    // the window's messages pumped when they were last pumped a while ago
+    // (RUNFRAME::pulse): cheap enough to call for every record or vertex.
+    virtual void pulse() {}
 
 protected:
     TARGETFILE target_;

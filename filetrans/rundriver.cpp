@@ -51,6 +51,7 @@ public:
     void protocolLine(const std::string& line) override { frame_.protocolLine(line); }
     bool cancelRequested() const override { return frame_.cancelRequested(); }
     bool takeTick() override { return frame_.takeTick(); }
+    void pulse() override { frame_.pulse(); }
     void showProgress(const std::string& text) override { frame_.showProgress(text); }
     void showCoordinates(const RECORD& source, const RECORD& target) override {
         frame_.showCoordinates(source, target);
@@ -190,9 +191,14 @@ private:
         }
         if (wrongEnding(run_, s()._CDATEINAMEQ, sourceEnding(s())))
             return false;
+        // A device or a pipe never ends, or ends as it likes: no source.
+        if (RUNFRAME::notRegularFile(s()._CDATEINAMEQ)) {
+            run_.refuse(s()._CDATEINAMEQ, run_.text(runtexts::kNotRegularFile));
+            return false;
+        }
+        // Noted before it is opened: a change from here on is seen.
+        sourceWatch_.TAKE(s()._CDATEINAMEQ);
         sourceOpen_ = reader_->OPEN(run_);
-        if (sourceOpen_)
-            sourceWatch_.TAKE(s()._CDATEINAMEQ);
         if (!sourceOpen_)
             return false;
         if (wrongEnding(run_, s()._CDATEINAMEZ, targetEnding(s())))

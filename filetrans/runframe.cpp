@@ -1,10 +1,85 @@
 #include "filetrans/runframe.h"
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
 #include "filetrans/runtexts.h"
 #include "foundation/notify.h"
 #include "foundation/utilities.h"
 #include "platform/usual.h"
+#include "platform/runtime.h"
 #include "shell/protocol.h"
+
+// The pulse's clock: a thread that marks the pump due every kPulseMs, so
+// that asking costs one atomic load (reading the clock itself may cost more
+// than a whole record in a virtual machine). Where no thread can be made,
+// the clock is read instead.
+class RUNFRAME::PACER {
+public:
+    PACER() {
+        try {
+            thread_ = std::thread([this] { beat(); });
+        } catch (const std::system_error&) {
+            last_ = Clock::now();
+        }
+    }
+    ~PACER() {
+        if (!thread_.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    PACER(const PACER&) = delete;
+    PACER& operator=(const PACER&) = delete;
+
+    // TRUE once per beat.
+    bool take() {
+        if (!thread_.joinable()) {
+            const Clock::time_point now = Clock::now();
+            if (now - last_ < std::chrono::milliseconds(kPulseMs))
+                return false;
+            last_ = now;
+            return true;
+        }
+        return due_.load(std::memory_order_relaxed) && due_.exchange(false, std::memory_order_acq_rel);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void beat() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!stop_) {
+            wake_.wait_for(lock, std::chrono::milliseconds(kPulseMs), [this] { return stop_; });
+            due_.store(true, std::memory_order_release);
+        }
+    }
+
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::atomic<bool> due_{false};
+    Clock::time_point last_;
+};
+
+RUNFRAME::RUNFRAME(RUNHOST& host, PROTOKOLL* protocol) : host_(host), protocol_(protocol) {}
+
+RUNFRAME::~RUNFRAME() = default;
+
+bool RUNFRAME::notRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
 
 void RUNFRAME::openProtocol() {
     if (protocol_)
@@ -22,6 +97,7 @@ void RUNFRAME::refused(const std::string& notice) {
 }
 
 void RUNFRAME::start(const std::string& source, const std::string& target) {
+    pacer_ = std::make_unique<PACER>();
     glFileRunning = true;
     state()._LTIMERTICK = true;
     host_.runTimer(true);
@@ -44,6 +120,11 @@ void RUNFRAME::showError(const std::string& text, const std::string& sound) {
 bool RUNFRAME::cancelRequested() const { return host_.runState()._NLAUFSTATUS == 2; }
 
 bool RUNFRAME::tickCame() const { return host_.runState()._LTIMERTICK; }
+
+void RUNFRAME::pulse() {
+    if (pacer_ && pacer_->take())
+        platform::pumpMessages();
+}
 
 bool RUNFRAME::takeTick() {
     if (!state()._LTIMERTICK)
@@ -93,6 +174,12 @@ void RUNFRAME::finish(const std::string& sound) {
     host_.setStatusText(savedStatus_);
     if (!sound.empty())
         TON(USUAL(sound));
+    pacer_.reset();
+    // Input that came while the run was busy belongs to the run: it is taken
+    // now, while the window is still as the run had it (its controls locked,
+    // the calculate button a cancel button), so a click that waited is a
+    // cancel that comes too late, never the start of something new.
+    platform::pumpMessages();
     host_.controlAccess(true);
     host_.runTimer(false);
     glFileRunning = false;

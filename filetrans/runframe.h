@@ -4,16 +4,19 @@
 //   - start: glFileRunning, the progress tick (the host's run timer), the
 //     window's controls locked, the status text saved, the protocol head;
 //   - while it runs: protocol lines, the cancel request, the tick, the
-//     progress text and the values shown;
+//     progress text and the values shown, and the pulse: the window's
+//     messages pumped at least every kPulseMs, however long a step of the
+//     run takes, so that a cancel click is taken while the run still goes;
 //   - the end: the summary (protocol at once, notice later), the target
-//     committed or discarded, the status text back, the sound, the controls
-//     unlocked, the tick stopped, glFileRunning cleared, the protocol closed;
+//     committed or discarded, the status text back, the sound, the input
+//     that waited during the run taken as the run's, the controls unlocked, the tick stopped, glFileRunning cleared, the protocol closed;
 //     the notices that end a run are shown last, once the window is unlocked,
 //     so that they stay on top of it.
 // The frame reaches the window only through its host (shell/runhost.h).
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,12 +25,23 @@
 
 class RUNFRAME {
 public:
+    // How often at most a run leaves the window's messages waiting.
+    static constexpr int kPulseMs = 50;
+
     // protocol may be null: nothing is logged then.
-    RUNFRAME(RUNHOST& host, PROTOKOLL* protocol) : host_(host), protocol_(protocol) {}
+    RUNFRAME(RUNHOST& host, PROTOKOLL* protocol);
+    ~RUNFRAME();
+    RUNFRAME(const RUNFRAME&) = delete;
+    RUNFRAME& operator=(const RUNFRAME&) = delete;
 
     RUNHOST& host() { return host_; }
     RUNSTATE& state() { return host_.runState(); }
     std::string text(int n) const { return host_.text(n); }
+
+    // TRUE when the file at path exists and is neither a regular file nor
+    // a folder (a device, a pipe, a socket): no source a run reads to its
+    // end. A folder is a file that cannot be opened.
+    static bool notRegularFile(const std::string& path);
 
     // Opens the protocol (a failure does not stop the run).
     void openProtocol();
@@ -46,6 +60,11 @@ public:
     // The progress tick came since it was last taken; takeTick takes it.
     bool tickCame() const;
     bool takeTick();
+    // Pumps the window's messages when kPulseMs passed since the last pulse
+    // that pumped (from start to finish; nothing outside them). A clock of
+    // its own says when, so a call costs a load and is cheap enough for
+    // every record or vertex of the steps that pump no other way.
+    void pulse();
     void showProgress(const std::string& text) { host_.setStatusText(text); }
     // The values in the window's fields; showCoordinates also refreshes the
     // extra-values window, when one is open.
@@ -76,8 +95,11 @@ private:
         bool error;
     };
 
+    class PACER;
+
     RUNHOST& host_;
     PROTOKOLL* protocol_;
+    std::unique_ptr<PACER> pacer_;
     std::string savedStatus_;
     std::vector<NOTICE> notices_;
 };

@@ -28,5 +28,6 @@ constexpr int kNoSourceHeights = 77;
 constexpr int kNotGpx = 88;
 constexpr int kSourceChanged = 89;
 constexpr int kBatchWgs84Target = 90;
+constexpr int kNotRegularFile = 91;        // a source that is a device, a pipe or a folder
 
 }  // namespace runtexts

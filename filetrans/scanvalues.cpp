@@ -101,18 +101,4 @@ bool gluedToNumber(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == '_';
 }
 
-bool gluedBefore(const std::string& t, std::size_t begin) {
-    if (begin == 0 || begin > t.size())
-        return false;
-    std::size_t i = begin - 1;
-    if (t[i] == '.')
-        return true;
-    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-    if (!letter(t[i]))
-        return false;
-    while (i > 0 && letter(t[i]))
-        --i;
-    return !letter(t[i]) && ((t[i] >= '0' && t[i] <= '9') || t[i] == '.');
-}
-
 VALUELIMIT::VALUELIMIT(std::string_view text) : set(!text::isBlank(text)), value(set ? readNumber(text) : 0.0) {}

@@ -30,20 +30,13 @@ void commaToPoint(std::string& t);
 // found a value).
 double scannedNumber(const std::string& text);
 
-// The value rule of every numeric reader: a number followed by other
-// characters is no value. A scan that stopped at a letter, a digit, a
-// second point or "_" found such a number ("12.5m", "1.2.3"), and so did a
-// backward scan whose value follows a number and letters ("45a789.120"):
-// the record is an error (the same text in every reader, "no coordinate
-// found"), never the number in front or behind. Text in front of a value
-// ("P12 4711.25", "abc12.5") is no number and stays allowed.
+// The value rule of sources whose field holds exactly one value (CSV and
+// dBase fields, the values of a generate file): a number followed by
+// a letter, a digit, a second point or "_" ("12.5m", "1.2.3") is no value,
+// never the number in front. Text sources are different: there the scans
+// above decide where a value ends, and the text before and after it is the
+// line's own text, written through with the text copy.
 bool gluedToNumber(char c);
-// A forward scan that stopped at index i of t found a number followed by
-// other characters; false at the end of t.
-inline bool gluedAt(const std::string& t, std::size_t i) { return i < t.size() && gluedToNumber(t[i]); }
-// A backward scan whose value starts at index begin of t: a number and
-// then other characters stand right in front of it.
-bool gluedBefore(const std::string& t, std::size_t begin);
 
 // One bound of the value limits, read once from the text the user wrote: a
 // text that is empty or blank sets no bound. Settings keep bounds, not

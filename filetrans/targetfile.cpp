@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/fileio.h"
 #include "platform/heldfile.h"
 
 namespace {
@@ -21,21 +22,6 @@ mode_t defaultMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
-}
-
-// The real file a name stands for: links followed as far as they lead.
-std::string finalName(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(path, ec);
-    if (ec)
-        return path;
-    for (int i = 0; i < 40 && std::filesystem::is_symlink(p, ec); ++i) {
-        const std::filesystem::path target = std::filesystem::read_symlink(p, ec);
-        if (ec)
-            break;
-        p = target.is_absolute() ? target : p.parent_path() / target;
-    }
-    return p.lexically_normal().string();
 }
 
 }  // namespace
@@ -69,7 +55,9 @@ bool TARGETFILE::OPEN(const std::string& path, bool lExtend) {
     DISCARD();
     path_ = path;
     failed_ = false;
-    finalPath_ = finalName(path);
+    // The file the name stands for as the system resolves it: links and
+    // ".." after a link lead where they lead, never back along the text.
+    finalPath_ = platform::finalPath(path);
     struct stat st {};
     const bool exists = ::stat(finalPath_.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode))

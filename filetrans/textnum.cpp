@@ -83,22 +83,6 @@ bool separatorQualifies(const std::string& t, std::size_t p, std::size_t sepLeng
     return j < t.size() && isDigit(t[j]);
 }
 
-// A counted scan that stopped at index stop found a number followed by other
-// characters, unless its count ended it (fixed columns may touch).
-bool countedScanGlued(const std::string& t, std::size_t stop, uint16_t count, bool byPositions) {
-    if (!gluedAt(t, stop))
-        return false;
-    if (count == 0)
-        return true;
-    if (byPositions)
-        return stop < count;
-    uint16_t taken = 0;
-    for (std::size_t k = 0; k < stop; ++k)
-        if (t[k] != ' ')
-            ++taken;
-    return taken < count;
-}
-
 std::string wordAt(const std::string& line, uint16_t column) {
     uint32_t a = 0, b = 0;
     return trimBlanks(FASTTOKENWHITEPOS(line, " ;,\t", column, a, b));
@@ -146,7 +130,7 @@ NUMVALLINE parseNumValLine(const NUMVALSETTINGS& s, const std::string& lineAsRea
         }
         bool taken = false;
         const std::size_t stop = countedScan(t, counts[i], false, taken);
-        if (!taken || countedScanGlued(t, stop, counts[i], false))
+        if (!taken)
             return out;
         values[i] = scannedNumber(t.substr(0, stop));
         t.erase(0, stop);
@@ -206,11 +190,6 @@ NUMBLOCK numBlockSearch(const NUMVALSETTINGS& s, bool bySeparator, const std::st
             std::ptrdiff_t begin = 0;
             if (start < 0 || !scanBackward(t, start, dc, v, begin))
                 continue;
-            // A number and letters right in front belong to this value: the
-            // record starts with them and is an error as a whole.
-            if (gluedBefore(t, static_cast<std::size_t>(begin)))
-                while (begin > 0 && gluedToNumber(t[static_cast<std::size_t>(begin - 1)]))
-                    --begin;
             out.record = true;
             out.status = lesestatus::READ;
             out.advance = begin;
@@ -258,11 +237,8 @@ NUMBLOCK numBlockRecord(const NUMVALSETTINGS& s, bool bySeparator, const std::st
         out.advance = usedSep;
         if (start < 0 || !scanBackward(t, start, '.', first, begin))
             return out;
-        // A value glued to other characters makes the record an error; the
-        // record is still read to its end, so the next one starts after it.
-        bool glued = gluedBefore(t, static_cast<std::size_t>(begin));
         const double a = scannedNumber(first);
-        if (!glued && s.outsideFirst(a)) {
+        if (s.outsideFirst(a)) {
             out.status = lesestatus::OUTSIDE;
             return out;
         }
@@ -275,13 +251,7 @@ NUMBLOCK numBlockRecord(const NUMVALSETTINGS& s, bool bySeparator, const std::st
             return out;
         const double b = scannedNumber(second);
         out.advance = static_cast<int64_t>(end) + 1;
-        if (gluedAt(t, end)) {
-            glued = true;
-            while (end < t.size() && gluedToNumber(t[end]))
-                ++end;
-            out.advance = static_cast<int64_t>(end);
-        }
-        if (!glued && s.outsideSecond(b)) {
+        if (s.outsideSecond(b)) {
             out.status = lesestatus::OUTSIDE;
             return out;
         }
@@ -294,15 +264,13 @@ NUMBLOCK numBlockRecord(const NUMVALSETTINGS& s, bool bySeparator, const std::st
                 ++hFrom;
             std::string ht;
             std::size_t hEnd = 0;
-            if (!scanForward(rest, hFrom, ht, hEnd) || gluedAt(rest, hEnd)) {
+            if (!scanForward(rest, hFrom, ht, hEnd)) {
                 out.advance = usedSep;
                 return out;
             }
             h = scannedNumber(ht);
             out.advance = static_cast<int64_t>(end + hEnd) + 1;
         }
-        if (glued)
-            return out;  // ERROR, the record passed over whole
         out.x = s.swapped ? b : a;
         out.y = s.swapped ? a : b;
         out.h = h;
@@ -318,7 +286,6 @@ NUMBLOCK numBlockRecord(const NUMVALSETTINGS& s, bool bySeparator, const std::st
     const uint16_t counts[3] = {s.countX, s.countY, s.countZ};
     double values[3] = {0, 0, 0};
     int64_t used = 0;
-    bool glued = false;
     const int n = s.threeD ? 3 : 2;
     auto fail = [&](LESESTATUS status) {
         out.status = status;
@@ -342,21 +309,11 @@ NUMBLOCK numBlockRecord(const NUMVALSETTINGS& s, bool bySeparator, const std::st
             return fail(lesestatus::ERROR);
         }
         values[i] = scannedNumber(t.substr(0, stop));
-        std::size_t end = stop;
-        if (countedScanGlued(t, stop, counts[i], true)) {
-            // The value and what is glued to it are passed over; the record
-            // is read to its end and then is an error.
-            glued = true;
-            while (end < t.size() && gluedToNumber(t[end]))
-                ++end;
-        }
-        used += static_cast<int64_t>(end);
-        t.erase(0, end);
-        if (!glued && ((i == 0 && s.outsideFirst(values[0])) || (i == 1 && s.outsideSecond(values[1]))))
+        used += static_cast<int64_t>(stop);
+        t.erase(0, stop);
+        if ((i == 0 && s.outsideFirst(values[0])) || (i == 1 && s.outsideSecond(values[1])))
             return fail(lesestatus::OUTSIDE);
     }
-    if (glued)
-        return fail(lesestatus::ERROR);
     out.x = s.swapped ? values[1] : values[0];
     out.y = s.swapped ? values[0] : values[1];
     out.h = values[2];

@@ -81,8 +81,6 @@ NUMSEPLINE parseNumSepLine(const NUMSEPSETTINGS& s, const std::string& lineAsRea
     std::ptrdiff_t begin = 0;
     if (start < 0 || !scanBackward(line, start, '.', first, begin))
         return out;
-    if (gluedBefore(line, static_cast<std::size_t>(begin)))
-        return out;
     if (s.textCopy) {
         std::ptrdiff_t b = begin - 1;
         if (b >= 0 && line[static_cast<std::size_t>(b)] == '"')
@@ -102,7 +100,7 @@ NUMSEPLINE parseNumSepLine(const NUMSEPSETTINGS& s, const std::string& lineAsRea
         ++from;
     std::string second;
     std::size_t end = 0;
-    if (!scanForward(line, from, second, end) || gluedAt(line, end))
+    if (!scanForward(line, from, second, end))
         return out;
     const double secondValue = scannedNumber(second);
     if (s.outsideSecond(secondValue)) {
@@ -120,7 +118,7 @@ NUMSEPLINE parseNumSepLine(const NUMSEPSETTINGS& s, const std::string& lineAsRea
             ++hFrom;
         std::string h;
         std::size_t hEnd = 0;
-        if (!scanForward(rest, hFrom, h, hEnd) || gluedAt(rest, hEnd))
+        if (!scanForward(rest, hFrom, h, hEnd))
             return out;
         height = scannedNumber(h);
         end += hEnd;

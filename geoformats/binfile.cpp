@@ -306,7 +306,7 @@ std::string companionPath(const std::string& shpPath, const std::string& extensi
     return shpPath + extension;
 }
 
-bool copyWholeFile(const std::string& from, const std::string& to) {
+bool copyWholeFile(const std::string& from, const std::string& to, const std::function<void()>& between) {
     InputFile in;
     if (!in.open(from))
         return false;
@@ -321,6 +321,8 @@ bool copyWholeFile(const std::string& from, const std::string& to) {
             break;
         out.write(chunk);
         copied += got;
+        if (between)
+            between();
     }
     const bool closed = out.close();
     return closed && !in.error() && copied == in.size();

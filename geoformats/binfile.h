@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,8 @@ constexpr std::size_t kUniqueNameLength = 10;
 std::string companionPath(const std::string& shpPath, const std::string& extension);
 
 // Copies a whole file; false when it cannot be read or written completely.
-bool copyWholeFile(const std::string& from, const std::string& to);
+// between, when given, is called after every megabyte (a long copy pumps
+// the window's messages there).
+bool copyWholeFile(const std::string& from, const std::string& to, const std::function<void()>& between = {});
 
 }  // namespace geoformats

@@ -502,9 +502,11 @@ bool exportGenerate(TempRecordFile& temp, const std::function<bool(const std::st
         const bool heights = hooks.mode3D || head.shapeType / 10 == 1;
         // A value that no number text holds makes the line unreadable.
         bool unwritable = false;
+        bool notANumber = false;
         auto xyz = [&](const TEMPSATZ& e) {
             const std::string x = coord(e.x), y = coord(e.y), z = heights ? coord(e.z) : std::string("0");
             unwritable = unwritable || x.empty() || y.empty() || z.empty();
+            notANumber = notANumber || std::isnan(e.x) || std::isnan(e.y) || (heights && std::isnan(e.z));
             std::string s = x + "," + y;
             if (heights)
                 s += "," + z;
@@ -548,7 +550,7 @@ bool exportGenerate(TempRecordFile& temp, const std::function<bool(const std::st
         for (const std::string& l : lines)
             unwritable = unwritable || l.size() > kMaxLine;
         if (unwritable) {
-            walk.fail(geoText(GeoText::coordinateTooLarge, id));
+            walk.fail(geoText(notANumber ? GeoText::coordinateNotANumber : GeoText::coordinateTooLarge, id));
             break;
         }
         for (const std::string& l : lines)

@@ -24,6 +24,11 @@ const char* fallback(GeoText which) {
         return "Feature # cannot be written: a coordinate is too large for a generate file.";
     case GeoText::noPrjWritten:
         return "No .prj file was written: no EPSG code stands for the target system as chosen.";
+    case GeoText::coordinateNotANumber:
+        return "Feature # cannot be written: a coordinate is not a number.";
+    case GeoText::indexRecordsMissing:
+        return "# records that the index file (.shx) lists are missing from the main file (.shp); they count as "
+               "errors.";
     }
     return "-";
 }

@@ -36,6 +36,8 @@ enum class GeoText {
     tempNotRead = 5,
     coordinateTooLarge = 6,      // "#": id of the feature
     noPrjWritten = 7,
+    coordinateNotANumber = 8,    // "#": id of the feature
+    indexRecordsMissing = 9,     // "#": count of the records
 };
 
 // The text in the current language, "#" replaced by arg.

@@ -53,6 +53,9 @@ struct RunHooks {
     std::function<void(const GeoPoint& source, const GeoPoint& target)> showCoordinates;
     // Processes pending window messages.
     std::function<void()> pump;
+    // Processes them when they were last processed a while ago; cheap
+    // enough for every record or vertex of a long step.
+    std::function<void()> pulse;
     // 3D mode of the program.
     bool mode3D = false;
     // How many threads may call the point transformation at the same time
@@ -82,6 +85,10 @@ struct RunHooks {
     void pumpMessages() const {
         if (pump)
             pump();
+    }
+    void pumpWhenDue() const {
+        if (pulse)
+            pulse();
     }
 };
 

@@ -245,6 +245,8 @@ void completeRecord(unsigned char* data, const ShapeGeometry& g, const Range& re
 
 std::string directRunSummary(const DirectRunResult& r, const RunHooks& hooks) {
     std::string s = std::to_string(r.vertices) + " " + hooks.textOf(runtexts::kTransformed);
+    if (r.missingRecords > 0)
+        s += ", " + std::to_string(r.missingRecords) + " " + hooks.textOf(runtexts::kErrors);
     if (!r.ok)
         s += ", " + hooks.textOf(runtexts::kError) + ": " + r.errorText;
     return s;
@@ -264,13 +266,14 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
     bool runOk = true;
     std::string& errorText = res.errorText;
 
+    // The source is noted before it is opened: a change from here on is seen.
+    SOURCEWATCH sourceWatch;
+    sourceWatch.TAKE(source);
     ShapeSourceReader reader;
     if (!reader.open(source)) {
         res.errorText = source + ": " + hooks.textOf(runtexts::kCannotOpen);
         return res;
     }
-    SOURCEWATCH sourceWatch;
-    sourceWatch.TAKE(source);
     // Without an attribute table of its own the source gets a RID table at
     // the target; otherwise its table is copied with the other companions.
     const bool ridTable = !platform::fileExists(companionPath(source, ".dbf"));
@@ -289,13 +292,21 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
         runOk = false;
         errorText = target + ": " + hooks.textOf(runtexts::kCannotOpen);
     }
+    // The protocol lines wait for the end of the run: those that name a
+    // file created are written only when the files were put in place.
+    struct HeldLine {
+        std::string text;
+        bool namesCreated;
+    };
+    std::vector<HeldLine> held;
+    auto logLine = [&held](const std::string& text, bool namesCreated = false) { held.push_back({text, namesCreated}); };
     if (runOk) {
         if (writer.tableOpen())
-            hooks.protocolLine(hooks.textOf(runtexts::kRidTableMade) + ": " + writer.tablePath());
+            logLine(hooks.textOf(runtexts::kRidTableMade) + ": " + writer.tablePath(), true);
         if (reader.indexUsed())
-            hooks.protocolLine(hooks.textOf(runtexts::kSourceIndexUsed) + ": " + reader.indexPath());
+            logLine(hooks.textOf(runtexts::kSourceIndexUsed) + ": " + reader.indexPath());
         if (writer.indexOpen())
-            hooks.protocolLine(hooks.textOf(runtexts::kTargetIndexMade) + ": " + writer.indexPath());
+            logLine(hooks.textOf(runtexts::kTargetIndexMade) + ": " + writer.indexPath(), true);
     }
 
     Range file;                   // box (axes 0, 1) and Z range (axis 2)
@@ -332,6 +343,7 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
         // A read error is reported after the records before it, which may
         // end the run with an error of their own first.
         while (b.used < b.records.size() && b.vertexCount < kBlockVertices) {
+            hooks.pumpWhenDue();
             if (hooks.cancelled()) {
                 res.cancelled = true;
                 b.last = true;
@@ -343,6 +355,10 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
             const auto step = reader.next(r.number, r.content, words, error);
             if (step == ShapeSourceReader::Step::end) {
                 b.last = true;
+                res.missingRecords = reader.missingRecords();
+                if (res.missingRecords > 0)
+                    logLine(reader.indexPath() + ": " +
+                        geoText(GeoText::indexRecordsMissing, std::to_string(res.missingRecords)));
                 break;
             }
             if (step == ShapeSourceReader::Step::error) {
@@ -392,6 +408,7 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
             }
             while (q < b.pieces.size() && b.pieces[q].last <= n)
                 ++q;
+            hooks.pumpWhenDue();
             PendingShape& r = b.records[n];
             if (r.content.empty()) {
                 writer.writeEmptyRecord(r.number);
@@ -518,12 +535,12 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
             const std::string to = companionPath(target, text::lowerAscii(extAsListed));
             if (!platform::fileExists(from))
                 continue;
-            hooks.protocolLine(std::string(20, '-'));
-            hooks.protocolLine(from);
-            hooks.protocolLine("   -->");
-            hooks.protocolLine(to);
+            logLine(std::string(20, '-'));
+            logLine(from);
+            logLine("   -->");
+            logLine(to);
             const std::string tmp = files.add(to);
-            if (tmp.empty() || !copyWholeFile(from, tmp)) {
+            if (tmp.empty() || !copyWholeFile(from, tmp, [&hooks] { hooks.pumpWhenDue(); })) {
                 runOk = false;
                 errorText = from + ": " + hooks.textOf(runtexts::kCannotCopy);
                 break;
@@ -535,7 +552,7 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
     if (runOk && keepTarget) {
         const std::string prj = companionPath(target, ".prj");
         if (targetPrj.empty()) {
-            hooks.protocolLine(geoText(GeoText::noPrjWritten));
+            logLine(geoText(GeoText::noPrjWritten));
             files.removeAtCommit(prj);
         } else {
             const std::string tmp = files.add(prj);
@@ -557,6 +574,9 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
     } else {
         files.discard();
     }
+    for (const HeldLine& line : held)
+        if (!line.namesCreated || res.committed)
+            hooks.protocolLine(line.text);
     if (runOk && res.cancelled) {
         runOk = false;
         errorText = hooks.textOf(runtexts::kCancelled);

@@ -83,6 +83,7 @@ RunHooks hooksFrom(RUN& run, bool threeD) {
         r->showCoordinates(source, target);
     };
     h.pump = [] { platform::pumpMessages(); };
+    h.pulse = [r] { r->pulse(); };
     h.mode3D = threeD;
     return h;
 }
@@ -128,7 +129,11 @@ bool SHAPEREADER::OPEN(RUNCONTEXT& run) {
 }
 
 bool SHAPEREADER::importSource(const std::string& path, TempRecordFile& temp, const RunHooks& hooks) {
-    return importShapefile(path, temp, hooks);
+    const bool ok = importShapefile(path, temp, hooks, &missingRecords_);
+    if (missingRecords_ > 0)
+        missingText_ = companionPath(path, ".shx") + ": " +
+                       geoText(GeoText::indexRecordsMissing, std::to_string(missingRecords_));
+    return ok;
 }
 
 // ---- readers through the intermediate file ----
@@ -144,7 +149,21 @@ bool INTERMEDIATEREADER::PREPARE(RUNCONTEXT& run) {
     }
     recordErrors_.clear();
     recordErrorsTold_ = 0;
+    missingRecords_ = missingTold_ = 0;
+    missingText_.clear();
+    lastRead_ = false;
     return importSource(run.settings()._CDATEINAMEQ, *temp_, hooks);
+}
+
+LESESTATUS INTERMEDIATEREADER::afterLast(RUNCONTEXT& run, std::string& error) {
+    lastRead_ = true;
+    if (missingTold_ >= missingRecords_)
+        return lesestatus::END;
+    if (missingTold_++ == 0) {
+        error = missingText_;
+        run.SCHREIBEFEHLER(error);
+    }
+    return lesestatus::ERROR;
 }
 
 LESESTATUS INTERMEDIATEREADER::READ(RUNCONTEXT& run, RECORD& record, std::string& error, int64_t) {
@@ -155,12 +174,14 @@ LESESTATUS INTERMEDIATEREADER::READ(RUNCONTEXT& run, RECORD& record, std::string
         run.SCHREIBEFEHLER(error);
         return lesestatus::ERROR;
     }
+    if (lastRead_)
+        return afterLast(run, error);
     double x = 0, y = 0, z = 0;
     const int got = temp_->LESEKOORDTEMP(x, y, z);
     if (got == TempRecordFile::readError)
         return intermediateReadError(run, temp_, error);
     if (got != TempRecordFile::recordRead)
-        return lesestatus::END;
+        return afterLast(run, error);
     record = RECORD();
     record.x = x;
     record.y = y;
@@ -282,6 +303,8 @@ bool shapeFilesFit(RUNFRAME& frame, const RUNSETTINGS& s, std::string& notice) {
     InputFile probe;
     if (!endsInShp(source))
         return refuse(source, runtexts::kNotShp);
+    if (RUNFRAME::notRegularFile(source))
+        return refuse(source, runtexts::kNotRegularFile);
     if (!probe.open(source))
         return refuse(source, runtexts::kCannotOpen);
     if (probe.size() == 0)
@@ -338,8 +361,9 @@ void BERECHNENSHAPE(RUNHOST& host, const RUNSETTINGS& settings, const TRANSREQUE
         setcalcextra(1);
         goExtraParWin->AKTUALISIEREN(true);
     }
-    frame.summary(directRunSummary(res, hooks), !res.ok);
-    frame.finish(res.ok ? "SystemAsterisk" : "SystemHand");
+    const bool clean = res.ok && res.missingRecords == 0;
+    frame.summary(directRunSummary(res, hooks), !clean);
+    frame.finish(clean ? "SystemAsterisk" : "SystemHand");
     frame.showEndNotices();
 }
 

@@ -68,10 +68,20 @@ protected:
     // Errors of single records that the import left out: READ answers each
     // as an error record, in order, before the first record.
     std::vector<std::string> recordErrors_;
+    // Records of the source that the import found missing (missingText
+    // says so): READ answers them as error records after the last record,
+    // the text with the first of them.
+    uint64_t missingRecords_ = 0;
+    std::string missingText_;
 
 private:
+    // After the last record: the next missing record as an error, or END.
+    LESESTATUS afterLast(RUNCONTEXT& run, std::string& error);
+
     std::shared_ptr<TempRecordFile> temp_;
     std::size_t recordErrorsTold_ = 0;
+    uint64_t missingTold_ = 0;
+    bool lastRead_ = false;
 };
 
 class SHAPEREADER : public INTERMEDIATEREADER {

@@ -77,10 +77,12 @@ bool exportShapefile(TempRecordFile& temp, const std::string& shpPath, const Run
         hooks.protocolLine(errorText);
         return false;
     }
+    // The files created are named once they were written whole.
+    std::vector<std::string> created;
     if (writer.indexOpen())
-        hooks.protocolLine(hooks.textOf(mainText::kTargetIndexCreated) + ": " + writer.indexPath());
+        created.push_back(hooks.textOf(mainText::kTargetIndexCreated) + ": " + writer.indexPath());
     if (writer.tableOpen())
-        hooks.protocolLine(hooks.textOf(mainText::kRidTableCreated) + ": " + writer.tablePath());
+        created.push_back(hooks.textOf(mainText::kRidTableCreated) + ": " + writer.tablePath());
 
     bool firstShape = true;
     bool anyGroup = false;
@@ -221,6 +223,9 @@ bool exportShapefile(TempRecordFile& temp, const std::string& shpPath, const Run
             files.discard();
         }
     }
+    if (errorText.empty())
+        for (const std::string& line : created)
+            hooks.protocolLine(line);
     if (res.featuresNotTransformed > 0) {
         const std::string leftOut = geoText(GeoText::featuresNotTransformed, std::to_string(res.featuresNotTransformed));
         if (errorText.empty() && options.leftOutIsError)

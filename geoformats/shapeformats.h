@@ -25,8 +25,11 @@ namespace geoformats {
 
 // Reads shpPath (through its .shx when there is one) into temp, which must
 // be open and empty. True when the whole source was converted (also when
-// it holds no record). temp is left at its start either way.
-bool importShapefile(const std::string& shpPath, TempRecordFile& temp, const RunHooks& hooks);
+// it holds no record). temp is left at its start either way. missing, when
+// given, takes the number of records that the index lists but the main
+// file lacks (the records there are converted).
+bool importShapefile(const std::string& shpPath, TempRecordFile& temp, const RunHooks& hooks,
+                     uint64_t* missing = nullptr);
 
 struct ExportResult {
     uint64_t shapesWritten = 0;
@@ -59,6 +62,9 @@ struct DirectRunResult {
     bool cancelled = false;
     bool committed = false;  // the target files are in place
     uint64_t vertices = 0;   // coordinates transformed
+    // Records that the source's index lists but its main file lacks: they
+    // are errors of the run (the records there are transformed).
+    uint64_t missingRecords = 0;
     std::string errorText;   // what ended the run
 };
 
@@ -70,8 +76,10 @@ struct DirectRunResult {
 // replaced during the run (main-window text 89). A cancel keeps the
 // records finished so far as a complete target when no target existed
 // before; an existing target then stays as it was. Writes the protocol
-// lines of the run (index used, index and RID table created, companion
-// copies) but neither the run header nor the summary: see directRunSummary.
+// lines of the run (index used, index and RID table created, records
+// missing, companion copies) at its end, the lines naming files created
+// only when they were put in place, but neither the run header nor the
+// summary: see directRunSummary.
 //
 // The source's ".prj" says the source's system and its spatial index
 // (".sbn", ".sbx", ".fbn", ".fbx", ".qix") holds the source's

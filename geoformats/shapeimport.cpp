@@ -16,7 +16,9 @@ void report(const RunHooks& hooks, const std::string& text) {
 
 }  // namespace
 
-bool importShapefile(const std::string& shpPath, TempRecordFile& temp, const RunHooks& hooks) {
+bool importShapefile(const std::string& shpPath, TempRecordFile& temp, const RunHooks& hooks, uint64_t* missing) {
+    if (missing)
+        *missing = 0;
     ShapeSourceReader reader;
     if (!reader.open(shpPath)) {
         report(hooks, shpPath + ": " + hooks.textOf(mainText::kCannotOpen));
@@ -46,8 +48,11 @@ bool importShapefile(const std::string& shpPath, TempRecordFile& temp, const Run
         int32_t words = 0;
         int error = 0;
         const auto step = reader.next(number, content, words, error);
-        if (step == ShapeSourceReader::Step::end)
+        if (step == ShapeSourceReader::Step::end) {
+            if (missing)
+                *missing = reader.missingRecords();
             break;
+        }
         if (step == ShapeSourceReader::Step::error) {
             errorText = hooks.textOf(error);
             break;
@@ -75,6 +80,7 @@ bool importShapefile(const std::string& shpPath, TempRecordFile& temp, const Run
         r.feature = static_cast<int32_t>(features);
         uint32_t part = 0;  // index of the current part, from 0
         for (uint32_t i = 0; i < g.numPoints; ++i) {
+            hooks.pumpWhenDue();  // a record may hold millions of points
             // A part holds the points from its start to the next part's
             // start; an empty part (equal starts) is passed over.
             while (part + 1 < g.numParts && i >= g.partStart(content, part + 1))

@@ -114,6 +114,7 @@ bool ShapeSourceReader::open(const std::string& shpPath) {
 void ShapeSourceReader::close() {
     _main.close();
     _index.close();
+    _missing = 0;
     _indexPath.clear();
     _fileLength = 0;
     _pos = shapeHeaderSize;
@@ -129,6 +130,12 @@ int ShapeSourceReader::readHeader(std::string& header) {
     _fileLength = words > 0 ? 2ull * static_cast<uint64_t>(words) : 0;
     _pos = shapeHeaderSize;
     return 0;
+}
+
+uint64_t ShapeSourceReader::entriesLeft() const {
+    const uint64_t size = _index.size();
+    const uint64_t at = _index.position();
+    return size > at ? (size - at) / 8 + 1 : 1;
 }
 
 ShapeSourceReader::Step ShapeSourceReader::next(int32_t& number, std::string& content, int32_t& lengthWords,
@@ -147,19 +154,29 @@ ShapeSourceReader::Step ShapeSourceReader::next(int32_t& number, std::string& co
             return Step::error;
         }
         const int32_t offsetWords = byteorder::beI32(entry);
-        if (offsetWords < 0)
+        // An entry that points behind the main file ends the records; it and
+        // every entry after it list records that the main file lacks.
+        if (offsetWords < 0) {
+            _missing = entriesLeft();
             return Step::end;  // as far behind the file length as can be
+        }
         _pos = 2ull * static_cast<uint64_t>(offsetWords);
         entryWords = byteorder::beI32(entry + 4);
         haveEntry = true;
     }
-    if (_pos >= _fileLength)
+    if (_pos >= _fileLength) {
+        if (haveEntry)
+            _missing = entriesLeft();
         return Step::end;
+    }
     unsigned char head[8];
     _main.seek(_pos);
     const uint64_t got = _main.read(head, 8);
-    if (got == 0)
+    if (got == 0) {
+        if (haveEntry)
+            _missing = entriesLeft();
         return Step::end;
+    }
     if (got < 8) {
         error = errorDamaged;
         return Step::error;

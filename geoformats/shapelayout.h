@@ -88,10 +88,17 @@ public:
     // index entry. end: the file or index is exhausted, or the next record
     // lies at or behind the header's file length. error: errorDamaged.
     Step next(int32_t& number, std::string& content, int32_t& lengthWords, int& error);
+    // After next() answered end: how many records the index still lists
+    // that the main file does not hold (0 without an index).
+    uint64_t missingRecords() const { return _missing; }
 
 private:
+    // The index entries not read yet, the one just read included.
+    uint64_t entriesLeft() const;
+
     InputFile _main;
     InputFile _index;
+    uint64_t _missing = 0;
     std::string _indexPath;
     uint64_t _fileLength = 0;  // bytes, from the header
     uint64_t _pos = shapeHeaderSize;

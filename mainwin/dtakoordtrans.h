@@ -323,6 +323,7 @@ public:
     std::string PROKONFLADEN(const std::optional<std::string>& cFile) override;
     // The configuration dialog's load button: asks for the file.
     std::string PROKONFLADEN() override { return PROKONFLADEN(std::optional<std::string>()); }
+    bool LOADCONFIGURATION(const std::string& cFile, std::string& why) override;
 
     // ---- calculation options, reset, swap and synchronise, buttons,
     //      keyboard and clipboard, file display ----
@@ -490,6 +491,10 @@ private:
     // A side of the selection code works on that side's part of the selection.
     friend selection::Side selection::sourceSide(DTAKOORDTRANS& w);
     friend selection::Side selection::targetSide(DTAKOORDTRANS& w);
+
+    // Loads and applies a "*.kna" file; FALSE (why: the file and why, as
+    // the notice shown) when it could not be read or is no such file.
+    bool loadConfiguration(const std::string& file, std::string& why);
 
     // ---- the window's own catalogue (declared before its references) ----
     catalogue::Catalogue _OKATALOG;

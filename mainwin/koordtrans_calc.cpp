@@ -241,10 +241,11 @@ bool DTAKOORDTRANS::LESEQUELLFELDER(TRANSPOINT& oPoint) {
 
 void DTAKOORDTRANS::BERECHNEN() {
     // A press during a run only asks the run to stop; the run itself
-    // notices it between two records.
+    // notices it between two records. Until the run has handed back (its
+    // end notices included) a press never starts anything.
     if (_LDATEIMODUS && runState_._NLAUFSTATUS == 1)
         runState_._NLAUFSTATUS = 2;
-    if (glFileRunning)
+    if (glFileRunning || runState_._NLAUFSTATUS != 0)
         return;
     if (!_LDATEIMODUS) {
         if (isEmptyText(KOORDQX()) && isEmptyText(KOORDQY()))
@@ -278,8 +279,13 @@ void DTAKOORDTRANS::BERECHNEN() {
             shapeRun()(host, buildRunSettings(*this), TRANSAUFTRAG());
         else if (FILEENGINE* engine = fileEngine())
             engine->BERECHNENDATEI(host, buildRunSettings(*this), TRANSAUFTRAG());
-        if (oCCBUTBERECHNEN)
+        // A press still held began during the run (the run took the input
+        // that waited as its own before it ended): its release clicks
+        // nothing, so it never starts a second run.
+        if (oCCBUTBERECHNEN) {
+            oCCBUTBERECHNEN->CANCELPRESS();
             oCCBUTBERECHNEN->SETHYPERLABEL(previous);
+        }
         runState_._NLAUFSTATUS = 0;
     } else {
         WINDOW* settings = nullptr;

@@ -356,7 +356,10 @@ void DTAKOORDTRANS::clickCalculate() {
 }
 
 void DTAKOORDTRANS::BUTBERECHNEN() {
-    if (goMsg && goMsg->STATUSFEHLER())
+    // A click taken after a run has ended but before it handed back is a
+    // late cancel: it leaves the run's notices alone.
+    const bool lateForRun = !glFileRunning && runState_._NLAUFSTATUS != 0;
+    if (!lateForRun && goMsg && goMsg->STATUSFEHLER())
         goMsg->HIDEFEHLER();
     runState_._LPROTOKOLLIEREN = true;
     BERECHNEN();

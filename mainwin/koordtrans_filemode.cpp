@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,34 +17,6 @@
 #include "shell/startup.h"
 #include "shell/winshell.h"
 
-namespace {
-
-// The absolute, lexically normal form of a name ("" stays "").
-std::string absoluteName(const std::string& name) {
-    if (name.empty())
-        return name;
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(name, ec);
-    if (ec)
-        return name;
-    return p.lexically_normal().string();
-}
-
-// The name with its folder resolved through links, so that a file that
-// does not exist yet is still found in the folder a link points to.
-std::string resolvedName(const std::string& name) {
-    std::error_code ec;
-    const std::filesystem::path p = std::filesystem::absolute(name, ec);
-    if (ec)
-        return name;
-    const std::filesystem::path folder = std::filesystem::weakly_canonical(p.parent_path(), ec);
-    if (ec)
-        return p.lexically_normal().string();
-    return (folder / p.filename()).lexically_normal().string();
-}
-
-}  // namespace
-
 void DTAKOORDTRANS::setFileEngine(std::shared_ptr<FILEENGINE> engine) { ::setFileEngine(std::move(engine)); }
 
 bool isSameFile(const std::string& a, const std::string& b) {
@@ -58,7 +29,7 @@ bool isSameFile(const std::string& a, const std::string& b) {
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     if (ea != eb)
         return false;
-    return resolvedName(a) == resolvedName(b);
+    return platform::resolvedPath(a) == platform::resolvedPath(b);
 }
 
 bool isProtocolFile(const std::string& file) {
@@ -69,7 +40,7 @@ bool isProtocolFile(const std::string& file) {
         folder += '/';
     const std::string protocol = folder + "protocol.log";
     return isSameFile(file, protocol) ||
-           text::lowerAscii(absoluteName(file)) == text::lowerAscii(absoluteName(protocol));
+           text::lowerAscii(platform::resolvedPath(file)) == text::lowerAscii(platform::resolvedPath(protocol));
 }
 
 bool DTAKOORDTRANS::PRUEFEDATEINAME(bool lSource) {
@@ -104,7 +75,9 @@ bool DTAKOORDTRANS::takeFileName(bool lSource, const std::string& cFile) {
     if (glFileRunning)
         return false;
     if (!cFile.empty()) {
-        const std::string full = absoluteName(cFile);
+        // The name as the file system resolves it, never by its text: a
+        // ".." after a link leads beside the link's target.
+        const std::string full = platform::resolvedPath(cFile);
         (lSource ? fileSettings_._CDATEINAMEQ : fileSettings_._CDATEINAMEZ) = full;
         (lSource ? gcSourceDir : gcTargetDir) = platform::splitPath(full).dir;
     }

@@ -459,15 +459,9 @@ void applyDecimals(const std::optional<char> ch, uint16_t& setting, SINGLELINEED
 
 using koordvalues::isChecked;
 
-// The full path of an existing or wanted file; a relative name is taken
-// from the current folder.
-std::string fullPath(const std::string& name) {
-    if (name.empty() || name.front() == '/')
-        return name;
-    std::error_code ec;
-    const std::filesystem::path p = std::filesystem::absolute(name, ec);
-    return ec ? name : p.string();
-}
+// The full path of an existing or wanted file as the file system resolves
+// it; a relative name is taken from the current folder.
+std::string fullPath(const std::string& name) { return platform::resolvedPath(name); }
 
 // The name under which a file that has left its folder is looked for in
 // the user's data folder.

@@ -91,6 +91,17 @@ std::string DTAKOORDTRANS::PROKONFLADEN(const std::optional<std::string>& cFile)
         if (file.empty())
             return _CHKOM;
     }
+    std::string why;
+    loadConfiguration(file, why);
+    return _CHKOM;
+}
+
+bool DTAKOORDTRANS::LOADCONFIGURATION(const std::string& cFile, std::string& why) {
+    why.clear();
+    return loadConfiguration(cFile, why);
+}
+
+bool DTAKOORDTRANS::loadConfiguration(const std::string& file, std::string& why) {
     // The next dialog starts where this file lies, also for a name that
     // the batch file passed.
     std::string folder;
@@ -98,22 +109,23 @@ std::string DTAKOORDTRANS::PROKONFLADEN(const std::optional<std::string>& cFile)
     if (!folder.empty())
         gcConfigDir = folder;
 
+    auto refuse = [&](int text) {
+        why = CONVUTF82ANSI(file) + ": " + _ASPRACHE(text);
+        reportFileError(file, _ASPRACHE(text));
+        return false;
+    };
     std::string text;
     switch (readWhole(file, text)) {
     case ReadResult::cannotOpen:
-        reportFileError(file, _ASPRACHE(koordtexts::kCannotOpen));
-        return _CHKOM;
+        return refuse(koordtexts::kCannotOpen);
     case ReadResult::notSettings:
-        reportFileError(file, _ASPRACHE(koordtexts::kNoSettingsFile));
-        return _CHKOM;
+        return refuse(koordtexts::kNoSettingsFile);
     case ReadResult::ok:
         break;
     }
     const std::vector<std::string> lines = text::splitLines(text);
-    if (lines.empty() || lines.front() != kKindLine) {
-        reportFileError(file, _ASPRACHE(koordtexts::kNoSettingsFile));
-        return _CHKOM;
-    }
+    if (lines.empty() || lines.front() != kKindLine)
+        return refuse(koordtexts::kNoSettingsFile);
     PROFILLISTE list;
     list.reserve(lines.size() - 1);
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -124,5 +136,5 @@ std::string DTAKOORDTRANS::PROKONFLADEN(const std::optional<std::string>& cFile)
     PROFILARRAY2PRG(list);
     if (goShell)
         broadcastUEBERNEHMEN(goShell->registry());
-    return _CHKOM;
+    return true;
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -616,6 +617,57 @@ bool findFirst(const std::string& pattern, std::uint32_t attributes) {
 
 std::vector<DirEntry> listDirectory(const std::string& pattern, std::uint32_t attributes) {
     return collect(pattern, attributes, false);
+}
+
+std::string resolvedPath(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path.empty())
+        return path;
+    std::error_code ec;
+    const fs::path whole = fs::absolute(path, ec);
+    if (ec)
+        return path;
+    std::vector<fs::path> rest;
+    fs::path folder = whole;
+    const fs::path last = whole.filename();
+    if (!last.empty() && last != "." && last != "..") {
+        rest.push_back(last);
+        folder = whole.parent_path();
+    }
+    struct stat st {};
+    while (!(::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+        const fs::path parent = folder.parent_path();
+        if (parent == folder || folder.filename().empty())
+            return whole.string();
+        rest.push_back(folder.filename());
+        folder = parent;
+    }
+    fs::path real = fs::canonical(folder, ec);
+    if (ec)
+        return whole.string();
+    // Below the deepest folder that exists nothing can be a link, so "." and
+    // ".." there are read as written.
+    if (rest.empty())
+        return real.string();
+    fs::path tail;
+    for (auto it = rest.rbegin(); it != rest.rend(); ++it)
+        tail /= *it;
+    return (real / tail).lexically_normal().string();
+}
+
+std::string finalPath(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::string p = resolvedPath(path);
+    for (int i = 0; i < 40; ++i) {
+        std::error_code ec;
+        if (!fs::is_symlink(p, ec))
+            break;
+        const fs::path target = fs::read_symlink(p, ec);
+        if (ec)
+            break;
+        p = resolvedPath((target.is_absolute() ? target : fs::path(p).parent_path() / target).string());
+    }
+    return p;
 }
 
 bool fileExists(const std::string& path) {

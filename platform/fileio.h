@@ -114,6 +114,17 @@ bool isDirectory(const std::string& path);
 // (also when something of that name exists already).
 bool makeDirectory(const std::string& path);
 
+// A name as the file system resolves it, for comparing names and for
+// writing to the file they name: the real path of the folders as far as
+// they exist (links, "." and ".." followed as the system follows them, so
+// "a/link/../x" lies beside the link's target, not in "a"), then the rest
+// of the name, where nothing can be a link, with "." and ".." read as
+// written. The last component is kept even when it is a link. "" stays "".
+std::string resolvedPath(const std::string& path);
+// The file a name finally stands for: resolvedPath, and while that names a
+// link, the link's target resolved the same way (at most 40 links).
+std::string finalPath(const std::string& path);
+
 // A path split into drive, folder, name and extension: the drive is a
 // letter and colon at the start ("" for Linux paths), the folder runs up to
 // and including the last "/", the extension from the last "." of the final

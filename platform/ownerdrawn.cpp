@@ -26,6 +26,12 @@ class OwnerDrawnButtonWidget : public QPushButton {
 public:
     explicit OwnerDrawnButtonWidget(QWidget* parent) : QPushButton(parent) {}
 
+    // The press held now ends without a click (see cancelOwnerDrawnPress).
+    void cancelPress() {
+        pressCancelled_ = mouseHeld_;
+        setDown(false);
+    }
+
 protected:
     OwnerDrawnButton* button() const { return dynamic_cast<OwnerDrawnButton*>(CONTROL::fromHandle(this)); }
 
@@ -39,17 +45,31 @@ protected:
         p.drawImage(0, 0, face);
     }
     void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton)
+        if (e->button() == Qt::LeftButton) {
+            mouseHeld_ = true;
+            pressCancelled_ = false;
             if (OwnerDrawnButton* b = button())
                 b->mousePressed();
+        }
         QPushButton::mousePressEvent(e);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton)
+        if (e->button() == Qt::LeftButton) {
+            mouseHeld_ = false;
             if (OwnerDrawnButton* b = button())
                 b->mouseReleased();
+            if (pressCancelled_) {
+                // The press was cancelled while held: no click, however the
+                // pointer moved meanwhile.
+                pressCancelled_ = false;
+                setDown(false);
+                e->accept();
+                return;
+            }
+        }
         QPushButton::mouseReleaseEvent(e);  // the click reaches the owner
     }
+
     void keyPressEvent(QKeyEvent* e) override {
         OwnerDrawnButton* b = button();
         if (b && b->keyPressed(virtualKeyCode(*e))) {
@@ -88,11 +108,20 @@ protected:
             if (OwnerDrawnButton* b = button())
                 b->fontChanged();
     }
+
+private:
+    bool mouseHeld_ = false;
+    bool pressCancelled_ = false;
 };
 
 }  // namespace
 
 QPushButton* makeOwnerDrawnButtonWidget(QWidget* parent) { return new OwnerDrawnButtonWidget(parent); }
+
+void cancelOwnerDrawnPress(QWidget* widget) {
+    if (auto* b = dynamic_cast<OwnerDrawnButtonWidget*>(widget))
+        b->cancelPress();
+}
 
 ControlGuard::ControlGuard(const CONTROL& control) : control_(&control), widget_(control.HANDLE()) {}
 

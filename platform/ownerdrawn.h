@@ -51,6 +51,9 @@ public:
 // through CONTROL::fromHandle) is an OwnerDrawnButton. A click still reaches
 // the owner as a push-button click.
 QPushButton* makeOwnerDrawnButtonWidget(QWidget* parent);
+// Ends a press of such a widget that is still held (mouse button, Enter or
+// the space bar) without a click: its release clicks nothing.
+void cancelOwnerDrawnPress(QWidget* widget);
 
 // Tells, after code that may destroy the control (a command it ran), whether
 // the control is still there: its widget lives and still belongs to it.

@@ -241,8 +241,11 @@ void WINSHELL::BATCHWORK() {
     std::optional<std::string> newName;
     bool renameAsked = false;
     // Failures that no notice of the main window has flagged: pairs without
-    // a partner and names the main window refused.
+    // a partner, names the main window refused, configurations not loaded.
     bool failed = false;
+    // The configuration of the last "$CONFIG" that could not be loaded;
+    // none once one was loaded.
+    std::optional<std::string> configMissing;
 
     for (const std::string& raw : text::splitLines(content)) {
         const BATCHLINE line = parseBatchLine(raw, gcUserDir);
@@ -250,8 +253,24 @@ void WINSHELL::BATCHWORK() {
             continue;
         switch (line.command) {
             case BATCHCOMMAND::CONFIG:
-                if (MainBatchOffer* main = batchMain())
-                    main->PROKONFLADEN(line.value);
+                if (MainBatchOffer* main = batchMain()) {
+                    if (!line.value) {
+                        main->PROKONFLADEN(line.value);  // the open dialog asks
+                        break;
+                    }
+                    // A configuration that could not be loaded is named in
+                    // the protocol, and the pairs after it do not run with
+                    // the configuration that happens to be in force.
+                    std::string why;
+                    if (main->LOADCONFIGURATION(*line.value, why)) {
+                        configMissing.reset();
+                    } else {
+                        failed = true;
+                        configMissing = *line.value;
+                        main->PROTOKOLLZEILE(_ASPR(shelltext::kBatchConfigNotLoaded) + " " +
+                                             (why.empty() ? *line.value : why));
+                    }
+                }
                 break;
             case BATCHCOMMAND::RANGEOFF:
             case BATCHCOMMAND::RANGEON:
@@ -290,6 +309,12 @@ void WINSHELL::BATCHWORK() {
                         failed = true;
                     if (goMsg)
                         goMsg->STATUSFEHLER(false);
+                    if (configMissing) {
+                        failed = true;
+                        logRefusal(pair.input, pair.output,
+                                   _ASPR(shelltext::kBatchNoConfig) + " " + *configMissing);
+                        continue;
+                    }
                     bool taken = main->ACTIVATEDATEIQ(pair.input);
                     if (taken && (main = batchMain()))
                         taken = main->ACTIVATEDATEIZ(pair.output);

@@ -152,6 +152,14 @@ public:
     // Loads a "*.kna" file (without a name: asks for one in the open
     // dialog) and returns the description then in force.
     virtual std::string PROKONFLADEN(const std::optional<std::string>& cFile = std::nullopt) = 0;
+    // Loads the "*.kna" file that a batch names, as PROKONFLADEN does;
+    // FALSE when it could not be loaded (nothing of it applied), why then
+    // saying why with the file's name, as the error notice did.
+    virtual bool LOADCONFIGURATION(const std::string& cFile, std::string& why) {
+        PROKONFLADEN(cFile);
+        why.clear();
+        return true;
+    }
     // The calculate button; a file run goes to its end before it returns.
     virtual void BUTBERECHNEN() = 0;
     // Takes a source / target file; false when the name was refused (it

@@ -56,6 +56,8 @@ constexpr int kBatchPairNotRun = 22;
 constexpr int kBatchFilesMissing = 23;
 constexpr int kBatchNameRefused = 24;
 constexpr int kNoUrlOpener = 25;
+constexpr int kBatchConfigNotLoaded = 26;
+constexpr int kBatchNoConfig = 27;
 }  // namespace shelltext
 
 class WINSHELL : public GTOPAPPWINDOW {

@@ -274,6 +274,56 @@ TEST_F(Button, EnterOnAFocusedButtonRunsTheCommandOnceOnRelease) {
     EXPECT_EQ(runs, 3);
 }
 
+// A press still held when its purpose has passed (a run that a press during
+// it was meant to cancel has ended) is cancelled: its release runs
+// nothing, by mouse or by Enter, wherever the pointer went meanwhile; the
+// next press and release is a click again.
+TEST_F(Button, APressCancelledWhileHeldClicksNothing) {
+    int runs = 0;
+    owner->bindCommand("PROCALC", [&] { ++runs; });
+    auto* b = owner->createControl<GFORMPUSHBUTTON>(1, POINT{10, 10}, DIMENSION{80, 30}, "Calc", "PROCALC");
+    owner->SHOW();
+    owner->HANDLE()->activateWindow();
+    b->SETFOCUS();
+    settle();
+    const QPoint mid(40, 15), outside(200, 200);
+    auto mouse = [&](QEvent::Type type, QPoint at) {
+        QMouseEvent e(type, at, b->HANDLE()->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(b->HANDLE(), &e);
+    };
+    auto enter = [&](QEvent::Type type) {
+        QKeyEvent e(type, Qt::Key_Return, Qt::NoModifier, QString("\r"));
+        QApplication::sendEvent(b->HANDLE(), &e);
+    };
+
+    mouse(QEvent::MouseButtonPress, mid);
+    b->CANCELPRESS();
+    EXPECT_FALSE(b->_LPRESSED);
+    mouse(QEvent::MouseButtonRelease, mid);
+    EXPECT_EQ(runs, 0);
+
+    // Dragged off and back while held: still nothing.
+    mouse(QEvent::MouseButtonPress, mid);
+    b->CANCELPRESS();
+    mouse(QEvent::MouseMove, outside);
+    mouse(QEvent::MouseMove, mid);
+    mouse(QEvent::MouseButtonRelease, mid);
+    EXPECT_EQ(runs, 0);
+
+    enter(QEvent::KeyPress);
+    b->CANCELPRESS();
+    enter(QEvent::KeyRelease);
+    EXPECT_EQ(runs, 0);
+
+    mouse(QEvent::MouseButtonPress, mid);
+    mouse(QEvent::MouseButtonRelease, mid);
+    EXPECT_EQ(runs, 1);
+    enter(QEvent::KeyPress);
+    enter(QEvent::KeyRelease);
+    EXPECT_EQ(runs, 2);
+}
+
 TEST_F(Button, ACommandThatRemovesTheButtonOnEnterIsSafe) {
     GFORMPUSHBUTTON* b = nullptr;
     owner->bindCommand("CLOSEIT", [&] { owner->destroyControl(b); });

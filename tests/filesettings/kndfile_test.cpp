@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "filesettings/kndfile.h"
+#include "filesettings/validation.h"
 #include "tests/support/testutil.h"
 
 namespace {
@@ -230,6 +231,38 @@ TEST(KndFile, ALimitTooLongToHoldRefusesTheFile) {
     DLGDATEIWERTE loaded;
     ASSERT_EQ(KNDLADEN(dir.file("l.knd"), loaded), KNDSTATUS::ok);
     EXPECT_EQ(loaded.XMIN, "123456789012");
+}
+
+// A limit in a file loads only as it is written: one that the limit's 12
+// characters cannot hold ("12345678901.5" would become 12345678902) refuses
+// the file like any other limit too long to hold.
+TEST(KndFile, ALimitThatWouldLoadRoundedRefusesTheFile) {
+    struct Case {
+        const char* limit;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"12345678901.5", false}, {"-1234567890.5", false},  {"1.23456789012345", false},
+        {"1234567890.5", true},   {"12345678901.000", true}, {"0000012.25", true},
+        {"-12345678.25", true},   {"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        DLGDATEIWERTE src;
+        std::vector<std::string> lines = crlfLines(KNDTEXT(src));
+        lines[28] = c.limit;  // XMIN
+        std::string joined;
+        for (const std::string& l : lines)
+            joined += l + "\r\n";
+        DLGDATEIWERTE v;
+        std::string refused;
+        const KNDSTATUS st = KNDLESEN(joined, v, &refused);
+        EXPECT_EQ(st == KNDSTATUS::ok, c.loads);
+        if (!c.loads) {
+            EXPECT_EQ(refused, c.limit);
+        }
+        EXPECT_EQ(limitLoadsAsWritten(c.limit), c.loads);
+    }
 }
 
 TEST(KndFile, MissingFileAndFailedWrite) {

@@ -40,6 +40,30 @@ TEST_F(RunTest, BatchFileRunsEveryPairAndIsErased) {
     EXPECT_EQ(fileSettingsOf(w)._CDATEINAMEZ, "");
 }
 
+// A configuration that the batch names but that cannot be loaded: the
+// protocol names it and why, and the pair after it does not run with the
+// configuration that happens to be in force.
+TEST_F(RunTest, ABatchConfigurationThatCannotBeLoadedRunsNoPairAfterIt) {
+    window();
+    const std::string a = files + "a.txt";
+    writeFileBytes(a, "1;2\r\n");
+    writeFileBytes(files + "bad.kna", "not a configuration\r\n");
+    const std::string batch = gcUserDir + "planovex.$$$";
+    for (const std::string config : {files + "missing.kna", files + "bad.kna"}) {
+        SCOPED_TRACE(config);
+        std::filesystem::remove(protoDir + "protocol.log");
+        writeFileBytes(batch, "$CONFIG=" + config + "\r\n$INPUT=" + a + "\r\n$OUTPUT=" + files + "a.out\r\n$RUN\r\n");
+        shell->BATCHWORK();
+        shell->BATCHWORK();
+        EXPECT_FALSE(std::filesystem::exists(batch));
+        EXPECT_FALSE(std::filesystem::exists(files + "a.out"));
+        const std::string p = protocol();
+        EXPECT_NE(p.find(config + ": Text "), std::string::npos) << p;
+        EXPECT_NE(p.find(a + " -> " + files + "a.out"), std::string::npos) << p;
+        EXPECT_EQ(p.find(" Text 9"), std::string::npos) << p;  // no run
+    }
+}
+
 #ifdef PVX_PROGRAM
 // The program itself, started offscreen with a batch command file and no
 // hand on the keyboard, transforms geographic WGS84 coordinates to UTM zone

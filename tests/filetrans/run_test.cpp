@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "controls/buttons.h"
 #include "filetrans/textnumsep.h"
 #include "filetrans/texttarget.h"
 #include "tests/filetrans/filetrans_fixture.h"
@@ -71,6 +76,69 @@ TEST_F(RunTest, CancelAtOnceLeavesTheTargetAsItWas) {
     EXPECT_EQ(libraryCalls, 0);
     EXPECT_EQ(folderEntries(files), (std::vector<std::string>{"in.txt", "out.txt"}));
     EXPECT_EQ(runStateOf(w)._NLAUFSTATUS, 0);
+}
+
+// A mouse button event on the calculate button, queued as the window
+// system queues it while the program is busy.
+void queueMouse(QWidget* button, QEvent::Type type) {
+    const QPointF mid(button->width() / 2.0, button->height() / 2.0);
+    QCoreApplication::postEvent(button, new QMouseEvent(type, mid, button->mapToGlobal(mid), Qt::LeftButton,
+                                                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                        Qt::NoModifier));
+}
+
+// A click on the calculate button that waits while the run is busy belongs
+// to the run: taken after the run's end it is a cancel that comes too late,
+// never the start of a second run. The same holds for a press made during
+// the run whose release comes after it.
+TEST_F(RunTest, AClickThatWaitedDuringTheRunStartsNoSecondRun) {
+    struct Case {
+        const char* what;
+        bool releaseDuringRun;
+    };
+    const Case cases[] = {{"press and release during the run", true}, {"released after the run", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DTAKOORDTRANS& w = window();
+        w.SHOW();
+        QWidget* button = controlsOf(w).oCCBUTBERECHNEN->HANDLE();
+        ASSERT_NE(button, nullptr);
+        const std::string src = files + "in.txt", tgt = files + "out.txt";
+        writeFileBytes(src, "1;2\r\n3;4\r\n5;6\r\n");
+        writeFileBytes(tgt, "OLD\r\n");
+        libraryCalls = 0;
+        int pumps = 0;
+        platform::setMessagePump([&] {
+            // The click comes early in the run, but the run is too busy for
+            // the queue until its last record is done: the click waits for
+            // whatever pump comes after that, at the run's end or later.
+            if (glFileRunning && ++pumps == 2) {
+                queueMouse(button, QEvent::MouseButtonPress);
+                if (c.releaseDuringRun)
+                    queueMouse(button, QEvent::MouseButtonRelease);
+            }
+            if (libraryCalls >= 3)
+                QCoreApplication::processEvents();
+        });
+        run(w, src, tgt);
+        platform::setMessagePump({});
+        if (!c.releaseDuringRun)
+            queueMouse(button, QEvent::MouseButtonRelease);
+        QCoreApplication::processEvents();  // the window's own loop
+        // One run: either the click came in time to cancel it (the old
+        // target kept) or the run had succeeded; never a second run.
+        EXPECT_EQ(libraryCalls, 3);
+        const std::string written = readFileBytes(tgt);
+        EXPECT_TRUE(written == "OLD\r\n" || written == "2.00;6.00\r\n6.00;12.00\r\n10.00;18.00\r\n") << written;
+        EXPECT_EQ(runStateOf(w)._NLAUFSTATUS, 0);
+        EXPECT_FALSE(glFileRunning);
+
+        // The next click is a click of its own and runs again.
+        queueMouse(button, QEvent::MouseButtonPress);
+        queueMouse(button, QEvent::MouseButtonRelease);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(libraryCalls, 6);
+    }
 }
 
 TEST_F(RunTest, LaterErrorsPopUpAtMostOncePerTick) {

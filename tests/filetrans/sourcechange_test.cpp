@@ -1,11 +1,13 @@
-// Files that change under a run: a source cut short or replaced while it is
-// read ends the run in an error with the old target byte for byte; a source
-// that only grows does not. Temporary targets that a killed run left behind
+// Files that change under a run: a source cut short, written to or replaced
+// while it is read ends the run in an error with the old target byte for
+// byte, also when it was set back to its old length. Temporary targets that a killed run left behind
 // are removed by the next run to that target, never one that a live run
 // holds.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +29,27 @@ void appendFileBytes(const std::string& path, const std::string& bytes) {
     std::fclose(f);
 }
 
+// Dates the file back an hour, so that a write now gives it other times
+// even where the file system keeps them coarsely.
+void dateBack(const std::string& path) {
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    times[0].tv_sec -= 3600;
+    times[1].tv_sec -= 3600;
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// Cuts the file short and writes its bytes back: the same length and file.
+void cutAndRestore(const std::string& path) {
+    const std::string bytes = readFileBytes(path);
+    ASSERT_EQ(::truncate(path.c_str(), 100), 0);
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
 // Lines "n;n" for n = 1 ... count, more than the read-ahead of one handle.
 std::string numberedLines(int count) {
     std::string s;
@@ -35,7 +58,7 @@ std::string numberedLines(int count) {
     return s;
 }
 
-TEST_F(RunTest, ASourceCutShortOrReplacedDuringTheRunIsAnError) {
+TEST_F(RunTest, ASourceCutShortWrittenToOrReplacedDuringTheRunIsAnError) {
     struct Case {
         const char* name;
         void (*change)(const std::string& source);
@@ -49,13 +72,16 @@ TEST_F(RunTest, ASourceCutShortOrReplacedDuringTheRunIsAnError) {
              ASSERT_EQ(std::rename((src + ".new").c_str(), src.c_str()), 0);
          },
          true},
-        {"grown", [](const std::string& src) { appendFileBytes(src, "7;7\r\n"); }, false},
+        {"grown", [](const std::string& src) { appendFileBytes(src, "7;7\r\n"); }, true},
+        {"cut short and set back to its length", cutAndRestore, true},
+        {"left alone", [](const std::string&) {}, false},
     };
     DTAKOORDTRANS& w = window();
     const std::string src = files + "in.txt", tgt = files + "out.txt";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFileBytes(src, numberedLines(20000));
+        dateBack(src);
         writeFileBytes(tgt, "OLD TARGET\r\n");
         int calls = 0;
         setTransLibrary([&](const LIBRARYCALL& call) {
@@ -87,20 +113,36 @@ TEST_F(RunTest, ASourceCutShortOrReplacedDuringTheRunIsAnError) {
     }
 }
 
-// A source emptied and filled again between two looks is seen while short.
-TEST(SourceWatch, SeesAShortSourceEvenWhenItGrowsAgain) {
+// A source cut short and set back between two looks is seen at the end by
+// its times, whatever the looks in between saw; so is any write.
+TEST(SourceWatch, SeesAnyWriteEvenWhenTheLengthIsTheSameAgain) {
     TempDir dir;
     const std::string src = dir.file("in.txt");
-    writeFileBytes(src, "0123456789");
-    SOURCEWATCH watch;
-    watch.TAKE(src);
-    EXPECT_TRUE(watch.SAMPLE());
-    appendFileBytes(src, "more");
-    EXPECT_TRUE(watch.SAMPLE());  // growing is no change
-    ASSERT_EQ(::truncate(src.c_str(), 0), 0);
-    EXPECT_FALSE(watch.SAMPLE());
-    writeFileBytes(src, "0123456789 and even longer");
-    EXPECT_FALSE(watch.UNCHANGED());
+    struct Case {
+        const char* name;
+        void (*change)(const std::string& path);
+        bool changed;
+    };
+    const Case cases[] = {
+        {"left alone", [](const std::string&) {}, false},
+        {"read", [](const std::string& p) { readFileBytes(p); }, false},
+        {"grown", [](const std::string& p) { appendFileBytes(p, "more"); }, true},
+        {"cut short and set back", cutAndRestore, true},
+        {"one byte written over", [](const std::string& p) {
+             std::FILE* f = std::fopen(p.c_str(), "r+b");
+             std::fputc('X', f);
+             std::fclose(f);
+         }, true},
+    };
+    for (const Case& c : cases) {
+        writeFileBytes(src, std::string(200, '7'));
+        dateBack(src);
+        SOURCEWATCH watch;
+        watch.TAKE(src);
+        EXPECT_TRUE(watch.SAMPLE()) << c.name;
+        c.change(src);
+        EXPECT_EQ(watch.UNCHANGED(), !c.changed) << c.name;
+    }
 }
 
 // The temporary file of a run killed with kill -9 (here: a file of the

@@ -47,9 +47,9 @@ TEST(NumSepLine, ValuesAndTextsAroundThem) {
         {"leading blank separator", " 1.0 2.0", settings(" "), NUMSEPLINE::NONUMBER, 0, 0, 0, "", ""},
         {"height after a blank", "1.0;2.0 3.0", threeD, NUMSEPLINE::READ, 1, 2, 3, "", ""},
         {"height missing", "1.0;2.0", threeD, NUMSEPLINE::NONUMBER, 0, 0, 0, "", ""},
-        // A number followed by other characters is no value.
-        {"one character after", "1;2x", settings(), NUMSEPLINE::NONUMBER, 0, 0, 0, "", ""},
-        {"a number and letters in front", "45a789.120;7", settings(), NUMSEPLINE::NONUMBER, 0, 0, 0, "", ""},
+        // The scans decide where a value ends; the rest is text of the line.
+        {"one character after", "1;2x", settings(), NUMSEPLINE::READ, 1, 2, 0, "", "x"},
+        {"a number and letters in front", "45a789.120;7", settings(), NUMSEPLINE::READ, 789.12, 7, 0, "45a", ""},
         {"decimal comma", "n,1;12,5;7,25;a,b", comma, NUMSEPLINE::READ, 12.5, 7.25, 0, "n,1;", ";a.b"},
         {"swapped", "5432.1;4711.25", swapped, NUMSEPLINE::READ, 4711.25, 5432.1, 0, "", ""},
         {"too few fields", "a;1", settings(";", 3), NUMSEPLINE::NONUMBER, 0, 0, 0, "a;1", ""},

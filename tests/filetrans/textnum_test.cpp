@@ -1,6 +1,10 @@
 // The numeric column line reader and the two line-independent readers:
 // scans of one line, block by block reading of a byte stream, and runs.
 #include "filetrans/textnum.h"
+
+#include <functional>
+#include <sstream>
+
 #include "filetrans/textnumsep.h"
 #include "tests/filetrans/filetrans_fixture.h"
 
@@ -172,6 +176,149 @@ TEST(NumBlocks, LimitsPassOverTheRejectedValue) {
     EXPECT_EQ(codes(blockCalls(s, true, "50;1 5;6")), (std::vector<LESESTATUS>{OUTSIDE, READ, END}));
 }
 
+// What a reader made of one input, as one line of text: for a line reader
+// its answer, values and write-through texts; for a block reader the
+// answer of every call until the end.
+std::string number(double v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+}
+std::string lineGave(const LINEVALUES& r) {
+    switch (r.result) {
+    case LINEVALUES::READ:
+        return "read " + number(r.x) + " " + number(r.y) + " " + number(r.h) + " [" + r.before + "|" + r.betweenXY +
+               "|" + r.betweenYZ + "|" + r.after + "]";
+    case LINEVALUES::OUTSIDE:
+        return "outside";
+    default:
+        return "no number [" + r.before + "]";
+    }
+}
+std::string blocksGave(const std::vector<Step>& steps) {
+    std::string out;
+    for (const Step& st : steps) {
+        if (!out.empty())
+            out += ", ";
+        switch (st.status) {
+        case lesestatus::READ: out += "read " + number(st.x) + " " + number(st.y); break;
+        case lesestatus::ERROR: out += "no number"; break;
+        case lesestatus::PASSED: out += "passed"; break;
+        case lesestatus::OUTSIDE: out += "outside"; break;
+        case lesestatus::END: out += "end"; break;
+        default: out += "code " + std::to_string(st.status); break;
+        }
+    }
+    return out;
+}
+
+// The worked examples of the numeric text layouts, reader by reader. Text
+// in front of a value, behind it and between values is text of the line,
+// written through with the text copy; only where a scan finds no digit, or
+// the layout's separator has none beside it, is there no number.
+TEST(NumTextLayouts, TheWorkedExamples) {
+    enum Reader { SEPLINE, VALLINE, SEPBLOCK, VALBLOCK };
+    struct Case {
+        const char* name;
+        Reader reader;
+        std::string input;
+        std::function<void(NUMSEPSETTINGS&, NUMVALSETTINGS&)> set;
+        const char* gave;
+    };
+    auto none = [](NUMSEPSETTINGS&, NUMVALSETTINGS&) {};
+    auto pos = [](uint16_t p) { return [p](NUMSEPSETTINGS& s, NUMVALSETTINGS& v) { s.position = v.position = p; }; };
+    auto threeD = [](NUMSEPSETTINGS& s, NUMVALSETTINGS& v) { s.threeD = v.threeD = true; };
+    auto blank = [](NUMSEPSETTINGS& s, NUMVALSETTINGS&) { s.separator = " "; };
+    std::string noise(200, 'a');
+    noise += ";b 7;8";
+    std::string blanksOnly(1500, ' ');
+    blanksOnly[700] = '\n';
+    const Case cases[] = {
+        // Lines, separator.
+        {"text around the values", SEPLINE, "P12 4711.250;5432.10 end", none, "read 4711.25 5432.1 0 [P12 ||| end]"},
+        {"quoted values", SEPLINE, "\"12.5\";\"7.25\";x", none, "read 12.5 7.25 0 [|||;x]"},
+        {"text directly before the first value", SEPLINE, "abc12.5;7", none, "read 12.5 7 0 [abc|||]"},
+        {"only the first separator is tried", SEPLINE, "Name;12.5;7.5", none, "no number []"},
+        {"the second field", SEPLINE, "Name;12.5;7.5", pos(2), "read 12.5 7.5 0 [Name;|||]"},
+        {"several blanks as the separator", SEPLINE, "1.0   2.0", blank, "read 1 2 0 [|||]"},
+        {"a line that begins with the blank separator", SEPLINE, " 1.0 2.0", blank, "no number []"},
+        {"height without a second separator", SEPLINE, "1.0;2.0 3.0", threeD, "read 1 2 3 [|||]"},
+        {"height missing", SEPLINE, "1.0;2.0", threeD, "no number []"},
+        {"one character after the second value", SEPLINE, "1;2x", none, "read 1 2 0 [|||x]"},
+        {"Y first", SEPLINE, "5432.1;4711.25",
+         [](NUMSEPSETTINGS& s, NUMVALSETTINGS&) { s.swapped = true; }, "read 4711.25 5432.1 0 [|||]"},
+        {"Y first is checked against the Y limits", SEPLINE, "5432.1;4711.25",
+         [](NUMSEPSETTINGS& s, NUMVALSETTINGS&) {
+             s.swapped = s.limits = true;
+             s.yMax = "5000";
+         },
+         "outside"},
+        {"one separator, coordinates in field 3", SEPLINE, "a;1", pos(3), "no number [a;1]"},
+        {"decimal comma, the fields before keep theirs", SEPLINE, "n,1;12,5;7,25;a,b",
+         [](NUMSEPSETTINGS& s, NUMVALSETTINGS&) {
+             s.position = 2;
+             s.decimalComma = true;
+         },
+         "read 12.5 7.25 0 [n,1;|||;a.b]"},
+        {"a maximum keeps a value equal to it", SEPLINE, "100;5",
+         [](NUMSEPSETTINGS& s, NUMVALSETTINGS&) {
+             s.limits = true;
+             s.xMax = "100";
+         },
+         "read 100 5 0 [|||]"},
+        {"a maximum rejects a value above it", SEPLINE, "100.001;5",
+         [](NUMSEPSETTINGS& s, NUMVALSETTINGS&) {
+             s.limits = true;
+             s.xMax = "100";
+         },
+         "outside"},
+        {"an empty limit never rejects", SEPLINE, "100.001;5",
+         [](NUMSEPSETTINGS& s, NUMVALSETTINGS&) {
+             s.limits = true;
+             s.xMax = "";
+         },
+         "read 100.001 5 0 [|||]"},
+        // Lines, columns.
+        {"a count of two", VALLINE, "123 45", [](NUMSEPSETTINGS&, NUMVALSETTINGS& v) { v.countX = 2; },
+         "read 12 3 0 [||| 45]"},
+        {"blanks belong to the value's field", VALLINE, "1.5   2.5",
+         [](NUMSEPSETTINGS&, NUMVALSETTINGS& v) { v.leadingBlanks = true; }, "read 1.5 2.5 0 [| ||]"},
+        {"blanks between the values", VALLINE, "1.5   2.5", none, "read 1.5 2.5 0 [|   ||]"},
+        {"text glued to the values", VALLINE, "Px4711.25m5432.1 end", none,
+         "read 4711.25 5432.1 0 [Px|m|| end]"},
+        // Line-independent.
+        {"two records, the final line end, the end", SEPBLOCK, "1.5;2.5\r\n3.5;4.5\r\n", none,
+         "read 1.5 2.5, read 3.5 4.5, passed, end"},
+        {"text without a record in front", SEPBLOCK, noise, none, "read 7 8, end"},
+        {"text glued to a record", SEPBLOCK, "abc12.5;7x 1;2", none, "read 12.5 7, read 1 2, end"},
+        {"blanks and line ends only", VALBLOCK, blanksOnly,
+         [](NUMSEPSETTINGS&, NUMVALSETTINGS& v) { v.countX = v.countY = 3; }, "passed, passed, end"},
+        // A last value of one digit is a record with its second value
+        // missing: an error of its own, not the end of the data.
+        {"a last single digit", VALBLOCK, "123 456\n7",
+         [](NUMSEPSETTINGS&, NUMVALSETTINGS& v) { v.countX = v.countY = 3; }, "read 123 456, no number, end"},
+    };
+    for (const Case& c : cases) {
+        NUMSEPSETTINGS sep;
+        sep.separator = ";";
+        sep.textCopy = true;
+        NUMVALSETTINGS val;
+        val.textCopy = true;
+        c.set(sep, val);
+        std::string gave;
+        switch (c.reader) {
+        case SEPLINE: gave = lineGave(parseNumSepLine(sep, c.input)); break;
+        case VALLINE: gave = lineGave(parseNumValLine(val, c.input)); break;
+        case SEPBLOCK:
+            static_cast<VALUESETTINGS&>(val) = sep;
+            gave = blocksGave(blockCalls(val, true, c.input));
+            break;
+        case VALBLOCK: gave = blocksGave(blockCalls(val, false, c.input)); break;
+        }
+        EXPECT_EQ(gave, c.gave) << c.name;
+    }
+}
+
 // ---------------------------------------------------------------- runs
 
 class TextNumRunTest : public filetranstest::RunTest {};
@@ -216,25 +363,31 @@ TEST_F(TextNumRunTest, OverlongSeparatorLineIsOneErrorRecord) {
 
 }  // namespace
 
-// One value rule for every numeric reader: a number followed by other
-// characters ("45a789.120") is no coordinate. The record is an error with
-// the same text in each reader, never read as the number in front of the
-// letter or behind it.
-TEST_F(TextNumRunTest, ANumberFollowedByOtherCharactersIsTheSameErrorInEveryReader) {
+// Text sources say where a value ends by their scans, and what stands
+// around it is text of the line ("45a789.120" is the text "45a" and the
+// value 789.120 in a separator line); CSV fields hold exactly one value
+// each, so there a number followed by other characters is an error.
+TEST_F(TextNumRunTest, TextSourcesReadAValueInsideItsTextCsvFieldsDoNot) {
     struct Case {
         const char* layout;
         bool csv, lineIndependent, bySeparator;
         const char* source;
-        const char* label;
+        const char* target;
+        const char* error;  // the protocol's error line, "" for none
     };
     const Case cases[] = {
-        {"text lines, separator", false, false, true, "45a789.120;7.5\r\n1;2\r\n", "Text 5 1"},
-        {"text lines, separator, height glued", false, false, true, "45.5;7.5x\r\n1;2\r\n", "Text 5 1"},
-        {"text lines, columns", false, false, false, "45a789.120 7.5\r\n1 2\r\n", "Text 5 1"},
-        {"text lines, columns, two points", false, false, false, "45.1.2 7.5\r\n1 2\r\n", "Text 5 1"},
-        {"text blocks, separator", false, true, true, "45a789.120;7.5\r\n1;2\r\n", "Text 42 1"},
-        {"text blocks, columns", false, true, false, "45a789.120 7.5\r\n1 2\r\n", "Text 42 1"},
-        {"CSV", true, false, true, "45a789.120;7.5\r\n1;2\r\n", "Text 5 1"},
+        {"text lines, separator", false, false, true, "45a789.120;7.5\r\n1;2\r\n", "1578.24;22.50\r\n2.00;6.00\r\n",
+         ""},
+        {"text lines, separator, text after", false, false, true, "45.5;7.5x\r\n1;2\r\n",
+         "91.00;22.50\r\n2.00;6.00\r\n", ""},
+        {"text lines, columns", false, false, false, "45a789.120 7.5\r\n1 2\r\n", "90.00;2367.36\r\n2.00;6.00\r\n",
+         ""},
+        {"text lines, columns, two points", false, false, false, "45.1.2 7.5\r\n1 2\r\n",
+         "90.20;0.60\r\n2.00;6.00\r\n", ""},
+        {"text blocks, separator", false, true, true, "45a789.120;7.5\r\n1;2\r\n", "1578.24;22.50\r\n2.00;6.00\r\n",
+         ""},
+        {"CSV", true, false, true, "45a789.120;7.5\r\n1;2\r\n", "2.00;6.00\r\n", "Text 5 1: Text 23\r\n"},
+        {"CSV, text after", true, false, true, "45.5;7.5x\r\n1;2\r\n", "2.00;6.00\r\n", "Text 5 1: Text 23\r\n"},
     };
     for (const Case& c : cases) {
         DTAKOORDTRANS& w = window();
@@ -245,21 +398,40 @@ TEST_F(TextNumRunTest, ANumberFollowedByOtherCharactersIsTheSameErrorInEveryRead
         const std::string src = files + "in.txt", tgt = files + "out.txt";
         writeFileBytes(src, c.source);
         std::filesystem::remove(protoDir + "protocol.log");
-        libraryCalls = 0;
         run(w, src, tgt);
-        EXPECT_EQ(readFileBytes(tgt), "2.00;6.00\r\n") << c.layout;
-        EXPECT_EQ(libraryCalls, 1) << c.layout;
-        EXPECT_NE(protocol().find(std::string(c.label) + ": Text 23\r\n"), std::string::npos)
-            << c.layout << "\n" << protocol();
+        EXPECT_EQ(readFileBytes(tgt), c.target) << c.layout;
+        if (*c.error) {
+            EXPECT_NE(protocol().find(c.error), std::string::npos) << c.layout << "\n" << protocol();
+        } else {
+            EXPECT_EQ(protocol().find("Text 23"), std::string::npos) << c.layout << "\n" << protocol();
+        }
     }
 }
 
-// Values that stand on their own still read, whatever stands around them.
-TEST(NumValues, AValueEndsAtABlankASeparatorOrTheEndOfItsField) {
+// Values that stand on their own read, whatever stands around them; a
+// separator with no digit next to it is not the record's separator.
+TEST(NumValues, AValueEndsWhereItsScanStops) {
     NUMSEPSETTINGS sep;
     sep.separator = ";";
-    for (const char* line : {"1;2", "P1 1.5;2.5 m", "\"1\";\"2\"", "1;2;", "-1.5;+2", "ab1;2", "x 1;2"})
-        EXPECT_EQ(parseNumSepLine(sep, line).result, NUMSEPLINE::READ) << line;
-    for (const char* line : {"1x;2", "1;2x", "1;2.5.1", "4a1;2", "1.2.3;4", "1;2_"})
-        EXPECT_EQ(parseNumSepLine(sep, line).result, NUMSEPLINE::NONUMBER) << line;
+    sep.textCopy = true;
+    struct Case {
+        const char* line;
+        double x, y;
+        const char* before;
+        const char* after;
+    };
+    const Case read[] = {
+        {"1;2", 1, 2, "", ""},         {"P1 1.5;2.5 m", 1.5, 2.5, "P1 ", " m"}, {"\"1\";\"2\"", 1, 2, "", ""},
+        {"-1.5;+2", -1.5, 2, "", ""},  {"1;2x", 1, 2, "", "x"},                  {"1;2.5.1", 1, 2.5, "", ".1"},
+        {"4a1;2", 1, 2, "4a", ""},     {"1.2.3;4", 2.3, 4, "1.", ""},            {"1;2_", 1, 2, "", "_"},
+    };
+    for (const Case& c : read) {
+        const NUMSEPLINE r = parseNumSepLine(sep, c.line);
+        ASSERT_EQ(r.result, NUMSEPLINE::READ) << c.line;
+        EXPECT_DOUBLE_EQ(r.x, c.x) << c.line;
+        EXPECT_DOUBLE_EQ(r.y, c.y) << c.line;
+        EXPECT_EQ(r.before, c.before) << c.line;
+        EXPECT_EQ(r.after, c.after) << c.line;
+    }
+    EXPECT_EQ(parseNumSepLine(sep, "1x;2").result, NUMSEPLINE::NONUMBER);
 }

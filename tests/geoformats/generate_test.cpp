@@ -292,13 +292,16 @@ TEST(GenerateExport, LargeCoordinatesAreWrittenInFullOrRefused) {
     EXPECT_EQ(back.records[0].x, -4.5e20);
     EXPECT_EQ(back.records[0].y, 1e30);
 
+    // The refusal says what the value is: too large, or no number at all.
     struct Case {
         const char* name;
         double x, y;
+        const char* says;
     };
-    const Case refused[] = {{"a line longer than the reader takes", 1e60, 1e60},
-                            {"no number", std::numeric_limits<double>::quiet_NaN(), 0},
-                            {"infinite", std::numeric_limits<double>::infinity(), 0}};
+    const Case refused[] = {{"a line longer than the reader takes", 1e60, 1e60, "too large"},
+                            {"no number", std::numeric_limits<double>::quiet_NaN(), 0, "not a number"},
+                            {"no number as Y", 0, std::numeric_limits<double>::quiet_NaN(), "not a number"},
+                            {"infinite", std::numeric_limits<double>::infinity(), 0, "too large"}};
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
         e = exportRecords(dir, {rec(1, 1, 1, 1, 5, 6), rec(7, 1, 1, 2, c.x, c.y), rec(8, 1, 1, 3, 7, 8)});
@@ -306,6 +309,7 @@ TEST(GenerateExport, LargeCoordinatesAreWrittenInFullOrRefused) {
         EXPECT_EQ(e.text, crlf("1,5.0,6.0\nEND\n"));
         ASSERT_EQ(e.seen.errors.size(), 1u);
         EXPECT_NE(e.seen.errors[0].find("Feature 7 "), std::string::npos) << e.seen.errors[0];
+        EXPECT_NE(e.seen.errors[0].find(c.says), std::string::npos) << e.seen.errors[0];
         EXPECT_EQ(e.seen.protocol, e.seen.errors);
     }
 }

@@ -229,6 +229,11 @@ TEST(ShapeDirect, ATransformationFailureLeavesTheTargetAsItWas) {
     EXPECT_EQ(directRunSummary(res.r, res.seen.hooks()), "6 T9, T41: outside the area of use");
     EXPECT_EQ(readFileBytes(dir.file("old.shp")), "previous target");
     EXPECT_EQ(readFileBytes(dir.file("old.shx")), "previous index");
+    // No line names an index or a table as created: none was put in place.
+    for (const std::string& line : res.seen.protocol) {
+        EXPECT_EQ(line.find("T66"), std::string::npos) << line;
+        EXPECT_EQ(line.find("T67"), std::string::npos) << line;
+    }
     EXPECT_FALSE(exists(dir.file("old.prj")));
     EXPECT_FALSE(exists(dir.file("old.dbf")));
     int files = 0;
@@ -484,4 +489,38 @@ TEST(ShapeDirect, LongRecordsSharedAmongThreadsGiveTheSameTarget) {
         EXPECT_EQ(bad.vertices, 1500u + 3 + k);
         EXPECT_FALSE(exists(dir.file("bad.shp")));
     }
+}
+
+// An index that lists more records than the main file holds: the records
+// there are transformed, the missing ones are named in the protocol and
+// counted as errors of the run.
+TEST(ShapeDirect, RecordsThatTheIndexListsButTheMainFileLacksAreErrors) {
+    TempDir dir;
+    std::vector<sb::Record> src;
+    for (int i = 1; i <= 10; ++i)
+        src.push_back({i, sb::point(1, {double(i), double(i)})});
+    const sb::Files in = sb::build(src);
+    std::string shx = in.shx;
+    for (int i = 0; i < 990; ++i) {
+        // Entries that point behind the main file's end.
+        sb::be32(shx, static_cast<int32_t>(in.shp.size() / 2 + 14 * i));
+        sb::be32(shx, 10);
+    }
+    writeFileBytes(dir.file("src.shp"), in.shp);
+    writeFileBytes(dir.file("src.shx"), shx);
+    FakeTransform f;
+    DirectRun res = run(dir.file("src.shp"), dir.file("out.shp"), f);
+    EXPECT_EQ(res.r.vertices, 10u);
+    EXPECT_EQ(res.r.missingRecords, 990u);
+    EXPECT_EQ(directRunSummary(res.r, res.seen.hooks()), "10 T9, 990 T7");
+    bool named = false;
+    for (const std::string& line : res.seen.protocol)
+        named = named || (line.rfind(dir.file("src.shx") + ": 990 ", 0) == 0);
+    EXPECT_TRUE(named);
+
+    // A whole index: nothing missing.
+    writeFileBytes(dir.file("src.shx"), in.shx);
+    DirectRun whole = run(dir.file("src.shp"), dir.file("out2.shp"), f);
+    EXPECT_EQ(whole.r.missingRecords, 0u);
+    EXPECT_EQ(directRunSummary(whole.r, whole.seen.hooks()), "10 T9");
 }

@@ -4,8 +4,10 @@
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "platform/runtime.h"
@@ -160,5 +162,35 @@ TEST(FileIo, DriveTypes) {
     struct statfs sf;
     if (statfs("/dev/shm", &sf) == 0 && sf.f_type == TMPFS_MAGIC) {
         EXPECT_EQ(driveType("/dev/shm/x/y"), static_cast<uint32_t>(driveRamDisk));
+    }
+}
+
+// Names resolved as the file system resolves them: the folders that exist
+// by their real path (a ".." after a link leads beside the link's target),
+// the rest as written; the last component stays even when it is a link,
+// and finalPath follows such links as the system does.
+TEST(FileIo, NamesAreResolvedByTheFileSystem) {
+    TempDir dir;
+    const std::string root = std::filesystem::canonical(dir.path()).string() + "/";
+    std::filesystem::create_directories(root + "elsewhere/sub");
+    std::filesystem::create_directories(root + "a");
+    ASSERT_EQ(::symlink((root + "elsewhere/sub").c_str(), (root + "a/dl").c_str()), 0);
+    ASSERT_EQ(::symlink("dl/../real.txt", (root + "a/t.txt").c_str()), 0);
+    struct Case {
+        std::string name, resolved, final;
+    };
+    const Case cases[] = {
+        {root + "a/dl/../out.txt", root + "elsewhere/out.txt", root + "elsewhere/out.txt"},
+        {root + "a/./x.txt", root + "a/x.txt", root + "a/x.txt"},
+        {root + "a/dl/f.txt", root + "elsewhere/sub/f.txt", root + "elsewhere/sub/f.txt"},
+        {root + "a/t.txt", root + "a/t.txt", root + "elsewhere/real.txt"},
+        // Below a folder that does not exist nothing is a link.
+        {root + "a/missing/../x.txt", root + "a/x.txt", root + "a/x.txt"},
+        {root + "a/dl/..", root + "elsewhere", root + "elsewhere"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::resolvedPath(c.name), c.resolved) << c.name;
+        EXPECT_EQ(platform::finalPath(c.name), c.final) << c.name;
     }
 }

@@ -368,3 +368,27 @@ TEST_F(BatchTest, AnEndAfterAGoodBatchLeavesTheExitStatusZero) {
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(endStatus(), 0);
 }
+
+// A configuration that cannot be loaded is named in the protocol with the
+// reason; the pairs after it do not run with whatever configuration is in
+// force, each says why, until a configuration loads again; "$APPCLOSE" then
+// ends with the error status.
+TEST_F(BatchTest, AConfigurationThatFailsToLoadStopsThePairsAfterIt) {
+    RecordingMain& m = makeMain();
+    const std::string d = data();
+    m.unloadable = {d + "bad.kna"};
+    writeBatch(
+        "$CONFIG=bad.kna\r\n$INPUT=a.txt\r\n$OUTPUT=b.txt\r\n$RUN\r\n"
+        "$CONFIG=good.kna\r\n$INPUT=c.txt\r\n$OUTPUT=d.txt\r\n$RUN\r\n$APPCLOSE\r\n");
+    poll();
+    EXPECT_EQ(m.protocolLines,
+              (std::vector<std::string>{
+                  "Batch file, configuration not loaded: " + d + "bad.kna: cannot be opened",
+                  "Batch file, pair not run: " + d + "a.txt -> " + d + "b.txt: the configuration was not loaded: " + d +
+                      "bad.kna"}));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "calculate"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "source " + d + "a.txt"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "source " + d + "c.txt"), 1);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(endStatus(), kExitBatchError);
+}

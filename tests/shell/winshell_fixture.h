@@ -52,6 +52,14 @@ public:
         note("config " + cFile.value_or("(ask)"));
         return {};
     }
+    bool LOADCONFIGURATION(const std::string& cFile, std::string& why) override {
+        note("config " + cFile);
+        why.clear();
+        if (!unloadable.count(cFile))
+            return true;
+        why = cFile + ": cannot be opened";
+        return false;
+    }
     void BUTBERECHNEN() override {
         note("calculate");
         if (onCalculate)
@@ -101,6 +109,7 @@ public:
     std::vector<std::string> protocolLines;
     std::set<std::string> refused;
     std::set<std::string> failingRuns;
+    std::set<std::string> unloadable;  // configurations that fail to load
     std::string source;
     bool constants = false;
     int relayouts = 0;
