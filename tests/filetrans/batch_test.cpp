@@ -49,7 +49,7 @@ TEST_F(RunTest, ABatchConfigurationThatCannotBeLoadedRunsNoPairAfterIt) {
     writeFileBytes(a, "1;2\r\n");
     writeFileBytes(files + "bad.kna", "not a configuration\r\n");
     const std::string batch = gcUserDir + "planovex.$$$";
-    for (const std::string config : {files + "missing.kna", files + "bad.kna"}) {
+    for (const std::string& config : {files + "missing.kna", files + "bad.kna"}) {
         SCOPED_TRACE(config);
         std::filesystem::remove(protoDir + "protocol.log");
         writeFileBytes(batch, "$CONFIG=" + config + "\r\n$INPUT=" + a + "\r\n$OUTPUT=" + files + "a.out\r\n$RUN\r\n");

@@ -76,7 +76,7 @@ TEST_F(FileNamesTest, TheSameFileIsTheSameDeviceAndInode) {
 // refused as such, not as an empty file; the old target stays.
 TEST_F(FileNamesTest, ASourceThatIsNoRegularFileIsRefusedAsSuch) {
     ASSERT_EQ(::symlink("/dev/zero", (a + "zero.txt").c_str()), 0);
-    for (const std::string source : {std::string("/dev/zero"), a + "zero.txt"}) {
+    for (const std::string& source : {std::string("/dev/zero"), a + "zero.txt"}) {
         SCOPED_TRACE(source);
         writeFileBytes(a + "out.txt", "OLD\r\n");
         DTAKOORDTRANS& w = window();
