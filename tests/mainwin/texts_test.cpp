@@ -136,7 +136,7 @@ const std::set<std::string> kFilledByWindow = {"TEXT11", "TEXT12"};
 const int kCitedTexts[] = {1,  2,  3,  4,  5,  6,  7,  9,  11, 12, 13, 14, 15, 16, 20, 21, 22, 23, 26, 27,
                            28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 39, 41, 42, 43, 44, 45, 46, 47, 48, 49,
                            50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69,
-                           70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90};
+                           70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91};
 
 // A window that looks up its texts under the main window's class name and
 // carries one plain control per layout name.
@@ -263,7 +263,7 @@ TEST_F(MainTexts, EveryCitedNumberedTextIsThereInBothLanguages) {
             EXPECT_NE(t(n), "-") << "text " << n;
             EXPECT_FALSE(t(n).empty()) << "text " << n;
         }
-        EXPECT_EQ(t(91), "-");
+        EXPECT_EQ(t(92), "-");
         EXPECT_EQ(t(100), "-");
     }
 }
