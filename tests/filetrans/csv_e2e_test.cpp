@@ -46,6 +46,18 @@ protected:
         choose(controlsOf(w).oDCCOMSTRZ, 32);
         w.OHNESTRZ(USUAL(true));
     }
+    // The real geodesy, CSV to CSV with the record's other fields taken
+    // over, coordinates from field 2 on, Gauss-Krueger to UTM.
+    DTAKOORDTRANS& csvFieldsWindow() {
+        setTransLibrary({});
+        DTAKOORDTRANS& w = window();
+        fileSettingsOf(w)._LTEXTQUELL = fileSettingsOf(w)._LTEXTZIEL = false;
+        fileSettingsOf(w)._LCSVQUELL = fileSettingsOf(w)._LCSVZIEL = true;
+        fileSettingsOf(w)._LFELDUEBERNAHME = true;
+        fileSettingsOf(w)._NLESEPOSITION = 2;
+        gkToUtm(w);
+        return w;
+    }
 };
 
 TEST_F(CsvEndToEndTest, MillionLinesAgreeWithCs2cs) {
@@ -120,13 +132,7 @@ namespace {
 // ahead on several threads: the protocol, the counters and the target must
 // still come in record order, across block boundaries.
 TEST_F(CsvEndToEndTest, RecordsAheadKeepTheirOrder) {
-    setTransLibrary({});
-    DTAKOORDTRANS& w = window();
-    fileSettingsOf(w)._LTEXTQUELL = fileSettingsOf(w)._LTEXTZIEL = false;
-    fileSettingsOf(w)._LCSVQUELL = fileSettingsOf(w)._LCSVZIEL = true;
-    fileSettingsOf(w)._LFELDUEBERNAHME = true;
-    fileSettingsOf(w)._NLESEPOSITION = 2;
-    gkToUtm(w);
+    DTAKOORDTRANS& w = csvFieldsWindow();
     const int n = 6000;
     const std::vector<int> noNumber = {10, 2048, 2049, 4097, n};
     const int failing = 3000;
@@ -179,13 +185,7 @@ namespace {
 // pumps messages on a timer, not once for every record, which made such a
 // run several times slower than one on several processors.
 TEST_F(CsvEndToEndTest, OneProcessorRunsTakeBlocksToo) {
-    setTransLibrary({});
-    DTAKOORDTRANS& w = window();
-    fileSettingsOf(w)._LTEXTQUELL = fileSettingsOf(w)._LTEXTZIEL = false;
-    fileSettingsOf(w)._LCSVQUELL = fileSettingsOf(w)._LCSVZIEL = true;
-    fileSettingsOf(w)._LFELDUEBERNAHME = true;
-    fileSettingsOf(w)._NLESEPOSITION = 2;
-    gkToUtm(w);
+    DTAKOORDTRANS& w = csvFieldsWindow();
     const int n = 5000;
     std::string bytes;
     for (int i = 1; i <= n; ++i)
