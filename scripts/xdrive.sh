@@ -167,7 +167,11 @@ xd_settled() {
   b=$(xd_rect WINDOW "^$1\$") || return 1
   [ -n "$a" ] && [ "$a" = "$b" ] || return 1
   x=$(xd_x_frame "$1") || return 1
-  [ "$x" = "$(awk -v s="$s" '{ print $1 * s, $2 * s, $3 * s, $4 * s }' <<<"$b")" ]
+  # Within a pixel or two: the frame's one-pixel edges are half a pixel of
+  # the program at 200%, and a window placed again once it was framed may
+  # round its place the other way.
+  awk -v s="$s" -v m="$b" -v x="$x" 'BEGIN { split(m, p, " "); split(x, q, " ")
+    for (i = 1; i <= 4; i++) { d = p[i] * s - q[i]; if (d > 2 || d < -2) exit 1 } }'
 }
 
 # xd_click_control NAME: waits until the control is there and enabled,

@@ -53,19 +53,6 @@ stacked_above() {
     awk -v a="$(printf '0x%x' "$id")" -v b="$(printf '0x%x' "$other")" \
       'tolower($0) == a { pa = NR } tolower($0) == b { pb = NR } END { exit !(pa && pb && pa > pb) }'
 }
-# settled CLASS: the window has kept its place and size in the map for a
-# second, and the map agrees with the X server's frame within a pixel or
-# two (at 200% the frame's one-pixel edges are half a pixel of the program).
-settled() {
-  local a b x s=${XD_SCALE:-1}
-  a=$(xd_rect WINDOW "^$1\$") || return 1
-  sleep 1
-  b=$(xd_rect WINDOW "^$1\$") || return 1
-  [ -n "$a" ] && [ "$a" = "$b" ] || return 1
-  x=$(xd_x_frame "$1") || return 1
-  awk -v s="$s" -v m="$b" -v x="$x" 'BEGIN { split(m, p, " "); split(x, q, " ")
-    for (i = 1; i <= 4; i++) { d = p[i] * s - q[i]; if (d > 2 || d < -2) exit 1 } }'
-}
 # open_by_menu ITEM DIALOG: opens a tool window through the Window menu;
 # on a loaded machine a click on the item may be lost while the menu
 # closes: the item is chosen again, three times at most.
@@ -188,7 +175,7 @@ for run in 1 2; do
         continue
       fi
       xd_wait "$dialog at 200%" xd_has CONTROL "^$dialog\\.BUTBEENDEN\$"
-      xd_wait "$dialog to settle at 200%" settled "$dialog"
+      xd_wait "$dialog to settle at 200%" xd_settled "$dialog"
       # A window higher than the screen scrolls its form: the user scrolls
       # down to the button.
       xd_reveal "$dialog.BUTBEENDEN"

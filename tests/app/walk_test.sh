@@ -94,13 +94,18 @@ check_group() {
     sleep 0.3
     grab "$x" "$y" "$w" "$h" "$home/up.png"
     xdotool mousedown 1
-    sleep 0.4
-    grab "$x" "$y" "$w" "$h" "$home/down.png"
+    # A loaded machine may paint the pressed face late: look again for a
+    # few seconds before calling it missing.
+    local n try
+    for try in 1 2 3 4 5 6 7 8 9 10; do
+      sleep 0.4
+      grab "$x" "$y" "$w" "$h" "$home/down.png"
+      n=$(changed_pixels "$home/up.png" "$home/down.png")
+      [ "${n:-0}" -gt 20 ] 2>/dev/null && break
+    done
     xd_move $((x + w / 2)) $((y + h + 60))
     sleep 0.2
     xdotool mouseup 1
-    local n
-    n=$(changed_pixels "$home/up.png" "$home/down.png")
     [ "${n:-0}" -gt 20 ] 2>/dev/null || fail "group 4: the button shows no press (${n:-?} pixels changed)"
     ;;
   esac
