@@ -135,16 +135,23 @@ xd_rect() {
   xd_line "$1" "$2" | awk -F'\t' '{ print $2, $3, $4, $5 }'
 }
 
-# xd_x_frame CLASS: "x y w h" of the window's frame as the X server has it
-# (screen pixels), found by the title that the map gives the window.
-xd_x_frame() {
+# xd_x_id CLASS: the X window (decimal id) of the program's visible window
+# of the class, found by the title that the map gives it.
+xd_x_id() {
   local title id
   title=$(xd_line WINDOW "^$1\$" | cut -f7) || return 1
   [ -n "$title" ] || return 1
   # The title as a literal in an extended regular expression.
   title=$(sed 's/[][\.^$*+?(){}|]/\\&/g' <<<"$title")
   id=$(xdotool search --all --onlyvisible --pid "$XD_PID" --name "^$title\$" 2>/dev/null | head -n 1)
-  [ -n "$id" ] || return 1
+  [ -n "$id" ] && echo "$id"
+}
+
+# xd_x_frame CLASS: "x y w h" of the window's frame as the X server has it
+# (screen pixels).
+xd_x_frame() {
+  local id
+  id=$(xd_x_id "$1") || return 1
   # The client's place and size, and the frame's edges around it (left,
   # right, top, bottom) once the window manager has set them.
   local edges

@@ -27,28 +27,18 @@ xd_new_home
 xd_write_ini ger
 xd_start_wm
 
-# x_id CLASS: the X window (decimal id) of the program's visible window of
-# the class, found by the title that the map gives it.
-x_id() {
-  local title id
-  title=$(xd_line WINDOW "^$1\$" | cut -f7) || return 1
-  [ -n "$title" ] || return 1
-  title=$(sed 's/[][\.^$*+?(){}|]/\\&/g' <<<"$title")
-  id=$(xdotool search --all --onlyvisible --pid "$XD_PID" --name "^$title\$" 2>/dev/null | head -n 1)
-  [ -n "$id" ] && echo "$id"
-}
 # transient_for CLASS OWNER: the window manager is told that the window
 # belongs to the owner's window (WM_TRANSIENT_FOR).
 transient_for() {
   local id owner
-  id=$(x_id "$1") && owner=$(x_id "$2") || return 1
+  id=$(xd_x_id "$1") && owner=$(xd_x_id "$2") || return 1
   xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -qi "window id # $(printf '0x%x' "$owner")\$"
 }
 # stacked_above CLASS OTHER: the window lies above the other in the window
 # manager's stacking order (bottom first).
 stacked_above() {
   local id other
-  id=$(x_id "$1") && other=$(x_id "$2") || return 1
+  id=$(xd_x_id "$1") && other=$(xd_x_id "$2") || return 1
   xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# *//' | tr ',' '\n' | tr -d ' ' |
     awk -v a="$(printf '0x%x' "$id")" -v b="$(printf '0x%x' "$other")" \
       'tolower($0) == a { pa = NR } tolower($0) == b { pb = NR } END { exit !(pa && pb && pa > pb) }'
