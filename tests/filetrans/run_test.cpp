@@ -110,14 +110,15 @@ TEST_F(RunTest, AClickThatWaitedDuringTheRunStartsNoSecondRun) {
         int pumps = 0;
         platform::setMessagePump([&] {
             // The click comes early in the run, but the run is too busy for
-            // the queue until its last record is done: the click waits for
-            // whatever pump comes after that, at the run's end or later.
+            // the queue until it has put its target in place: the click
+            // waits for whatever pump comes after that, at the run's end or
+            // later.
             if (glFileRunning && ++pumps == 2) {
                 queueMouse(button, QEvent::MouseButtonPress);
                 if (c.releaseDuringRun)
                     queueMouse(button, QEvent::MouseButtonRelease);
             }
-            if (libraryCalls >= 3)
+            if (readFileBytes(tgt) != "OLD\r\n")
                 QCoreApplication::processEvents();
         });
         run(w, src, tgt);
@@ -125,11 +126,10 @@ TEST_F(RunTest, AClickThatWaitedDuringTheRunStartsNoSecondRun) {
         if (!c.releaseDuringRun)
             queueMouse(button, QEvent::MouseButtonRelease);
         QCoreApplication::processEvents();  // the window's own loop
-        // One run: either the click came in time to cancel it (the old
-        // target kept) or the run had succeeded; never a second run.
+        // One run, which had succeeded when the click was taken; never a
+        // second run.
         EXPECT_EQ(libraryCalls, 3);
-        const std::string written = readFileBytes(tgt);
-        EXPECT_TRUE(written == "OLD\r\n" || written == "2.00;6.00\r\n6.00;12.00\r\n10.00;18.00\r\n") << written;
+        EXPECT_EQ(readFileBytes(tgt), "2.00;6.00\r\n6.00;12.00\r\n10.00;18.00\r\n");
         EXPECT_EQ(runStateOf(w)._NLAUFSTATUS, 0);
         EXPECT_FALSE(glFileRunning);
 
