@@ -316,8 +316,9 @@ public:
     // the last source and target coordinates in the program's fields;
     virtual void showCoordinates(const RECORD& source, const RECORD& target) = 0;
     // the window's messages pumped when they were last pumped a while ago
-    // (RUNFRAME::pulse): cheap enough to call for every record or vertex.
-    virtual void pulse() {}
+    // (RUNFRAME::pulse): cheap enough to call for every record or vertex;
+    // answers whether it pumped.
+    virtual bool pulse() { return false; }
 
 protected:
     TARGETFILE target_;

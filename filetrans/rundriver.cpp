@@ -51,7 +51,7 @@ public:
     void protocolLine(const std::string& line) override { frame_.protocolLine(line); }
     bool cancelRequested() const override { return frame_.cancelRequested(); }
     bool takeTick() override { return frame_.takeTick(); }
-    void pulse() override { frame_.pulse(); }
+    bool pulse() override { return frame_.pulse(); }
     void showProgress(const std::string& text) override { frame_.showProgress(text); }
     void showCoordinates(const RECORD& source, const RECORD& target) override {
         frame_.showCoordinates(source, target);

@@ -121,9 +121,11 @@ bool RUNFRAME::cancelRequested() const { return host_.runState()._NLAUFSTATUS ==
 
 bool RUNFRAME::tickCame() const { return host_.runState()._LTIMERTICK; }
 
-void RUNFRAME::pulse() {
-    if (pacer_ && pacer_->take())
-        platform::pumpMessages();
+bool RUNFRAME::pulse() {
+    if (!pacer_ || !pacer_->take())
+        return false;
+    platform::pumpMessages();
+    return true;
 }
 
 bool RUNFRAME::takeTick() {

@@ -61,10 +61,11 @@ public:
     bool tickCame() const;
     bool takeTick();
     // Pumps the window's messages when kPulseMs passed since the last pulse
-    // that pumped (from start to finish; nothing outside them). A clock of
-    // its own says when, so a call costs a load and is cheap enough for
-    // every record or vertex of the steps that pump no other way.
-    void pulse();
+    // that pumped (from start to finish; nothing outside them); answers
+    // whether it pumped. A clock of its own says when, so a call costs a
+    // load and is cheap enough for every record or vertex of the steps that
+    // pump no other way.
+    bool pulse();
     void showProgress(const std::string& text) { host_.setStatusText(text); }
     // The values in the window's fields; showCoordinates also refreshes the
     // extra-values window, when one is open.

@@ -10,10 +10,12 @@ bool exportableShapeType(int32_t type) {
 }
 
 std::vector<TEMPSATZ> closeRings(const std::vector<TEMPSATZ>& v, std::size_t from,
-                                 std::vector<std::size_t>* ringStarts) {
+                                 std::vector<std::size_t>* ringStarts, const std::function<bool()>& goOn) {
     std::vector<TEMPSATZ> out;
     std::size_t start = from;
     for (std::size_t i = from; i <= v.size(); ++i) {
+        if (goOn && !goOn())
+            break;
         if (i < v.size() && v[i].part == v[start].part)
             continue;
         if (i > start) {
@@ -51,9 +53,19 @@ void FeatureWalk::put(const std::string& text) {
         writeFailed_ = true;
 }
 
+bool FeatureWalk::goOn() {
+    if (!error_.empty())
+        return false;
+    if (!hooks_.interrupted())
+        return true;
+    error_ = hooks_.textOf(mainText::kCancelled);
+    return false;
+}
+
 bool FeatureWalk::next() {
-    // A write that failed while the last feature was written ends the walk.
-    if (handedOut_ && writeFailed_)
+    // A write that failed while the last feature was written ends the walk,
+    // as does a cancel taken inside it.
+    if ((handedOut_ && writeFailed_) || !error_.empty())
         return false;
     handedOut_ = false;
     for (;;) {
@@ -62,7 +74,7 @@ bool FeatureWalk::next() {
             error_ = hooks_.textOf(mainText::kCancelled);
             return false;
         }
-        if (!reader_->next(group_))
+        if (!reader_->next(group_, [this] { return goOn(); }))
             return false;
         any_ = true;
         head_ = group_.entries.front();

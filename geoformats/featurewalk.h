@@ -1,6 +1,7 @@
 // The walk of the geometry exports (generate, KML, GPX) over the feature
 // groups of the intermediate record file, with the run frame every export
-// shares: the message pump and cancel request before each group, the
+// shares: the message pump and cancel request before each group and, when
+// due, between two vertices of one (goOn; a feature may hold millions), the
 // notice that a 2D feature goes to a 3D target, the check of the shape
 // type, the progress line on a tick, and the count of the features left
 // out because a record of theirs failed to transform.
@@ -28,9 +29,11 @@ bool exportableShapeType(int32_t type);
 // The vertices of a polygon from index from on with every ring closed (a
 // ring is a run of one part): its first vertex is repeated at its end
 // unless the ring ends on it. ringStarts, when given, gets the index of
-// each ring's first vertex in the result.
+// each ring's first vertex in the result. goOn, when given, is asked for
+// every vertex: false stops there with the rings so far.
 std::vector<TEMPSATZ> closeRings(const std::vector<TEMPSATZ>& vertices, std::size_t from = 0,
-                                 std::vector<std::size_t>* ringStarts = nullptr);
+                                 std::vector<std::size_t>* ringStarts = nullptr,
+                                 const std::function<bool()>& goOn = {});
 
 class FeatureWalk {
 public:
@@ -57,6 +60,10 @@ public:
     // Makes "no record" the error when the file held no group so far and
     // there is no other error.
     void requireRecord();
+    // Between two vertices of a feature: the messages processed when due;
+    // false once the user has asked to stop (the walk then ends cancelled)
+    // or the walk ended otherwise. Cheap enough for every vertex.
+    bool goOn();
 
     // The current group's records and the index of its first vertex (1
     // after a label point, else 0).

@@ -170,6 +170,12 @@ private:
         hooks_.protocolLine(t);
     }
     [[noreturn]] void fail(GenText t) { throw Failure{genText(t, lineNo_)}; }
+    // The messages processed when due, for every line and vertex; a cancel
+    // taken there ends the import.
+    void pulse() {
+        if (hooks_.interrupted())
+            throw Failure{hooks_.textOf(mainText::kCancelled)};
+    }
 
     // A value that is no number makes its point or feature an error of its
     // own, with the text every coordinate reader gives, and the import goes
@@ -191,11 +197,13 @@ private:
                 return;
     }
 
-    // The next line: kind and values. False at the end of the data.
+    // The next line: kind and values. False at the end of the data. Every
+    // line pulses: one feature may run over millions of lines.
     bool next(std::istream& in, LineKind& kind, std::vector<double>& numbers) {
         std::string raw;
         bool error = false;
         for (;;) {
+            pulse();
             if (!readLine(in, raw, error)) {
                 if (error || in.bad())
                     throw Failure{genText(GenText::readError)};
@@ -414,6 +422,7 @@ private:
                 type += 2;
             }
             for (std::size_t i = first; i < list.size(); ++i) {
+                pulse();
                 TEMPSATZ r = list[i];
                 r.rid = id;
                 r.shapeType = type;
@@ -495,6 +504,8 @@ bool exportGenerate(TempRecordFile& temp, const std::function<bool(const std::st
                     const RunHooks& hooks) {
     FeatureWalk walk(temp, hooks, writeLine, FeatureWalk::Options{true, true});
     std::vector<std::string> lines;
+    // Every vertex asks: a feature may hold millions.
+    auto goOn = [&walk] { return walk.goOn(); };
     while (walk.next()) {
         const TEMPSATZ& head = walk.head();
         const std::size_t firstVertex = walk.firstVertex();
@@ -520,12 +531,12 @@ bool exportGenerate(TempRecordFile& temp, const std::function<bool(const std::st
             lines.push_back(id + "," + xyz(head));
         } else if (base == 8) {
             lines.push_back(id);
-            for (const TEMPSATZ& e : v)
-                lines.push_back(xyz(e));
+            for (std::size_t i = 0; i < v.size() && goOn(); ++i)
+                lines.push_back(xyz(v[i]));
             lines.push_back("END");
         } else if (base == 3) {
             lines.push_back(id);
-            for (std::size_t i = 0; i < v.size(); ++i) {
+            for (std::size_t i = 0; i < v.size() && goOn(); ++i) {
                 if (i > 0 && v[i].part != v[i - 1].part) {
                     lines.push_back("END");
                     lines.push_back(id);
@@ -534,9 +545,11 @@ bool exportGenerate(TempRecordFile& temp, const std::function<bool(const std::st
             }
             lines.push_back("END");
         } else {
-            const std::vector<TEMPSATZ> ring = closeRings(v);
+            const std::vector<TEMPSATZ> ring = closeRings(v, 0, nullptr, goOn);
+            if (walk.failed())
+                break;
             lines.push_back(id + "," + xyz(firstVertex == 1 ? head : ring.front()));
-            for (std::size_t i = 0; i < ring.size(); ++i) {
+            for (std::size_t i = 0; i < ring.size() && goOn(); ++i) {
                 if (i > 0 && ring[i].part != ring[i - 1].part) {
                     lines.push_back("END");
                     lines.push_back(id + "," + xyz(ring[i]));
@@ -545,6 +558,8 @@ bool exportGenerate(TempRecordFile& temp, const std::function<bool(const std::st
             }
             lines.push_back("END");
         }
+        if (walk.failed())
+            break;
         // The reader takes lines of at most kMaxLine bytes: a feature it
         // could not read back is refused, not written.
         for (const std::string& l : lines)
@@ -553,8 +568,8 @@ bool exportGenerate(TempRecordFile& temp, const std::function<bool(const std::st
             walk.fail(geoText(notANumber ? GeoText::coordinateNotANumber : GeoText::coordinateTooLarge, id));
             break;
         }
-        for (const std::string& l : lines)
-            walk.put(l);
+        for (std::size_t i = 0; i < lines.size() && goOn(); ++i)
+            walk.put(lines[i]);
     }
     return walk.end("END");
 }

@@ -42,7 +42,8 @@ bool exportGpx(TempRecordFile& temp, const std::function<bool(const std::string&
                 walk.put(
                     gpxPoint("wpt", 1, lat, lon, ele(list[s]), id, "waypoint", "Point; ID " + id + "; Rec " + rec));
             } else if (pass == 1 && base == 8) {
-                for (std::size_t i = 0; i < list.size(); ++i) {
+                // Every vertex asks: a feature may hold millions.
+                for (std::size_t i = 0; i < list.size() && walk.goOn(); ++i) {
                     const std::string n = std::to_string(i + 1);
                     coords(list[i], lat, lon);
                     walk.put(gpxPoint("wpt", 1, lat, lon, ele(list[i]), id + "/" + n, "waypoint",
@@ -50,7 +51,9 @@ bool exportGpx(TempRecordFile& temp, const std::function<bool(const std::string&
                 }
             } else if (pass == 2 && (base == 3 || base == 5)) {
                 if (base == 5) {
-                    const std::vector<TEMPSATZ> rings = closeRings(list, s);
+                    const std::vector<TEMPSATZ> rings = closeRings(list, s, nullptr, [&walk] { return walk.goOn(); });
+                    if (walk.failed())
+                        break;
                     list.resize(s);
                     list.insert(list.end(), rings.begin(), rings.end());
                 }
@@ -59,7 +62,7 @@ bool exportGpx(TempRecordFile& temp, const std::function<bool(const std::string&
                                      "; Rec " + rec + "</desc>") +
                          line(2, "<trkseg>"));
                 int32_t part = list.front().part;
-                for (std::size_t i = s; i < list.size(); ++i) {
+                for (std::size_t i = s; i < list.size() && walk.goOn(); ++i) {
                     if (list[i].part != part) {
                         walk.put(line(2, "</trkseg>") + line(2, "<trkseg>"));
                         part = list[i].part;

@@ -13,18 +13,23 @@ namespace {
 
 std::string line(int blanks, const std::string& text) { return std::string(blanks, ' ') + text + "\r\n"; }
 
-}  // namespace
-
-double ringArea2(const std::vector<TEMPSATZ>& ring) {
+// Twice the signed area of the ring of n vertices from ring on; goOn, when
+// given, is asked for every vertex (false stops the sum there).
+double ringArea2(const TEMPSATZ* ring, std::size_t n, const std::function<bool()>& goOn) {
     double a = 0;
-    const std::size_t n = ring.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (goOn && !goOn())
+            break;
         const TEMPSATZ& p = ring[i];
         const TEMPSATZ& q = ring[(i + 1) % n];
         a += p.x * q.y - q.x * p.y;
     }
     return a;
 }
+
+}  // namespace
+
+double ringArea2(const std::vector<TEMPSATZ>& ring) { return ringArea2(ring.data(), ring.size(), {}); }
 
 bool ISPOLYGONHOLE(const std::vector<TEMPSATZ>& ring) { return ringArea2(ring) >= 0; }
 
@@ -33,6 +38,8 @@ bool exportKml(TempRecordFile& temp, const std::function<bool(const std::string&
     FeatureWalk walk(temp, hooks, write);
     walk.put(kmlHead(german));
     bool lineStyle = false, polyStyle = false;
+    // Asked for every vertex: a feature may hold millions.
+    const std::function<bool()> goOn = [&walk] { return walk.goOn(); };
     while (walk.next()) {
         const std::vector<TEMPSATZ>& list = walk.entries();
         const TEMPSATZ& head = walk.head();
@@ -50,7 +57,7 @@ bool exportKml(TempRecordFile& temp, const std::function<bool(const std::string&
         if (base == 1) {
             walk.put(kmlPointPlacemark(rid, "Point; ID " + rid + "; Rec " + rec, pair(list[s])));
         } else if (base == 8) {
-            for (std::size_t i = s; i < list.size(); ++i) {
+            for (std::size_t i = s; i < list.size() && walk.goOn(); ++i) {
                 const std::string n = std::to_string(i - s + 1);
                 walk.put(kmlPointPlacemark(rid + "/" + n, "MultiPoint; ID " + rid + "; Rec " + rec + "; Point " + n,
                                            pair(list[i])));
@@ -67,7 +74,7 @@ bool exportKml(TempRecordFile& temp, const std::function<bool(const std::string&
             const std::string close = line(4, "</coordinates>") + line(3, "</LineString>") + line(2, "</Placemark>");
             int32_t part = list[s].part;
             open(part);
-            for (std::size_t i = s; i < list.size(); ++i) {
+            for (std::size_t i = s; i < list.size() && walk.goOn(); ++i) {
                 if (list[i].part != part) {
                     walk.put(close);
                     part = list[i].part;
@@ -80,14 +87,15 @@ bool exportKml(TempRecordFile& temp, const std::function<bool(const std::string&
             // Close every ring, then mark the holes of the rings after the
             // first (at each ring's first vertex).
             std::vector<std::size_t> starts;
-            const std::vector<TEMPSATZ> rings = closeRings(list, s, &starts);
+            const std::vector<TEMPSATZ> rings = closeRings(list, s, &starts, goOn);
             std::vector<bool> hole(rings.size(), false);
             for (std::size_t k = 1; k < starts.size(); ++k) {
-                const auto from = rings.begin() + static_cast<std::ptrdiff_t>(starts[k]);
-                const auto to = k + 1 < starts.size() ? rings.begin() + static_cast<std::ptrdiff_t>(starts[k + 1])
-                                                      : rings.end();
-                hole[starts[k]] = ISPOLYGONHOLE(std::vector<TEMPSATZ>(from, to));
+                const std::size_t to = k + 1 < starts.size() ? starts[k + 1] : rings.size();
+                // A hole as ISPOLYGONHOLE has it, without a copy of the ring.
+                hole[starts[k]] = ringArea2(rings.data() + starts[k], to - starts[k], goOn) >= 0;
             }
+            if (walk.failed())
+                break;
             if (!polyStyle) {
                 walk.put(kmlPolyStyle());
                 polyStyle = true;
@@ -105,7 +113,7 @@ bool exportKml(TempRecordFile& temp, const std::function<bool(const std::string&
             std::string boundary = "outerBoundaryIs";
             openPlacemark(part);
             openRing(boundary);
-            for (std::size_t i = 0; i < rings.size(); ++i) {
+            for (std::size_t i = 0; i < rings.size() && walk.goOn(); ++i) {
                 if (rings[i].part != part) {
                     closeRing(boundary);
                     part = rings[i].part;

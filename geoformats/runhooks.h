@@ -54,8 +54,9 @@ struct RunHooks {
     // Processes pending window messages.
     std::function<void()> pump;
     // Processes them when they were last processed a while ago; cheap
-    // enough for every record or vertex of a long step.
-    std::function<void()> pulse;
+    // enough for every record or vertex of a long step. True when it
+    // processed them.
+    std::function<bool()> pulse;
     // 3D mode of the program.
     bool mode3D = false;
     // How many threads may call the point transformation at the same time
@@ -86,10 +87,13 @@ struct RunHooks {
         if (pump)
             pump();
     }
-    void pumpWhenDue() const {
-        if (pulse)
-            pulse();
-    }
+    bool pumpWhenDue() const { return pulse && pulse(); }
+    // Between two vertices of a long step (one feature may hold millions):
+    // the messages processed when due, and true when the user has asked to
+    // stop the run. A cancel request comes in only with the messages, so it
+    // is looked at only when they were processed; one that an earlier
+    // processing brought is seen at the next one.
+    bool interrupted() const { return pumpWhenDue() && cancelled(); }
 };
 
 }  // namespace geoformats

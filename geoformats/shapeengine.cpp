@@ -83,7 +83,7 @@ RunHooks hooksFrom(RUN& run, bool threeD) {
         r->showCoordinates(source, target);
     };
     h.pump = [] { platform::pumpMessages(); };
-    h.pulse = [r] { r->pulse(); };
+    h.pulse = [r] { return r->pulse(); };
     h.mode3D = threeD;
     return h;
 }

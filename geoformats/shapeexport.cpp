@@ -92,14 +92,24 @@ bool exportShapefile(TempRecordFile& temp, const std::string& shpPath, const Run
     FeatureGroupReader groups(temp);
     FeatureGroup group;
     std::string content;
+    // Asked for every vertex (a feature may hold millions): the messages
+    // processed when due, and false once a cancel was taken there.
+    bool cancelled = false;
+    auto goOn = [&hooks, &cancelled] {
+        if (!cancelled && hooks.interrupted())
+            cancelled = true;
+        return !cancelled;
+    };
     while (true) {
         hooks.pumpMessages();
         if (hooks.cancelled()) {
             errorText = hooks.textOf(mainText::kCancelled);
             break;
         }
-        if (!groups.next(group)) {
-            if (!anyGroup)
+        if (!groups.next(group, goOn)) {
+            if (cancelled)
+                errorText = hooks.textOf(mainText::kCancelled);
+            else if (!anyGroup)
                 errorText = hooks.textOf(mainText::kNoCoordinate);
             break;
         }
@@ -180,20 +190,24 @@ bool exportShapefile(TempRecordFile& temp, const std::string& shpPath, const Run
             putI32(content, static_cast<int32_t>(count));
             for (int32_t s : partStarts)
                 putI32(content, s);
-            for (size_t i = first; i < entries.size(); ++i) {
+            for (size_t i = first; i < entries.size() && goOn(); ++i) {
                 putF64(content, entries[i].x);
                 putF64(content, entries[i].y);
             }
             if (withZ) {
                 putF64(content, shapeBox.zmin);
                 putF64(content, shapeBox.zmax);
-                for (size_t i = first; i < entries.size(); ++i)
+                for (size_t i = first; i < entries.size() && goOn(); ++i)
                     putF64(content, entries[i].z);
                 putF64(content, 0.0);
                 putF64(content, 0.0);
                 for (size_t i = first; i < entries.size(); ++i)
                     putF64(content, 0.0);
             }
+        }
+        if (cancelled) {
+            errorText = hooks.textOf(mainText::kCancelled);
+            break;
         }
         writer.writeRecord(entries.front().rid, content);
         lastZ = withZ;

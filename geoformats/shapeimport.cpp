@@ -80,7 +80,11 @@ bool importShapefile(const std::string& shpPath, TempRecordFile& temp, const Run
         r.feature = static_cast<int32_t>(features);
         uint32_t part = 0;  // index of the current part, from 0
         for (uint32_t i = 0; i < g.numPoints; ++i) {
-            hooks.pumpWhenDue();  // a record may hold millions of points
+            // A record may hold millions of points.
+            if (hooks.interrupted()) {
+                errorText = hooks.textOf(mainText::kCancelled);
+                break;
+            }
             // A part holds the points from its start to the next part's
             // start; an empty part (equal starts) is passed over.
             while (part + 1 < g.numParts && i >= g.partStart(content, part + 1))

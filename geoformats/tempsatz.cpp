@@ -254,7 +254,7 @@ bool TempRecordFile::recordAt(uint64_t position, TEMPSATZ& r) {
 
 FeatureGroupReader::FeatureGroupReader(TempRecordFile& file) : _file(file) { _file.endLoop(); }
 
-bool FeatureGroupReader::next(FeatureGroup& group) {
+bool FeatureGroupReader::next(FeatureGroup& group, const std::function<bool()>& goOn) {
     group.entries.clear();
     group.failed = false;
     group.firstPosition = _pos;
@@ -267,6 +267,8 @@ bool FeatureGroupReader::next(FeatureGroup& group) {
         if (_file.isFailed(_pos))
             group.failed = true;
         ++_pos;
+        if (goOn && !goOn())
+            return false;
     } while (_file.recordAt(_pos, r) && r.feature == feature);
     return true;
 }

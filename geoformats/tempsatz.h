@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,8 +144,11 @@ struct FeatureGroup {
 class FeatureGroupReader {
 public:
     explicit FeatureGroupReader(TempRecordFile& file);
-    // The next group; false when the file holds no further record.
-    bool next(FeatureGroup& group);
+    // The next group; false when the file holds no further record. goOn,
+    // when given, is asked after each record of the group (a group may hold
+    // millions): false stops the reading there and answers false too, the
+    // group left incomplete (the reader is not to be used again).
+    bool next(FeatureGroup& group, const std::function<bool()>& goOn = {});
 
 private:
     TempRecordFile& _file;
