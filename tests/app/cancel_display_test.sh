@@ -8,9 +8,10 @@
 #  1. A click while the run goes gives either a cancel, with the old target
 #     left byte for byte, or the one run to its end: never a second run. The
 #     click counts as one the run must take as its own when the run had not
-#     yet written its summary once the click was made; a click that may have
-#     come after the run's end proves nothing (a second run is then the
-#     user's own) and is only reported.
+#     yet written its summary once the click was made, or when it cancelled
+#     the run; a click that may have come after the run's end proves nothing
+#     (a second run is then the user's own) and is only reported, but its
+#     target must still be a whole run's.
 #  2. A press during the run whose release comes after the run's end clicks
 #     nothing: the run ends as one whole run.
 # Skips (exit 77) when xvfb-run is not installed.
