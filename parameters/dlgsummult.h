@@ -27,7 +27,7 @@ public:
     // Copy-in from the main window; applies nothing.
     void UEBERNEHMEN() override;
     // Apply: the eight texts unchanged, then the four switches.
-    void SPEICHERN();
+    void SPEICHERN() override;
     void EDITCHANGE(CONTROLEVENT& oEvent) override;
     void EDITFOCUSCHANGE(CONTROLEVENT& oEvent) override;
     void BUTTONCLICK(CONTROLEVENT& oEvent) override;

@@ -1,6 +1,8 @@
 #include "platform/helpviewer.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -24,6 +26,21 @@ namespace {
 
 QString pathText(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// The viewer's size: 720 x 560, or less where the screen has less room
+// (at 200% a 1280 x 1024 screen holds 640 x 512), so that its text wraps
+// inside the screen and its frame's buttons stay on it. The window
+// manager's frame takes some of the room too.
+QSize viewerSize() {
+    QSize size(720, 560);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        const int frameWidth = 16, frameHeight = 48;
+        size = size.boundedTo(QSize(room.width() - frameWidth, room.height() - frameHeight));
+        size = size.expandedTo(QSize(200, 150));
+    }
+    return size;
 }
 
 }  // namespace
@@ -114,7 +131,7 @@ bool HELPDISPLAY::SHOW(const std::string& keyword, HelpLookup lookup) {
         });
         QObject::connect(view, &QTextBrowser::sourceChanged, window,
                          [window, raw](const QUrl&) { window->setWindowTitle(raw->documentTitle()); });
-        window->resize(720, 560);
+        window->resize(viewerSize());
         viewer_ = window;
         browser_ = view;
     }

@@ -51,6 +51,36 @@ pvx_build() {
   cmake --build "$dir" --parallel "$(nproc)" 2>&1 | tee "$dir/build.log"
 }
 
+# The one sanitized build that scripts/test and scripts/fuzz share, in
+# build/check: clang with AddressSanitizer, UndefinedBehaviorSanitizer and
+# libFuzzer's coverage, so that every library is compiled once for both the
+# tests and the fuzz targets (only the targets link libFuzzer's main, see
+# tests/fuzz/CMakeLists.txt). Calls through Qt's function tables and its
+# downcasts are not ours to check. Line tables are all a report's stack
+# needs; lld links the large sanitized programs in a third of the time.
+PVX_CHECK_DIR="$PVX_ROOT/build/check"
+
+# pvx_check_build LOG [TARGET]: configures the shared build and builds the
+# target (default: everything), the compiler's output also in LOG.
+pvx_check_build() {
+  local log=$1
+  shift
+  export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PVX_ROOT}
+  export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+  local flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-sanitize=function,vptr"
+  flags="$flags -fno-omit-frame-pointer -O1 -gline-tables-only"
+  cmake -S "$PVX_ROOT" -B "$PVX_CHECK_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Check \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined -fuse-ld=lld" \
+    -DPVX_TESTS=ON -DPVX_BENCH=ON -DPVX_FUZZ=ON >/dev/null
+  local target=()
+  [ $# -gt 0 ] && target=(--target "$@")
+  cmake --build "$PVX_CHECK_DIR" "${target[@]}" --parallel "$(nproc)" 2>&1 | tee "$log"
+  return "${PIPESTATUS[0]}"
+}
+
 # pvx_quiet_build LOG: fails, naming them, when the compiler or linker gave
 # warnings in the build log. The builds of CI are held warning-free this
 # way rather than with -Werror, so that their commands, and the compiler

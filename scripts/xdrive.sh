@@ -152,6 +152,13 @@ xd_x_id() {
 xd_x_frame() {
   local id
   id=$(xd_x_id "$1") || return 1
+  xd_frame_of "$id"
+}
+
+# xd_frame_of ID: "x y w h" of an X window's frame (screen pixels), once the
+# window manager has framed it.
+xd_frame_of() {
+  local id=$1
   # The client's place and size, and the frame's edges around it (left,
   # right, top, bottom) once the window manager has set them.
   local edges

@@ -54,6 +54,19 @@ open_by_menu() {
   done
   xd_fail "the Window menu did not open $2"
 }
+# help_viewer: the X window of the program's help viewer (its title is the
+# page's).
+help_viewer() {
+  xdotool search --all --onlyvisible --pid "$XD_PID" --name '^PLANOVEXpro Hilfe$' 2>/dev/null | head -n 1 | grep .
+}
+# help_frame: "x y w h" of the help viewer's frame once the window manager
+# has framed it.
+help_frame() {
+  local id
+  id=$(help_viewer) || return 1
+  xd_frame_of "$id"
+}
+help_framed() { help_frame >/dev/null; }
 # uncovered NAME...: the first of the main window's controls that no other
 # window of the program covers.
 uncovered() {
@@ -153,6 +166,17 @@ for run in 1 2; do
   xd_wait_main
   xd_wait "the shell on the screen at 200%" xd_inside WINDOW '^WINSHELL$' 0 0 640 512
   echo "200%: shell at $(xd_rect WINDOW '^WINSHELL$')"
+  # The help viewer's frame lies on the screen, so its text wraps inside it
+  # and its frame's buttons can be reached.
+  if [ "$run" -eq 1 ]; then
+    xd_menu '^Hilfe$' '^Inhalt'
+    xd_wait "the help viewer to be framed" help_framed
+    read -r hx hy hw hh < <(help_frame)
+    read -r sw sh < <(xdotool getdisplaygeometry)
+    [ "$hx" -ge 0 ] && [ "$hy" -ge 0 ] && [ $((hx + hw)) -le "$sw" ] && [ $((hy + hh)) -le "$sh" ] ||
+      xd_fail "the help viewer's frame $hx $hy $hw $hh does not fit the screen of $sw x $sh at 200%"
+    xdotool windowclose "$(help_viewer)"
+  fi
   # Through the Window menu: the tool windows that the start reopened may
   # cover the main window's buttons. One that the start reopened is closed
   # first.

@@ -41,8 +41,7 @@ std::set<int> pendingSystems() {
     return s;
 }
 
-// What the completion adds to every row.
-const int kUniversalSystems[] = {6, 32, 1, 500, 1000, 1100};
+// The references that the completion adds to every row.
 const int kAddedReferences[] = {10, 208, 209, 1100, 1200, 1150, 1000};
 
 struct Offers {
