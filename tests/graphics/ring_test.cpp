@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
-
 struct Canvas : TestCanvas {
     Canvas() : TestCanvas(300, 400) { g.SETSTRINGFONT("Arial", 0.0, 14.0, 2, 2); }
 };
