@@ -46,7 +46,7 @@ READAHEAD::READAHEAD(RUNCONTEXT& run, COORDREADER& reader, COORDWRITER& writer,
       formatter_(writer.lineFormatter(run)),
       holdLines_(holdLines),
       workers_(std::max(1u, threads)) {
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < kBlocks; ++k) {
         BLOCK& b = blocks_[k];
         b.records.resize(kBlock);
         b.toTransform.reserve(kBlock);
@@ -131,25 +131,26 @@ LESESTATUS READAHEAD::NEXT(RUNCONTEXT& run, RECORD& record, std::string& error, 
     done = nullptr;
     line = nullptr;
     if (next_ == blocks_[out_].have) {
-        // The block in hand is used up: the one queued after it comes next,
-        // and the block after that is read into the free one while the
-        // workers are still at the coming one.
+        // The block in hand is used up: the oldest of those queued after it
+        // comes next, and the next block of the source is read into the
+        // used one while the workers are still at the queued ones.
         request_ = &run.request();
-        BLOCK& used = blocks_[out_];
-        BLOCK& coming = blocks_[1 - out_];
-        if (!coming.job) {
-            if (ended_)
-                return lesestatus::END;
-            read(run, coming);
-            launch(coming);
+        if (!started_) {
+            started_ = true;
+            for (int k = 1; k < kBlocks && !ended_; ++k) {
+                BLOCK& ahead = blocks_[(out_ + k) % kBlocks];
+                read(run, ahead);
+                launch(ahead);
+            }
         }
+        BLOCK& used = blocks_[out_];
         finish(used);
         used.have = 0;
         if (!ended_) {
             read(run, used);
             launch(used);
         }
-        out_ = 1 - out_;
+        out_ = (out_ + 1) % kBlocks;
         next_ = 0;
         if (blocks_[out_].have == 0)
             return lesestatus::END;

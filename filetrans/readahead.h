@@ -105,12 +105,16 @@ private:
     std::vector<std::string>*& holdLines_;
     POINTFORWORKERS point_;
     WorkPool workers_;
-    // Two blocks: one handed out record by record while the calling thread
-    // reads the other, and the workers do what is queued of both.
-    BLOCK blocks_[2];
+    // Three blocks: one handed out record by record, the two after it
+    // queued for the workers, the used one read again. A worker that the
+    // machine holds back in a piece has the time of two blocks to come
+    // back before the calling thread needs that piece.
+    static constexpr int kBlocks = 3;
+    BLOCK blocks_[kBlocks];
     int out_ = 0;  // the block being handed out
+    bool started_ = false;
     const TRANSREQUEST* request_ = nullptr;
-    WorkPool::Piece pieces_[2];
+    WorkPool::Piece pieces_[kBlocks];
     std::size_t next_ = 0;
     std::atomic<bool> abandon_{false};
     int64_t calls_ = 0;

@@ -259,106 +259,144 @@ std::string targetPrjText(const TRANSSIDE& target) {
         geodesy::epsgOfSelection(target.system, target.reference, target.unit, target.zone, target.noZoneNumber));
 }
 
-DirectRunResult transformShapefile(const std::string& source, const std::string& target,
-                                   const PointTransform& transform, const RunHooks& hooks,
-                                   const std::string& targetPrj) {
-    DirectRunResult res;
-    bool runOk = true;
-    std::string& errorText = res.errorText;
+namespace {
 
-    // The source is noted before it is opened: a change from here on is seen.
-    SOURCEWATCH sourceWatch;
-    sourceWatch.TAKE(source);
-    ShapeSourceReader reader;
-    if (!reader.open(source)) {
-        res.errorText = source + ": " + hooks.textOf(runtexts::kCannotOpen);
-        return res;
-    }
-    // Without an attribute table of its own the source gets a RID table at
-    // the target; otherwise its table is copied with the other companions.
-    const bool ridTable = !platform::fileExists(companionPath(source, ".dbf"));
-    // A cancelled run leaves the records done so far only where no target
-    // stood before; an existing target is not traded for a part of the new one.
-    const bool targetExisted = platform::fileExists(target);
+// One run of transformShapefile, its steps written out in their order (go()).
+// Records are read in blocks. The vertices of a block are transformed in
+// place in the records' contents, in small pieces on several threads when
+// the transformation allows it, while this thread reads the next block and
+// writes the one before; the records are completed and written one after
+// the other in their order, so the target is the same whatever the number
+// of threads.
+class DIRECTRUN {
+public:
+    DIRECTRUN(const std::string& source, const std::string& target, const PointTransform& transform,
+              const RunHooks& hooks, const std::string& targetPrj)
+        : source_(source), target_(target), transform_(transform), hooks_(hooks), targetPrj_(targetPrj),
+          pool_(hooks.workers) {}
 
-    std::string header;
-    const int headerError = reader.readHeader(header);
-    TargetFiles files;
-    ShapeTargetWriter writer;
-    if (headerError) {
-        runOk = false;
-        errorText = hooks.textOf(headerError);
-    } else if (!writer.create(target, header, ridTable, files)) {
-        runOk = false;
-        errorText = target + ": " + hooks.textOf(runtexts::kCannotOpen);
-    }
-    // The protocol lines wait for the end of the run: those that name a
-    // file created are written only when the files were put in place.
-    struct HeldLine {
-        std::string text;
-        bool namesCreated;
-    };
-    std::vector<HeldLine> held;
-    auto logLine = [&held](const std::string& text, bool namesCreated = false) { held.push_back({text, namesCreated}); };
-    if (runOk) {
-        if (writer.tableOpen())
-            logLine(hooks.textOf(runtexts::kRidTableMade) + ": " + writer.tablePath(), true);
-        if (reader.indexUsed())
-            logLine(hooks.textOf(runtexts::kSourceIndexUsed) + ": " + reader.indexPath());
-        if (writer.indexOpen())
-            logLine(hooks.textOf(runtexts::kTargetIndexMade) + ": " + writer.indexPath(), true);
+    DirectRunResult go() {
+        if (!openSource())
+            return res_;
+        createTarget();
+        noteFilesMade();
+        if (runOk_)
+            transformRecords();
+        closeSource();
+        showLastCoordinates();
+        finishMainFile();
+        copyCompanions();
+        writePrj();
+        commitOrDiscard();
+        writeHeldLines();
+        endCancelled();
+        res_.ok = runOk_;
+        return res_;
     }
 
-    Range file;                   // box (axes 0, 1) and Z range (axis 2)
-    bool fileZ = false;
-    bool hintShown = false;
-    uint64_t gathered = 0;        // vertices read so far
-    GeoPoint lastSource, lastTarget;
-
-    // Records are read in blocks. The vertices of a block are transformed
-    // in place in the records' contents, in small pieces on several threads
-    // when the transformation allows it, while this thread reads the next
-    // block and writes the one before; the records are completed and
-    // written one after the other in their order, so the target is the same
-    // whatever the number of threads.
-    WorkPool pool(hooks.workers);
-    Block blocks[2];
-    // Set when the run ends early: what the threads still hold is dropped.
-    std::atomic<bool> dropped{false};
-    for (Block& b : blocks) {
-        b.records.resize(kBlockRecords);
-        b.work = [&b, &transform, &dropped](std::size_t begin, std::size_t end) {
-            for (std::size_t p = begin; p < end && !dropped.load(std::memory_order_relaxed); ++p)
-                transformPiece(b, b.pieces[p], transform);
-        };
+private:
+    // The source, noted before it is opened: a change from here on is seen.
+    // False when it cannot be opened.
+    bool openSource() {
+        sourceWatch_.TAKE(source_);
+        if (!reader_.open(source_)) {
+            res_.errorText = source_ + ": " + hooks_.textOf(runtexts::kCannotOpen);
+            return false;
+        }
+        // Without an attribute table of its own the source gets a RID table
+        // at the target; otherwise its table is copied with the other
+        // companions.
+        ridTable_ = !platform::fileExists(companionPath(source_, ".dbf"));
+        // A cancelled run leaves the records done so far only where no
+        // target stood before; an existing target is not traded for a part
+        // of the new one.
+        targetExisted_ = platform::fileExists(target_);
+        return true;
     }
 
-    // Reads a block and hands it to the threads.
-    auto gather = [&](Block& b) {
-        hooks.pumpMessages();
+    // The source's header and the target's files under temporary names.
+    void createTarget() {
+        headerError_ = reader_.readHeader(header_);
+        if (headerError_)
+            fail(hooks_.textOf(headerError_));
+        else if (!writer_.create(target_, header_, ridTable_, files_))
+            fail(target_ + ": " + hooks_.textOf(runtexts::kCannotOpen));
+    }
+
+    // The protocol lines of the table and the indexes used and made.
+    void noteFilesMade() {
+        if (!runOk_)
+            return;
+        if (writer_.tableOpen())
+            logLine(hooks_.textOf(runtexts::kRidTableMade) + ": " + writer_.tablePath(), true);
+        if (reader_.indexUsed())
+            logLine(hooks_.textOf(runtexts::kSourceIndexUsed) + ": " + reader_.indexPath());
+        if (writer_.indexOpen())
+            logLine(hooks_.textOf(runtexts::kTargetIndexMade) + ": " + writer_.indexPath(), true);
+    }
+
+    // Block after block: the next one is read and handed to the threads
+    // while the one before is completed and written.
+    void transformRecords() {
+        for (Block& b : blocks_) {
+            b.records.resize(kBlockRecords);
+            b.work = [&b, this](std::size_t begin, std::size_t end) {
+                for (std::size_t p = begin; p < end && !dropped_.load(std::memory_order_relaxed); ++p)
+                    transformPiece(b, b.pieces[p], transform_);
+            };
+        }
+        Block* current = &blocks_[0];
+        Block* coming = &blocks_[1];
+        gather(*current);
+        for (;;) {
+            const bool more = !current->last;
+            if (more)
+                gather(*coming);
+            write(*current);
+            if (!runOk_)
+                dropped_ = true;
+            pool_.finish(current->job);
+            current->job.reset();
+            if (runOk_ && current->gatherError)
+                fail(hooks_.textOf(current->gatherError));
+            if (!more || !runOk_)
+                break;
+            std::swap(current, coming);
+        }
+        // A run that ended early leaves pieces still with the threads.
+        dropped_ = true;
+        for (Block& b : blocks_) {
+            pool_.finish(b.job);
+            b.job.reset();
+        }
+    }
+
+    // Reads a block and hands it to the threads. A read error is reported
+    // after the records before it, which may end the run with an error of
+    // their own first.
+    void gather(Block& b) {
+        hooks_.pumpMessages();
         b.used = 0;
         b.vertexCount = 0;
         b.gatherError = 0;
         b.last = false;
-        // A read error is reported after the records before it, which may
-        // end the run with an error of their own first.
         while (b.used < b.records.size() && b.vertexCount < kBlockVertices) {
-            hooks.pumpWhenDue();
-            if (hooks.cancelled()) {
-                res.cancelled = true;
+            hooks_.pumpWhenDue();
+            if (hooks_.cancelled()) {
+                res_.cancelled = true;
                 b.last = true;
                 break;
             }
             PendingShape& r = b.records[b.used];
             int32_t words = 0;
             int error = 0;
-            const auto step = reader.next(r.number, r.content, words, error);
+            const auto step = reader_.next(r.number, r.content, words, error);
             if (step == ShapeSourceReader::Step::end) {
                 b.last = true;
-                res.missingRecords = reader.missingRecords();
-                if (res.missingRecords > 0)
-                    logLine(reader.indexPath() + ": " +
-                        geoText(GeoText::indexRecordsMissing, std::to_string(res.missingRecords)));
+                res_.missingRecords = reader_.missingRecords();
+                if (res_.missingRecords > 0)
+                    logLine(reader_.indexPath() + ": " +
+                            geoText(GeoText::indexRecordsMissing, std::to_string(res_.missingRecords)));
                 break;
             }
             if (step == ShapeSourceReader::Step::error) {
@@ -373,151 +411,134 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
                     b.last = true;
                     break;
                 }
-                if (!hintShown && gathered + b.vertexCount == 0 && hooks.mode3D && r.g.type != 0 &&
+                if (!hintShown_ && gathered_ + b.vertexCount == 0 && hooks_.mode3D && r.g.type != 0 &&
                     !shapeCarriesZ(r.g.type)) {
-                    hooks.showHint(hooks.textOf(runtexts::kNoSourceHeights));
-                    hintShown = true;
+                    hooks_.showHint(hooks_.textOf(runtexts::kNoSourceHeights));
+                    hintShown_ = true;
                 }
                 b.vertexCount += r.g.numPoints;
             }
             ++b.used;
         }
-        gathered += b.vertexCount;
+        gathered_ += b.vertexCount;
         cutPieces(b);
-        b.job = pool.post(b.pieces.size(), 1, b.work);
-    };
+        b.job = pool_.post(b.pieces.size(), 1, b.work);
+    }
 
     // Completes and writes the records of a block in their order, up to a
     // vertex the library refused: the record would be half transformed, so
     // the run ends there and leaves no target.
-    auto write = [&](Block& b) {
+    void write(Block& b) {
         std::size_t awaited = 0;  // pieces done
         std::size_t q = 0;        // the first piece of the record in hand
         uint64_t sincePump = 0;
         // A single long record pumps the messages between its steps.
         const bool stepped = b.vertexCount > kBlockVertices;
-        for (std::size_t n = 0; n < b.used && runOk; ++n) {
+        for (std::size_t n = 0; n < b.used && runOk_; ++n) {
             while (awaited < b.pieces.size() && b.pieces[awaited].first <= n) {
-                pool.await(b.job, awaited);
+                pool_.await(b.job, awaited);
                 sincePump += b.pieces[awaited].vertices;
                 ++awaited;
                 if (stepped && sincePump >= kBlockVertices && awaited < b.pieces.size()) {
-                    hooks.pumpMessages();
+                    hooks_.pumpMessages();
                     sincePump = 0;
                 }
             }
             while (q < b.pieces.size() && b.pieces[q].last <= n)
                 ++q;
-            hooks.pumpWhenDue();
+            hooks_.pumpWhenDue();
             PendingShape& r = b.records[n];
             if (r.content.empty()) {
-                writer.writeEmptyRecord(r.number);
+                writer_.writeEmptyRecord(r.number);
                 continue;
             }
-            const ShapeGeometry& g = r.g;
             Range rec = r.range;
-            const Piece* refused = nullptr;
-            if (q < b.pieces.size() && !b.pieces[q].part) {
-                if (b.pieces[q].failed && b.pieces[q].failedRecord == n)
-                    refused = &b.pieces[q];
+            if (const Piece* refused = rangeOfParts(b, q, n, rec)) {
+                fail(refused->error);
+                res_.vertices += refused->failedVertex;
+                break;
+            }
+            writeRecord(r, rec);
+        }
+    }
+
+    // The range of record n from its pieces when it was cut into parts
+    // (from piece q on); the piece with a vertex the library refused, if any.
+    static const Piece* rangeOfParts(const Block& b, std::size_t q, std::size_t n, Range& rec) {
+        if (q < b.pieces.size() && !b.pieces[q].part)
+            return b.pieces[q].failed && b.pieces[q].failedRecord == n ? &b.pieces[q] : nullptr;
+        for (std::size_t k = q; k < b.pieces.size() && b.pieces[k].part && b.pieces[k].first == n; ++k) {
+            const Piece& part = b.pieces[k];
+            if (part.failed)
+                return &part;
+            if (k == q) {
+                rec = part.range;
             } else {
-                for (std::size_t k = q; k < b.pieces.size() && b.pieces[k].part && b.pieces[k].first == n; ++k) {
-                    const Piece& part = b.pieces[k];
-                    if (part.failed) {
-                        refused = &part;
-                        break;
-                    }
-                    if (k == q) {
-                        rec = part.range;
-                    } else {
-                        for (int axis = 0; axis < 3; ++axis) {
-                            rec.widen(axis, part.range.lo[axis]);
-                            rec.widen(axis, part.range.hi[axis]);
-                        }
-                    }
+                for (int axis = 0; axis < 3; ++axis) {
+                    rec.widen(axis, part.range.lo[axis]);
+                    rec.widen(axis, part.range.hi[axis]);
                 }
             }
-            if (refused) {
-                runOk = false;
-                errorText = refused->error;
-                res.vertices += refused->failedVertex;
-                break;
-            }
-            if (g.numPoints > 0) {
-                res.vertices += g.numPoints;
-                lastSource = r.lastSource;
-                lastTarget = r.lastTarget;
-                completeRecord(byteorder::at(r.content, 0), g, rec, file, fileZ);
-            }
-            writer.writeRecord(r.number, r.content);
-            if (!writer.ok()) {
-                runOk = false;
-                errorText = geoText(GeoText::targetNotWritten);
-            }
-            if (g.numPoints > 0 && hooks.tick()) {
-                if (hooks.showCoordinates)
-                    hooks.showCoordinates(lastSource, lastTarget);
-                hooks.showProgress(hooks.textOf(runtexts::kPoint) + ": " + std::to_string(res.vertices));
-            }
         }
-    };
+        return nullptr;
+    }
 
-    if (runOk) {
-        Block* current = &blocks[0];
-        Block* coming = &blocks[1];
-        gather(*current);
-        for (;;) {
-            const bool more = !current->last;
-            if (more)
-                gather(*coming);
-            write(*current);
-            if (!runOk)
-                dropped = true;
-            pool.finish(current->job);
-            current->job.reset();
-            if (runOk && current->gatherError) {
-                runOk = false;
-                errorText = hooks.textOf(current->gatherError);
-            }
-            if (!more || !runOk)
-                break;
-            std::swap(current, coming);
+    // A transformed record: its box into its content, written, counted and
+    // shown on a tick.
+    void writeRecord(PendingShape& r, const Range& rec) {
+        const ShapeGeometry& g = r.g;
+        if (g.numPoints > 0) {
+            res_.vertices += g.numPoints;
+            lastSource_ = r.lastSource;
+            lastTarget_ = r.lastTarget;
+            completeRecord(byteorder::at(r.content, 0), g, rec, file_, fileZ_);
         }
-        // A run that ended early leaves pieces still with the threads.
-        dropped = true;
-        for (Block& b : blocks) {
-            pool.finish(b.job);
-            b.job.reset();
+        writer_.writeRecord(r.number, r.content);
+        if (!writer_.ok())
+            fail(geoText(GeoText::targetNotWritten));
+        if (g.numPoints > 0 && hooks_.tick()) {
+            if (hooks_.showCoordinates)
+                hooks_.showCoordinates(lastSource_, lastTarget_);
+            hooks_.showProgress(hooks_.textOf(runtexts::kPoint) + ": " + std::to_string(res_.vertices));
         }
     }
-    reader.close();
+
     // A source cut short or replaced meanwhile ended like a whole one.
-    if (runOk && !res.cancelled && !sourceWatch.UNCHANGED()) {
-        runOk = false;
-        errorText = source + ": " + hooks.textOf(runtexts::kSourceChanged);
+    void closeSource() {
+        reader_.close();
+        if (runOk_ && !res_.cancelled && !sourceWatch_.UNCHANGED())
+            fail(source_ + ": " + hooks_.textOf(runtexts::kSourceChanged));
     }
-    if (res.vertices > 0 && hooks.showCoordinates)
-        hooks.showCoordinates(lastSource, lastTarget);
 
-    if (runOk) {
-        const double box[4] = {file.lo[0], file.lo[1], file.hi[0], file.hi[1]};
-        putHeaderBox(header, box);
-        putHeaderZRange(header, file.lo[2], file.hi[2]);
-        if (!writer.finish(header)) {
-            runOk = false;
-            errorText = geoText(GeoText::targetNotWritten);
-        }
-    } else if (!headerError) {
-        writer.finish(header);
+    void showLastCoordinates() {
+        if (res_.vertices > 0 && hooks_.showCoordinates)
+            hooks_.showCoordinates(lastSource_, lastTarget_);
     }
+
+    // The header takes the target's box and Z range; the main file, its
+    // index and table are closed.
+    void finishMainFile() {
+        if (runOk_) {
+            const double box[4] = {file_.lo[0], file_.lo[1], file_.hi[0], file_.hi[1]};
+            putHeaderBox(header_, box);
+            putHeaderZRange(header_, file_.lo[2], file_.hi[2]);
+            if (!writer_.finish(header_))
+                fail(geoText(GeoText::targetNotWritten));
+        } else if (!headerError_) {
+            writer_.finish(header_);
+        }
+    }
+
+    bool keepTarget() const { return !(res_.cancelled && targetExisted_); }
 
     // Companion files: every file of the source's base name but the main
-    // file, the index and settings files, under the target's base name
-    // with its extension in lower case.
-    const bool keepTarget = !(res.cancelled && targetExisted);
-    if (runOk && keepTarget) {
-        const std::string folder = folderOf(source);
-        const std::string stem = source.substr(folder.size(), source.size() - folder.size() - 4);
+    // file, the index and settings files, under the target's base name with
+    // its extension in lower case.
+    void copyCompanions() {
+        if (!runOk_ || !keepTarget())
+            return;
+        const std::string folder = folderOf(source_);
+        const std::string stem = source_.substr(folder.size(), source_.size() - folder.size() - 4);
         const std::string stemLower = text::lowerAscii(stem);
         for (const auto& entry : platform::listDirectory(folder + "*", platform::attrNormal)) {
             const std::string name = text::lowerAscii(entry.name);
@@ -532,57 +553,110 @@ DirectRunResult transformShapefile(const std::string& source, const std::string&
             const auto dot = entry.name.find_last_of('.');
             const std::string extAsListed = entry.name.substr(dot);
             const std::string from = folder + entry.name.substr(0, stem.size()) + extAsListed;
-            const std::string to = companionPath(target, text::lowerAscii(extAsListed));
+            const std::string to = companionPath(target_, text::lowerAscii(extAsListed));
             if (!platform::fileExists(from))
                 continue;
             logLine(std::string(20, '-'));
             logLine(from);
             logLine("   -->");
             logLine(to);
-            const std::string tmp = files.add(to);
-            if (tmp.empty() || !copyWholeFile(from, tmp, [&hooks] { hooks.pumpWhenDue(); })) {
-                runOk = false;
-                errorText = from + ": " + hooks.textOf(runtexts::kCannotCopy);
+            const std::string tmp = files_.add(to);
+            if (tmp.empty() || !copyWholeFile(from, tmp, [this] { hooks_.pumpWhenDue(); })) {
+                fail(from + ": " + hooks_.textOf(runtexts::kCannotCopy));
                 break;
             }
         }
     }
 
     // The target's own system, and no spatial index of other coordinates.
-    if (runOk && keepTarget) {
-        const std::string prj = companionPath(target, ".prj");
-        if (targetPrj.empty()) {
+    void writePrj() {
+        if (!runOk_ || !keepTarget())
+            return;
+        const std::string prj = companionPath(target_, ".prj");
+        if (targetPrj_.empty()) {
             logLine(geoText(GeoText::noPrjWritten));
-            files.removeAtCommit(prj);
+            files_.removeAtCommit(prj);
         } else {
-            const std::string tmp = files.add(prj);
-            if (tmp.empty() || !writeWholeFile(tmp, targetPrj)) {
-                runOk = false;
-                errorText = geoText(GeoText::targetNotWritten);
-            }
+            const std::string tmp = files_.add(prj);
+            if (tmp.empty() || !writeWholeFile(tmp, targetPrj_))
+                fail(geoText(GeoText::targetNotWritten));
         }
         for (const char* ext : kSpatialIndexes)
-            files.removeAtCommit(companionPath(target, ext));
+            files_.removeAtCommit(companionPath(target_, ext));
     }
 
-    if (runOk && keepTarget) {
-        res.committed = files.commit();
-        if (!res.committed) {
-            runOk = false;
-            errorText = geoText(GeoText::targetNotWritten);
+    // The target files take their names, or are removed.
+    void commitOrDiscard() {
+        if (runOk_ && keepTarget()) {
+            res_.committed = files_.commit();
+            if (!res_.committed)
+                fail(geoText(GeoText::targetNotWritten));
+        } else {
+            files_.discard();
         }
-    } else {
-        files.discard();
     }
-    for (const HeldLine& line : held)
-        if (!line.namesCreated || res.committed)
-            hooks.protocolLine(line.text);
-    if (runOk && res.cancelled) {
-        runOk = false;
-        errorText = hooks.textOf(runtexts::kCancelled);
+
+    // The protocol lines, those that name a file created only when the
+    // files were put in place.
+    void writeHeldLines() {
+        for (const HeldLine& line : held_)
+            if (!line.namesCreated || res_.committed)
+                hooks_.protocolLine(line.text);
     }
-    res.ok = runOk;
-    return res;
+
+    void endCancelled() {
+        if (runOk_ && res_.cancelled)
+            fail(hooks_.textOf(runtexts::kCancelled));
+    }
+
+    void fail(const std::string& text) {
+        runOk_ = false;
+        res_.errorText = text;
+    }
+    void logLine(const std::string& text, bool namesCreated = false) { held_.push_back({text, namesCreated}); }
+
+    const std::string& source_;
+    const std::string& target_;
+    const PointTransform& transform_;
+    const RunHooks& hooks_;
+    const std::string& targetPrj_;
+
+    DirectRunResult res_;
+    bool runOk_ = true;
+    SOURCEWATCH sourceWatch_;
+    ShapeSourceReader reader_;
+    bool ridTable_ = false;
+    bool targetExisted_ = false;
+    std::string header_;
+    int headerError_ = 0;
+    TargetFiles files_;
+    ShapeTargetWriter writer_;
+    // The protocol lines wait for the end of the run: those that name a
+    // file created are written only when the files were put in place.
+    struct HeldLine {
+        std::string text;
+        bool namesCreated;
+    };
+    std::vector<HeldLine> held_;
+
+    Range file_;  // box (axes 0, 1) and Z range (axis 2)
+    bool fileZ_ = false;
+    bool hintShown_ = false;
+    uint64_t gathered_ = 0;  // vertices read so far
+    GeoPoint lastSource_, lastTarget_;
+
+    WorkPool pool_;
+    Block blocks_[2];
+    // Set when the run ends early: what the threads still hold is dropped.
+    std::atomic<bool> dropped_{false};
+};
+
+}  // namespace
+
+DirectRunResult transformShapefile(const std::string& source, const std::string& target,
+                                   const PointTransform& transform, const RunHooks& hooks,
+                                   const std::string& targetPrj) {
+    return DIRECTRUN(source, target, transform, hooks, targetPrj).go();
 }
 
 }  // namespace geoformats

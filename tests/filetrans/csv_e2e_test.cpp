@@ -233,8 +233,10 @@ TEST_F(CsvEndToEndTest, RecordsAheadWriteWhatOneAtATimeWrites) {
         {"csv to text, texts and error lines", false, true, true, false, false, false},
         {"csv to text, source and target, no texts", false, false, false, true, true, false},
     };
+    // More lines than the blocks read ahead hold together, so that every
+    // block is read again while the others are with the workers.
     std::string bytes;
-    for (int i = 1; i <= 5000; ++i) {
+    for (int i = 1; i <= 9000; ++i) {
         if (i % 997 == 0)
             bytes += "P" + std::to_string(i) + ";x;y\r\n";
         else if (i % 1499 == 0)

@@ -138,3 +138,41 @@ TEST(WorkPool, JobsQueueUp) {
     for (auto& h : a) ASSERT_EQ(h.load(), 1);
     for (auto& h : b) ASSERT_EQ(h.load(), 1);
 }
+
+// Waiting for a piece takes no work but the pieces up to it: the calling
+// thread reads and writes the records, so on a busy machine it must not
+// spend its time on what the workers can do. Here the only worker is held
+// in a piece, an older job waits with pieces left, and waiting for the
+// first index of a newer job does only that job's first piece.
+TEST(WorkPool, WaitingTakesOnlyThePiecesUpToTheOneAwaited) {
+    WorkPool pool(2);
+    std::atomic<bool> held{false}, release{false};
+    const WorkPool::Piece hold = [&](std::size_t, std::size_t) {
+        held = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const WorkPool::Job holding = pool.post(1, 1, hold);
+    while (!held)
+        std::this_thread::yield();
+    std::vector<std::atomic<int>> older(5), newer(6);
+    const WorkPool::Piece fo = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) ++older[i];
+    };
+    const WorkPool::Piece fn = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) ++newer[i];
+    };
+    const WorkPool::Job jo = pool.post(older.size(), 1, fo);
+    const WorkPool::Job jn = pool.post(newer.size(), 2, fn);
+    pool.await(jn, 2);  // the second piece: indices 2 and 3
+    for (std::size_t i = 0; i < older.size(); ++i)
+        EXPECT_EQ(older[i].load(), 0) << i;
+    for (std::size_t i = 0; i < newer.size(); ++i)
+        EXPECT_EQ(newer[i].load(), i < 4 ? 1 : 0) << i;
+    release = true;
+    pool.finish(holding);
+    pool.finish(jo);
+    pool.finish(jn);
+    for (auto& h : older) ASSERT_EQ(h.load(), 1);
+    for (auto& h : newer) ASSERT_EQ(h.load(), 1);
+}
