@@ -210,6 +210,7 @@ void readUnits(const Table& t, std::vector<Unit>& out) {
 void readRefs(const Table& t, std::vector<RefSystem>& out) {
     checkColumns(t, {"number", "kind", "ellipsoid", "shift", "grid", "partner", "equivalent", "area", "de", "en",
                      "note_de", "note_en"});
+    out.reserve(out.size() + t.rows.size());
     static const std::map<std::string, RefKind> kinds = {
         {"hub", RefKind::Hub},         {"helmert", RefKind::Helmert}, {"ntv2", RefKind::Ntv2},
         {"user", RefKind::User},       {"noshift", RefKind::NoShift}, {"ellonly", RefKind::EllOnly},
@@ -291,6 +292,7 @@ void readZones(const RowReader& r, ZoneFamily& z) {
 void readCoordSystems(const Table& t, std::vector<CoordSystem>& out) {
     checkColumns(t, {"number", "kind", "def", "zones", "zone_names", "ref", "unit", "axes_de", "axes_en", "form",
                      "pattern", "area", "de", "en", "note_de", "note_en"});
+    out.reserve(out.size() + t.rows.size());
     static const std::map<std::string, CsKind> kinds = {
         {"geo", CsKind::Geographic}, {"proj", CsKind::Projected},
         {"geocent", CsKind::Geocentric}, {"mgrs", CsKind::Mgrs},  {"user1", CsKind::User1},

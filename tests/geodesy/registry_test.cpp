@@ -289,6 +289,25 @@ TEST_F(BrokenRegistry, AMalformedRowStopsTheStartNamingFileAndLine) {
     EXPECT_FALSE(getcoordname(6, &t));
 }
 
+// PROJ reads the definitions on several threads; of two rows it refuses,
+// the error still names the first one of the file, wherever each was read.
+TEST_F(BrokenRegistry, OfTwoRefusedDefinitionsTheFirstRowIsNamed) {
+    const std::string file = "catalogue_coordsystems.txt";
+    const int first = lineOf(file, "10 |"), last = lineOf(file, "964 |");
+    ASSERT_GT(first, 0);
+    ASSERT_GT(last, first);
+    replaceLine(file, "964 |",
+                "964 | proj | +proj=nosuchprojection {ell} |  |  | 10 | 1 | a;b;c | a;b;c | 0 8 8 5 | a;b;c | | x | y | |");
+    replaceLine(file, "10 |",
+                "10 | proj | +proj=lcc +lat_1=91 +lat_2=91 {ell} |  |  | 7 | 1 | a;b;c | a;b;c | 0 8 8 5 | a;b;c | | x | y | |");
+    geodesy::setDataDirectory(dir.path());
+    EXPECT_FALSE(setdllinit());
+    const std::string e = lastError();
+    EXPECT_NE(e.find(file), std::string::npos) << e;
+    EXPECT_NE(e.find("line " + std::to_string(first)), std::string::npos) << e;
+    EXPECT_EQ(e.find("line " + std::to_string(last)), std::string::npos) << e;
+}
+
 TEST_F(BrokenRegistry, AddingARowIsAllItTakes) {
     std::ofstream(dir.file("coordsystems.txt"), std::ios::app)
         << "4000 | proj | +proj=tmerc +lat_0=0 +lon_0=10.5 +k=1 +x_0=0 +y_0=0 {ell} | | | 1 | 1 | R;H;h | E;N;h | 0 7 8 5 "
