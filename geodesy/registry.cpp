@@ -410,7 +410,11 @@ void readEpsg(const Table& t, std::vector<EpsgEntry>& out) {
 
 template <class T>
 bool buildIndex(const std::vector<T>& v, std::vector<int32_t>& index, Text2& err) {
-    index.assign(65536, -1);
+    // As long as the highest number needs: a few kilobytes instead of a
+    // row for every possible number.
+    std::size_t size = 0;
+    for (const T& e : v) size = std::max<std::size_t>(size, std::size_t(e.number) + 1);
+    index.assign(size, -1);
     for (size_t i = 0; i < v.size(); ++i) {
         if (index[v[i].number] >= 0) {
             const T& first = v[size_t(index[v[i].number])];

@@ -65,6 +65,13 @@ TEST_F(GeodesyTest, FixedNumbersHaveTheirMeaning) {
     EXPECT_NE(lastError().find("4711"), std::string::npos);
     EXPECT_FALSE(getrefname(4711, &t));
     EXPECT_FALSE(getellname(4711, &t));
+    // Far above every number a table holds, up to the highest there is.
+    for (uint16_t n : {uint16_t(40000), uint16_t(65535)}) {
+        EXPECT_FALSE(getcoordname(n, &t)) << n;
+        EXPECT_FALSE(getrefname(n, &t)) << n;
+        EXPECT_FALSE(getellname(n, &t)) << n;
+        EXPECT_FALSE(getunitname(n, &t)) << n;
+    }
 }
 
 TEST_F(GeodesyTest, ZoneFamiliesMatchTheCatalogue) {
