@@ -6,8 +6,15 @@
 // (also a whole process). The goals: at most 0.25 s on a quiet machine and
 // at most 3 times cs2cs at any load; sanitizer builds are slower.
 //
-// Run: build/rel/bench/batch_bench [runs] [--program PATH]   (default 5 runs, at least 3;
-// --program times another build of the program)
+// A file written just before the start runs only once it has stayed
+// unchanged for the quiet time (shell/batch.h), so that wait is part of the
+// figure; with --waiting the file is older than that, as one that waited
+// for the program's start, and the figure is the start's own cost.
+//
+// Run: build/rel/bench/batch_bench [runs] [--program PATH] [--waiting]   (default 5 runs,
+// at least 3; --program times another build of the program)
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -26,6 +33,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::string gProgram = PVX_PROGRAM;
+bool gWaiting = false;
 
 void say(const std::string& s) {
     std::fputs((s + "\n").c_str(), stdout);
@@ -48,14 +56,23 @@ std::string readBytes(const std::filesystem::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The CPU time (user and system) of the children that ended so far.
+double childrenCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 // One start of the program with the batch file in place; seconds from the
-// process start to its end, or a negative number when it failed.
-double programRun(const std::filesystem::path& home, std::string& why) {
+// process start to its end, or a negative number when it failed; cpu takes
+// the CPU time it used.
+double programRun(const std::filesystem::path& home, std::string& why, double* cpu = nullptr) {
     const std::filesystem::path user = home / ".local/share/planovex";
     std::filesystem::create_directories(user / "UserData");
     const std::filesystem::path in = home / "point.txt", out = home / "point.out";
@@ -67,12 +84,16 @@ double programRun(const std::filesystem::path& home, std::string& why) {
     // unchanged for the quiet time that guards against half-written files.
     writeBytes(user / "planovex.$$$", "$INPUT=" + in.string() + "\r\n$OUTPUT=" + out.string() +
                                           "\r\n$RUN\r\n$APPCLOSE\r\n");
+    if (gWaiting)
+        std::filesystem::last_write_time(user / "planovex.$$$", std::filesystem::file_time_type::clock::now() -
+                                                                    std::chrono::seconds(2));
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", QString::fromStdString(home.string()));
     env.remove("XDG_DATA_HOME");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     program.setProcessEnvironment(env);
+    const double cpuBefore = childrenCpuSeconds();
     const Clock::time_point start = Clock::now();
     program.start(QString::fromStdString(gProgram), QStringList());
     if (!program.waitForStarted(10000)) {
@@ -86,6 +107,8 @@ double programRun(const std::filesystem::path& home, std::string& why) {
         return -1;
     }
     const double s = std::chrono::duration<double>(Clock::now() - start).count();
+    if (cpu)
+        *cpu = childrenCpuSeconds() - cpuBefore;
     if (program.exitCode() != 0 || std::filesystem::exists(user / "planovex.$$$") ||
         readBytes(out).empty()) {
         why = "the batch did not run cleanly (exit code " + std::to_string(program.exitCode()) + ")";
@@ -125,6 +148,8 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--program" && i + 1 < argc)
             gProgram = argv[++i];
+        else if (a == "--waiting")
+            gWaiting = true;
         else
             std::from_chars(a.data(), a.data() + a.size(), runs);
     }
@@ -137,7 +162,7 @@ int main(int argc, char** argv) {
     writeBytes(user / "planovex.ini",
                "[Copyright]\r\nVersion=PLANOVEXpro 23.25\r\n[Config]\r\nBegruessung=F\r\nEndeNachfrage=T\r\n");
 
-    std::vector<double> program, reference;
+    std::vector<double> program, programCpu, reference;
     std::string why;
     // One start first, not counted: it sets up the user folder and warms
     // the file system caches, as any earlier start of the program would.
@@ -147,13 +172,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (int n = 0; n < runs; ++n) {
-        const double p = programRun(home, why);
+        double cpu = 0;
+        const double p = programRun(home, why, &cpu);
         if (p < 0) {
             say("batch_bench: " + why);
             std::filesystem::remove_all(home);
             return 1;
         }
         program.push_back(p);
+        programCpu.push_back(cpu);
         const double c = cs2csRun(why);
         if (c >= 0)
             reference.push_back(c);
@@ -171,8 +198,10 @@ int main(int argc, char** argv) {
     }
     say("machine load (1, 5, 15 min) at the end: " + (load.empty() ? std::string("unknown") : load));
     const double p = median(program);
-    say("batch fixed cost, one point, process start to end (median of " + std::to_string(runs) +
-        "): " + fixed(p, 3) + " s  (goal on a quiet machine: at most 0.250 s)");
+    say(std::string(gWaiting ? "batch fixed cost, file waiting before the start" : "batch fixed cost") +
+        ", one point, process start to end (median of " + std::to_string(runs) + "): " + fixed(p, 3) + " s  (goal on a quiet machine: at most 0.250 s)");
+    // What a loaded machine must find time for: the process's own CPU time.
+    say("batch CPU time, user and system (median):                    " + fixed(median(programCpu), 3) + " s");
     if (!reference.empty()) {
         const double c = median(reference);
         say("cs2cs, one point, process start to end (median):           " + fixed(c, 3) + " s");

@@ -48,7 +48,9 @@ READAHEAD::READAHEAD(RUNCONTEXT& run, COORDREADER& reader, COORDWRITER& writer,
       workers_(std::max(1u, threads)) {
     for (int k = 0; k < kBlocks; ++k) {
         BLOCK& b = blocks_[k];
-        b.records.resize(kBlock);
+        // The slots are made as records come: a short source does not pay
+        // for a whole block. The room is kept, so they never move.
+        b.records.reserve(kBlock);
         b.toTransform.reserve(kBlock);
         pieces_[k] = [this, &b](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i)
@@ -92,7 +94,9 @@ void READAHEAD::transformOne(BLOCK& b, std::size_t i) const {
 void READAHEAD::read(RUNCONTEXT& run, BLOCK& b) {
     b.have = 0;
     b.toTransform.clear();
-    while (b.have < b.records.size() && !ended_) {
+    while (b.have < kBlock && !ended_) {
+        if (b.have == b.records.size())
+            b.records.emplace_back();
         SLOT& s = b.records[b.have];
         s.lines.clear();
         s.error.clear();

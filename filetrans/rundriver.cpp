@@ -14,8 +14,7 @@
 #include "platform/busycursor.h"
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
-#include "shell/protocol.h"
-#include "shell/startup.h"
+#include "shell/runflags.h"
 
 namespace {
 
@@ -135,7 +134,7 @@ public:
             endRefused();
             return;
         }
-        extraTookPart_ = goExtraParWin != nullptr;
+        extraTookPart_ = frame_.extraValuesOpen();
         frame_.start(s()._CDATEINAMEQ, s()._CDATEINAMEZ);
         askTargetSystem();
         platform::BusyCursor busy;  // from here to the end of the run, after the last question
@@ -367,13 +366,13 @@ private:
 
             const bool tick = frame_.tickCame();
             const bool extra = tick && extraTookPart_;
-            if (extra && goExtraParWin)
+            if (extra && frame_.extraValuesOpen())
                 setcalcextra(1);
             TRANSRESULT here;
             if (!done)
                 here = TRANSFORMIEREN(run_.request_, record);
             const TRANSRESULT& r = done ? *done : here;
-            if (extra && goExtraParWin)
+            if (extra && frame_.extraValuesOpen())
                 setcalcextra(0);
             if (!r.ok) {
                 if (failedRecord(r))
@@ -381,9 +380,9 @@ private:
                 continue;
             }
             // The extra-values window may have been closed while messages
-            // were pumped: it is looked up again, never kept.
-            if (extra && goExtraParWin)
-                goExtraParWin->AKTUALISIEREN();
+            // were pumped: the host looks it up again, never keeps it.
+            if (extra)
+                frame_.refreshExtraValues();
             if (tick) {
                 sourceWatch_.SAMPLE();
                 frame_.takeTick();
@@ -453,9 +452,9 @@ private:
     void showLastAndSummary() {
         if (anyShown_)
             frame_.showValues(lastShown_, lastTarget_);
-        if (extraTookPart_ && goExtraParWin) {
+        if (extraTookPart_ && frame_.extraValuesOpen()) {
             setcalcextra(1);
-            goExtraParWin->AKTUALISIEREN(true);
+            frame_.refreshExtraValues(true);
         }
         std::string text = counted(records_) + " " + frame_.text(runtexts::kTransformed);
         if (errors_ > 0)

@@ -14,7 +14,7 @@
 #include "foundation/utilities.h"
 #include "platform/usual.h"
 #include "platform/runtime.h"
-#include "shell/protocol.h"
+#include "shell/runflags.h"
 
 // The pulse's clock: a thread that marks the pump due every kPulseMs, so
 // that asking costs one atomic load (reading the clock itself may cost more
@@ -137,8 +137,7 @@ bool RUNFRAME::takeTick() {
 
 void RUNFRAME::showCoordinates(const TRANSPOINT& source, const TRANSPOINT& target) {
     host_.showValues(source, target);
-    if (goExtraParWin)
-        goExtraParWin->AKTUALISIEREN();
+    host_.refreshExtraValues(false);
 }
 
 void RUNFRAME::endError(const std::string& text, const std::string& sound) { notices_.push_back({text, sound, true}); }

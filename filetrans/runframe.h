@@ -71,6 +71,10 @@ public:
     // extra-values window, when one is open.
     void showValues(const TRANSPOINT& source, const TRANSPOINT& target) { host_.showValues(source, target); }
     void showCoordinates(const TRANSPOINT& source, const TRANSPOINT& target);
+    // The extra-values window, through the host: whether it is open, and
+    // its refresh (nothing while it is closed).
+    bool extraValuesOpen() const { return host_.extraValuesOpen(); }
+    void refreshExtraValues(bool recalculate = false) { host_.refreshExtraValues(recalculate); }
 
     // Notices shown at the very end (after finish).
     void endError(const std::string& text, const std::string& sound);

@@ -4,7 +4,15 @@
 
 #include "geodesy/util.h"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
 
 namespace geodesy {
 
@@ -133,6 +141,16 @@ bool checkDefinitions() {
     Ell wgs;
     wgs.a = 6378137;
     wgs.rf = 298.257223563;
+    // Each distinct definition once, in the order of the rows; many systems
+    // share one (the same projection over other reference systems).
+    struct Check {
+        std::string def;
+        const CoordSystem* cs;
+        bool refused = false;
+        int error = 0;
+    };
+    std::vector<Check> checks;
+    std::unordered_set<std::string> seen;
     for (const auto& cs : lib().registry.coordSystems()) {
         if (cs.kind != CsKind::Projected) continue;
         int zones[2] = {cs.zones.has() ? cs.zones.first : 0, cs.zones.has() ? cs.zones.last : 0};
@@ -141,15 +159,46 @@ bool checkDefinitions() {
             Steps st;
             for (const auto& s : cs.steps) st.push_back({fillTemplate(s, z, cm, &wgs)});
             std::string def = pipelineOf(st);
-            PJ* P = proj_create(t.ctx, def.c_str());
-            if (!P) {
-                int e = proj_context_errno(t.ctx);
-                fail(ErrorCode::DataFileError,
-                     {cs.file, cs.line, errorTexts(ErrorCode::ProjRejectsDefinition, {projError(t.ctx, e)})});
-                return false;
-            }
-            proj_destroy(P);
+            if (seen.insert(def).second)
+                checks.push_back({std::move(def), &cs});
         }
+    }
+    // PROJ reads each definition on its own: the checks are shared out over
+    // threads, each with a context of its own, as they free up.
+    std::atomic<std::size_t> next{0};
+    auto work = [&checks, &next] {
+        PJ_CONTEXT* ctx = proj_context_create();
+        proj_log_level(ctx, PJ_LOG_NONE);
+        for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < checks.size();) {
+            PJ* P = proj_create(ctx, checks[i].def.c_str());
+            if (P) {
+                proj_destroy(P);
+                continue;
+            }
+            checks[i].refused = true;
+            checks[i].error = proj_context_errno(ctx);
+        }
+        proj_context_destroy(ctx);
+    };
+    // The processors the process may use (a CPU mask may hold it to some),
+    // at most 8, and no thread for fewer than 32 checks.
+    constexpr std::size_t kChecksPerThread = 32;
+    std::size_t usable = 0;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) usable = static_cast<std::size_t>(CPU_COUNT(&set));
+    if (usable == 0) usable = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min<std::size_t>({usable, 8, checks.size() / kChecksPerThread + 1});
+    std::vector<std::thread> helpers;
+    for (std::size_t n = 1; n < threads; ++n) helpers.emplace_back(work);
+    work();
+    for (auto& h : helpers) h.join();
+    // The first row that PROJ refused is the one named.
+    for (const Check& c : checks) {
+        if (!c.refused) continue;
+        fail(ErrorCode::DataFileError,
+             {c.cs->file, c.cs->line, errorTexts(ErrorCode::ProjRejectsDefinition, {projError(t.ctx, c.error)})});
+        return false;
     }
     return true;
 }

@@ -210,6 +210,7 @@ void readUnits(const Table& t, std::vector<Unit>& out) {
 void readRefs(const Table& t, std::vector<RefSystem>& out) {
     checkColumns(t, {"number", "kind", "ellipsoid", "shift", "grid", "partner", "equivalent", "area", "de", "en",
                      "note_de", "note_en"});
+    out.reserve(out.size() + t.rows.size());
     static const std::map<std::string, RefKind> kinds = {
         {"hub", RefKind::Hub},         {"helmert", RefKind::Helmert}, {"ntv2", RefKind::Ntv2},
         {"user", RefKind::User},       {"noshift", RefKind::NoShift}, {"ellonly", RefKind::EllOnly},
@@ -291,6 +292,7 @@ void readZones(const RowReader& r, ZoneFamily& z) {
 void readCoordSystems(const Table& t, std::vector<CoordSystem>& out) {
     checkColumns(t, {"number", "kind", "def", "zones", "zone_names", "ref", "unit", "axes_de", "axes_en", "form",
                      "pattern", "area", "de", "en", "note_de", "note_en"});
+    out.reserve(out.size() + t.rows.size());
     static const std::map<std::string, CsKind> kinds = {
         {"geo", CsKind::Geographic}, {"proj", CsKind::Projected},
         {"geocent", CsKind::Geocentric}, {"mgrs", CsKind::Mgrs},  {"user1", CsKind::User1},
@@ -408,7 +410,11 @@ void readEpsg(const Table& t, std::vector<EpsgEntry>& out) {
 
 template <class T>
 bool buildIndex(const std::vector<T>& v, std::vector<int32_t>& index, Text2& err) {
-    index.assign(65536, -1);
+    // As long as the highest number needs: a few kilobytes instead of a
+    // row for every possible number.
+    std::size_t size = 0;
+    for (const T& e : v) size = std::max<std::size_t>(size, std::size_t(e.number) + 1);
+    index.assign(size, -1);
     for (size_t i = 0; i < v.size(); ++i) {
         if (index[v[i].number] >= 0) {
             const T& first = v[size_t(index[v[i].number])];

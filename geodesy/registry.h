@@ -154,7 +154,7 @@ public:
 private:
     template <class T>
     static const T* find(const std::vector<int32_t>& index, const std::vector<T>& v, uint16_t n) {
-        if (index.empty()) return nullptr;
+        if (n >= index.size()) return nullptr;
         int32_t i = index[n];
         return i < 0 ? nullptr : &v[size_t(i)];
     }

@@ -20,8 +20,7 @@
 #include "geoformats/geotexts.h"
 #include "geoformats/shapeformats.h"
 #include "platform/runtime.h"
-#include "shell/protocol.h"
-#include "shell/startup.h"
+#include "shell/runflags.h"
 
 namespace geoformats {
 
@@ -350,16 +349,16 @@ void BERECHNENSHAPE(RUNHOST& host, const RUNSETTINGS& settings, const TRANSREQUE
         return;
     }
 
-    const bool extraTookPart = goExtraParWin != nullptr;
+    const bool extraTookPart = frame.extraValuesOpen();
     frame.start(settings._CDATEINAMEQ, settings._CDATEINAMEZ);
     RunHooks hooks = hooksFrom(frame, settings.threeD);
     hooks.workers = transLibraryReplaced() ? 1 : WorkPool::machineThreads();
     const DirectRunResult res = transformShapefile(settings._CDATEINAMEQ, settings._CDATEINAMEZ,
                                                    transformOf(request), hooks, targetPrjText(request.target));
 
-    if (extraTookPart && goExtraParWin) {
+    if (extraTookPart && frame.extraValuesOpen()) {
         setcalcextra(1);
-        goExtraParWin->AKTUALISIEREN(true);
+        frame.refreshExtraValues(true);
     }
     const bool clean = res.ok && res.missingRecords == 0;
     frame.summary(directRunSummary(res, hooks), !clean);

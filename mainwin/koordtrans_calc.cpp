@@ -313,8 +313,8 @@ void DTAKOORDTRANS::BERECHNENWERT() {
         return;
     }
     SCHREIBEZIEL(r.target.x, r.target.y, r.target.text, r.target.h);
-    if (goExtraParWin)
-        goExtraParWin->AKTUALISIEREN();
+    if (AktualisierenOffer* extra = extraValuesWindow())
+        extra->AKTUALISIEREN();
     if (runState_._LPROTOKOLLIEREN && fileEngine()) {
         KOORDTRANSRUNHOST host(*this);
         fileEngine()->SCHREIBEPROTOKOLLWERT(host, r.source, r.target);
@@ -341,8 +341,8 @@ void DTAKOORDTRANS::BERECHNENWERTGPS(double nX, double nY, double nH, std::strin
         return;
     }
     SCHREIBEZIEL(r.target.x, r.target.y, r.target.text, r.target.h);
-    if (goExtraParWin)
-        goExtraParWin->AKTUALISIEREN();
+    if (AktualisierenOffer* extra = extraValuesWindow())
+        extra->AKTUALISIEREN();
     if (_NKOORDTYPZ == 0) {
         // Sexagesimal targets carry a rounded-up 60 into the next part, as
         // the target fields do.

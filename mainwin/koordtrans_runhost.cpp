@@ -5,6 +5,7 @@
 #include "mainwin/runsettings_build.h"
 #include "platform/messagebox.h"
 #include "shell/config.h"
+#include "shell/protocol.h"
 
 namespace {
 
@@ -72,4 +73,11 @@ PROTOCOLSIDE KOORDTRANSRUNHOST::protocolSide(bool source) const {
     side.systemNumber = koordvalues::wordOfValue(source ? w_.COMKOORDQ() : w_.COMKOORDZ());
     side.decimals = source ? w_._NNKSMAXQ : w_._NNKSMAXZ;
     return side;
+}
+
+bool KOORDTRANSRUNHOST::extraValuesOpen() const { return extraValuesWindow() != nullptr; }
+
+void KOORDTRANSRUNHOST::refreshExtraValues(bool recalculate) {
+    if (AktualisierenOffer* extra = extraValuesWindow())
+        extra->AKTUALISIEREN(recalculate);
 }

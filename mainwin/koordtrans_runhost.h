@@ -24,6 +24,8 @@ public:
     int askQuestion(const std::string& question) override;
     void switchTargetToWgs84(RUNSETTINGS& settings, TRANSREQUEST& request) override;
     PROTOCOLSIDE protocolSide(bool source) const override;
+    bool extraValuesOpen() const override;
+    void refreshExtraValues(bool recalculate) override;
 
 private:
     DTAKOORDTRANS& w_;

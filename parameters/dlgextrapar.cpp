@@ -9,6 +9,8 @@
 #include "shell/registry.h"
 #include "shell/startup.h"
 
+DLGEXTRAPAR* goExtraParWin = nullptr;
+
 using platform::ControlKind;
 
 

@@ -15,8 +15,10 @@
 
 class DLGEXTRAPAR;
 
-// The open extra values window, or null. The main window's calculations
-// and the file runs report to it (AKTUALISIEREN) while it is set.
+// The open extra values window, or null; the window sets and clears it.
+// The main window and the file runs find it through the shell's registry
+// (extraValuesWindow(), shell/protocol.h), which it enters as it opens.
+extern DLGEXTRAPAR* goExtraParWin;
 
 class DLGEXTRAPAR_VO : public TOOLDIALOG {
 public:

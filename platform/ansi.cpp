@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <vector>
@@ -67,6 +68,41 @@ bool runIconv(const std::string& in, const std::string& from, const std::string&
         return false;
     out.swap(result);
     return true;
+}
+
+bool allAscii(const char* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+bool allAscii(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// Whether the ANSI code page holds every ASCII character as that same byte,
+// both ways (every code page a system uses for ANSI text does): then a
+// text of ASCII characters alone needs no conversion, which spares an
+// iconv set-up per text. iconv is asked once per code page.
+bool ansiKeepsAscii() {
+    // The code page asked last, shifted left, and the answer in bit 0.
+    static std::atomic<long long> known{-1};
+    const int page = gAnsi;
+    const long long k = known.load(std::memory_order_relaxed);
+    if (k >= 0 && (k >> 1) == page)
+        return (k & 1) != 0;
+    std::string ascii(128, '\0');
+    for (int c = 0; c < 128; ++c)
+        ascii[static_cast<std::size_t>(c)] = static_cast<char>(c);
+    std::string there, back;
+    const bool keeps = runIconv(ascii, "UTF-8", iconvName(page), there, false) && there == ascii &&
+                       runIconv(ascii, iconvName(page), "UTF-8", back, false) && back == ascii;
+    known.store((static_cast<long long>(page) << 1) | (keeps ? 1 : 0), std::memory_order_relaxed);
+    return keeps;
 }
 }  // namespace
 
@@ -142,6 +178,8 @@ std::size_t CodePageConverter::convertPrefix(std::string_view in, std::string& o
 }
 
 QString toQString(const std::string& ansi) {
+    if (allAscii(ansi.data(), ansi.size()) && ansiKeepsAscii())
+        return QString::fromLatin1(ansi.data(), static_cast<int>(ansi.size()));
     std::string utf8;
     if (!runIconv(ansi, iconvName(gAnsi), "UTF-8", utf8, true))
         return QString::fromLatin1(ansi.data(), static_cast<int>(ansi.size()));
@@ -149,6 +187,10 @@ QString toQString(const std::string& ansi) {
 }
 
 std::string fromQString(const QString& text) {
+    if (allAscii(text) && ansiKeepsAscii()) {
+        const QByteArray latin1 = text.toLatin1();
+        return std::string(latin1.constData(), static_cast<std::size_t>(latin1.size()));
+    }
     QByteArray utf8 = text.toUtf8();
     std::string out;
     if (!runIconv(std::string(utf8.constData(), utf8.size()), "UTF-8", iconvName(gAnsi), out, true))
@@ -157,6 +199,8 @@ std::string fromQString(const QString& text) {
 }
 
 std::string utf8ToAnsi(const std::string& utf8) {
+    if (allAscii(utf8.data(), utf8.size()) && ansiKeepsAscii())
+        return utf8;
     return fromQString(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
 }
 

@@ -261,7 +261,15 @@ void PrinterDevice::DRAW(DRAWOBJECT& object) {
 
 // ---------------------------------------------------------------- print jobs
 
-PRINTINGDEVICE::PRINTINGDEVICE() : printer_(fromQString(QPrinterInfo::defaultPrinterName())) {}
+PRINTINGDEVICE::PRINTINGDEVICE() : askDefault_(true) {}
+
+const std::string& PRINTINGDEVICE::DEVICE() const {
+    if (askDefault_) {
+        askDefault_ = false;
+        printer_ = fromQString(QPrinterInfo::defaultPrinterName());
+    }
+    return printer_;
+}
 
 PRINTINGDEVICE::PRINTINGDEVICE(const std::string& printerName) : printer_(printerName) {}
 
@@ -281,7 +289,7 @@ PRINTINGDEVICE PRINTINGDEVICE::pdfInDocuments() {
 bool PRINTINGDEVICE::ISVALID() const {
     if (!pdfPath_.empty())
         return true;
-    return !printer_.empty() && !QPrinterInfo::printerInfo(toQString(printer_)).isNull();
+    return !DEVICE().empty() && !QPrinterInfo::printerInfo(toQString(DEVICE())).isNull();
 }
 
 void PRINTINGDEVICE::configure(QPrinter& printer) const {
@@ -291,7 +299,7 @@ void PRINTINGDEVICE::configure(QPrinter& printer) const {
         printer.setOutputFileName(QString::fromLocal8Bit(pdfPath_.c_str()));
     } else {
         printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setPrinterName(toQString(printer_));
+        printer.setPrinterName(toQString(DEVICE()));
     }
     printer.setPageOrientation(orientation_ == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait);
 }

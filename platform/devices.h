@@ -157,7 +157,7 @@ public:
     static PRINTINGDEVICE pdfInDocuments();
 
     // The printer's name; empty for a PDF file.
-    const std::string& DEVICE() const { return printer_; }
+    const std::string& DEVICE() const;
     const std::string& pdfPath() const { return pdfPath_; }
     int ORIENTATION() const { return orientation_; }
     void ORIENTATION(int orientation) { orientation_ = orientation; }
@@ -167,7 +167,11 @@ public:
     void configure(QPrinter& printer) const;
 
 private:
-    std::string printer_;
+    // The print system is asked for its default printer only when a
+    // device made without a name is first used: asking loads its printing
+    // support, which a run that never prints does not need.
+    mutable std::string printer_;
+    mutable bool askDefault_ = false;
     std::string pdfPath_;
     int orientation_ = DMORIENT_PORTRAIT;
 };

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <string>
+#include <string_view>
 #include <cstdlib>
 #include <vector>
 
@@ -48,7 +50,7 @@ unsigned char fold(unsigned char c) {
     }
 }
 
-bool sameName(const std::string& a, const std::string& b) {
+bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -111,6 +113,83 @@ std::vector<Line> parse(const std::string& bytes) {
         lines.push_back(std::move(l));
     }
     return lines;
+}
+
+// What the reading functions need of a line: the same kind, name and value
+// as parse and classify give, as views into the file's bytes, so that a
+// look-up copies nothing but what it returns.
+struct LineView {
+    Kind kind = Kind::blank;
+    std::string_view name;
+    std::string_view value;
+};
+
+std::string_view trimView(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+LineView classifyView(std::string_view text) {
+    LineView l;
+    const std::string_view t = trimView(text);
+    if (t.empty()) {
+        l.kind = Kind::blank;
+    } else if (t[0] == ';') {
+        l.kind = Kind::comment;
+    } else if (t[0] == '[') {
+        const std::size_t close = t.find(']');
+        if (close == std::string_view::npos) {
+            l.kind = Kind::other;
+            l.name = t;
+        } else {
+            l.kind = Kind::header;
+            l.name = trimView(t.substr(1, close - 1));
+        }
+    } else {
+        const std::size_t eq = t.find('=');
+        if (eq == std::string_view::npos) {
+            l.kind = Kind::other;
+            l.name = t;
+        } else {
+            l.kind = Kind::entry;
+            l.name = trimView(t.substr(0, eq));
+            l.value = trimView(t.substr(eq + 1));
+        }
+    }
+    return l;
+}
+
+// Calls f with each line of the first section of that name (as findSection
+// and sectionEnd delimit it), in order, until f returns false.
+template <class F>
+void eachLineOfSection(const std::string& bytes, std::string_view section, F f) {
+    bool inside = false;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t nl = bytes.find('\n', pos);
+        std::string_view text;
+        if (nl == std::string::npos) {
+            text = std::string_view(bytes).substr(pos);
+            pos = bytes.size();
+        } else {
+            std::size_t end = nl;
+            if (end > pos && bytes[end - 1] == '\r')
+                --end;
+            text = std::string_view(bytes).substr(pos, end - pos);
+            pos = nl + 1;
+        }
+        const LineView l = classifyView(text);
+        if (l.kind == Kind::header) {
+            if (inside)
+                return;
+            inside = sameName(l.name, section);
+            continue;
+        }
+        if (inside && !f(l))
+            return;
+    }
 }
 
 std::string serialize(const std::vector<Line>& lines) {
@@ -313,6 +392,24 @@ std::string readProfileString(const std::optional<std::string>& section,
                               std::size_t bufferSize, const std::string& file) {
     std::string bytes;
     bool loaded = loadFile(file, bytes) == Load::ok;
+    if (section && key) {
+        // The common look-up of one value: a scan without a parsed copy.
+        std::string result = defaultText;
+        if (loaded) {
+            const std::string wanted = trim(*key);
+            eachLineOfSection(bytes, *section, [&](const LineView& l) {
+                if (l.kind != Kind::entry || !sameName(l.name, wanted))
+                    return true;
+                result = std::string(l.value);
+                return false;
+            });
+        }
+        if (bufferSize == 0)
+            return std::string();
+        if (result.size() > bufferSize - 1)
+            result.resize(bufferSize - 1);
+        return result;
+    }
     std::vector<Line> lines = loaded ? parse(bytes) : std::vector<Line>();
     if (!section) {
         std::vector<std::string> names;
@@ -355,17 +452,14 @@ std::string readProfileSection(const std::string& section, std::size_t bufferSiz
     std::string bytes;
     if (loadFile(file, bytes) != Load::ok)
         return std::string();
-    std::vector<Line> lines = parse(bytes);
-    long h = findSection(lines, section);
     std::vector<std::string> entries;
-    if (h >= 0) {
-        for (std::size_t i = h + 1, e = sectionEnd(lines, h); i < e; ++i) {
-            if (lines[i].kind == Kind::entry)
-                entries.push_back(lines[i].name + "=" + lines[i].value);
-            else if (lines[i].kind == Kind::other)
-                entries.push_back(lines[i].name);
-        }
-    }
+    eachLineOfSection(bytes, section, [&](const LineView& l) {
+        if (l.kind == Kind::entry)
+            entries.push_back(std::string(l.name) + "=" + std::string(l.value));
+        else if (l.kind == Kind::other)
+            entries.push_back(std::string(l.name));
+        return true;
+    });
     return fitList(entries, bufferSize);
 }
 

@@ -1,5 +1,6 @@
 #include "shell/batch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -183,94 +184,83 @@ std::vector<BATCHLISTS::Pair> BATCHLISTS::pairs(int* unpaired) const {
 
 // ---------------------------------------------------------------- the poll
 
-void WINSHELL::BATCHWORK() {
-    if (glBatchRunning || glFileRunning)
-        return;
-    if (!goMainWin)
-        return;
-    if (batchPolling_)
-        return;
-    const std::string path = gcUserDir + kBatchFileName;
-    const FileState seen = fileState(path);
-    if (!seen.exists)
-        return;
+namespace {
+
+// One poll of the batch file, its steps in the order they run: wait until
+// the file has settled, read it, lock the program, run its lines, remove
+// the file, unlock and report, and end the program when the file asked.
+class BATCHRUN {
+public:
+    BATCHRUN(WINSHELL& shell, bool& polling) : shell_(shell), polling_(polling) {}
+
+    void go() {
+        if (!fileSettled() || !readFile())
+            return;
+        begin();
+        for (const std::string& raw : text::splitLines(content_)) {
+            const BATCHLINE line = parseBatchLine(raw, gcUserDir);
+            if (line.ignored)
+                continue;
+            runLine(line);
+            platform::pumpMessages();
+        }
+        removeFile();
+        finish();
+        closeProgramIfAsked();
+    }
+
+private:
+    static MainBatchOffer* batchMain() { return dynamic_cast<MainBatchOffer*>(goMainWin); }
+    std::string text(int n) const { return shell_.texts()(n); }
+    static bool otherRunGoing() { return glBatchRunning || glFileRunning || !goMainWin; }
+
     // A file that another program is still writing must not run half: it
     // runs only when it has stayed unchanged for the quiet time. A file
     // older than that (one that waited for the start) runs at once.
-    const auto quiet = std::chrono::milliseconds(kBatchQuietMs);
-    const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::filesystem::file_time_type::clock::now() - seen.changed);
-    if (age < quiet) {
-        batchPolling_ = true;
+    bool fileSettled() {
+        const FileState seen = fileState(path_);
+        if (!seen.exists)
+            return false;
+        const auto quiet = std::chrono::milliseconds(kBatchQuietMs);
+        const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::filesystem::file_time_type::clock::now() - seen.changed);
+        if (age >= quiet)
+            return true;
+        polling_ = true;
         // A time of change in the future (another clock) waits the quiet time.
         const long long wait = age.count() < 0 ? quiet.count() : (quiet - age).count();
         for (long long waited = 0; waited < wait; waited += 50) {
             platform::pumpMessages();
             pauseSleep(50);
         }
-        batchPolling_ = false;
-        if (isDestroyed() || glBatchRunning || glFileRunning || !goMainWin || !(fileState(path) == seen))
-            return;
+        polling_ = false;
+        return !shell_.isDestroyed() && !otherRunGoing() && fileState(path_) == seen;
     }
-    std::string content;
-    if (!readBatchFile(path, content)) {
+
+    bool readFile() {
+        if (readBatchFile(path_, content_))
+            return true;
         if (goMsg)
-            goMsg->MELDUNGFEHLER(_ASPR(shelltext::kBatchCannotOpen));
-        return;
+            goMsg->MELDUNGFEHLER(text(shelltext::kBatchCannotOpen));
+        return false;
     }
 
-    auto batchMain = [] { return dynamic_cast<MainBatchOffer*>(goMainWin); };
-    // The batch's own refusals go to the protocol, which no run reports.
-    auto logRefusal = [&](const std::string& input, const std::string& output, const std::string& why) {
+    // The program's controls are locked and the working mode shows the batch.
+    void begin() {
         if (MainBatchOffer* main = batchMain())
-            main->PROTOKOLLZEILE(_ASPR(shelltext::kBatchPairNotRun) + " " + (input.empty() ? "-" : input) +
-                                 " -> " + (output.empty() ? "-" : output) + ": " + why);
-    };
-    if (MainBatchOffer* main = batchMain())
-        main->CONTROLZUGRIFF(false);
-    glBatchRunning = true;
-    if (goMsg) {
-        goMsg->MELDUNGERFOLG(_ASPR(shelltext::kBatchRunning));
-        goMsg->STATUSFEHLER(false);
+            main->CONTROLZUGRIFF(false);
+        glBatchRunning = true;
+        if (goMsg) {
+            goMsg->MELDUNGERFOLG(text(shelltext::kBatchRunning));
+            goMsg->STATUSFEHLER(false);
+        }
+        shell_.SHOWMODUS();
     }
-    SHOWMODUS();
 
-    BATCHLISTS lists;
-    bool runDone = false;
-    bool appClose = false;
-    std::optional<std::string> newName;
-    bool renameAsked = false;
-    // Failures that no notice of the main window has flagged: pairs without
-    // a partner, names the main window refused, configurations not loaded.
-    bool failed = false;
-    // The configuration of the last "$CONFIG" that could not be loaded;
-    // none once one was loaded.
-    std::optional<std::string> configMissing;
-
-    for (const std::string& raw : text::splitLines(content)) {
-        const BATCHLINE line = parseBatchLine(raw, gcUserDir);
-        if (line.ignored)
-            continue;
+    void runLine(const BATCHLINE& line) {
         switch (line.command) {
             case BATCHCOMMAND::CONFIG:
-                if (MainBatchOffer* main = batchMain()) {
-                    if (!line.value) {
-                        main->PROKONFLADEN(line.value);  // the open dialog asks
-                        break;
-                    }
-                    // A configuration that could not be loaded is named in
-                    // the protocol, and the pairs after it do not run with
-                    // the configuration that happens to be in force.
-                    std::string why;
-                    if (main->LOADCONFIGURATION(*line.value, why)) {
-                        configMissing.reset();
-                    } else {
-                        failed = true;
-                        configMissing = *line.value;
-                        main->PROTOKOLLZEILE(_ASPR(shelltext::kBatchConfigNotLoaded) + " " +
-                                             (why.empty() ? *line.value : why));
-                    }
-                }
+                loadConfiguration(line.value);
                 break;
             case BATCHCOMMAND::RANGEOFF:
             case BATCHCOMMAND::RANGEON:
@@ -278,104 +268,174 @@ void WINSHELL::BATCHWORK() {
                     main->SETBEREICHSGRENZEN(line.command == BATCHCOMMAND::RANGEON);
                 break;
             case BATCHCOMMAND::INPUT:
-                lists.addInput(line.value.value_or(std::string()));
+                lists_.addInput(line.value.value_or(std::string()));
                 break;
             case BATCHCOMMAND::OUTPUT:
-                lists.addOutput(line.value.value_or(std::string()));
+                lists_.addOutput(line.value.value_or(std::string()));
                 break;
-            case BATCHCOMMAND::RUN: {
-                if (!runDone) {
-                    runDone = true;
-                    if (MainBatchOffer* main = batchMain())
-                        main->DEACTIVATEDATEIEN();
-                }
-                for (std::size_t i = 0; i < std::max(lists.inputs.size(), lists.outputs.size()); ++i) {
-                    const std::string in = i < lists.inputs.size() ? lists.inputs[i] : std::string();
-                    const std::string out = i < lists.outputs.size() ? lists.outputs[i] : std::string();
-                    if (in.empty() != out.empty()) {
-                        failed = true;
-                        logRefusal(in, out, _ASPR(shelltext::kBatchFilesMissing));
-                    }
-                }
-                for (const BATCHLISTS::Pair& pair : lists.pairs()) {
-                    MainBatchOffer* main = batchMain();
-                    if (!main) {
-                        failed = true;
-                        break;
-                    }
-                    // The refusal's own notice says why; the protocol gets it.
-                    // The error flag is kept in failed while it tells this.
-                    if (goMsg && goMsg->STATUSFEHLER())
-                        failed = true;
-                    if (goMsg)
-                        goMsg->STATUSFEHLER(false);
-                    if (configMissing) {
-                        failed = true;
-                        logRefusal(pair.input, pair.output,
-                                   _ASPR(shelltext::kBatchNoConfig) + " " + *configMissing);
-                        continue;
-                    }
-                    bool taken = main->ACTIVATEDATEIQ(pair.input);
-                    if (taken && (main = batchMain()))
-                        taken = main->ACTIVATEDATEIZ(pair.output);
-                    if (!taken) {
-                        failed = true;
-                        const bool told = goMsg && goMsg->STATUSFEHLER();
-                        logRefusal(pair.input, pair.output,
-                                   told ? goMsg->GETFEHLER() : _ASPR(shelltext::kBatchNameRefused));
-                    } else if ((main = batchMain())) {
-                        main->BUTBERECHNEN();
-                    }
-                    if (goMsg && goMsg->STATUSFEHLER())
-                        failed = true;
-                    platform::pumpMessages();
-                }
-                lists.clear();
+            case BATCHCOMMAND::RUN:
+                runPairs();
                 break;
-            }
             case BATCHCOMMAND::MINIMIZE:
-                WINDOW::SHOW(platform::SW_SHOWMINIMIZED);
+                shell_.WINDOW::SHOW(platform::SW_SHOWMINIMIZED);
                 break;
             case BATCHCOMMAND::MAXIMIZE:
-                WINDOW::SHOW(platform::SW_SHOWNORMAL);
+                shell_.WINDOW::SHOW(platform::SW_SHOWNORMAL);
                 break;
             case BATCHCOMMAND::APPCLOSE:
-                appClose = true;
+                appClose_ = true;
                 break;
             case BATCHCOMMAND::BATCHRENAME:
-                renameAsked = true;
-                newName = line.value;
+                renameAsked_ = true;
+                newName_ = line.value;
                 break;
             case BATCHCOMMAND::none:
                 break;
         }
+    }
+
+    // "$CONFIG": a configuration that could not be loaded is named in the
+    // protocol, and the pairs after it do not run with the configuration
+    // that happens to be in force.
+    void loadConfiguration(const std::optional<std::string>& file) {
+        MainBatchOffer* main = batchMain();
+        if (!main)
+            return;
+        if (!file) {
+            main->PROKONFLADEN(file);  // the open dialog asks
+            return;
+        }
+        std::string why;
+        if (main->LOADCONFIGURATION(*file, why)) {
+            configMissing_.reset();
+            return;
+        }
+        failed_ = true;
+        configMissing_ = *file;
+        main->PROTOKOLLZEILE(text(shelltext::kBatchConfigNotLoaded) + " " + (why.empty() ? *file : why));
+    }
+
+    // "$RUN": the entries without a partner are refused, then every pair
+    // runs as the user would run it; the lists start empty again.
+    void runPairs() {
+        if (!runDone_) {
+            runDone_ = true;
+            if (MainBatchOffer* main = batchMain())
+                main->DEACTIVATEDATEIEN();
+        }
+        for (std::size_t i = 0; i < std::max(lists_.inputs.size(), lists_.outputs.size()); ++i) {
+            const std::string in = i < lists_.inputs.size() ? lists_.inputs[i] : std::string();
+            const std::string out = i < lists_.outputs.size() ? lists_.outputs[i] : std::string();
+            if (in.empty() != out.empty()) {
+                failed_ = true;
+                logRefusal(in, out, text(shelltext::kBatchFilesMissing));
+            }
+        }
+        for (const BATCHLISTS::Pair& pair : lists_.pairs()) {
+            if (!runPair(pair)) {
+                failed_ = true;
+                break;
+            }
+        }
+        lists_.clear();
+    }
+
+    // One pair; false when no main window is left to run it. A pair that
+    // ran, or was refused by the main window, pumps the messages after it.
+    bool runPair(const BATCHLISTS::Pair& pair) {
+        MainBatchOffer* main = batchMain();
+        if (!main)
+            return false;
+        // The refusal's own notice says why; the protocol gets it. The
+        // error flag is kept in failed_ while it tells this.
+        if (goMsg && goMsg->STATUSFEHLER())
+            failed_ = true;
+        if (goMsg)
+            goMsg->STATUSFEHLER(false);
+        if (configMissing_) {
+            failed_ = true;
+            logRefusal(pair.input, pair.output, text(shelltext::kBatchNoConfig) + " " + *configMissing_);
+            return true;
+        }
+        bool taken = main->ACTIVATEDATEIQ(pair.input);
+        if (taken && (main = batchMain()))
+            taken = main->ACTIVATEDATEIZ(pair.output);
+        if (!taken) {
+            failed_ = true;
+            const bool told = goMsg && goMsg->STATUSFEHLER();
+            logRefusal(pair.input, pair.output, told ? goMsg->GETFEHLER() : text(shelltext::kBatchNameRefused));
+        } else if ((main = batchMain())) {
+            main->BUTBERECHNEN();
+        }
+        if (goMsg && goMsg->STATUSFEHLER())
+            failed_ = true;
         platform::pumpMessages();
+        return true;
+    }
+
+    // The batch's own refusals go to the protocol, which no run reports.
+    void logRefusal(const std::string& input, const std::string& output, const std::string& why) {
+        if (MainBatchOffer* main = batchMain())
+            main->PROTOKOLLZEILE(text(shelltext::kBatchPairNotRun) + " " + (input.empty() ? "-" : input) +
+                                 " -> " + (output.empty() ? "-" : output) + ": " + why);
     }
 
     // The file goes, so that its commands never run twice.
-    if (!renameAsked || !newName || !renameWithoutReplacing(path, *newName))
-        platform::eraseFile(path);
+    void removeFile() {
+        if (!renameAsked_ || !newName_ || !renameWithoutReplacing(path_, *newName_))
+            platform::eraseFile(path_);
+    }
 
-    glBatchRunning = false;
-    const bool anyError = failed || (goMsg && goMsg->STATUSFEHLER());
-    // The interface is unlocked first: that may bring the program's window
-    // to the front, and the end notice must stay on top of it.
-    if (MainBatchOffer* main = batchMain())
-        main->CONTROLZUGRIFF(true);
-    if (goMsg) {
-        if (anyError) {
+    void finish() {
+        glBatchRunning = false;
+        anyError_ = failed_ || (goMsg && goMsg->STATUSFEHLER());
+        // The interface is unlocked first: that may bring the program's
+        // window to the front, and the end notice must stay on top of it.
+        if (MainBatchOffer* main = batchMain())
+            main->CONTROLZUGRIFF(true);
+        if (!goMsg)
+            return;
+        if (anyError_) {
             goMsg->HIDEFEHLER();
-            goMsg->MELDUNGFEHLER(_ASPR(shelltext::kBatchFailed));
+            goMsg->MELDUNGFEHLER(text(shelltext::kBatchFailed));
         } else {
-            goMsg->MELDUNGERFOLG(_ASPR(shelltext::kBatchDone));
+            goMsg->MELDUNGERFOLG(text(shelltext::kBatchDone));
         }
     }
 
-    if (appClose && !isDestroyed()) {
-        // The program that wrote the file learns from the exit status.
-        setEndStatus(anyError ? kExitBatchError : 0);
+    // "$APPCLOSE": the program that wrote the file learns from the exit
+    // status.
+    void closeProgramIfAsked() {
+        if (!appClose_ || shell_.isDestroyed())
+            return;
+        setEndStatus(anyError_ ? kExitBatchError : 0);
         glBatchRunning = true;
-        PROBEENDEN();
+        shell_.PROBEENDEN();
         glBatchRunning = false;
     }
+
+    WINSHELL& shell_;
+    bool& polling_;
+    const std::string path_ = gcUserDir + kBatchFileName;
+    std::string content_;
+    BATCHLISTS lists_;
+    bool runDone_ = false;
+    bool appClose_ = false;
+    bool renameAsked_ = false;
+    std::optional<std::string> newName_;
+    // Failures that no notice of the main window has flagged: pairs without
+    // a partner, names the main window refused, configurations not loaded.
+    bool failed_ = false;
+    bool anyError_ = false;
+    // The configuration of the last "$CONFIG" that could not be loaded;
+    // none once one was loaded.
+    std::optional<std::string> configMissing_;
+};
+
+}  // namespace
+
+void WINSHELL::BATCHWORK() {
+    if (glBatchRunning || glFileRunning || !goMainWin || batchPolling_)
+        return;
+    BATCHRUN(*this, batchPolling_).go();
 }

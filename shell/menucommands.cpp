@@ -16,8 +16,6 @@
 #include "shell/startup.h"
 #include "shell/winshell.h"
 
-AktualisierenOffer* goExtraParWin = nullptr;
-
 namespace {
 
 std::map<std::string, ToolWindowMaker>& toolMakers() {

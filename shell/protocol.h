@@ -12,6 +12,7 @@
 
 #include "controls/keyforward.h"
 #include "shell/menutable.h"
+#include "shell/runflags.h"
 
 class CONTROL;
 class WINDOW;
@@ -192,8 +193,8 @@ public:
 
 // ---------------------------------------------------------------- shared state
 
-// TRUE while a file transformation runs; set and cleared by the run.
-extern bool glFileRunning;
-// The open extra-values window, refreshed by the main window after every
-// calculation; null while it is closed (the window sets and clears it).
-extern AktualisierenOffer* goExtraParWin;
+// The open extra-values window (registry key "EXTRAPAR") as it answers
+// AKTUALISIEREN; null while it is closed. The main window refreshes it after
+// every calculation, and a file run through its host. It may close whenever
+// messages are pumped: callers look it up each time and never keep it.
+AktualisierenOffer* extraValuesWindow();

@@ -154,6 +154,13 @@ bool WINSHELL::WINGET(const std::string& key, WINDOW** window) const {
     return true;
 }
 
+AktualisierenOffer* extraValuesWindow() {
+    WINDOW* window = nullptr;
+    if (!goShell || !goShell->WINGET("EXTRAPAR", &window))
+        return nullptr;
+    return dynamic_cast<AktualisierenOffer*>(window);
+}
+
 bool WINSHELL::WININDEX(int n, WINDOW** window, std::string* key, int* kind, std::string* imageName,
                         int* printKind) const {
     const CHILDENTRY* e = gaChildWindows.at(n);

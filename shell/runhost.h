@@ -89,6 +89,13 @@ public:
     virtual void switchTargetToWgs84(RUNSETTINGS& settings, TRANSREQUEST& request) = 0;
     // The protocol's view of the source (true) or the target side.
     virtual PROTOCOLSIDE protocolSide(bool source) const = 0;
+    // The extra-values window is open: a run that starts now reports to it.
+    virtual bool extraValuesOpen() const = 0;
+    // Has the open extra-values window show the extra values of the last
+    // calculation (recalculate: it has the main window calculate the single
+    // value again); nothing while it is closed. The window may close
+    // whenever messages are pumped, so the host looks for it at each call.
+    virtual void refreshExtraValues(bool recalculate) = 0;
 };
 
 // The file transformation engine (filetrans/).

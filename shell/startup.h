@@ -15,6 +15,7 @@
 
 #include "platform/guitypes.h"
 #include "platform/window.h"
+#include "shell/runflags.h"
 
 class WINSHELL;
 
@@ -25,8 +26,7 @@ extern std::string gcProductTitle;  // "PLANOVEXpro": message box captions, [Cop
 extern bool glGreeting;             // greeting pause of the shell; [Config] Begruessung
 extern bool glConfirmExit;          // exit question; [Config] EndeNachfrage
 extern bool glFileMode;             // the main window is in file mode
-extern bool gl3DMode;               // the main window transforms in 3D; set only by its PROSET3DMODUS
-extern bool glBatchRunning;         // a batch command file is being processed
+// gl3DMode, glBatchRunning and glFileRunning: shell/runflags.h
 // The five user colours and their brushes, and the default colours: five
 // empty slots until [Config] is read; empty (NIL) after the shell's clean-up.
 extern std::vector<BRUSH> gaBrushes;

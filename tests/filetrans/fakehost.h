@@ -49,6 +49,11 @@ public:
         wgs84 = true;
     }
     PROTOCOLSIDE protocolSide(bool source) const override { return sides[source ? 0 : 1]; }
+    bool extraValuesOpen() const override { return extraOpen; }
+    void refreshExtraValues(bool recalculate) override {
+        if (extraOpen)
+            extraRefreshes.push_back(recalculate);
+    }
 
     RUNSTATE state;
     std::string status = "ready";
@@ -58,6 +63,10 @@ public:
     bool wgs84 = false;
     int answer = platform::IDYES;
     PROTOCOLSIDE sides[2];
+    // The extra-values window is open; each refresh it got (true: with a
+    // recalculation).
+    bool extraOpen = false;
+    std::vector<bool> extraRefreshes;
 };
 
 }  // namespace filetranstest

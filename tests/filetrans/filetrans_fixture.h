@@ -115,7 +115,6 @@ protected:
         setTransLibrary({});
         DTAKOORDTRANS::setFileEngine(nullptr);
         resetFileFormats(true);
-        goExtraParWin = nullptr;
         MainWinTest::TearDown();
     }
 

@@ -62,6 +62,38 @@ TEST_F(HostRunTest, AWholeRunNeedsOnlyItsHost) {
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SystemAsterisk"), 1);
 }
 
+// The extra-values window is the host's: a run started while it is open
+// refreshes it on the first record's tick and, with a recalculation, at the
+// end; one that closes during the run is not asked again; a run started
+// while it is closed never asks.
+TEST_F(HostRunTest, TheExtraValuesWindowIsReachedThroughTheHost) {
+    const struct {
+        bool openAtStart;
+        bool closesAfterFirstRecord;
+        std::vector<bool> refreshes;
+    } cases[] = {
+        {true, false, {false, true}},
+        {true, true, {false}},
+        {false, false, {}},
+    };
+    for (const auto& c : cases) {
+        FakeHost host;
+        host.extraOpen = c.openAtStart;
+        const RUNSETTINGS s = named(textSettings(), "in.txt", "out.txt");
+        writeFileBytes(s._CDATEINAMEQ, "1;2\n3;4\n");
+        // The user closes the window once it showed the first record.
+        if (c.closesAfterFirstRecord)
+            platform::setMessagePump([&host] {
+                if (!host.extraRefreshes.empty())
+                    host.extraOpen = false;
+            });
+        run(host, s);
+        platform::setMessagePump({});
+        EXPECT_EQ(host.extraRefreshes, c.refreshes) << c.openAtStart << c.closesAfterFirstRecord;
+        EXPECT_EQ(readFileBytes(s._CDATEINAMEZ), "2.00;6.00\r\n6.00;12.00\r\n");
+    }
+}
+
 TEST_F(HostRunTest, TheHostsCancelStateStopsTheRun) {
     FakeHost host;
     const RUNSETTINGS s = named(textSettings(), "in.txt", "out.txt");

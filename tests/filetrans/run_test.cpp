@@ -342,26 +342,26 @@ TEST_F(RunTest, ProtocolStartsFreshOnlyOncePerProgramStart) {
 }
 
 // Closing the extra-values window while the run pumps messages: the run
-// never touches it afterwards (AddressSanitizer would see it).
+// never touches it afterwards (AddressSanitizer would see it). The window
+// is found where the program finds it, in the shell's registry.
 TEST_F(RunTest, ExtraValuesWindowClosedDuringTheRun) {
-    struct Extra : AktualisierenOffer {
+    struct Extra : WINDOW, AktualisierenOffer {
         int* count;
-        explicit Extra(int* c) : count(c) {}
+        explicit Extra(int* c) : WINDOW(nullptr), count(c) { goShell->REGISTERCHILD(this, "EXTRAPAR", 1, "", 1); }
+        ~Extra() override { goShell->REMOVECHILD(this); }
         void AKTUALISIEREN(bool) override { ++*count; }
     };
+    DTAKOORDTRANS& w = window();
     int refreshed = 0;
     auto extra = std::make_unique<Extra>(&refreshed);
-    goExtraParWin = extra.get();
-    DTAKOORDTRANS& w = window();
+    ASSERT_EQ(extraValuesWindow(), extra.get());
     const std::string src = files + "in.txt", tgt = files + "out.txt";
     writeFileBytes(src, "1;2\r\n3;4\r\n5;6\r\n");
     int pass = 0;
     platform::setMessagePump([&] {
         timers->advance(500);
-        if (++pass == 2) {
+        if (++pass == 2)
             extra.reset();
-            goExtraParWin = nullptr;
-        }
     });
     run(w, src, tgt);
     EXPECT_EQ(refreshed, 1);  // the first record only

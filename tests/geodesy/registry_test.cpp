@@ -65,6 +65,13 @@ TEST_F(GeodesyTest, FixedNumbersHaveTheirMeaning) {
     EXPECT_NE(lastError().find("4711"), std::string::npos);
     EXPECT_FALSE(getrefname(4711, &t));
     EXPECT_FALSE(getellname(4711, &t));
+    // Far above every number a table holds, up to the highest there is.
+    for (uint16_t n : {uint16_t(40000), uint16_t(65535)}) {
+        EXPECT_FALSE(getcoordname(n, &t)) << n;
+        EXPECT_FALSE(getrefname(n, &t)) << n;
+        EXPECT_FALSE(getellname(n, &t)) << n;
+        EXPECT_FALSE(getunitname(n, &t)) << n;
+    }
 }
 
 TEST_F(GeodesyTest, ZoneFamiliesMatchTheCatalogue) {
@@ -287,6 +294,25 @@ TEST_F(BrokenRegistry, AMalformedRowStopsTheStartNamingFileAndLine) {
     // The functions refuse work while the library is not started.
     const char* t;
     EXPECT_FALSE(getcoordname(6, &t));
+}
+
+// PROJ reads the definitions on several threads; of two rows it refuses,
+// the error still names the first one of the file, wherever each was read.
+TEST_F(BrokenRegistry, OfTwoRefusedDefinitionsTheFirstRowIsNamed) {
+    const std::string file = "catalogue_coordsystems.txt";
+    const int first = lineOf(file, "10 |"), last = lineOf(file, "964 |");
+    ASSERT_GT(first, 0);
+    ASSERT_GT(last, first);
+    replaceLine(file, "964 |",
+                "964 | proj | +proj=nosuchprojection {ell} |  |  | 10 | 1 | a;b;c | a;b;c | 0 8 8 5 | a;b;c | | x | y | |");
+    replaceLine(file, "10 |",
+                "10 | proj | +proj=lcc +lat_1=91 +lat_2=91 {ell} |  |  | 7 | 1 | a;b;c | a;b;c | 0 8 8 5 | a;b;c | | x | y | |");
+    geodesy::setDataDirectory(dir.path());
+    EXPECT_FALSE(setdllinit());
+    const std::string e = lastError();
+    EXPECT_NE(e.find(file), std::string::npos) << e;
+    EXPECT_NE(e.find("line " + std::to_string(first)), std::string::npos) << e;
+    EXPECT_EQ(e.find("line " + std::to_string(last)), std::string::npos) << e;
 }
 
 TEST_F(BrokenRegistry, AddingARowIsAllItTakes) {

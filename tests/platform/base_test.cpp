@@ -39,6 +39,38 @@ TEST(Ansi, QStringRoundTripInCodePage1252) {
     EXPECT_EQ(platform::fromQString(QString::fromUtf8("a\u4e2db")), "a?b");  // not in 1252
 }
 
+// Plain ASCII texts skip the conversion only where the ANSI code page keeps
+// ASCII as it is; in one that does not (UTF-16 as a stand-in for such a
+// setting) they are still converted, and the converter of an unknown code
+// page still falls back to Latin-1.
+TEST(Ansi, AsciiTextsFollowTheCodePageInForce) {
+    const int before = platform::ansiCodePage();
+    const std::string ascii("a=1; [x]\t\0~", 11);
+    const struct {
+        int codePage;
+        std::string ansiOfAscii;  // the ANSI bytes of the text
+    } cases[] = {
+        {1252, ascii},
+        {1250, ascii},
+        {65001, ascii},
+        {850, ascii},
+        {1200, std::string("a\0=\0" "1\0;\0 \0[\0x\0]\0\t\0\0\0~\0", 22)},
+        {99999, ascii},
+    };
+    for (const auto& c : cases) {
+        platform::setAnsiCodePage(c.codePage);
+        EXPECT_EQ(platform::fromQString(QString::fromLatin1(ascii.data(), static_cast<int>(ascii.size()))),
+                  c.ansiOfAscii)
+            << c.codePage;
+        EXPECT_EQ(platform::utf8ToAnsi(ascii), c.ansiOfAscii) << c.codePage;
+        EXPECT_EQ(platform::toQString(c.ansiOfAscii), QString::fromLatin1(ascii.data(), static_cast<int>(ascii.size())))
+            << c.codePage;
+    }
+    platform::setAnsiCodePage(1252);
+    EXPECT_EQ(platform::utf8ToAnsi("\xC3\xA4"), "\xE4");  // non-ASCII goes through the code page
+    platform::setAnsiCodePage(before);
+}
+
 TEST(Ansi, ConvertBetweenCodePages) {
     std::string out;
     ASSERT_TRUE(platform::convertCodePage("\x84", 850, 1252, out));  // ä in 850

@@ -38,6 +38,25 @@ TEST(ProfileReader, ListsAndTheirBuffers) {
     EXPECT_EQ(readProfileSection("Fehlt", 100, f), "");
 }
 
+// The lines a reader meets: blanks and tabs around names and values, a
+// section named twice (the first counts), a "[" line without "]" inside a
+// section (a line of it, not a new section), comments, a last line without
+// a line end (its CR stays), keys in another letter case, LF-only lines.
+TEST(ProfileReader, LinesOfEveryKind) {
+    TempDir dir;
+    std::string f = dir.file("p.ini");
+    writeFileBytes(f,
+                   " [ Eins ] \r\n\t Key \t=\t v a l \r\n[ohne Ende\r\n;a=9\r\n=leer\n"
+                   "x=1\r\n[Eins]\r\nKey=zwei\r\nneu=3\r\n[Letzte]\r\nk=ende\r");
+    EXPECT_EQ(readProfileString(std::string("eins"), std::string(" KEY "), "", 100, f), "v a l");
+    EXPECT_EQ(readProfileString(std::string("Eins"), std::string("neu"), "-", 100, f), "-");
+    EXPECT_EQ(readProfileString(std::string("Eins"), std::string(""), "-", 100, f), "leer");
+    EXPECT_EQ(readProfileString(std::string("Eins"), std::string(";a"), "-", 100, f), "-");
+    EXPECT_EQ(readProfileString(std::string("Letzte"), std::string("k"), "", 100, f), "ende\r");
+    EXPECT_EQ(readProfileSection("EINS", 1000, f), std::string("Key=v a l\0[ohne Ende\0=leer\0x=1\0", 31));
+    EXPECT_EQ(readProfileSection("Letzte", 1000, f), std::string("k=ende\r\0", 8));
+}
+
 TEST(ProfileReader, LetterCaseOfAnsiNames) {
     TempDir dir;
     std::string f = dir.file("p.ini");
