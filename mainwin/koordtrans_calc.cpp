@@ -276,9 +276,9 @@ void DTAKOORDTRANS::BERECHNEN() {
         // the run has ended or was cancelled.
         KOORDTRANSRUNHOST host(*this);
         if (fileSettings_._LSHAPEQUELL && fileSettings_._LSHAPEZIEL && shapeRun())
-            shapeRun()(host, buildRunSettings(*this), TRANSAUFTRAG());
+            shapeRun()(host, describeRun(*this));
         else if (FILEENGINE* engine = fileEngine())
-            engine->BERECHNENDATEI(host, buildRunSettings(*this), TRANSAUFTRAG());
+            engine->BERECHNENDATEI(host, describeRun(*this));
         // A press still held began during the run (the run took the input
         // that waited as its own before it ended): its release clicks
         // nothing, so it never starts a second run.

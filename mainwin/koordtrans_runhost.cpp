@@ -50,10 +50,9 @@ int KOORDTRANSRUNHOST::askQuestion(const std::string& question) {
     return platform::messageBox(&w_, gcProductTitle, question, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
 }
 
-void KOORDTRANSRUNHOST::switchTargetToWgs84(RUNSETTINGS& settings, TRANSREQUEST& request) {
+RUNDESCRIPTION KOORDTRANSRUNHOST::switchTargetToWgs84(const RUNDESCRIPTION& run) {
     w_.SYSTEMEINSTELLUNG(kWgs84Geographic, 2, true);
-    takeRunSystems(w_, settings);
-    request = w_.TRANSAUFTRAG();
+    return describeRun(w_, run.settings());
 }
 
 PROTOCOLSIDE KOORDTRANSRUNHOST::protocolSide(bool source) const {

@@ -18,6 +18,7 @@
 #include "geodesy/transrequest.h"
 #include "mainwin/koordtrans_runhost.h"
 #include "mainwin/runsettings_build.h"
+#include "shell/rundescription.h"
 #include "platform/runtime.h"
 #include "platform/sound.h"
 #include "shell/config.h"
@@ -41,6 +42,22 @@ inline RUNSETTINGS textSettings() {
     s.systemSource = s.systemTarget = 6;
     s.referenceSource = s.referenceTarget = 10;
     return s;
+}
+
+// The description of a run of these settings with this request. A request
+// that names no systems takes the settings' systems, and the 3D switch of
+// the settings: the description takes both from the request.
+inline RUNDESCRIPTION describe(const RUNSETTINGS& s, TRANSREQUEST r = TRANSREQUEST()) {
+    if (r.source.system == 0 && r.source.reference == 0) {
+        r.source.system = s.systemSource;
+        r.source.reference = s.referenceSource;
+    }
+    if (r.target.system == 0 && r.target.reference == 0) {
+        r.target.system = s.systemTarget;
+        r.target.reference = s.referenceTarget;
+    }
+    r.threeD = s.threeD;
+    return RUNDESCRIPTION(s, s, r);
 }
 
 // A run without a window, for a reader on its own: the settings as given,
@@ -157,7 +174,7 @@ protected:
     // command does once the user agreed (expects _NLAUFSTATUS 1).
     void runEngine(DTAKOORDTRANS& w) {
         KOORDTRANSRUNHOST host(w);
-        engine->BERECHNENDATEI(host, buildRunSettings(w), w.TRANSAUFTRAG());
+        engine->BERECHNENDATEI(host, describeRun(w));
     }
 
     std::string protocol() const { return readFileBytes(protoDir + "protocol.log"); }

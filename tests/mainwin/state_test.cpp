@@ -68,7 +68,6 @@ TEST_F(MainWindowTest, ConstructionSetsTheStartState) {
     EXPECT_FALSE(ntv2Of(w)._LZUORDAUTONTV2);
     EXPECT_TRUE(fileSettingsOf(w)._CDATEINAMEQ.empty() && fileSettingsOf(w)._CDATEINAMEZ.empty());
     EXPECT_EQ(runStateOf(w)._NLAUFSTATUS, 0);
-    EXPECT_EQ(runStateOf(w)._NHANDLEQ, 0);
     EXPECT_FALSE(gl3DMode);
     EXPECT_TRUE(controlsOf(w).oCCRADIO2D->PRESSED());
     EXPECT_FALSE(controlsOf(w).oCCRADIO3D->PRESSED());
