@@ -42,8 +42,7 @@ void KOORDTRANSRUNHOST::showValues(const TRANSPOINT& source, const TRANSPOINT& t
 }
 
 bool KOORDTRANSRUNHOST::targetIsWgs84Geographic() const {
-    return koordvalues::wordOfValue(w_.COMKOORDZ()) == kGeographic &&
-           koordvalues::wordOfValue(w_.COMBEZZ()) == kWgs84;
+    return w_.chosenZ.system == kGeographic && w_.chosenZ.reference == kWgs84;
 }
 
 int KOORDTRANSRUNHOST::askQuestion(const std::string& question) {
@@ -68,7 +67,7 @@ PROTOCOLSIDE KOORDTRANSRUNHOST::protocolSide(bool source) const {
             if (koordvalues::wordOfValue(zone->GETITEMVALUE(row)) == kNoZones)
                 side.noZones = true;
     side.numeric = (source ? w_._NKOORDTYPQ : w_._NKOORDTYPZ) == 0;
-    side.systemNumber = koordvalues::wordOfValue(source ? w_.COMKOORDQ() : w_.COMKOORDZ());
+    side.systemNumber = source ? w_.chosenQ.system : w_.chosenZ.system;
     side.decimals = source ? w_._NNKSMAXQ : w_._NNKSMAXZ;
     return side;
 }
