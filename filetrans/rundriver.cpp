@@ -21,13 +21,17 @@ namespace {
 // The run as its reader and writer see it.
 class RUN : public RUNCONTEXT {
 public:
-    RUN(RUNFRAME& frame, const RUNSETTINGS& settings) : settings_(settings), frame_(frame) {
+    RUN(RUNFRAME& frame, const RUNDESCRIPTION& description) : description_(description), frame_(frame) {
         texts = frame.state().texts;
     }
 
-    const RUNSETTINGS& settings() const override { return settings_; }
-    RUNSETTINGS& settingsToChange() { return settings_; }
-    const TRANSREQUEST& request() const override { return request_; }
+    const RUNDESCRIPTION& description() const { return description_; }
+    // The run described anew (after the target system was switched). The
+    // settings and the request stay where they were, so what a reader or a
+    // writer took of them reads the new description.
+    void describe(const RUNDESCRIPTION& description) { description_ = description; }
+    const RUNSETTINGS& settings() const override { return description_.settings(); }
+    const TRANSREQUEST& request() const override { return description_.request(); }
     std::string text(int n) const override { return frame_.text(n); }
     void refuse(const std::string& file, const std::string& message) override {
         lastNotice = file.empty() ? message : file + ": " + message;
@@ -38,14 +42,14 @@ public:
             holdLines->push_back(line);
             return;
         }
-        if (writer && writer->takesErrorLines() && settings_._LTEXTZIEL && settings_._LSCHREIBEFEHLER &&
+        if (writer && writer->takesErrorLines() && settings()._LTEXTZIEL && settings()._LSCHREIBEFEHLER &&
             target().isOpen())
             if (!target().WRITE(line + "\r\n"))
                 writeFailed = true;
         frame_.protocolLine(line);
     }
     LESESTATUS FILTERZEILE(const std::string& line, int64_t nLine) override {
-        return ::FILTERZEILE(settings_, texts, line, nLine);
+        return ::FILTERZEILE(settings(), texts, line, nLine);
     }
     void protocolLine(const std::string& line) override { frame_.protocolLine(line); }
     bool cancelRequested() const override { return frame_.cancelRequested(); }
@@ -56,7 +60,6 @@ public:
         frame_.showCoordinates(source, target);
     }
 
-    TRANSREQUEST request_;
     COORDWRITER* writer = nullptr;
     // While records are read ahead, the reader's protocol lines wait here.
     std::vector<std::string>* holdLines = nullptr;
@@ -64,7 +67,7 @@ public:
     bool writeFailed = false;
 
 private:
-    RUNSETTINGS settings_;
+    RUNDESCRIPTION description_;
     RUNFRAME& frame_;
 };
 
@@ -121,11 +124,10 @@ bool pumpDue() {
 // One run of the engine, its steps in the order of the road in rundriver.h.
 class FILERUN {
 public:
-    FILERUN(RUNHOST& host, PROTOKOLL& protocol, const RUNSETTINGS& settings, const TRANSREQUEST& request)
-        : frame_(host, &protocol), run_(frame_, settings), request_(request) {}
+    FILERUN(RUNHOST& host, PROTOKOLL& protocol, const RUNDESCRIPTION& description)
+        : frame_(host, &protocol), run_(frame_, description) {}
 
     void go() {
-        enterIntermediateMode();
         bool ok = notationFits();
         frame_.openProtocol();
         if (ok)
@@ -157,12 +159,6 @@ private:
     const RUNSETTINGS& s() const { return run_.settings(); }
     RUNSTATE& state() { return frame_.state(); }
 
-    // 1. Intermediate mode: a shapefile or generate file takes part.
-    void enterIntermediateMode() {
-        state()._LTEMPMODUS = s()._LSHAPEQUELL || s()._LSHAPEZIEL || s()._LGENERQUELL || s()._LGENERZIEL;
-        tempMode_ = state()._LTEMPMODUS;
-    }
-
     // 2. An alphanumeric notation on a shapefile or generate side refuses
     // the run.
     bool notationFits() {
@@ -174,8 +170,8 @@ private:
         return true;
     }
 
-    // 3. The reader and the writer of the table, the source, the target and
-    // the intermediate mode; false when one refused.
+    // 3. The reader and the writer of the table, the source and the target;
+    // false when one refused.
     bool openFiles() {
         reader_ = findReader(sourceKeyOf(s()));
         writer_ = findWriter(targetKeyOf(s()));
@@ -204,22 +200,13 @@ private:
             return false;
         if (!(targetOpen_ = writer_->OPEN(run_)))
             return false;
-        if (tempMode_)
-            intermediateOpen_ = openIntermediate();
         return true;
     }
 
-    // The object mode of a run through the intermediate records. The
-    // geometry formats keep those records in a file of their own per run
-    // (unique name, removed at the end), so no fixed file is opened here:
-    // two program instances must never share one.
-    bool openIntermediate() {
-        state()._LOBJEKTMODUS = (s()._LSHAPEQUELL || s()._LGENERQUELL) &&
-                                (s()._LSHAPEZIEL || s()._LGENERZIEL || s()._LKMLZIEL || s()._LGPXZIEL);
-        state()._NHANDLET = 0;
-        return true;
-    }
-    void closeIntermediate() { state()._NHANDLET = 0; }
+    // The intermediate records of a run through them: the geometry formats
+    // keep them in a file of their own per run (unique name, removed at the
+    // end), so no fixed file is opened here: two program instances must
+    // never share one.
 
     // 4. A refusal: the notice into the protocol, everything closed.
     void endRefused() {
@@ -228,8 +215,6 @@ private:
             reader_->CLOSE(run_);
         if (targetOpen_)
             writer_->DISCARD(run_);
-        if (intermediateOpen_ || tempMode_)
-            closeIntermediate();
     }
 
     // 7. A KML or GPX target outside geographic WGS84. A batch runs
@@ -245,7 +230,7 @@ private:
         else
             answer = frame_.host().askQuestion(frame_.text(runtexts::kAskWgs84Target));
         if (answer == platform::IDYES) {
-            frame_.host().switchTargetToWgs84(run_.settingsToChange(), request_);
+            run_.describe(frame_.host().switchTargetToWgs84(run_.description()));
         } else if (answer != platform::IDNO) {
             frame_.endError(frame_.text(runtexts::kCancelled), "SystemHand");
             frame_.protocolLine(frame_.text(runtexts::kCancelled));
@@ -316,10 +301,9 @@ private:
         return run_.writeFailed;
     }
 
-    // 9-10. The request, then record by record until the source ends, the
-    // user cancels or a write fails.
+    // 9-10. Record by record with the run's request until the source ends,
+    // the user cancels or a write fails.
     void transformAll() {
-        run_.request_ = request_;
         byLines_ = reader_->countsLines();
         label_ = frame_.text(byLines_ ? runtexts::kLine : runtexts::kPoint);
         // Records are read and transformed a block ahead on several cores
@@ -370,7 +354,7 @@ private:
                 setcalcextra(1);
             TRANSRESULT here;
             if (!done)
-                here = TRANSFORMIEREN(run_.request_, record);
+                here = TRANSFORMIEREN(run_.request(), record);
             const TRANSRESULT& r = done ? *done : here;
             if (extra && frame_.extraValuesOpen())
                 setcalcextra(0);
@@ -476,22 +460,17 @@ private:
     void end() {
         frame_.finish(good_ && !cancelled_ && errors_ == 0 ? "SystemAsterisk" : "");
         reader_->CLOSE(run_);
-        if (tempMode_)
-            closeIntermediate();
-        state()._LTEMPMODUS = false;
         state().texts = run_.texts;
         frame_.showEndNotices();
     }
 
     RUNFRAME frame_;
     RUN run_;
-    TRANSREQUEST request_;
     std::unique_ptr<COORDREADER> reader_;
     std::unique_ptr<COORDWRITER> writer_;
     SOURCEWATCH sourceWatch_;
     bool extraTookPart_ = false;  // the extra-values window was open at the start
-    bool tempMode_ = false;
-    bool sourceOpen_ = false, targetOpen_ = false, intermediateOpen_ = false;
+    bool sourceOpen_ = false, targetOpen_ = false;
     bool good_ = true;        // no failure that ends the run
     bool summary_ = true;     // the loop ran
     bool cancelled_ = false;  // the user stopped it
@@ -519,8 +498,8 @@ void FILEENGINEIMPL::SCHREIBEPROTOKOLLZEILE(RUNHOST& host, const std::string& li
     protocol_.CLOSE(host);
 }
 
-void FILEENGINEIMPL::BERECHNENDATEI(RUNHOST& host, const RUNSETTINGS& settings, const TRANSREQUEST& request) {
-    FILERUN(host, protocol_, settings, request).go();
+void FILEENGINEIMPL::BERECHNENDATEI(RUNHOST& host, const RUNDESCRIPTION& run) {
+    FILERUN(host, protocol_, run).go();
 }
 
 PROTOKOLL* engineProtocol() {

@@ -1,14 +1,15 @@
 // The file run (BERECHNENDATEI) and the file engine that the main window
-// calls through its hook (shell/runhost.h), with the run's settings, its
-// request and the window as its host.
+// calls through its hook (shell/runhost.h), with the run's description (its
+// settings and its request) and the window as its host.
 //
 // The road of one run, in this order:
-//   1. intermediate mode (a shapefile or generate file takes part);
+//   1. (the intermediate records of a run through a shapefile or generate
+//      file are the geometry formats' own: nothing to set up here);
 //   2. the notation check: an alphanumeric notation on a shapefile or
 //      generate side refuses the run (main-window text 46);
 //   3. the protocol is opened (its failure does not stop the run), the
 //      reader and the writer are taken from the dispatch table (formats.h)
-//      and open the source and the target, then the intermediate file; a
+//      and open the source and the target; a
 //      generate source, and a generate, KML or GPX target, must carry its
 //      name ending (texts 14, 56, 88);
 //   4. a refusal writes the notice to the protocol, closes what was opened
@@ -17,11 +18,11 @@
 //      interface locked;
 //   6. the protocol head;
 //   7. a KML or GPX target not in geographic WGS84 asks (text 71): Yes sets
-//      the target system, No keeps it, Cancel ends the run (text 6); a
+//      the target system and the run takes the description that the host
+//      built anew for it, No keeps it, Cancel ends the run (text 6); a
 //      batch asks nobody: it sets the target system and logs that (text 90);
 //   8. the reader prepares (geometry sources convert);
-//   9. the run takes the transformation request that the window built
-//      (again after the KML/GPX question switched the target system);
+//   9. the run transforms with the request of its description;
 //  10. per record: messages are pumped, a cancel request (the calculate
 //      button, the run state's _NLAUFSTATUS 2) ends the loop, the reader
 //      answers a LESESTATUS, the record is transformed (TRANSFORMIEREN) and
@@ -47,7 +48,7 @@
 
 class FILEENGINEIMPL : public FILEENGINE {
 public:
-    void BERECHNENDATEI(RUNHOST& host, const RUNSETTINGS& settings, const TRANSREQUEST& request) override;
+    void BERECHNENDATEI(RUNHOST& host, const RUNDESCRIPTION& run) override;
     void SCHREIBEPROTOKOLLWERT(RUNHOST& host, const TRANSPOINT& oSource, const TRANSPOINT& oTarget) override;
     void SCHREIBEPROTOKOLLZEILE(RUNHOST& host, const std::string& cLine) override;
     PROTOKOLL& protocol() { return protocol_; }

@@ -337,7 +337,9 @@ PointTransform transformOf(const TRANSREQUEST& request) {
 
 }  // namespace
 
-void BERECHNENSHAPE(RUNHOST& host, const RUNSETTINGS& settings, const TRANSREQUEST& request) {
+void BERECHNENSHAPE(RUNHOST& host, const RUNDESCRIPTION& run) {
+    const RUNSETTINGS& settings = run.settings();
+    const TRANSREQUEST& request = run.request();
     RUNFRAME frame(host, engineProtocol());
     std::string notice;
     bool ok = notationsFit(frame, settings, notice);

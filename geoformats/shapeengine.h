@@ -109,6 +109,6 @@ void registerShapeFormats();
 // BERECHNENSHAPE: transforms the settings' source shapefile into their
 // target shapefile in one pass (shapeformats.h, transformShapefile), in the
 // frame of a file run (filetrans/runframe.h) around it.
-void BERECHNENSHAPE(RUNHOST& host, const RUNSETTINGS& settings, const TRANSREQUEST& request);
+void BERECHNENSHAPE(RUNHOST& host, const RUNDESCRIPTION& run);
 
 }  // namespace geoformats

@@ -44,8 +44,6 @@ bool sameBrush(const BRUSH& a, const BRUSH& b) {
     return a.color() == b.color();
 }
 
-using koordvalues::wordOfValue;
-
 bool isStaticControl(const CONTROL* c) {
     return dynamic_cast<const FIXEDTEXT*>(c) != nullptr || dynamic_cast<const GROUPBOX*>(c) != nullptr;
 }
@@ -121,6 +119,7 @@ DTAKOORDTRANS::DTAKOORDTRANS(WINDOW* oOwner) : DTAKOORDTRANS_VO(oOwner) {
     DATENEINHEIT();
     fillList(oDCCOMKONTQ, _AKONTINENTE);
     fillList(oDCCOMKONTZ, _AKONTINENTE);
+    takeChoices();
 
     // The stored set-up: selections, decimals, file mode and settings,
     // constants, NTv2 and the user definitions (handed to the library).
@@ -361,8 +360,8 @@ void DTAKOORDTRANS::CONTROLZUGRIFF(bool lEnable, WINDOW* oExclude) {
             int32_t zones = 0;
             return !getcoordstrstatus(system, &zones) || zones == 0;
         };
-        const uint16_t sourceSystem = wordOfValue(COMKOORDQ());
-        const uint16_t targetSystem = wordOfValue(COMKOORDZ());
+        const uint16_t sourceSystem = chosenQ.system;
+        const uint16_t targetSystem = chosenZ.system;
         if (referenceFixed(sourceSystem))
             keepDisabled.push_back(oDCCOMBEZQ);
         if (referenceFixed(targetSystem))

@@ -224,9 +224,9 @@ public:
     void BERECHNENWERTGPS(double nX, double nY, double nH, std::string& cX, std::string& cY, std::string& cH);
     // The transformation request of the current selection, 2D/3D switch,
     // notations, constants and multipliers (geodesy/transrequest.h). Built
-    // from the controls each time it is asked for, so it always matches
-    // what the window shows; a file run asks once, before its first record.
-    TRANSREQUEST TRANSAUFTRAG() const;
+    // when one of them changes (takeChoices), so it always matches what the
+    // window shows; a file run takes it once, when it starts.
+    const TRANSREQUEST& TRANSAUFTRAG() const { return request_; }
     // Reads the typed source coordinate: the notation text, or X and Y as
     // numbers, and in 3D the height. A field that holds no number is an
     // error notice that names the field and its text; the target fields are
@@ -492,6 +492,18 @@ private:
     friend selection::Side selection::sourceSide(DTAKOORDTRANS& w);
     friend selection::Side selection::targetSide(DTAKOORDTRANS& w);
 
+    // The lists are where the user and the selection chain choose; the
+    // selection part holds what they chose. Every change of a list's choice
+    // (a pick of the user, a value assigned to a list or zone-number box,
+    // a list refilled) is taken into the part at once, and the request is
+    // built anew from the part, the constants and the 2D/3D switch, which
+    // build it anew too when they change. Nothing reads a list's choice for
+    // a calculation.
+    void takeChoices();
+    void selectionAssigned() override { takeChoices(); }
+    // Builds the request from the part, the constants and the 2D/3D switch.
+    void buildRequest();
+
     // Loads and applies a "*.kna" file; FALSE (why: the file and why, as
     // the notice shown) when it could not be read or is no such file.
     bool loadConfiguration(const std::string& file, std::string& why);
@@ -522,6 +534,8 @@ private:
 
     // The owned parts (the selection is the private base SYSTEMSELECTION).
     BENUTZERSYSTEME userSystems_;
+    // The transformation request of the selection (takeChoices).
+    TRANSREQUEST request_;
     CONSTANTSMULTIPLIERS constants_;
     NTV2SETTINGS ntv2_;
     // The state of file runs (cancel request, tick, protocol state, the last

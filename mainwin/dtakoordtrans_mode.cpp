@@ -8,6 +8,7 @@ void DTAKOORDTRANS::PROSET3DMODUS(bool l3D, bool lRadio, bool lForce) {
     if (l3D == gl3DMode && !lForce)
         return;
     gl3DMode = l3D;
+    buildRequest();
     if (lRadio) {
         if (oCCRADIO2D)
             oCCRADIO2D->PRESSED(!l3D);
@@ -43,6 +44,8 @@ void DTAKOORDTRANS::PROSET3DMODUS(bool l3D, bool lRadio, bool lForce) {
 
 void DTAKOORDTRANS::BUTTONCLICK(CONTROLEVENT& oEvent) {
     DTAKOORDTRANS_VO::BUTTONCLICK(oEvent);
+    // A zone-number box ticked or cleared.
+    takeChoices();
     if (!oEvent.control)
         return;
     // The clicked radio button or check box shows its new state already.

@@ -425,49 +425,63 @@ USUAL DTAKOORDTRANS_VO::COMKONTQ() const {
     return listValue(oDCCOMKONTQ);
 }
 USUAL DTAKOORDTRANS_VO::COMKONTQ(const USUAL& uValue) {
-    return assignList(oDCCOMKONTQ, _VALUES.COMKONTQ, uValue);
+    const USUAL taken = assignList(oDCCOMKONTQ, _VALUES.COMKONTQ, uValue);
+    selectionAssigned();
+    return taken;
 }
 
 USUAL DTAKOORDTRANS_VO::COMLANDQ() const {
     return listValue(oDCCOMLANDQ);
 }
 USUAL DTAKOORDTRANS_VO::COMLANDQ(const USUAL& uValue) {
-    return assignList(oDCCOMLANDQ, _VALUES.COMLANDQ, uValue);
+    const USUAL taken = assignList(oDCCOMLANDQ, _VALUES.COMLANDQ, uValue);
+    selectionAssigned();
+    return taken;
 }
 
 USUAL DTAKOORDTRANS_VO::COMKOORDQ() const {
     return listValue(oDCCOMKOORDQ);
 }
 USUAL DTAKOORDTRANS_VO::COMKOORDQ(const USUAL& uValue) {
-    return assignList(oDCCOMKOORDQ, _VALUES.COMKOORDQ, uValue);
+    const USUAL taken = assignList(oDCCOMKOORDQ, _VALUES.COMKOORDQ, uValue);
+    selectionAssigned();
+    return taken;
 }
 
 USUAL DTAKOORDTRANS_VO::COMBEZQ() const {
     return listValue(oDCCOMBEZQ);
 }
 USUAL DTAKOORDTRANS_VO::COMBEZQ(const USUAL& uValue) {
-    return assignList(oDCCOMBEZQ, _VALUES.COMBEZQ, uValue);
+    const USUAL taken = assignList(oDCCOMBEZQ, _VALUES.COMBEZQ, uValue);
+    selectionAssigned();
+    return taken;
 }
 
 USUAL DTAKOORDTRANS_VO::COMEINHQ() const {
     return listValue(oDCCOMEINHQ);
 }
 USUAL DTAKOORDTRANS_VO::COMEINHQ(const USUAL& uValue) {
-    return assignList(oDCCOMEINHQ, _VALUES.COMEINHQ, uValue);
+    const USUAL taken = assignList(oDCCOMEINHQ, _VALUES.COMEINHQ, uValue);
+    selectionAssigned();
+    return taken;
 }
 
 USUAL DTAKOORDTRANS_VO::COMSTRQ() const {
     return listValue(oDCCOMSTRQ);
 }
 USUAL DTAKOORDTRANS_VO::COMSTRQ(const USUAL& uValue) {
-    return assignList(oDCCOMSTRQ, _VALUES.COMSTRQ, uValue);
+    const USUAL taken = assignList(oDCCOMSTRQ, _VALUES.COMSTRQ, uValue);
+    selectionAssigned();
+    return taken;
 }
 
 USUAL DTAKOORDTRANS_VO::OHNESTRQ() const {
     return checkValue(oDCOHNESTRQ);
 }
 USUAL DTAKOORDTRANS_VO::OHNESTRQ(const USUAL& uValue) {
-    return assignCheck(oDCOHNESTRQ, _VALUES.OHNESTRQ, uValue);
+    const USUAL taken = assignCheck(oDCOHNESTRQ, _VALUES.OHNESTRQ, uValue);
+    selectionAssigned();
+    return taken;
 }
 
 USUAL DTAKOORDTRANS_VO::KOORDZX() const {
@@ -509,49 +523,63 @@ USUAL DTAKOORDTRANS_VO::COMKONTZ() const {
     return listValue(oDCCOMKONTZ);
 }
 USUAL DTAKOORDTRANS_VO::COMKONTZ(const USUAL& uValue) {
-    return assignList(oDCCOMKONTZ, _VALUES.COMKONTZ, uValue);
+    const USUAL taken = assignList(oDCCOMKONTZ, _VALUES.COMKONTZ, uValue);
+    selectionAssigned();
+    return taken;
 }
 
 USUAL DTAKOORDTRANS_VO::COMLANDZ() const {
     return listValue(oDCCOMLANDZ);
 }
 USUAL DTAKOORDTRANS_VO::COMLANDZ(const USUAL& uValue) {
-    return assignList(oDCCOMLANDZ, _VALUES.COMLANDZ, uValue);
+    const USUAL taken = assignList(oDCCOMLANDZ, _VALUES.COMLANDZ, uValue);
+    selectionAssigned();
+    return taken;
 }
 
 USUAL DTAKOORDTRANS_VO::COMKOORDZ() const {
     return listValue(oDCCOMKOORDZ);
 }
 USUAL DTAKOORDTRANS_VO::COMKOORDZ(const USUAL& uValue) {
-    return assignList(oDCCOMKOORDZ, _VALUES.COMKOORDZ, uValue);
+    const USUAL taken = assignList(oDCCOMKOORDZ, _VALUES.COMKOORDZ, uValue);
+    selectionAssigned();
+    return taken;
 }
 
 USUAL DTAKOORDTRANS_VO::COMBEZZ() const {
     return listValue(oDCCOMBEZZ);
 }
 USUAL DTAKOORDTRANS_VO::COMBEZZ(const USUAL& uValue) {
-    return assignList(oDCCOMBEZZ, _VALUES.COMBEZZ, uValue);
+    const USUAL taken = assignList(oDCCOMBEZZ, _VALUES.COMBEZZ, uValue);
+    selectionAssigned();
+    return taken;
 }
 
 USUAL DTAKOORDTRANS_VO::COMEINHZ() const {
     return listValue(oDCCOMEINHZ);
 }
 USUAL DTAKOORDTRANS_VO::COMEINHZ(const USUAL& uValue) {
-    return assignList(oDCCOMEINHZ, _VALUES.COMEINHZ, uValue);
+    const USUAL taken = assignList(oDCCOMEINHZ, _VALUES.COMEINHZ, uValue);
+    selectionAssigned();
+    return taken;
 }
 
 USUAL DTAKOORDTRANS_VO::COMSTRZ() const {
     return listValue(oDCCOMSTRZ);
 }
 USUAL DTAKOORDTRANS_VO::COMSTRZ(const USUAL& uValue) {
-    return assignList(oDCCOMSTRZ, _VALUES.COMSTRZ, uValue);
+    const USUAL taken = assignList(oDCCOMSTRZ, _VALUES.COMSTRZ, uValue);
+    selectionAssigned();
+    return taken;
 }
 
 USUAL DTAKOORDTRANS_VO::OHNESTRZ() const {
     return checkValue(oDCOHNESTRZ);
 }
 USUAL DTAKOORDTRANS_VO::OHNESTRZ(const USUAL& uValue) {
-    return assignCheck(oDCOHNESTRZ, _VALUES.OHNESTRZ, uValue);
+    const USUAL taken = assignCheck(oDCOHNESTRZ, _VALUES.OHNESTRZ, uValue);
+    selectionAssigned();
+    return taken;
 }
 
 USUAL DTAKOORDTRANS_VO::AUTOBEZSYSTEM() const {

@@ -16,7 +16,9 @@
 // list's selected row, NIL without one, a check box's state); assigning
 // writes the value into the control (an edit shows it as text, a list
 // selects the row with that value or none, a check box is ticked for a
-// logical TRUE), keeps it in the value member of that name and answers it.
+// logical TRUE), keeps it in the value member of that name and answers it;
+// assigning to a selection list or zone-number box tells the subclass
+// (selectionAssigned).
 #pragma once
 
 #include <string>
@@ -218,6 +220,10 @@ public:
 
 protected:
     DataControlValues _VALUES;
+
+    // Called after a value was assigned to one of the selection lists or
+    // zone-number boxes (COMKONTQ ... OHNESTRZ) through its property.
+    virtual void selectionAssigned() {}
 
 private:
     friend struct MainControlsAccess;  // the tests' reach to the controls

@@ -85,12 +85,13 @@ std::string heightText(WORD wish, WORD decimals, double nH) {
 
 // Writes a coordinate into the fields of a side, the height only in 3D.
 void writeSide(DTAKOORDTRANS& w, bool source, double nX, double nY, const std::string& cText, double nH) {
-    const WORD wish = source ? w.systemSelection()._NNKSSOLLQ : w.systemSelection()._NNKSSOLLZ;
-    const WORD fit = source ? w.systemSelection()._NNKSMAXQ : w.systemSelection()._NNKSMAXZ;
-    const WORD heightFit = source ? w.systemSelection()._NNKSMAXQH : w.systemSelection()._NNKSMAXZH;
+    const SYSTEMSELECTION& chosen = w.systemSelection();
+    const WORD wish = source ? chosen._NNKSSOLLQ : chosen._NNKSSOLLZ;
+    const WORD fit = source ? chosen._NNKSMAXQ : chosen._NNKSMAXZ;
+    const WORD heightFit = source ? chosen._NNKSMAXQH : chosen._NNKSMAXZH;
     std::string xText, yText;
-    sideTexts(source ? w.systemSelection()._NKOORDTYPQ : w.systemSelection()._NKOORDTYPZ, wordOfValue(source ? w.COMKOORDQ() : w.COMKOORDZ()), wish,
-              decimalsFor(wish, fit), nX, nY, cText, xText, yText);
+    sideTexts(source ? chosen._NKOORDTYPQ : chosen._NKOORDTYPZ, source ? chosen.chosenQ.system : chosen.chosenZ.system,
+              wish, decimalsFor(wish, fit), nX, nY, cText, xText, yText);
     if (source) {
         w.KOORDQX(USUAL(xText));
         w.KOORDQY(USUAL(yText));
@@ -155,17 +156,16 @@ bool DTAKOORDTRANS::NOTATIONWECHSEL(double& nX, double& nY, WORD nSystemFrom, WO
 
 namespace {
 
-// One side of the request from the side's lists, check box, notation and
+// One side of the request from the side's choice, zones, notation and
 // options; the option texts are read as decimal numbers with a point.
-TRANSSIDE sideOf(const USUAL& sys, const USUAL& ref, const USUAL& unit, const USUAL& zone, const USUAL& noZone,
-                 bool zoned, WORD notation, bool multiply, const std::string& xMult, const std::string& yMult,
-                 bool add, const std::string& xConst, const std::string& yConst) {
+TRANSSIDE sideOf(const SIDECHOICE& chosen, bool zoned, WORD notation, bool multiply, const std::string& xMult,
+                 const std::string& yMult, bool add, const std::string& xConst, const std::string& yConst) {
     TRANSSIDE s;
-    s.system = wordOfValue(sys);
-    s.reference = wordOfValue(ref);
-    s.unit = wordOfValue(unit);
-    s.zone = wordOfValue(zone);
-    s.noZoneNumber = isChecked(noZone);
+    s.system = chosen.system;
+    s.reference = chosen.reference;
+    s.unit = chosen.unit;
+    s.zone = chosen.zone;
+    s.noZoneNumber = chosen.noZoneNumber;
     s.zoned = zoned;
     s.alphanumeric = notation != 0;
     s.multiply = multiply;
@@ -175,6 +175,19 @@ TRANSSIDE sideOf(const USUAL& sys, const USUAL& ref, const USUAL& unit, const US
     s.xConstant = add ? readNumber(xConst) : 0.0;
     s.yConstant = add ? readNumber(yConst) : 0.0;
     return s;
+}
+
+// What a side's lists and zone-number box have chosen.
+SIDECHOICE choiceOf(const DTAKOORDTRANS_VO& w, bool source) {
+    SIDECHOICE c;
+    c.continent = wordOfValue(source ? w.COMKONTQ() : w.COMKONTZ());
+    c.country = wordOfValue(source ? w.COMLANDQ() : w.COMLANDZ());
+    c.system = wordOfValue(source ? w.COMKOORDQ() : w.COMKOORDZ());
+    c.reference = wordOfValue(source ? w.COMBEZQ() : w.COMBEZZ());
+    c.unit = wordOfValue(source ? w.COMEINHQ() : w.COMEINHZ());
+    c.zone = wordOfValue(source ? w.COMSTRQ() : w.COMSTRZ());
+    c.noZoneNumber = isChecked(source ? w.OHNESTRQ() : w.OHNESTRZ());
+    return c;
 }
 
 // The caption of an axis label without a closing colon, for messages.
@@ -187,16 +200,20 @@ std::string labelText(const FIXEDTEXT* label, const char* fallback) {
 
 }  // namespace
 
-TRANSREQUEST DTAKOORDTRANS::TRANSAUFTRAG() const {
+void DTAKOORDTRANS::takeChoices() {
+    chosenQ = choiceOf(*this, true);
+    chosenZ = choiceOf(*this, false);
+    buildRequest();
+}
+
+void DTAKOORDTRANS::buildRequest() {
     TRANSREQUEST r;
-    r.source = sideOf(COMKOORDQ(), COMBEZQ(), COMEINHQ(), COMSTRQ(), OHNESTRQ(), _LSTREIFENQUELL, _NKOORDTYPQ,
-                      constants_._LMULTIQUELL, constants_._CXMULTIQ, constants_._CYMULTIQ,
-                      constants_._LKONSTQUELL, constants_._CXKONSTQ, constants_._CYKONSTQ);
-    r.target = sideOf(COMKOORDZ(), COMBEZZ(), COMEINHZ(), COMSTRZ(), OHNESTRZ(), _LSTREIFENZIEL, _NKOORDTYPZ,
-                      constants_._LMULTIZIEL, constants_._CXMULTIZ, constants_._CYMULTIZ,
-                      constants_._LKONSTZIEL, constants_._CXKONSTZ, constants_._CYKONSTZ);
+    r.source = sideOf(chosenQ, _LSTREIFENQUELL, _NKOORDTYPQ, constants_._LMULTIQUELL, constants_._CXMULTIQ,
+                      constants_._CYMULTIQ, constants_._LKONSTQUELL, constants_._CXKONSTQ, constants_._CYKONSTQ);
+    r.target = sideOf(chosenZ, _LSTREIFENZIEL, _NKOORDTYPZ, constants_._LMULTIZIEL, constants_._CXMULTIZ,
+                      constants_._CYMULTIZ, constants_._LKONSTZIEL, constants_._CXKONSTZ, constants_._CYKONSTZ);
     r.threeD = gl3DMode;
-    return r;
+    request_ = r;
 }
 
 bool DTAKOORDTRANS::LESEQUELLFELDER(TRANSPOINT& oPoint) {
@@ -276,9 +293,9 @@ void DTAKOORDTRANS::BERECHNEN() {
         // the run has ended or was cancelled.
         KOORDTRANSRUNHOST host(*this);
         if (fileSettings_._LSHAPEQUELL && fileSettings_._LSHAPEZIEL && shapeRun())
-            shapeRun()(host, buildRunSettings(*this), TRANSAUFTRAG());
+            shapeRun()(host, describeRun(*this));
         else if (FILEENGINE* engine = fileEngine())
-            engine->BERECHNENDATEI(host, buildRunSettings(*this), TRANSAUFTRAG());
+            engine->BERECHNENDATEI(host, describeRun(*this));
         // A press still held began during the run (the run took the input
         // that waited as its own before it ended): its release clicks
         // nothing, so it never starts a second run.
@@ -347,7 +364,7 @@ void DTAKOORDTRANS::BERECHNENWERTGPS(double nX, double nY, double nH, std::strin
         // Sexagesimal targets carry a rounded-up 60 into the next part, as
         // the target fields do.
         double x = r.target.x, y = r.target.y;
-        const WORD system = wordOfValue(COMKOORDZ());
+        const WORD system = chosenZ.system;
         if (system == 1) {
             x = GRADROUNDG(x, 5);
             y = GRADROUNDG(y, 5);

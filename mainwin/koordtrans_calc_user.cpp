@@ -19,7 +19,6 @@ namespace {
 
 using WORD = DTAKOORDTRANS::WORD;
 
-using koordvalues::wordOfValue;
 using koordvalues::refreshParameterWindow;
 
 // Texts of the main window for a rejected definition.
@@ -69,9 +68,9 @@ bool handOverUserSystem(DTAKOORDTRANS& w, bool first) {
         return false;
     }
     const WORD number = first ? 1000 : 1100;
-    if (wordOfValue(w.COMKOORDQ()) == number)
+    if (w.systemSelection().chosenQ.system == number)
         w.STREIFENQUELL();
-    if (wordOfValue(w.COMKOORDZ()) == number)
+    if (w.systemSelection().chosenZ.system == number)
         w.STREIFENZIEL();
     return true;
 }

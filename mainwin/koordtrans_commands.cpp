@@ -237,6 +237,7 @@ void DTAKOORDTRANS::takeNtv2Settings(const NTV2SETTINGS& oSettings) {
 
 void DTAKOORDTRANS::takeConstants(const CONSTANTSMULTIPLIERS& oConstants) {
     constants_ = oConstants;
+    buildRequest();
 }
 
 bool DTAKOORDTRANS::ISREFFIXED(WORD nSystem) const {
@@ -287,6 +288,7 @@ void DTAKOORDTRANS::BUTSTANDARD() {
     k._LMULTIQUELL = false;
     k._LKONSTZIEL = false;
     k._LMULTIZIEL = false;
+    buildRequest();
     if (auto* constants = dynamic_cast<UebernehmenOffer*>(registered("SUMMULT")))
         constants->UEBERNEHMEN();
 }

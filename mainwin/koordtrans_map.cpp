@@ -201,7 +201,7 @@ bool DTAKOORDTRANS::BERECHNENMAPSERVICE(double& nLongitude, double& nLatitude) {
             // when that cannot be read it counts as not neutral, so the
             // system's standard reference is taken.
             std::optional<WORD> paired;
-            const WORD country = wordOfValue(COMLANDQ());
+            const WORD country = chosenQ.country;
             const int position = oDCCOMKOORDQ->CURRENTITEMNO();
             if (_AKOORDSYSTEMEQ && country >= 1 && country <= _AKOORDSYSTEMEQ->size() && position >= 1) {
                 const USUAL& row = (*_AKOORDSYSTEMEQ)[country - 1];

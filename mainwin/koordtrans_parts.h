@@ -85,12 +85,38 @@ struct NTV2SETTINGS {
     std::string _CVERZNAMENTV2;
 };
 
-// What the selection chain has made of each side's chosen systems (Q the
-// source, Z the target). Only the main window's selection code writes it, as
-// the lists change; everything else reads it. Its base holds the notation
-// kinds and the decimals that fit, which a run takes whole.
+// What one side has chosen in its selection lists, as numbers: continent,
+// country (its row in the continent), coordinate system, reference system,
+// unit and zone (0 automatic, 1000 a system without zones), each 0 while its
+// list has no choice, and whether the easting carries no zone number.
+struct SIDECHOICE {
+    using WORD = uint16_t;
+    WORD continent = 0;
+    WORD country = 0;
+    WORD system = 0;
+    WORD reference = 0;
+    WORD unit = 0;
+    WORD zone = 0;
+    bool noZoneNumber = false;
+
+    bool operator==(const SIDECHOICE& o) const {
+        return continent == o.continent && country == o.country && system == o.system &&
+               reference == o.reference && unit == o.unit && zone == o.zone && noZoneNumber == o.noZoneNumber;
+    }
+    bool operator!=(const SIDECHOICE& o) const { return !(*this == o); }
+};
+
+// The selection of both sides (Q the source, Z the target): what each side
+// has chosen and what the selection chain has made of it. Only the main
+// window's selection code writes it, as the lists change; everything else
+// reads it, and the window builds its transformation request from it when
+// it changes. Its base holds the notation kinds and the decimals that fit,
+// which a run takes whole.
 struct SYSTEMSELECTION : SIDENOTATION {
     using WORD = uint16_t;
+    // The chosen numbers of each side.
+    SIDECHOICE chosenQ;
+    SIDECHOICE chosenZ;
     // The side's copies of the chosen country's rows of coordinate-system
     // pairs and of reference systems (the catalogue's rows, cloned).
     ARRAY _AKOORDSYSTEMEQ;

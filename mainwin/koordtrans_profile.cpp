@@ -687,6 +687,7 @@ void DTAKOORDTRANS::PROFILARRAY2PRG(const PROFILLISTE& aProfil) {
         if (y.empty())
             y = p.fallback;
     }
+    buildRequest();
 
     // Description.
     if (const std::string* v = filled("ParaKomKoTr"))

@@ -43,18 +43,16 @@ void KOORDTRANSRUNHOST::showValues(const TRANSPOINT& source, const TRANSPOINT& t
 }
 
 bool KOORDTRANSRUNHOST::targetIsWgs84Geographic() const {
-    return koordvalues::wordOfValue(w_.COMKOORDZ()) == kGeographic &&
-           koordvalues::wordOfValue(w_.COMBEZZ()) == kWgs84;
+    return w_.chosenZ.system == kGeographic && w_.chosenZ.reference == kWgs84;
 }
 
 int KOORDTRANSRUNHOST::askQuestion(const std::string& question) {
     return platform::messageBox(&w_, gcProductTitle, question, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
 }
 
-void KOORDTRANSRUNHOST::switchTargetToWgs84(RUNSETTINGS& settings, TRANSREQUEST& request) {
+RUNDESCRIPTION KOORDTRANSRUNHOST::switchTargetToWgs84(const RUNDESCRIPTION& run) {
     w_.SYSTEMEINSTELLUNG(kWgs84Geographic, 2, true);
-    takeRunSystems(w_, settings);
-    request = w_.TRANSAUFTRAG();
+    return describeRun(w_, run.settings());
 }
 
 PROTOCOLSIDE KOORDTRANSRUNHOST::protocolSide(bool source) const {
@@ -70,7 +68,7 @@ PROTOCOLSIDE KOORDTRANSRUNHOST::protocolSide(bool source) const {
             if (koordvalues::wordOfValue(zone->GETITEMVALUE(row)) == kNoZones)
                 side.noZones = true;
     side.numeric = (source ? w_._NKOORDTYPQ : w_._NKOORDTYPZ) == 0;
-    side.systemNumber = koordvalues::wordOfValue(source ? w_.COMKOORDQ() : w_.COMKOORDZ());
+    side.systemNumber = source ? w_.chosenQ.system : w_.chosenZ.system;
     side.decimals = source ? w_._NNKSMAXQ : w_._NNKSMAXZ;
     return side;
 }

@@ -22,7 +22,7 @@ public:
     void showValues(const TRANSPOINT& source, const TRANSPOINT& target) override;
     bool targetIsWgs84Geographic() const override;
     int askQuestion(const std::string& question) override;
-    void switchTargetToWgs84(RUNSETTINGS& settings, TRANSREQUEST& request) override;
+    RUNDESCRIPTION switchTargetToWgs84(const RUNDESCRIPTION& run) override;
     PROTOCOLSIDE protocolSide(bool source) const override;
     bool extraValuesOpen() const override;
     void refreshExtraValues(bool recalculate) override;

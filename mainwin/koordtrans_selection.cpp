@@ -477,6 +477,7 @@ void DTAKOORDTRANS::LANDQUELL() {
     _AKOORDSYSTEME = makeArray();
     _ABEZUGSSYSTEMEQ = ACLONE2(_ABEZUGSSYSTEME);
     _ABEZUGSSYSTEME = makeArray();
+    takeChoices();
 }
 
 void DTAKOORDTRANS::LANDZIEL() {
@@ -487,6 +488,7 @@ void DTAKOORDTRANS::LANDZIEL() {
     _AKOORDSYSTEME = makeArray();
     _ABEZUGSSYSTEMEZ = ACLONE2(_ABEZUGSSYSTEME);
     _ABEZUGSSYSTEME = makeArray();
+    takeChoices();
 }
 
 std::string DTAKOORDTRANS::buildSystemSetting() const {

@@ -249,6 +249,8 @@ void DTAKOORDTRANS::LISTBOXSELECT(CONTROLEVENT& oControlEvent) {
     }
 
     DTAKOORDTRANS_VO::LISTBOXSELECT(oControlEvent);
+    // The user's pick.
+    takeChoices();
 
     const Side q = sourceSide(*this);
     const Side z = targetSide(*this);

@@ -242,30 +242,40 @@ void fillUnits(DTAKOORDTRANS& w, const Side& s, std::optional<WORD> nUnit) {
 
 }  // namespace
 
+// A refill leaves its lists with a choice or none, and the notation and the
+// zones are part of the request: the selection part takes them at once (the
+// unit lists choose through their property, which does so itself).
+
 void DTAKOORDTRANS::KOORDQUELL() {
     fillSystems(*this, sourceSide(*this));
+    takeChoices();
 }
 
 void DTAKOORDTRANS::KOORDZIEL() {
     fillSystems(*this, targetSide(*this));
+    takeChoices();
 }
 
 void DTAKOORDTRANS::TEXTQUELL() {
     updateNotation(oDCCOMKOORDQ, {_NKOORDTYPQ, _NNKSMAXQX, _NNKSMAXQY, _NNKSMAXQ, _NNKSMAXQH, _NNKSSOLLQ,
                                   oDCTEXT1, oDCTEXT2, oDCTEXT7, oDCTEXT5, oDCKOORDQY});
+    buildRequest();
 }
 
 void DTAKOORDTRANS::TEXTZIEL() {
     updateNotation(oDCCOMKOORDZ, {_NKOORDTYPZ, _NNKSMAXZX, _NNKSMAXZY, _NNKSMAXZ, _NNKSMAXZH, _NNKSSOLLZ,
                                   oDCTEXT3, oDCTEXT4, oDCTEXT13, oDCTEXT6, nullptr});
+    buildRequest();
 }
 
 void DTAKOORDTRANS::STREIFENQUELL() {
     fillZones(*this, sourceSide(*this));
+    takeChoices();
 }
 
 void DTAKOORDTRANS::STREIFENZIEL() {
     fillZones(*this, targetSide(*this));
+    takeChoices();
 }
 
 void DTAKOORDTRANS::STRNUMQUELL() {

@@ -33,6 +33,7 @@ struct Side {
     ARRAY& bezCopy;
     bool& hasZones;
 
+    // Chooses in a list (or ticks the box); the selection part follows.
     void set(Setter s, const USUAL& value) const { (w.*s)(value); }
 };
 

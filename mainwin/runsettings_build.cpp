@@ -1,21 +1,9 @@
 #include "mainwin/runsettings_build.h"
 
 #include "mainwin/dtakoordtrans.h"
-#include "mainwin/koordtrans_values.h"
-#include "shell/startup.h"
 
-RUNSETTINGS buildRunSettings(const DTAKOORDTRANS& w) {
-    RUNSETTINGS s;
-    static_cast<FILESETTINGS&>(s) = w.fileSettings();
-    static_cast<SIDENOTATION&>(s) = static_cast<const SIDENOTATION&>(w.systemSelection());
-    takeRunSystems(w, s);
-    s.threeD = gl3DMode;
-    return s;
-}
+RUNDESCRIPTION describeRun(const DTAKOORDTRANS& w) { return describeRun(w, w.fileSettings()); }
 
-void takeRunSystems(const DTAKOORDTRANS& w, RUNSETTINGS& s) {
-    s.systemSource = koordvalues::wordOfValue(w.COMKOORDQ());
-    s.systemTarget = koordvalues::wordOfValue(w.COMKOORDZ());
-    s.referenceSource = koordvalues::wordOfValue(w.COMBEZQ());
-    s.referenceTarget = koordvalues::wordOfValue(w.COMBEZZ());
+RUNDESCRIPTION describeRun(const DTAKOORDTRANS& w, const FILESETTINGS& files) {
+    return RUNDESCRIPTION(files, w.systemSelection(), w.TRANSAUFTRAG());
 }

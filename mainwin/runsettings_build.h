@@ -1,14 +1,15 @@
-// The settings value of a file run, built from the main window once when
-// the run starts (as TRANSAUFTRAG builds the transformation request).
+// The description of a file run (shell/rundescription.h), built from the
+// main window once when the run starts, and anew when the run switched the
+// window's target system.
 #pragma once
 
-#include "foundation/runsettings.h"
+#include "shell/rundescription.h"
 
 class DTAKOORDTRANS;
 
-// The window's file settings, notation kinds, decimals and the numbers of
-// the selected systems, as they stand now.
-RUNSETTINGS buildRunSettings(const DTAKOORDTRANS& w);
-// Only the numbers of the selected systems (after a run changed the target
-// system).
-void takeRunSystems(const DTAKOORDTRANS& w, RUNSETTINGS& s);
+// The window's file settings, the notation kinds and decimals of both sides
+// and its transformation request, as they stand now.
+RUNDESCRIPTION describeRun(const DTAKOORDTRANS& w);
+// The same with the file settings of a run that is already under way: a
+// run keeps the files it started with.
+RUNDESCRIPTION describeRun(const DTAKOORDTRANS& w, const FILESETTINGS& files);

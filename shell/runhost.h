@@ -5,9 +5,9 @@
 // the one-pass shapefile run are installed by the program's start routine
 // and reached through fileEngine() and shapeRun().
 //
-// A run takes three things from the window: the settings value of the run
-// (RUNSETTINGS), the transformation request as it stands when the run
-// starts, and the host. It never reads a window field.
+// A run takes two things from the window: the description of the run
+// (RUNDESCRIPTION: its settings and its transformation request, built when
+// the run starts) and the host. It never reads a window field.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "foundation/runsettings.h"
 #include "geodesy/transrequest.h"
 #include "platform/fileio.h"
+#include "shell/rundescription.h"
 
 // The state of file runs: what one run writes while it runs and what the
 // window keeps between runs (the protocol state, the last record's texts).
@@ -32,15 +33,9 @@ struct RUNSTATE {
     // The protocol file is open; a single calculation asked to be logged.
     bool _LPROTOKOLLOFFEN = false;
     bool _LPROTOKOLLIEREN = false;
-    // A shapefile or generate file takes part; a geometry source is
-    // rewritten for a geometry target.
-    bool _LTEMPMODUS = false;
-    bool _LOBJEKTMODUS = false;
-    // Source, target, protocol and intermediate file handles (0: none).
-    platform::FileHandle _NHANDLEQ = 0;
-    platform::FileHandle _NHANDLEZ = 0;
+    // The protocol file's handle (0: none). The readers and writers keep
+    // the handles of the files they open themselves.
     platform::FileHandle _NHANDLEP = 0;
-    platform::FileHandle _NHANDLET = 0;
     // The texts of the last record of the last run (_CTEXTVOR ...
     // _CPUNKTBESCHR, _ADBASEVOR, _ADBASENACH).
     RUNTEXTS texts;
@@ -84,9 +79,10 @@ public:
     // Asks the question (yes, no, cancel) and answers platform::IDYES,
     // IDNO or IDCANCEL.
     virtual int askQuestion(const std::string& question) = 0;
-    // Switches the target side to geographic WGS84 and brings the run's
-    // system numbers and request up to date.
-    virtual void switchTargetToWgs84(RUNSETTINGS& settings, TRANSREQUEST& request) = 0;
+    // Switches the target side to geographic WGS84 and describes the run
+    // anew: the file settings of run, the notations, decimals and request
+    // of the switched selection.
+    virtual RUNDESCRIPTION switchTargetToWgs84(const RUNDESCRIPTION& run) = 0;
     // The protocol's view of the source (true) or the target side.
     virtual PROTOCOLSIDE protocolSide(bool source) const = 0;
     // The extra-values window is open: a run that starts now reports to it.
@@ -102,10 +98,10 @@ public:
 class FILEENGINE {
 public:
     virtual ~FILEENGINE() = default;
-    // BERECHNENDATEI: runs one file transformation of the settings' source
-    // file into their target file to its end (or its cancellation) before
-    // it returns. Expects _NLAUFSTATUS = 1 and file mode.
-    virtual void BERECHNENDATEI(RUNHOST& host, const RUNSETTINGS& settings, const TRANSREQUEST& request) = 0;
+    // BERECHNENDATEI: runs one file transformation of the described source
+    // file into its target file to its end (or its cancellation) before it
+    // returns. Expects _NLAUFSTATUS = 1 and file mode.
+    virtual void BERECHNENDATEI(RUNHOST& host, const RUNDESCRIPTION& run) = 0;
     // SCHREIBEPROTOKOLLWERT: appends the entry of one single calculation
     // (source values after the source adjustments, target values after the
     // target adjustments) to protocol.log.
@@ -123,7 +119,7 @@ void setFileEngine(std::shared_ptr<FILEENGINE> engine);
 // geometry formats. A run with a shapefile source and a shapefile target
 // goes there instead of the file engine; without an installed run it goes
 // to the file engine.
-using SHAPERUN = std::function<void(RUNHOST& host, const RUNSETTINGS& settings, const TRANSREQUEST& request)>;
+using SHAPERUN = std::function<void(RUNHOST& host, const RUNDESCRIPTION& run)>;
 void setShapeRun(SHAPERUN run);
 // The installed run; empty when none is installed.
 const SHAPERUN& shapeRun();

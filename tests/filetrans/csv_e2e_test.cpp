@@ -36,7 +36,7 @@ class CsvEndToEndTest : public filetranstest::RunTest {
 protected:
     // 3-degree Gauss-Krueger zone 3 (DHDN) to UTM 32 (ETRS89) without the
     // zone number.
-    static void gkToUtm(DTAKOORDTRANS& w) {
+    void gkToUtm(DTAKOORDTRANS& w) {
         choose(controlsOf(w).oDCCOMKOORDQ, 2);
         choose(controlsOf(w).oDCCOMBEZQ, 1);
         choose(controlsOf(w).oDCCOMSTRQ, 3);

@@ -112,11 +112,12 @@ TEST(SourceNumbers, PlainNumbersOnly) {
 
 class CsvRunTest : public filetranstest::RunTest {
 protected:
-    DTAKOORDTRANS& csvWindow() {
-        DTAKOORDTRANS& w = window();
-        fileSettingsOf(w)._LTEXTQUELL = fileSettingsOf(w)._LTEXTZIEL = false;
-        fileSettingsOf(w)._LCSVQUELL = fileSettingsOf(w)._LCSVZIEL = true;
-        return w;
+    // The settings of a CSV-to-CSV run, separator ";" on both sides.
+    static RUNSETTINGS csvSettings() {
+        RUNSETTINGS s = filetranstest::textSettings();
+        s._LTEXTQUELL = s._LTEXTZIEL = false;
+        s._LCSVQUELL = s._LCSVZIEL = true;
+        return s;
     }
 };
 
@@ -151,12 +152,12 @@ TEST(CsvTargetLine, FieldCopyAndDecimalComma) {
 }
 
 TEST_F(CsvRunTest, WholeRunWithErrorsCopiedThroughAndQuotedFieldsKept) {
-    DTAKOORDTRANS& w = csvWindow();
-    fileSettingsOf(w)._CSEPARATORZIEL = ",";
-    fileSettingsOf(w)._LFELDUEBERNAHME = true;
-    fileSettingsOf(w)._LFILTERUEBERNAHME = true;
-    fileSettingsOf(w)._NZEILENUEBERLESEN = 1;
-    fileSettingsOf(w)._NLESEPOSITION = 2;
+    RUNSETTINGS s = csvSettings();
+    s._CSEPARATORZIEL = ",";
+    s._LFELDUEBERNAHME = true;
+    s._LFILTERUEBERNAHME = true;
+    s._NZEILENUEBERLESEN = 1;
+    s._NLESEPOSITION = 2;
     const std::string src = files + "in.csv", tgt = files + "out.csv";
     writeFileBytes(src,
                    "Name;\"X;Y\";Z\r\n"
@@ -165,7 +166,7 @@ TEST_F(CsvRunTest, WholeRunWithErrorsCopiedThroughAndQuotedFieldsKept) {
                    "P3;-;2\r\n"
                    "P4;;2\r\n"
                    "P5;3;4\r\n");
-    run(w, src, tgt);
+    runWithoutWindow(s, src, tgt);
     EXPECT_EQ(readFileBytes(tgt),
               "Name,X;Y,Z\r\n"
               "P1,3.00,6.00,a;b\r\n"
@@ -180,8 +181,8 @@ TEST_F(CsvRunTest, WholeRunWithErrorsCopiedThroughAndQuotedFieldsKept) {
 }
 
 TEST_F(CsvRunTest, OverlongLineIsOneErrorAndExactly1000CharactersIsALine) {
-    DTAKOORDTRANS& w = csvWindow();
-    fileSettingsOf(w)._NLESEPOSITION = 1;
+    RUNSETTINGS s = csvSettings();
+    s._NLESEPOSITION = 1;
     const std::string src = files + "in.csv", tgt = files + "out.csv";
     const std::string exact = "1;2;" + std::string(996, 'x');
     // A long line made of records: none of its pieces may be transformed.
@@ -189,7 +190,7 @@ TEST_F(CsvRunTest, OverlongLineIsOneErrorAndExactly1000CharactersIsALine) {
     while (longLine.size() < 2500)
         longLine += "7;8;";
     writeFileBytes(src, exact + "\r\n" + longLine + "\r\n" + std::string(1001, '9') + "\r\n3;4\r\n");
-    run(w, src, tgt);
+    runWithoutWindow(s, src, tgt);
     EXPECT_EQ(readFileBytes(tgt), "2.00;6.00\r\n6.00;12.00\r\n");
     EXPECT_EQ(libraryCalls, 2);
     const std::string p = protocol();
@@ -200,29 +201,29 @@ TEST_F(CsvRunTest, OverlongLineIsOneErrorAndExactly1000CharactersIsALine) {
 }
 
 TEST_F(CsvRunTest, LeadingLinesCountEachLineOnce) {
-    DTAKOORDTRANS& w = csvWindow();
-    fileSettingsOf(w)._NZEILENUEBERLESEN = 2;
+    RUNSETTINGS s = csvSettings();
+    s._NZEILENUEBERLESEN = 2;
     const std::string src = files + "in.csv", tgt = files + "out.csv";
     writeFileBytes(src, std::string(2000, 'h') + "\r\nsecond head\r\n1;2\r\n");
-    run(w, src, tgt);
+    runWithoutWindow(s, src, tgt);
     EXPECT_EQ(readFileBytes(tgt), "2.00;6.00\r\n");
 }
 
 TEST_F(CsvRunTest, AlphanumericSourceReachesTheLibrary) {
-    DTAKOORDTRANS& w = csvWindow();
-    selectionOf(w)._NKOORDTYPQ = 1;
+    RUNSETTINGS s = csvSettings();
+    s._NKOORDTYPQ = 1;
     const std::string src = files + "in.csv", tgt = files + "out.csv";
     writeFileBytes(src, "AB\r\nXYZ 12\r\n");
-    run(w, src, tgt);
+    runWithoutWindow(s, src, tgt);
     EXPECT_NE(protocol().find("Text 5 1: Text 23\r\n"), std::string::npos);
 }
 
 TEST_F(CsvRunTest, FullDiskEndsTheRunWithAnError) {
-    DTAKOORDTRANS& w = csvWindow();
+    RUNSETTINGS s = csvSettings();
     const std::string src = files + "in.csv", tgt = files + "full.csv";
     writeFileBytes(src, "1;2\r\n3;4\r\n");
     ASSERT_EQ(::symlink("/dev/full", tgt.c_str()), 0);
-    run(w, src, tgt);
+    runWithoutWindow(s, src, tgt);
     EXPECT_NE(protocol().find(tgt + ": Text 19\r\n"), std::string::npos);
     EXPECT_EQ(protocol().find("Text 9"), std::string::npos);
 }

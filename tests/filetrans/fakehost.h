@@ -1,7 +1,8 @@
 // A run host without a window: it records what a run asks of it (the
 // control lock, the run timer, the status text, the values shown, the
-// question) in order, answers the KML/GPX question as told and names every
-// text "Text n".
+// question) in order, answers the KML/GPX question as told (Yes describes the
+// run anew with geographic WGS84 as its target) and names every text
+// "Text n".
 #pragma once
 
 #include <string>
@@ -40,13 +41,13 @@ public:
         events.push_back("ask: " + question);
         return answer;
     }
-    void switchTargetToWgs84(RUNSETTINGS& settings, TRANSREQUEST& request) override {
+    RUNDESCRIPTION switchTargetToWgs84(const RUNDESCRIPTION& run) override {
         events.push_back("switch");
-        settings.systemTarget = 6;
-        settings.referenceTarget = 10;
+        TRANSREQUEST request = run.request();
         request.target.system = 6;
         request.target.reference = 10;
         wgs84 = true;
+        return RUNDESCRIPTION(run.settings(), run.settings(), request);
     }
     PROTOCOLSIDE protocolSide(bool source) const override { return sides[source ? 0 : 1]; }
     bool extraValuesOpen() const override { return extraOpen; }

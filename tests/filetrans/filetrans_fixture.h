@@ -21,6 +21,8 @@
 #include "platform/runtime.h"
 #include "platform/sound.h"
 #include "shell/config.h"
+#include "shell/rundescription.h"
+#include "tests/filetrans/fakehost.h"
 #include "tests/mainwin/mainwin_fixture.h"
 
 namespace filetranstest {
@@ -41,6 +43,26 @@ inline RUNSETTINGS textSettings() {
     s.systemSource = s.systemTarget = 6;
     s.referenceSource = s.referenceTarget = 10;
     return s;
+}
+
+// The description of a run of these settings with this request. A request
+// that names no systems takes the settings' systems, and the notation
+// kinds and the 3D switch of the settings, as the main window builds its
+// request: the description takes the systems and the switch from the
+// request.
+inline RUNDESCRIPTION describe(const RUNSETTINGS& s, TRANSREQUEST r = TRANSREQUEST()) {
+    r.source.alphanumeric = s._NKOORDTYPQ != 0;
+    r.target.alphanumeric = s._NKOORDTYPZ != 0;
+    if (r.source.system == 0 && r.source.reference == 0) {
+        r.source.system = s.systemSource;
+        r.source.reference = s.referenceSource;
+    }
+    if (r.target.system == 0 && r.target.reference == 0) {
+        r.target.system = s.systemTarget;
+        r.target.reference = s.referenceTarget;
+    }
+    r.threeD = s.threeD;
+    return RUNDESCRIPTION(s, s, r);
 }
 
 // A run without a window, for a reader on its own: the settings as given,
@@ -118,9 +140,13 @@ protected:
         MainWinTest::TearDown();
     }
 
-    static void choose(COMBOBOX* list, double value) {
+    // A list of the main window offering exactly the one value, selected;
+    // the window takes it as a choice of its own.
+    void choose(COMBOBOX* list, double value) {
         list->FILLUSING({{"entry", USUAL(value)}});
         list->SELECTITEM(1);
+        if (main)
+            takeDirectChanges(*main);
     }
 
     // A window set for text to text, separator ";" on both sides, two
@@ -139,12 +165,15 @@ protected:
         fileSettingsOf(w)._NNACHKOMMAANZAHL = 2;
         selectionOf(w)._NNKSMAXZX = selectionOf(w)._NNKSMAXZY = selectionOf(w)._NNKSMAXZH = 9;
         selectionOf(w)._NNKSMAXQX = selectionOf(w)._NNKSMAXQY = selectionOf(w)._NNKSMAXQH = 9;
+        takeDirectChanges(w);
         w.SETLOGIC();
         return w;
     }
 
-    // Names the files and runs.
+    // Names the files and runs (what the test set in the window directly
+    // taken first).
     void run(DTAKOORDTRANS& w, const std::string& source, const std::string& target) {
+        takeDirectChanges(w);
         w.SETLOGIC();
         ASSERT_TRUE(w.ACTIVATEDATEIQ(source));
         ASSERT_TRUE(w.ACTIVATEDATEIZ(target));
@@ -153,10 +182,24 @@ protected:
     }
 
     // Hands the window's run to the engine directly, as the calculate
-    // command does once the user agreed (expects _NLAUFSTATUS 1).
+    // command does once the user agreed (expects _NLAUFSTATUS 1; what the
+    // test set in the window directly is taken first).
     void runEngine(DTAKOORDTRANS& w) {
+        takeDirectChanges(w);
         KOORDTRANSRUNHOST host(w);
-        engine->BERECHNENDATEI(host, buildRunSettings(w), w.TRANSAUFTRAG());
+        engine->BERECHNENDATEI(host, describeRun(w));
+    }
+
+    // Runs the settings' source file into their target file, named here, on
+    // a host without a window, as the calculate command hands a run to the
+    // engine; the copy-through flags follow the settings first.
+    void runWithoutWindow(RUNSETTINGS s, const std::string& source, const std::string& target) {
+        s._CDATEINAMEQ = source;
+        s._CDATEINAMEZ = target;
+        s.SETLOGIC();
+        FakeHost host;
+        host.state._NLAUFSTATUS = 1;
+        engine->BERECHNENDATEI(host, describe(s));
     }
 
     std::string protocol() const { return readFileBytes(protoDir + "protocol.log"); }

@@ -168,6 +168,7 @@ protected:
             runStateOf(w)._NLAUFSTATUS = 1;
             runEngine(w);
         } else {
+            takeDirectChanges(w);
             w.BERECHNEN();
         }
         gl3DMode = false;

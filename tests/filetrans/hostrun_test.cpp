@@ -11,6 +11,7 @@
 
 namespace {
 
+using filetranstest::describe;
 using filetranstest::FakeHost;
 using filetranstest::RunTest;
 using filetranstest::textSettings;
@@ -26,7 +27,7 @@ class HostRunTest : public RunTest {
 protected:
     void run(FakeHost& host, const RUNSETTINGS& settings, const TRANSREQUEST& request = TRANSREQUEST()) {
         host.state._NLAUFSTATUS = 1;
-        engine->BERECHNENDATEI(host, settings, request);
+        engine->BERECHNENDATEI(host, describe(settings, request));
         host.state._NLAUFSTATUS = 0;
     }
     RUNSETTINGS named(RUNSETTINGS s, const std::string& source, const std::string& target) {
@@ -52,11 +53,10 @@ TEST_F(HostRunTest, AWholeRunNeedsOnlyItsHost) {
     EXPECT_EQ(host.shown.back(), "3.000000 -> 6.000000");
     EXPECT_EQ(host.status, "ready");
     EXPECT_GE(host.statusChanges, 2);
-    // The run state after the run: protocol closed, no intermediate mode,
-    // the record texts (here untouched by the records) started from the
-    // host's and handed back to it.
+    // The run state after the run: protocol closed, the record texts (here
+    // untouched by the records) started from the host's and handed back to
+    // it.
     EXPECT_EQ(host.state._NHANDLEP, 0);
-    EXPECT_FALSE(host.state._LTEMPMODUS);
     EXPECT_FALSE(glFileRunning);
     EXPECT_EQ(host.state.texts._CTEXTVOR, "from the last run");
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SystemAsterisk"), 1);
@@ -164,7 +164,7 @@ TEST_F(HostRunTest, TheShapeRunRefusesBeforeItsFrameStarts) {
     s._LSHAPEQUELL = s._LSHAPEZIEL = true;
     s._NKOORDTYPQ = 1;
     host.state._NLAUFSTATUS = 1;
-    geoformats::BERECHNENSHAPE(host, s, TRANSREQUEST());
+    geoformats::BERECHNENSHAPE(host, describe(s));
     EXPECT_EQ(protocol(), "Text 46\r\n");
     EXPECT_TRUE(host.events.empty());
     EXPECT_EQ(host.state._NHANDLEP, 0);

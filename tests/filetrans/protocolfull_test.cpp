@@ -19,7 +19,7 @@ TEST_F(RunTest, ProtocolOnAFullDiskIsClosedAndReportedOnce) {
     s._CDATEINAMEZ = files + "out.txt";
     writeFileBytes(s._CDATEINAMEQ, "1;2\r\n3;4\r\n");
     host.state._NLAUFSTATUS = 1;
-    engine->BERECHNENDATEI(host, s, TRANSREQUEST());
+    engine->BERECHNENDATEI(host, filetranstest::describe(s));
     EXPECT_EQ(lastNotice(), log + ": Text 19");
     EXPECT_FALSE(host.state._LPROTOKOLLOFFEN);
     EXPECT_EQ(host.state._NHANDLEP, 0);

@@ -227,6 +227,7 @@ TEST_F(RunTest, RefusalsCloseWhatTheyOpened) {
     fileSettingsOf(w)._LTEXTQUELL = false;
     fileSettingsOf(w)._LSHAPEQUELL = true;
     selectionOf(w)._NKOORDTYPQ = 1;
+    takeDirectChanges(w);
     fileSettingsOf(w)._CDATEINAMEQ = files + "x.shp";
     fileSettingsOf(w)._CDATEINAMEZ = oldTarget;
     w.DATEIMODUSSETZEN();

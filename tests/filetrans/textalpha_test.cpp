@@ -272,25 +272,22 @@ protected:
             return a;
         });
     }
-    void TearDown() override {
-        gl3DMode = false;
-        RunTest::TearDown();
-    }
-    DTAKOORDTRANS& alphaWindow() {
-        DTAKOORDTRANS& w = window();
-        selectionOf(w)._NKOORDTYPQ = 1;
-        return w;
+    // A text-to-text run from an alphanumeric source notation.
+    static RUNSETTINGS alphaSettings() {
+        RUNSETTINGS s = filetranstest::textSettings();
+        s._NKOORDTYPQ = 1;
+        return s;
     }
     std::vector<std::string> notations;
     std::vector<double> heights;
 };
 
 TEST_F(TextAlphaRunTest, SeparatorLinesHandTheNotationOnAndCopyBadLines) {
-    DTAKOORDTRANS& w = alphaWindow();
-    fileSettingsOf(w)._LTEXTUEBERNAHME = true;
+    RUNSETTINGS s = alphaSettings();
+    s._LTEXTUEBERNAHME = true;
     const std::string src = files + "in.txt", tgt = files + "out.txt";
     writeFileBytes(src, "P1 32UMU1234567890;rest\r\nnone here\r\n\"AB12\";x\r\n");
-    run(w, src, tgt);
+    runWithoutWindow(s, src, tgt);
     EXPECT_EQ(notations, (std::vector<std::string>{"32UMU1234567890", "AB12"}));
     EXPECT_NE(protocol().find("Text 5 2: Text 23\r\n"), std::string::npos);
     const std::string out = readFileBytes(tgt);
@@ -299,14 +296,14 @@ TEST_F(TextAlphaRunTest, SeparatorLinesHandTheNotationOnAndCopyBadLines) {
 }
 
 TEST_F(TextAlphaRunTest, BlockColumnsIn3DReportARecordWithoutItsHeight) {
-    DTAKOORDTRANS& w = alphaWindow();
-    gl3DMode = true;
-    fileSettingsOf(w)._LZEILENUNAB = true;
-    fileSettingsOf(w)._LSEPARATORQUELL = false;
-    fileSettingsOf(w)._NZEICHENXANZAHL = 20;
+    RUNSETTINGS s = alphaSettings();
+    s.threeD = true;
+    s._LZEILENUNAB = true;
+    s._LSEPARATORQUELL = false;
+    s._NZEICHENXANZAHL = 20;
     const std::string src = files + "in.txt", tgt = files + "out.txt";
     writeFileBytes(src, "AB34 CD56 12.0\r\nEF78 3.5\r\n");
-    run(w, src, tgt);
+    runWithoutWindow(s, src, tgt);
     EXPECT_EQ(notations, (std::vector<std::string>{"CD56", "EF78"}));
     EXPECT_EQ(heights, (std::vector<double>{12.0, 3.5}));
     EXPECT_NE(protocol().find("Text 42 1: Text 23\r\n"), std::string::npos);

@@ -324,23 +324,23 @@ TEST(NumTextLayouts, TheWorkedExamples) {
 class TextNumRunTest : public filetranstest::RunTest {};
 
 TEST_F(TextNumRunTest, LineIndependentSourceEndToEnd) {
-    DTAKOORDTRANS& w = window();
-    fileSettingsOf(w)._LZEILENUNAB = true;
+    RUNSETTINGS s = filetranstest::textSettings();
+    s._LZEILENUNAB = true;
     const std::string src = files + "in.txt", tgt = files + "out.txt";
     writeFileBytes(src, "1.5;2.5\r\n3.5;4.5\r\nnoise 5;x\r\n");
-    run(w, src, tgt);
+    runWithoutWindow(s, src, tgt);
     EXPECT_EQ(readFileBytes(tgt), "3.00;7.50\r\n7.00;13.50\r\n");
     EXPECT_EQ(libraryCalls, 2);
 }
 
 TEST_F(TextNumRunTest, ColumnLinesWithWriteThrough) {
-    DTAKOORDTRANS& w = window();
-    fileSettingsOf(w)._LSEPARATORQUELL = false;
-    fileSettingsOf(w)._LTEXTUEBERNAHME = true;
-    fileSettingsOf(w)._NLESEPOSITION = 4;
+    RUNSETTINGS s = filetranstest::textSettings();
+    s._LSEPARATORQUELL = false;
+    s._LTEXTUEBERNAHME = true;
+    s._NLESEPOSITION = 4;
     const std::string src = files + "in.txt", tgt = files + "out.txt";
     writeFileBytes(src, "P1 1.5 2.5 end\r\nP2 no value\r\n" + std::string(1500, '1') + "\r\n");
-    run(w, src, tgt);
+    runWithoutWindow(s, src, tgt);
     EXPECT_EQ(readFileBytes(tgt), "P1;3.00;7.50;end\r\nP2 no value\r\n");
     EXPECT_NE(protocol().find("Text 5 2: Text 23\r\n"), std::string::npos);
     EXPECT_NE(protocol().find("Text 5 3: Text 21\r\n"), std::string::npos);
@@ -348,13 +348,13 @@ TEST_F(TextNumRunTest, ColumnLinesWithWriteThrough) {
 }
 
 TEST_F(TextNumRunTest, OverlongSeparatorLineIsOneErrorRecord) {
-    DTAKOORDTRANS& w = window();
+    const RUNSETTINGS s = filetranstest::textSettings();
     const std::string src = files + "in.txt", tgt = files + "out.txt";
     std::string longLine;
     while (longLine.size() < 2500)
         longLine += "7;8 ";
     writeFileBytes(src, longLine + "\r\n" + std::string(1000, ' ') + "1;2\r\n");
-    run(w, src, tgt);
+    runWithoutWindow(s, src, tgt);
     EXPECT_EQ(readFileBytes(tgt), "");
     EXPECT_EQ(libraryCalls, 0);
     EXPECT_NE(protocol().find("Text 5 1: Text 21\r\n"), std::string::npos);
@@ -390,15 +390,15 @@ TEST_F(TextNumRunTest, TextSourcesReadAValueInsideItsTextCsvFieldsDoNot) {
         {"CSV, text after", true, false, true, "45.5;7.5x\r\n1;2\r\n", "2.00;6.00\r\n", "Text 5 1: Text 23\r\n"},
     };
     for (const Case& c : cases) {
-        DTAKOORDTRANS& w = window();
-        fileSettingsOf(w)._LTEXTQUELL = !c.csv;
-        fileSettingsOf(w)._LCSVQUELL = c.csv;
-        fileSettingsOf(w)._LZEILENUNAB = c.lineIndependent;
-        fileSettingsOf(w)._LSEPARATORQUELL = c.bySeparator;
+        RUNSETTINGS s = filetranstest::textSettings();
+        s._LTEXTQUELL = !c.csv;
+        s._LCSVQUELL = c.csv;
+        s._LZEILENUNAB = c.lineIndependent;
+        s._LSEPARATORQUELL = c.bySeparator;
         const std::string src = files + "in.txt", tgt = files + "out.txt";
         writeFileBytes(src, c.source);
         std::filesystem::remove(protoDir + "protocol.log");
-        run(w, src, tgt);
+        runWithoutWindow(s, src, tgt);
         EXPECT_EQ(readFileBytes(tgt), c.target) << c.layout;
         if (*c.error) {
             EXPECT_NE(protocol().find(c.error), std::string::npos) << c.layout << "\n" << protocol();

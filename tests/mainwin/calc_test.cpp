@@ -94,6 +94,7 @@ protected:
         choose(src ? controlsOf(w).oDCCOMBEZQ : controlsOf(w).oDCCOMBEZZ, ref);
         choose(src ? controlsOf(w).oDCCOMEINHQ : controlsOf(w).oDCCOMEINHZ, unit);
         choose(src ? controlsOf(w).oDCCOMSTRQ : controlsOf(w).oDCCOMSTRZ, zone);
+        // The box's property tells the window, which takes the lists too.
         if (src)
             w.OHNESTRQ(USUAL(noZone));
         else
@@ -273,12 +274,14 @@ TEST_F(CalcTest, SourceMultiplierGoesBeforeTheConstantAndTargetOnesFollow) {
     selectionOf(w)._NNKSSOLLZ = 3;
     source(w, 6, 10, 1000, 0);
     target(w, 6, 10, 1000, 0);  // the identity: the target shows what the library got
-    constantsOf(w)._LMULTIQUELL = true;
-    constantsOf(w)._CXMULTIQ = "2";
-    constantsOf(w)._CYMULTIQ = "3";
-    constantsOf(w)._LKONSTQUELL = true;
-    constantsOf(w)._CXKONSTQ = "10";
-    constantsOf(w)._CYKONSTQ = "-1";
+    CONSTANTSMULTIPLIERS given = w.constants();
+    given._LMULTIQUELL = true;
+    given._CXMULTIQ = "2";
+    given._CYMULTIQ = "3";
+    given._LKONSTQUELL = true;
+    given._CXKONSTQ = "10";
+    given._CYKONSTQ = "-1";
+    w.takeConstants(given);
     w.KOORDQX(USUAL("5"));
     w.KOORDQY(USUAL("4"));
     w.BERECHNENWERT();
@@ -287,12 +290,14 @@ TEST_F(CalcTest, SourceMultiplierGoesBeforeTheConstantAndTargetOnesFollow) {
     // The source fields show the values as typed.
     EXPECT_EQ(number(w.KOORDQX()), 5.0);
 
-    constantsOf(w)._LMULTIZIEL = true;
-    constantsOf(w)._CXMULTIZ = "0.5";
-    constantsOf(w)._CYMULTIZ = "2";
-    constantsOf(w)._LKONSTZIEL = true;
-    constantsOf(w)._CXKONSTZ = "1";
-    constantsOf(w)._CYKONSTZ = "0.5";
+    given = w.constants();
+    given._LMULTIZIEL = true;
+    given._CXMULTIZ = "0.5";
+    given._CYMULTIZ = "2";
+    given._LKONSTZIEL = true;
+    given._CXKONSTZ = "1";
+    given._CYKONSTZ = "0.5";
+    w.takeConstants(given);
     w.BERECHNENWERT();
     EXPECT_EQ(text(w.KOORDZX()), "11.000");
     EXPECT_EQ(text(w.KOORDZY()), "22.500");
@@ -304,9 +309,11 @@ TEST_F(CalcTest, AlphanumericSourceInOneFieldIgnoresMultipliers) {
     source(w, 755, 10, 1000, 0);
     selectionOf(w)._NKOORDTYPQ = 1;
     target(w, 6, 10, 1000, 0);
-    constantsOf(w)._LMULTIQUELL = constantsOf(w)._LKONSTQUELL = true;
-    constantsOf(w)._CXMULTIQ = constantsOf(w)._CYMULTIQ = "2";
-    constantsOf(w)._CXKONSTQ = constantsOf(w)._CYKONSTQ = "100";
+    CONSTANTSMULTIPLIERS given = w.constants();
+    given._LMULTIQUELL = given._LKONSTQUELL = true;
+    given._CXMULTIQ = given._CYMULTIQ = "2";
+    given._CXKONSTQ = given._CYKONSTQ = "100";
+    w.takeConstants(given);
     w.KOORDQX(USUAL("  32UPB0479873135  "));
     w.BERECHNENWERT();
     EXPECT_EQ(text(w.KOORDQX()), "32UPB0479873135");
@@ -320,8 +327,10 @@ TEST_F(CalcTest, AlphanumericTargetShowsTheTrimmedText) {
     source(w, 6, 10, 1000, 0);
     target(w, 755, 10, 1000, 0);
     selectionOf(w)._NKOORDTYPZ = 1;
-    constantsOf(w)._LMULTIZIEL = true;  // has no effect on a text
-    constantsOf(w)._CXMULTIZ = "2";
+    CONSTANTSMULTIPLIERS given = w.constants();
+    given._LMULTIZIEL = true;  // has no effect on a text
+    given._CXMULTIZ = "2";
+    w.takeConstants(given);
     w.KOORDZY(USUAL("OLD"));
     w.KOORDQX(USUAL("10.5"));
     w.KOORDQY(USUAL("51.2"));
@@ -499,6 +508,7 @@ TEST_F(CalcTest, GpsPositionComesBackAsTexts) {
     // An alphanumeric target: the window shows it, the GPS window gets nothing.
     target(w, 755, 10, 1000, 0);
     selectionOf(w)._NKOORDTYPZ = 1;
+    takeDirectChanges(w);
     w.BERECHNENWERTGPS(1030.0, 5112.0, 250.0, cX, cY, cH);
     EXPECT_EQ(text(w.KOORDZX()), "32UPB0479873135");
     EXPECT_EQ(cX, "");

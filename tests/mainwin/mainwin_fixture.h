@@ -40,6 +40,10 @@ struct MainWindowPartsAccess {
     static RUNSTATE& runState(DTAKOORDTRANS& w) { return w.runState_; }
     static FILESETTINGS& fileSettings(DTAKOORDTRANS& w) { return w.fileSettings_; }
     static SYSTEMSELECTION& selection(DTAKOORDTRANS& w) { return w; }
+    // The selection part takes what the lists show and the request is built
+    // anew, as after a change of the window's own: for a test that filled
+    // the lists, or set the notation or the constants, itself.
+    static void takeDirectChanges(DTAKOORDTRANS& w) { w.takeChoices(); }
     // The window's catalogue, its references into it, its control groups,
     // the focus and the configuration comment.
     struct Own {
@@ -66,6 +70,9 @@ inline SYSTEMSELECTION& selectionOf(DTAKOORDTRANS& w) {
 }
 inline const SYSTEMSELECTION& selectionOf(const DTAKOORDTRANS& w) {
     return w.systemSelection();
+}
+inline void takeDirectChanges(DTAKOORDTRANS& w) {
+    MainWindowPartsAccess::takeDirectChanges(w);
 }
 inline MainWindowPartsAccess::Own ownOf(DTAKOORDTRANS& w) {
     return MainWindowPartsAccess::own(w);

@@ -121,12 +121,14 @@ TEST_F(MapTest, PositionOfAProjectedSourcePoint) {
     // Multipliers first, then summands, from the typed texts.
     controlsOf(w).oDCKOORDQX->TEXTVALUE("250000");
     controlsOf(w).oDCKOORDQY->TEXTVALUE("5538530.702744");
-    constantsOf(w)._LMULTIQUELL = true;
-    constantsOf(w)._CXMULTIQ = "2.0";
-    constantsOf(w)._CYMULTIQ = "1.0";
-    constantsOf(w)._LKONSTQUELL = true;
-    constantsOf(w)._CXKONSTQ = "0.0";
-    constantsOf(w)._CYKONSTQ = "100.0";
+    CONSTANTSMULTIPLIERS given = w.constants();
+    given._LMULTIQUELL = true;
+    given._CXMULTIQ = "2.0";
+    given._CYMULTIQ = "1.0";
+    given._LKONSTQUELL = true;
+    given._CXKONSTQ = "0.0";
+    given._CYKONSTQ = "100.0";
+    w.takeConstants(given);
     ASSERT_TRUE(w.BERECHNENMAPSERVICE(lon, lat));
     EXPECT_NEAR(lon, 9.0, 1e-7);
     EXPECT_NEAR(lat, 50.0, 1e-7);

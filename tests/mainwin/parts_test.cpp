@@ -161,7 +161,7 @@ TEST_F(PartsTest, FileSettingsAreTakenWholeButKeepTheCheckedFileNames) {
     EXPECT_TRUE(f._LFILTERN);
 
     // What a run takes along is the part as it stands.
-    const RUNSETTINGS run = buildRunSettings(w);
+    const RUNSETTINGS run = describeRun(w).settings();
     EXPECT_EQ(run._CDATEINAMEQ, "/data/in.csv");
     EXPECT_TRUE(run._LPUNKTNAMEN && run._LFILTERN);
     EXPECT_EQ(run._CWORTFILTER1, "REM");

@@ -3,7 +3,9 @@
 // eastings, reference matching and the selection chain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geodesy/trevanto.h"
@@ -484,6 +486,84 @@ TEST_F(SelectionTest, GeographicSwitchConvertsTheTypedCoordinate) {
     EXPECT_TRUE(w.KOORDQX().asString().empty());
     EXPECT_TRUE(selectionOf(w)._LSTREIFENQUELL);
     EXPECT_EQ(controlsOf(w).oDCCOMEINHQ->ITEMCOUNT(), static_cast<int>(ownOf(w)._AEINHEITEN->size()));
+}
+
+// ---------------------------------------------------------------- the selection part
+
+// What the lists and zone-number boxes of a side show, as the part keeps it.
+SIDECHOICE shownChoice(const DTAKOORDTRANS& w, bool source) {
+    const MAINCONTROLS& c = controlsOf(w);
+    auto number = [](const LISTBOX* l) { return static_cast<uint16_t>(std::max(0, num(l->VALUE()))); };
+    SIDECHOICE s;
+    s.continent = number(source ? c.oDCCOMKONTQ : c.oDCCOMKONTZ);
+    s.country = number(source ? c.oDCCOMLANDQ : c.oDCCOMLANDZ);
+    s.system = number(source ? c.oDCCOMKOORDQ : c.oDCCOMKOORDZ);
+    s.reference = number(source ? c.oDCCOMBEZQ : c.oDCCOMBEZZ);
+    s.unit = number(source ? c.oDCCOMEINHQ : c.oDCCOMEINHZ);
+    s.zone = number(source ? c.oDCCOMSTRQ : c.oDCCOMSTRZ);
+    s.noZoneNumber = (source ? c.oDCOHNESTRQ : c.oDCOHNESTRZ)->CHECKED();
+    return s;
+}
+
+// The part holds what the lists have chosen, and the request is built from
+// it as the choice changes, before anything is calculated: by a settings
+// string, a pick of the user, a click on a zone-number box, the swap, the
+// 2D/3D switch and the constants taken from their window.
+TEST_F(SelectionTest, ThePartAndTheRequestFollowEveryChangeOfTheChoice) {
+    DTAKOORDTRANS& w = makeMain();
+    auto agree = [&w](const char* step) {
+        const SYSTEMSELECTION& part = w.systemSelection();
+        EXPECT_TRUE(part.chosenQ == shownChoice(w, true)) << step;
+        EXPECT_TRUE(part.chosenZ == shownChoice(w, false)) << step;
+        const TRANSREQUEST& r = w.TRANSAUFTRAG();
+        for (const auto& [side, chosen] : {std::pair<const TRANSSIDE&, const SIDECHOICE&>{r.source, part.chosenQ},
+                                           std::pair<const TRANSSIDE&, const SIDECHOICE&>{r.target, part.chosenZ}}) {
+            EXPECT_EQ(side.system, chosen.system) << step;
+            EXPECT_EQ(side.reference, chosen.reference) << step;
+            EXPECT_EQ(side.unit, chosen.unit) << step;
+            EXPECT_EQ(side.zone, chosen.zone) << step;
+            EXPECT_EQ(side.noZoneNumber, chosen.noZoneNumber) << step;
+        }
+        EXPECT_EQ(r.source.zoned, part._LSTREIFENQUELL) << step;
+        EXPECT_EQ(r.target.alphanumeric, part._NKOORDTYPZ != 0) << step;
+        EXPECT_EQ(r.threeD, gl3DMode) << step;
+    };
+
+    w.SYSTEMEINSTELLUNG("000800010003001000010033T000800010006001000000000F", 0, true);
+    agree("settings string");
+    EXPECT_EQ(w.systemSelection().chosenQ.system, 3);
+    EXPECT_EQ(w.systemSelection().chosenQ.zone, 33);
+    EXPECT_TRUE(w.systemSelection().chosenQ.noZoneNumber);
+    EXPECT_TRUE(w.TRANSAUFTRAG().source.zoned);
+
+    const int mgrs = rowWith(controlsOf(w).oDCCOMKOORDZ, 755);
+    ASSERT_GT(mgrs, 0);
+    controlsOf(w).oDCCOMKOORDZ->userSelect(mgrs);
+    agree("the user picks MGRS");
+    EXPECT_EQ(w.TRANSAUFTRAG().target.system, 755);
+    EXPECT_TRUE(w.TRANSAUFTRAG().target.alphanumeric);
+
+    controlsOf(w).oDCOHNESTRQ->click();
+    agree("the zone-number box clicked");
+    EXPECT_FALSE(w.TRANSAUFTRAG().source.noZoneNumber);
+
+    w.BUTEXCHANGE();
+    agree("swap");
+    EXPECT_EQ(w.TRANSAUFTRAG().source.system, 755);
+    EXPECT_EQ(w.TRANSAUFTRAG().target.system, 3);
+
+    w.PROSET3DMODUS(true, true);
+    agree("3D");
+    EXPECT_TRUE(w.TRANSAUFTRAG().threeD);
+
+    CONSTANTSMULTIPLIERS k = w.constants();
+    k._LMULTIZIEL = true;
+    k._CXMULTIZ = "2";
+    k._CYMULTIZ = "3";
+    w.takeConstants(k);
+    agree("constants");
+    EXPECT_TRUE(w.TRANSAUFTRAG().target.multiply);
+    EXPECT_EQ(w.TRANSAUFTRAG().target.yMultiplier, 3.0);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -68,26 +70,34 @@ TEST_F(MainWindowTest, ConstructionSetsTheStartState) {
     EXPECT_FALSE(ntv2Of(w)._LZUORDAUTONTV2);
     EXPECT_TRUE(fileSettingsOf(w)._CDATEINAMEQ.empty() && fileSettingsOf(w)._CDATEINAMEZ.empty());
     EXPECT_EQ(runStateOf(w)._NLAUFSTATUS, 0);
-    EXPECT_EQ(runStateOf(w)._NHANDLEQ, 0);
     EXPECT_FALSE(gl3DMode);
     EXPECT_TRUE(controlsOf(w).oCCRADIO2D->PRESSED());
     EXPECT_FALSE(controlsOf(w).oCCRADIO3D->PRESSED());
 
-    // The control groups in their order.
-    ASSERT_EQ(ownOf(w)._AEINGABEFELDER.size(), 7u);
-    EXPECT_EQ(ownOf(w)._AEINGABEFELDER[0], controlsOf(w).oDCKOORDQX);
-    EXPECT_EQ(ownOf(w)._AEINGABEFELDER[2], controlsOf(w).oDCELLHGTQ);
-    EXPECT_EQ(ownOf(w)._AEINGABEFELDER[4], controlsOf(w).oDCNKSSOLLZ);
-    EXPECT_EQ(ownOf(w)._AEINGABEFELDER[6], controlsOf(w).oDCSLEEPSGZ);
-    ASSERT_EQ(ownOf(w)._AZIELFELDER.size(), 3u);
-    EXPECT_EQ(ownOf(w)._AZIELFELDER[2], controlsOf(w).oDCELLHGTZ);
-    ASSERT_EQ(ownOf(w)._AAUSWAHLFELDER.size(), 12u);
-    EXPECT_EQ(ownOf(w)._AAUSWAHLFELDER[5], controlsOf(w).oDCCOMSTRQ);
-    EXPECT_EQ(ownOf(w)._AAUSWAHLFELDER[6], controlsOf(w).oDCCOMKONTZ);
-    ASSERT_EQ(ownOf(w)._AFORMBUTTONS.size(), 15u);
-    EXPECT_EQ(ownOf(w)._AFORMBUTTONS[4], controlsOf(w).oCCBUTRECHOPINFO);
-    EXPECT_EQ(ownOf(w)._AFORMBUTTONS[14], controlsOf(w).oCCBUTBERGRENZHIL);
-    EXPECT_EQ(ownOf(w)._OFOCUS, controlsOf(w).oDCKOORDQX);
+    // Every control of the four groups wears its group's colour: the
+    // editable edits user colour 1, the result edits 2, the twelve
+    // selection lists 3, the fifteen small shaped buttons 4 (the source
+    // height, a result-like field in 2D, wears 2).
+    const MAINCONTROLS& c = controlsOf(w);
+    const QColor editable(255, 255, 200), result(200, 255, 200), lists(200, 200, 255);
+    for (CONTROL* edit : std::initializer_list<CONTROL*>{c.oDCKOORDQX, c.oDCKOORDQY, c.oDCNKSSOLLQ, c.oDCNKSSOLLZ,
+                                                         c.oDCSLEEPSGQ, c.oDCSLEEPSGZ})
+        EXPECT_EQ(shownColour(edit), editable) << edit->NAME();
+    for (CONTROL* edit : std::initializer_list<CONTROL*>{c.oDCKOORDZX, c.oDCKOORDZY, c.oDCELLHGTZ, c.oDCELLHGTQ})
+        EXPECT_EQ(shownColour(edit), result) << edit->NAME();
+    for (CONTROL* list : std::initializer_list<CONTROL*>{c.oDCCOMKONTQ, c.oDCCOMLANDQ, c.oDCCOMKOORDQ, c.oDCCOMBEZQ,
+                                                         c.oDCCOMEINHQ, c.oDCCOMSTRQ, c.oDCCOMKONTZ, c.oDCCOMLANDZ,
+                                                         c.oDCCOMKOORDZ, c.oDCCOMBEZZ, c.oDCCOMEINHZ, c.oDCCOMSTRZ})
+        EXPECT_EQ(shownColour(list), lists) << list->NAME();
+    for (GFORMPUSHBUTTON* b :
+         {c.oCCBUTSYNCQUELL, c.oCCBUTEXCHANGE, c.oCCBUTSYNCZIEL, c.oCCBUTKOPEINFHIL, c.oCCBUTRECHOPINFO,
+          c.oCCBUTNOTATHIL, c.oCCBUTEPSGHIL, c.oCCBUTEPSGLISTE, c.oCCBUTSYSTEMHIL, c.oCCBUTBEZWECHSHIL,
+          c.oCCBUTITRSHIL, c.oCCBUTEINHEITHIL, c.oCCBUT2D3DHIL, c.oCCBUTAUTOBEZHIL, c.oCCBUTBERGRENZHIL})
+        EXPECT_EQ(b->BACKGROUND().color(), COLOR(255, 200, 200)) << b->NAME();
+    // The source easting has the focus: the shell's edit commands work on it.
+    const std::optional<EDITFOCUS> focus = w.editFocus();
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus->field, EDITFOCUS::SOURCE);
 
     // Pills for the first three buttons and the calculate button.
     for (GFORMPUSHBUTTON* b : {controlsOf(w).oCCBUTSYNCQUELL, controlsOf(w).oCCBUTEXCHANGE,
